@@ -1,0 +1,42 @@
+# Shared build helpers.
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt.
+function(sonavell_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(NOT child STREQUAL "tests" AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# sonavell_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# One GoogleTest executable, its tests registered with CTest one by one.
+function(sonavell_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} sv_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "SONAVELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# sonavell_library(NAME target [DEPS libs...])
+# A static library of every .cpp file directly in the current folder.
+function(sonavell_library)
+  cmake_parse_arguments(L "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${L_NAME} STATIC ${sources})
+  target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
+endfunction()
+
+# sonavell_folder_tests(NAME target LIBS libs...)
+# One test executable of every .cpp file in the current folder's tests/ (not its sub-folders).
+function(sonavell_folder_tests)
+  cmake_parse_arguments(F "" "NAME" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(sources)
+    sonavell_test(NAME ${F_NAME} SOURCES ${sources} LIBS ${F_LIBS})
+  endif()
+endfunction()

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (idempotent), then configures and builds.
+#   scripts/setup.sh [--build-dir DIR] [--sanitize] [--no-build]
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build_dir="$top/build"
+sanitize=OFF
+do_build=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build_dir=$2; shift 2 ;;
+    --sanitize) sanitize=ON; shift ;;
+    --no-build) do_build=0; shift ;;
+    *) echo "setup.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang
+  libgtest-dev libgmock-dev
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools
+  libwavpack-dev wavpack
+  libmp3lame-dev libvorbis-dev libogg-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev
+  libmpg123-dev libasound2-dev libzip-dev libcurl4-openssl-dev libssl-dev
+  fluid-soundfont-gm timgm6mb-soundfont
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "setup: installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+[ "$do_build" -eq 1 ] || exit 0
+
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSONAVELL_SANITIZE="$sanitize" "${launcher[@]}"
+cmake --build "$build_dir"

@@ -1,0 +1,157 @@
+#pragma once
+// TMidiIO: the loaded song. Reading (midi_reader.cpp), analysis (track_analysis.cpp), the merged
+// event list with beats, lyrics and chords (event_list.cpp) and the tempo map with bar/beat
+// arithmetic (tempo_map.cpp) each live in their own file; this header holds the model.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/records.h"
+
+namespace sv {
+
+struct RPresetData;  // a SoundFont preset (SoundFont library)
+using RPresetDataPtr = RPresetData*;
+
+struct TChord {
+  std::string x1;    // chord type name, or the text after the root
+  std::string x2;    // bass text
+  int8_t ct = -1;    // XF chord type, -1 none
+  int8_t nn1 = 0;    // root pitch class
+  int8_t nn2 = -1;   // bass pitch class; -1 none; 127 a bass text without a note letter
+  bool small2 = false;
+};
+using PChord = TChord*;
+
+struct TChData {
+  uint8_t MuteSolo = 0;  // 0 normal, 1 muted, 2 solo
+  std::string SoundFont;
+  float cVolume = 1;
+  int8_t cPan = 0;
+  int8_t cPitch = 0;
+};
+
+struct TMidiLyrics {
+  PTrackDataRec TD = nullptr;
+  std::string Text;
+};
+
+struct TArrProg {
+  uint8_t Bank = 0;
+  uint8_t Prst = 0;
+  uint32_t When = 0;
+  RPresetDataPtr P = nullptr;
+};
+using PTArrProg = TArrProg*;
+using TArrProgsChnl = std::vector<TArrProg>;
+
+struct TKeySignature {
+  uint8_t Tonic = 0;  // pitch class 0 (C) to 11 (B)
+  uint8_t Mode = 0;   // 0 major, 3 minor
+};
+
+// The engine keeps the voice records of sounding notes in a store that the song owns, so that
+// they live exactly as long as the events pointing at them.
+class INoteDataOwner {
+ public:
+  virtual ~INoteDataOwner() = default;
+};
+
+// The XF chord type names, indexed by chord type 0 to 34.
+extern const std::array<const char*, 35> ChordTypeNames;
+// The name of an XF chord type; empty outside the table.
+std::string ChordTypeName(int type);
+
+class TMidiIO {
+ public:
+  TMidiIO();
+  ~TMidiIO();
+  TMidiIO(const TMidiIO&) = delete;
+  TMidiIO& operator=(const TMidiIO&) = delete;
+
+  // The text of the store at that index; "??" outside the store.
+  std::string GetMessage(int64_t pointr) const;
+  // Replaces a stored text; an index outside the store changes nothing.
+  void SetMessage(int64_t pointr, const std::string& txt);
+
+  // Standard MIDI file reading (formats 0, 1, 2; RIFF RMID).
+  bool ReadFile(const std::string& fileName, bool skipWarnings = false);
+  bool ReadFileFast(const std::string& fileName);
+
+  // Track analysis and the channel tables.
+  void AnalyzeTracks(bool fast, int track, bool doInit);
+  void GetCCValues();
+
+  // The merged event list, lyrics and chords.
+  void BuildEventList();
+  void CollectLyrics(int textCount, int lyricCount);
+  void AddLyric(PTrackDataRec event, const std::string& text);
+  void ConvertSysExLyrics();
+  void MoveLyrics(int amount);
+  void MoveLyricsBack();
+
+  // Tempo map and bar/beat arithmetic.
+  int GetTimeArray();
+  float GetSongLengthSec();
+  void GetBarBeatTick(int when, int& bar, int& beat, int& tick);
+  void GetBarBeat(int when, int& bar, int& beat);
+  int GetWhenFromBarBeat(uint16_t bar, uint16_t beat);
+  int GetWhenFromBarBeat(double bar, double beat);
+  int GetBeatsPerBar(int bar);
+  int GetBeatSize(uint32_t when);
+
+  // Adds a new event to the end of a track and returns it (readers and the analysis).
+  PTrackDataRec AppendEvent(int track, const TrackDataRec& e);
+
+  // Fields, in the order of the song model.
+  TSLRecord TextMessages;
+  bool isReadOnly = false;
+  DateTime File_Age{};
+  TKeySignature KeySignature;
+  int32_t SysExLyricsCount = 0;
+  int32_t SysExChordsCount = 0;
+  int32_t NumLines = 0;
+  std::string Filename;
+  uint8_t midiType = 1;
+  TTrackInfoArray TrackInfo;
+  int32_t numMiditracks = 0;
+  int32_t MidiTempo = 500000;
+  int32_t lastNoteWhen = 0;
+  int32_t lastNoteEnd = 0;
+  int32_t FullStopWhen = 0;
+  int32_t FirstNoteAt = INT32_MAX;
+  float SongLengthSec = 0;
+  uint8_t LyricsNote = 255;
+  int32_t CurrLine = 0;
+  std::vector<TMidiLyrics> LyricsText;
+  std::vector<std::unique_ptr<TChord>> Chords;
+  int32_t PPQN = 96;
+  uint16_t BarSize = 4;
+  uint16_t BeatSize = 4;
+  bool MultipleTimeSignatures = false;
+  std::vector<TBarsBeats> TimeSignature;
+  uint8_t LowNote = 255;
+  uint8_t HighNote = 0;
+  TimeEventArray LocalTimeEvents;
+  int32_t LocalLastEvent = -1;
+  TTrackDataRecord MEvents;
+  std::array<TChData, 16> ChData{};
+  std::array<int32_t, 16> ChNumNotes{};
+  std::array<TArrProgsChnl, 16> ChnlProgs;
+  std::vector<std::vector<uint8_t>> SysExData;
+  std::vector<std::vector<uint8_t>> SeqSpec;
+  bool Ch10PlaysDrums = false;
+  bool Ch8PlaysDrums = false;
+  uint8_t GMmode = 1;
+
+  // The beat and song-end events of MEvents, owned here; the other entries live in the tracks.
+  std::vector<std::unique_ptr<TrackDataRec>> GeneratedEvents;
+  // Ticks of the events MoveLyrics moved, in the order of MEvents.
+  std::vector<int32_t> SavedLyricTimes;
+  // Voice records of sounding notes (set by the engine).
+  std::unique_ptr<INoteDataOwner> NoteDataOwner;
+};
+
+}  // namespace sv
