@@ -1,0 +1,72 @@
+#include "platform/folders.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace sv {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? std::string(v) : std::string();
+}
+
+std::string Home() {
+  std::string home = Env("HOME");
+  return home.empty() ? std::string("/tmp") : home;
+}
+
+std::string WithSeparator(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+}  // namespace
+
+std::string XdgHome(const char* kind) {
+  const std::string value = Env((std::string("XDG_") + kind + "_HOME").c_str());
+  // The base-directory rules ignore relative values.
+  if (!value.empty() && value.front() == '/') return value;
+  const std::string k(kind);
+  if (k == "DATA") return Home() + "/.local/share";
+  if (k == "CACHE") return Home() + "/.cache";
+  return Home() + "/.config";
+}
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path(ec).string();
+  return exe.parent_path().string();
+}
+
+std::string ConfigFolder() { return XdgHome("CONFIG") + "/Sonavell"; }
+
+std::string DocumentsFolder() {
+  // user-dirs.dirs holds lines like XDG_DOCUMENTS_DIR="$HOME/Documents".
+  std::ifstream in(XdgHome("CONFIG") + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_DOCUMENTS_DIR=\"";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) value = Home() + value.substr(5);
+    if (!value.empty() && value.front() == '/') return value;
+  }
+  return Home();
+}
+
+std::string DefaultDataPath() {
+  const std::string data = XdgHome("DATA") + "/Sonavell64";
+  std::error_code ec;
+  if (fs::is_directory(data, ec)) return WithSeparator(data);
+  return WithSeparator(ProgramFolder());
+}
+
+std::string DefaultAppPath() { return WithSeparator(XdgHome("CACHE") + "/Phonaris"); }
+
+}  // namespace sv

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/testsupport/test_support.h"
+#include "platform/folders.h"
+
+namespace sv {
+
+// Sets an environment variable for the scope of a test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(Folders, DataPathIsTheXdgFolderWhenItExistsElseTheProgramFolder) {
+  test::TempDir dir;
+  ScopedEnv data("XDG_DATA_HOME", dir.Path().string());
+  EXPECT_EQ(DefaultDataPath(), ProgramFolder() + "/");
+  std::filesystem::create_directory(dir / "Sonavell64");
+  EXPECT_EQ(DefaultDataPath(), (dir / "Sonavell64").string() + "/");
+}
+
+TEST(Folders, CacheAndConfigFollowXdgAndIgnoreRelativeValues) {
+  ScopedEnv home("HOME", "/home/u");
+  ScopedEnv cache("XDG_CACHE_HOME", "/c");
+  ScopedEnv config("XDG_CONFIG_HOME", "relative");
+  EXPECT_EQ(DefaultAppPath(), "/c/Phonaris/");
+  EXPECT_EQ(ConfigFolder(), "/home/u/.config/Sonavell");
+}
+
+TEST(Folders, DocumentsFolderReadsUserDirs) {
+  test::TempDir dir;
+  ScopedEnv home("HOME", "/home/u");
+  ScopedEnv config("XDG_CONFIG_HOME", dir.Path().string());
+  EXPECT_EQ(DocumentsFolder(), "/home/u");
+  test::WriteWholeFile(dir / "user-dirs.dirs", "# x\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  EXPECT_EQ(DocumentsFolder(), "/home/u/Dokumente");
+}
+
+}  // namespace sv
