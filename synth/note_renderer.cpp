@@ -9,6 +9,9 @@ namespace sv {
 
 namespace {
 
+// 1.000577789^x as a power of two, which is several times cheaper to evaluate.
+const float kLog2CentStep = static_cast<float>(std::log2(1.000577789));
+
 // One step of an LFO phase over the sine table; true when its value changed.
 bool StepLfo(uint32_t& tick, uint32_t factor, float& value) {
   uint32_t i = tick >> 16;
@@ -188,7 +191,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* outL, fl
       if (lfoPitch) cents += v.WModLFO * v.WModLFOToPitch;
       if (cents != 0) {
         cents = std::clamp(cents, -12000.0f, 12000.0f);
-        const double f = std::pow(1.000577789, static_cast<double>(cents));
+        const double f = std::exp2(cents * kLog2CentStep);
         if (f != 1) v.WcShiftFactor = PhaseIncrement(ratio * f);
       }
     }

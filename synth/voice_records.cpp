@@ -2,18 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "common/rounding.h"
 
 namespace sv {
-
-int32_t PhaseIncrement(double ratio) {
-  const double scaled = ratio * 32768;
-  if (!(scaled > 0)) return 0;
-  constexpr double kMax = std::numeric_limits<int32_t>::max();
-  return scaled >= kMax ? std::numeric_limits<int32_t>::max() : RoundHalfEven(scaled);
-}
 
 void UpdateVoicePitch(WNoteWaveRec& v) {
   v.WShiftFactorPW = v.WShiftFactor0 * v.WTuneFactor * v.WBendFactor * v.WFineModFactor;

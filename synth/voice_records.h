@@ -4,6 +4,9 @@
 // and the renderer.
 #include <array>
 #include <cstdint>
+#include <limits>
+
+#include "common/rounding.h"
 
 #include "synth/cc_modulator.h"
 #include "synth/synth_tables.h"
@@ -110,7 +113,13 @@ struct TNoteData {
 
 // The phase increment for a pitch ratio: rnd(ratio x 32768), held inside 0..INT32_MAX so that an
 // extreme ratio (or a NaN from a broken sample rate) cannot overflow or run the position backwards.
-int32_t PhaseIncrement(double ratio);
+// Inline: the renderer calls it for every modulated frame.
+inline int32_t PhaseIncrement(double ratio) {
+  const double scaled = ratio * 32768;
+  if (!(scaled > 0)) return 0;
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  return scaled >= kMax ? std::numeric_limits<int32_t>::max() : RoundHalfEven(scaled);
+}
 
 // Recomputes WShiftFactorPW from the base ratio and its factors, and the increment with the glide.
 void UpdateVoicePitch(WNoteWaveRec& v);

@@ -211,3 +211,26 @@ TEST_F(NoteRendererTest, VibratoModulatesThePhaseIncrement) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(PhaseIncrement, ExtremeRatiosAreHeldInRange) {
+  EXPECT_EQ(PhaseIncrement(1.0), 32768);
+  EXPECT_EQ(PhaseIncrement(0.5), 16384);
+  EXPECT_EQ(PhaseIncrement(1e6), INT32_MAX);  // would overflow the 32-bit increment
+  EXPECT_EQ(PhaseIncrement(-2.0), 0);
+  EXPECT_EQ(PhaseIncrement(std::nan("")), 0);
+
+  // A looping voice at such a ratio still reads only inside its loop.
+  const std::vector<int16_t> tiny{1, 2, 3, 4, 5, 6};
+  auto v = test::MakeVoice(tiny, 1e6);
+  v.WLoopType = 1;
+  v.WSLoop = 2;
+  v.WELoop = 5;
+  test::TestNote note(0, 60, {v});
+  for (int piece = 0; piece < 4; ++piece) ASSERT_FALSE(test::RenderPiece(note, 2048).finished);
+}
+
+}  // namespace
+}  // namespace sv
