@@ -10,6 +10,13 @@ struct TGenLimit {
 };
 constexpr int kGeneratorCount = 59;
 
+// One generator of a zone; for 43 and 44 the low byte is the lower bound, the high byte the upper.
+struct TGenSlot {
+  bool IsSet = false;
+  int16_t Value = 0;
+};
+using TGenSlots = std::array<TGenSlot, kGeneratorCount>;
+
 extern const std::array<TGenLimit, kGeneratorCount> GenLimits;
 
 // Clamps an amount to the range of its generator; numbers outside 0..58 are left as they are.
