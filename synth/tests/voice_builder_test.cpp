@@ -8,6 +8,7 @@
 #include "synth/note_store.h"
 #include "synth/voice_builder.h"
 #include "synth/tests/voice_fixture.h"
+#include "synth/workers.h"
 
 namespace sv {
 namespace {
@@ -253,6 +254,58 @@ TEST_F(VoiceBuilderTest, FilterAndExclusiveClass) {
   EXPECT_EQ(Voice().WlpFilter.c, FilterCoefC[96][6000 - kMinFilterFc]);
   EXPECT_NEAR(Voice().WlpFilter.Gain, std::pow(1.0046158, -960), 1e-6);
   EXPECT_EQ(note_.ND->WExclusiveClass, 7);
+}
+
+
+// The frequency of a rendered tone from its rising zero crossings (linearly interpolated).
+double MeasuredFrequency(const std::vector<float>& y) {
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (size_t i = 1; i < y.size(); ++i) {
+    if (y[i - 1] < 0 && y[i] >= 0) {
+      const double t = (i - 1) + y[i - 1] / (y[i - 1] - y[i]);
+      if (first < 0) first = t;
+      last = t;
+      ++crossings;
+    }
+  }
+  return crossings > 1 ? (crossings - 1) * SampleRate / (last - first) : 0;
+}
+
+TEST_F(VoiceBuilderTest, BuiltAndRenderedNoteSoundsAtItsPitch) {
+  // A looped 250 Hz sine at 32 kHz with root key 60, played at key 69.
+  preset_.audio.resize(8192);
+  for (size_t i = 0; i < preset_.audio.size(); ++i)
+    preset_.audio[i] = static_cast<int16_t>(std::lrint(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 128)));
+  preset_.sample.NumSamples = 8192;
+  preset_.sample.Startloop = 0;
+  preset_.sample.Endloop = 8192;
+  preset_.sample.SampleRate = 32000;
+  FakePreset::Set(preset_.splits[0].gens, 54, 1);
+  static const TCCModulator pitchWheel{12700, 52, 14, 2, 16, 0};
+  preset_.controllerMods = {&pitchWheel};
+  note_.Note = 69;
+  ASSERT_EQ(Build(), 1);
+
+  CreateWorkers(1);
+  Workers[0]->AddNewNote(&note_);
+  const auto render = [](int blocks) {
+    std::vector<float> out;
+    for (int b = 0; b < blocks; ++b) {
+      ClearWorkerBuffers();
+      RenderPieceOnWorkers(0, kBlockFrames);
+      out.insert(out.end(), Workers[0]->chnlBufL[0].begin(), Workers[0]->chnlBufL[0].end());
+    }
+    return out;
+  };
+  const double expected = 250 * std::exp2(900 / 1200.0);
+  const double f = MeasuredFrequency(render(22));
+  EXPECT_NEAR(1200 * std::log2(f / expected), 0, 1.0) << f;
+
+  SetPitchWheel(0, 8191);  // the default wheel modulator: two semitones up
+  const double bent = MeasuredFrequency(render(22));
+  EXPECT_NEAR(1200 * std::log2(bent / expected), 199.97, 1.0) << bent;
+  EndWorkers();
 }
 
 }  // namespace
