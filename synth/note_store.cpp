@@ -3,11 +3,24 @@
 namespace sv {
 
 PNoteData TNoteStore::Acquire(TrackDataRec& note) {
-  if (note.ND == nullptr) {
+  if (note.ND != nullptr) return note.ND;
+  if (!free_.empty()) {
+    note.ND = free_.back();
+    free_.pop_back();
+  } else {
     notes_.push_back(std::make_unique<TNoteData>());
     note.ND = notes_.back().get();
+    owned_.insert(note.ND);
   }
+  *note.ND = TNoteData{};
   return note.ND;
+}
+
+void TNoteStore::Recycle(TrackDataRec& note) {
+  if (note.ND == nullptr || !owned_.contains(note.ND)) return;
+  ReleaseModulatorArrays(*note.ND);
+  free_.push_back(note.ND);
+  note.ND = nullptr;
 }
 
 TNoteStore& NoteStoreOf(TMidiIO& song) {

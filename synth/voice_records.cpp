@@ -24,6 +24,10 @@ void SelectFilterRows(WNoteWaveRec& v, int row) {
   v.WFilter_r = &FilterCoefR[j];
 }
 
+void ReleaseModulatorArrays(TNoteData& nd) {
+  for (auto& v : nd.WTRz) TPCCModulatorArray().swap(v.CCModulatorArr);
+}
+
 void ClampVoiceToSample(WNoteWaveRec& v) {
   const uint32_t frames = v.Wave.L == nullptr ? 0 : v.Wave.Frames;
   v.WSize = std::min(v.WSize, frames);

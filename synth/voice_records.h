@@ -129,6 +129,9 @@ void SetFilterCoefficients(WNoteWaveRec& v, int fc);
 // Points the voice at the filter rows of a resonance step (clamped to 0..96).
 void SelectFilterRows(WNoteWaveRec& v, int row);
 
+// Frees the modulator lists of every voice of a note.
+void ReleaseModulatorArrays(TNoteData& nd);
+
 // Keeps every sample read of the voice inside its sample data, whatever the zone said: WSize and
 // the loop points are limited to the frame count; a loop that no longer fits is dropped.
 void ClampVoiceToSample(WNoteWaveRec& v);

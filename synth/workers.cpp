@@ -13,6 +13,7 @@
 #include "synth/controllers.h"
 #include "synth/modulators.h"
 #include "synth/note_renderer.h"
+#include "synth/note_store.h"
 
 namespace sv {
 
@@ -37,7 +38,10 @@ bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
 
 }  // namespace
 
-TPlayNotesV2::TPlayNotesV2(int id) : tid(id) { thread_ = std::thread([this] { Execute(); }); }
+TPlayNotesV2::TPlayNotesV2(int id) : tid(id) {
+  Finished.reserve(1024);  // rarely grows while rendering
+  thread_ = std::thread([this] { Execute(); });
+}
 
 TPlayNotesV2::~TPlayNotesV2() {
   if (!thread_.joinable()) return;
@@ -125,6 +129,7 @@ void TPlayNotesV2::RenderNotes() {
     if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
     const int ch = e->Chnl;
     if (RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) {
+      Finished.push_back(e);
       e = nullptr;
       packed = true;
       NoteEndedOn(ch);
@@ -228,7 +233,7 @@ void FreeAllWorkerNotes() {
     try {
       for (PTrackDataRec e : w->zNotes) {
         if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
-        for (int i = 0; i < e->ND->nWTRz; ++i) TPCCModulatorArray().swap(e->ND->WTRz[i].CCModulatorArr);
+        ReleaseModulatorArrays(*e->ND);
         // The strips count only notes that still sound.
         NoteEndedOn(e->Chnl);
       }
@@ -236,6 +241,15 @@ void FreeAllWorkerNotes() {
       DebugOut(std::string("FreeAllWorkerNotes error ") + e.what());
     }
     w->zNotes.clear();
+    w->Finished.clear();
+  }
+}
+
+void RecycleFinishedNotes(TNoteStore& store) {
+  for (auto& w : Workers) {
+    if (!w) continue;
+    for (PTrackDataRec e : w->Finished) store.Recycle(*e);
+    w->Finished.clear();
   }
 }
 

@@ -34,6 +34,7 @@ class TPlayNotesV2 {
 
   const int tid;
   std::vector<PTrackDataRec> zNotes;
+  std::vector<PTrackDataRec> Finished;  // notes ended since the last recycling
   TOutBufferArr chnlBufL{}, chnlBufR{};
 
  private:
@@ -63,6 +64,10 @@ void UpdateVoiceGains(TNoteData& nd);
 void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v);
 void CountActiveVoices();
 void FreeAllWorkerNotes();
+class TNoteStore;
+// Hands the records of the notes that ended on the workers back to the song's store (between
+// pieces, while the workers wait); those notes' ND become null.
+void RecycleFinishedNotes(TNoteStore& store);
 
 // Every sounding note (in a list, ND set, dWTRz above 0) of a channel (255: of all channels).
 template <typename F>

@@ -151,3 +151,39 @@ TEST(NoteStore, AllocatesAVoiceRecordWhenANoteFirstSounds) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(NoteStore, EndedNotesHandTheirRecordsBackForReuse) {
+  test::ResetEngine();
+  CreateWorkers(1);
+  TNoteStore store;
+  const std::vector<int16_t> sample(20, 1000);
+  TrackDataRec a, b;
+  a.Chnl = b.Chnl = 1;
+  a.Note = 60;
+  b.Note = 62;
+  store.Acquire(a)->WTRz[0] = test::MakeVoice(sample);  // a one-shot of 20 frames
+  a.ND->nWTRz = 1;
+  Workers[0]->AddNewNote(&a);
+  RenderPieceOnWorkers(0, 64);
+  EXPECT_TRUE(Workers[0]->zNotes.empty());
+  RecycleFinishedNotes(store);
+  EXPECT_EQ(a.ND, nullptr);
+  EXPECT_EQ(store.FreeCount(), 1u);
+  const PNoteData reused = store.Acquire(b);
+  EXPECT_EQ(store.Count(), 1u);
+  EXPECT_EQ(reused->nWTRz, 0);  // handed out cleared
+  EXPECT_EQ(reused->WTRz[0].WSize, 0u);
+
+  TrackDataRec foreign;  // a record the store did not hand out stays with its note
+  TNoteData own;
+  foreign.ND = &own;
+  store.Recycle(foreign);
+  EXPECT_EQ(foreign.ND, &own);
+  EndWorkers();
+}
+
+}  // namespace
+}  // namespace sv
