@@ -17,9 +17,10 @@
 
 namespace sv {
 
-std::array<std::unique_ptr<TPlayNotesV2>, kMaxWorkers> Workers;
+// The events come first so that they outlive workers still running at process exit.
 std::array<SyncEvent, kMaxWorkers> WorkerStartEvents;
 std::array<SyncEvent, kMaxWorkers> WorkerDoneEvents;
+std::array<std::unique_ptr<TPlayNotesV2>, kMaxWorkers> Workers;
 std::atomic<bool> WorkersQuit{false};
 uint16_t PieceStart = 0, PieceEnd = 0;
 float VoiceEndLevel = 0.05f;
