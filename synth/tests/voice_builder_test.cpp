@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,44 @@ TEST_F(VoiceBuilderTest, BuiltAndRenderedNoteSoundsAtItsPitch) {
   SetPitchWheel(0, 8191);  // the default wheel modulator: two semitones up
   const double bent = MeasuredFrequency(render(22));
   EXPECT_NEAR(1200 * std::log2(bent / expected), 199.97, 1.0) << bent;
+  EndWorkers();
+}
+
+
+TEST_F(VoiceBuilderTest, HostileGeneratorsAndSampleHeadersStayInBounds) {
+  // Any slot value and any sample header: building and rendering read only the loaded frames
+  // (the address sanitizer build checks every read) and leave finite output.
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> any16(-32768, 32767), anyIndex(0, kGeneratorCount - 1);
+  std::uniform_int_distribution<uint32_t> anyFrames(0, 3000);
+  CreateWorkers(1);
+  int built = 0;
+  for (int round = 0; round < 300; ++round) {
+    preset_ = FakePreset{};
+    preset_.audio.assign(anyFrames(rng) + 1, 500);
+    preset_.sample.NumSamples = anyFrames(rng) * 4;
+    preset_.sample.Startloop = anyFrames(rng);
+    preset_.sample.Endloop = anyFrames(rng) * 2;
+    preset_.sample.Correction = static_cast<int8_t>(any16(rng));
+    preset_.sample.OriginalKey = static_cast<uint8_t>(any16(rng));
+    for (TGenSlots* g : {&preset_.layerGlobal, &preset_.layer, &preset_.splitGlobal, &preset_.splits[0].gens})
+      for (int k = 0; k < 12; ++k) FakePreset::Set(*g, anyIndex(rng), any16(rng));
+    preset_.layer[43] = preset_.layer[44] = {};
+    preset_.splits[0].gens[44] = {};
+    note_.ND = nullptr;
+    note_.Note = static_cast<uint8_t>(1 + round % 127);
+    note_.Vel = static_cast<uint8_t>(round % 128);
+    if (Build() != 1) continue;
+    ++built;
+    Workers[0]->AddNewNote(&note_);
+    for (int piece = 0; piece < 3; ++piece) {
+      ClearWorkerBuffers();
+      RenderPieceOnWorkers(0, kBlockFrames);
+      for (float y : Workers[0]->chnlBufL[0]) ASSERT_TRUE(std::isfinite(y)) << round;
+    }
+    FreeAllWorkerNotes();
+  }
+  EXPECT_GT(built, 250);  // the rounds exercise the renderer, not only the skips
   EndWorkers();
 }
 
