@@ -27,7 +27,7 @@ ChannelAtomics<float> ChnlPanShift{};
 std::array<std::array<TKeyPressureRamp, 128>, kMidiChannels> KeyPressure{};
 std::array<TLastControllerValue, 128> LastControllerValue{};
 ChannelAtomics<uint8_t> ChnlBank{};
-ChannelArray<float> ChnlReverbLevel{}, ChnlChorusLevel{};
+ChannelAtomics<float> ChnlReverbLevel{}, ChnlChorusLevel{};
 std::atomic<bool> UseMIDIChorus{false}, UseMIDIReverb{false};
 ChorusMixSetter SetMidiChorusMix = nullptr;
 
@@ -411,7 +411,8 @@ void ResetChannelControllers(int chnl) {
     ChnlNrpnCutoff[c] = ChnlNrpnResonance[c] = kNone;
     KeyPressure[c].fill(TKeyPressureRamp{});
     ChnlBank[c] = 0;
-    ChnlReverbLevel[c] = ChnlChorusLevel[c] = 0;
+    ChnlReverbLevel[c] = 0;
+    ChnlChorusLevel[c] = 0;
   }
   ChnlBank[kDrumChannel] = 128;
 }

@@ -60,7 +60,8 @@ extern ChannelAtomics<float> ChnlPanShift;  // -1..1, written by the channel str
 extern std::array<std::array<TKeyPressureRamp, 128>, kMidiChannels> KeyPressure;
 extern std::array<TLastControllerValue, 128> LastControllerValue;
 extern ChannelAtomics<uint8_t> ChnlBank;    // also written by the live MIDI callback
-extern ChannelArray<float> ChnlReverbLevel, ChnlChorusLevel;
+// CC91 and CC93 send levels; the options frame reads them when MIDI chorus control is switched on.
+extern ChannelAtomics<float> ChnlReverbLevel, ChnlChorusLevel;
 extern std::atomic<bool> UseMIDIChorus, UseMIDIReverb;
 
 // Where a CC93 level reaches the channel's MIDI chorus (set by the effects when they exist).

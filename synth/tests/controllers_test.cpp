@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -194,6 +195,27 @@ TEST_F(ControllersTest, KeyPressureZeroBeforeANoteDoesNotMuteIt) {
   PieceEnd = 64;
   Workers[0]->RenderNotes();
   EXPECT_NEAR(Workers[0]->chnlBufL[0][10], 500, 1e-3);  // centre pan: half on each side
+}
+
+
+TEST_F(ControllersTest, ChorusSendReachesTheChannelChorusOnlyUnderMidiControl) {
+  static std::vector<std::tuple<int, float, float>> calls;
+  calls.clear();
+  SetMidiChorusMix = [](int chnl, float m1, float m2) { calls.emplace_back(chnl, m1, m2); };
+  SetMidiChorusControl(false);
+  Send(2, {{93, 127}});
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FLOAT_EQ(ChnlChorusLevel[2], 1);
+  SetMidiChorusControl(true);  // channels with a level get it now
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], std::make_tuple(2, 1.0f, 0.6f));
+  Send(3, {{93, 0}});
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(std::get<0>(calls[1]), 3);
+  Send(3, {{91, 128}});
+  EXPECT_FLOAT_EQ(ChnlReverbLevel[3], 0.5f);
+  SetMidiChorusControl(false);
+  SetMidiChorusMix = nullptr;
 }
 
 }  // namespace
