@@ -67,6 +67,13 @@ TEST_F(ControllersTest, TuningAppliesToNotesStartedAfterwards) {
   TestNote& note = Start(0);
   EXPECT_NEAR(note.voice().WShiftFactorPW, 2.0, 1e-6);
   EXPECT_NEAR(note.voice().WcShiftFactor, 65536, 1);
+  // Moving the wheel keeps the channel tuning the note started with.
+  static const TCCModulator pitchWheel{12700, 52, 14, 2, 16, 0};
+  note.voice().CCModulatorArr = {&pitchWheel};
+  SetPitchWheel(0, 8191);
+  EXPECT_NEAR(std::log2(note.voice().WShiftFactorPW) * 1200, 1200 + 199.97, 0.1);
+  SetPitchWheel(0, 0);
+  EXPECT_NEAR(note.voice().WShiftFactorPW, 2.0, 1e-6);
 }
 
 TEST_F(ControllersTest, SustainHoldsAtSixtyFourAndReleasesBelow) {
