@@ -5,11 +5,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "common/records.h"
+
 namespace sv {
 
 struct RPresetData;  // a SoundFont preset (SoundFont library)
 
-constexpr int kMidiChannels = 16;
 constexpr int kDrumChannel = 9;  // channel 10
 
 template <typename T>
