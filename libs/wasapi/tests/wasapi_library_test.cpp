@@ -116,6 +116,12 @@ TEST_F(WasapiTest, EndpointNamesCountEmptyPastTheEndAndTruncation) {
   EXPECT_EQ(std::u16string(name), std::u16string(254, u'x'));
   EXPECT_EQ(name[255], u'#');  // nothing is written past the 255-unit destination
 
+  // A character outside the basic plane that would straddle the cut is left out whole.
+  setenv("SONAVELL_WASAPI_FAKE_ENDPOINTS", (std::string(253, 'x') + "\xF0\x9F\x8E\xB9").c_str(), 1);
+  EXPECT_EQ(lib_.getEndpointName(0, name), 1);
+  EXPECT_EQ(std::u16string(name), std::u16string(253, u'x'));
+
+  setenv("SONAVELL_WASAPI_FAKE_ENDPOINTS", ("Speakers|Kopfh\xC3\xB6rer|" + longName).c_str(), 1);
   name[0] = u'#';
   EXPECT_EQ(lib_.getEndpointName(3, name), 3);
   EXPECT_EQ(name[0], u'\0');
