@@ -1,9 +1,11 @@
 // ALSA playback devices as render endpoints. Exclusive mode opens the hardware device ("hw:C,D") and
 // takes the exact format or fails, as an exclusive stream owns the device; shared mode opens the
-// plug device ("plughw:C,D"), which converts rate and sample format for us.
+// plug device ("plughw:C,D"), which converts rate and sample format for us. SONAVELL_WASAPI_ALSA_PCM
+// names one ALSA PCM (a sound server's, or "null") to list alone and open in both modes.
 #include <alsa/asoundlib.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,8 +17,8 @@ namespace sv::wasapi {
 namespace {
 
 struct AlsaDevice {
-  int card = 0;
-  int device = 0;
+  std::string exclusivePcm;
+  std::string sharedPcm;
   std::u16string name;
 };
 
@@ -39,7 +41,8 @@ std::vector<AlsaDevice> ListPlaybackDevices() {
       snd_pcm_info_set_stream(pcmInfo, SND_PCM_STREAM_PLAYBACK);
       if (snd_ctl_pcm_info(ctl, pcmInfo) < 0) continue;  // a capture-only device
       const std::string pcmName = snd_pcm_info_get_name(pcmInfo);
-      devices.push_back({card, device, Utf8ToUtf16(pcmName + " (" + cardName + ")")});
+      const std::string address = std::to_string(card) + "," + std::to_string(device);
+      devices.push_back({"hw:" + address, "plughw:" + address, Utf8ToUtf16(pcmName + " (" + cardName + ")")});
     }
     snd_ctl_close(ctl);
   }
@@ -58,7 +61,7 @@ snd_pcm_format_t SampleFormat(uint16_t bits) {
 
 class AlsaClient final : public AudioClient {
  public:
-  AlsaClient(int card, int device) : card_(card), device_(device) {}
+  explicit AlsaClient(const AlsaDevice& device) : device_(device) {}
   ~AlsaClient() override {
     if (pcm_ != nullptr) {
       snd_pcm_drop(pcm_);
@@ -70,8 +73,7 @@ class AlsaClient final : public AudioClient {
     if (pcm_ != nullptr || attempted_) return kAlreadyInitialized;
     attempted_ = true;
     if (!IsPlayablePcm(f) || duration <= 0 || periodicity < 0) return kUnsupportedFormat;
-    const std::string name = std::string(mode == ShareMode::kExclusive ? "hw:" : "plughw:") +
-                             std::to_string(card_) + "," + std::to_string(device_);
+    const std::string& name = mode == ShareMode::kExclusive ? device_.exclusivePcm : device_.sharedPcm;
     int err = snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (err < 0) {
       pcm_ = nullptr;
@@ -228,8 +230,7 @@ class AlsaClient final : public AudioClient {
     return kOk;
   }
 
-  int card_;
-  int device_;
+  AlsaDevice device_;
   snd_pcm_t* pcm_ = nullptr;
   bool attempted_ = false;
   bool started_ = false;
@@ -244,14 +245,20 @@ class AlsaClient final : public AudioClient {
 
 class AlsaEndpoints final : public EndpointList {
  public:
-  AlsaEndpoints() : devices_(ListPlaybackDevices()) {}
+  AlsaEndpoints() {
+    const char* pcm = std::getenv("SONAVELL_WASAPI_ALSA_PCM");
+    if (pcm != nullptr && *pcm != '\0')
+      devices_.push_back({pcm, pcm, Utf8ToUtf16(pcm)});
+    else
+      devices_ = ListPlaybackDevices();
+  }
   uint32_t Count() const override { return static_cast<uint32_t>(devices_.size()); }
   std::u16string FriendlyName(uint32_t index) const override {
     return index < devices_.size() ? devices_[index].name : u"";
   }
   std::unique_ptr<AudioClient> Activate(uint32_t index) override {
     if (index >= devices_.size()) return nullptr;
-    return std::make_unique<AlsaClient>(devices_[index].card, devices_[index].device);
+    return std::make_unique<AlsaClient>(devices_[index]);
   }
 
  private:

@@ -4,7 +4,8 @@
 //
 // Endpoints come from a backend chosen by the environment variable SONAVELL_WASAPI_BACKEND:
 //   unset or "alsa"  the ALSA playback devices (exclusive: "hw:C,D" with the exact format, else
-//                    failure; shared: "plughw:C,D", which converts the format)
+//                    failure; shared: "plughw:C,D", which converts the format); with
+//                    SONAVELL_WASAPI_ALSA_PCM set, that one ALSA PCM is the only endpoint
 //   "null"           one endpoint that plays nothing, paced in real time (headless runs)
 //   "fake"           a scripted endpoint for tests, configured by SONAVELL_WASAPI_FAKE_ENDPOINTS
 //                    (names separated by '|'), SONAVELL_WASAPI_FAKE_ALIGN (exclusive buffers must be

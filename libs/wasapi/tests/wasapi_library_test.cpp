@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -241,14 +242,36 @@ TEST_F(WasapiTest, NullEndpointPlaysInRealTime) {
   lib_.close(h);
 }
 
-TEST_F(WasapiTest, AlsaEndpointsListWithoutFailing) {
+TEST_F(WasapiTest, AlsaStreamRunsOnANamedPcm) {
+  // ALSA's own "null" PCM takes every format and discards what it is given, so the ALSA client's
+  // configuration, start, pause, reset and writes run here without a sound card.
   setenv("SONAVELL_WASAPI_BACKEND", "alsa", 1);
+  setenv("SONAVELL_WASAPI_ALSA_PCM", "null", 1);
   char16_t name[256];
-  const int count = lib_.getEndpointName(0, name);
-  EXPECT_GE(count, 0);
-  if (count == 0) {
-    EXPECT_EQ(OpenLive(), nullptr);
+  EXPECT_EQ(lib_.getEndpointName(0, name), 1);
+  EXPECT_EQ(std::u16string(name), u"null");
+  wasapi_handle* h = OpenLive();
+  unsetenv("SONAVELL_WASAPI_ALSA_PCM");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(lib_.start(h), 0);
+  for (int i = 0; i < 2000 && g_fill.calls < 3; ++i) {
+    lib_.idle(h, RecordFill);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  EXPECT_EQ(g_fill.calls, 3);
+  EXPECT_GT(g_fill.frames, 64u);
+  EXPECT_EQ(lib_.stop(h), 0);
+  EXPECT_EQ(lib_.reset(h), 0);
+  EXPECT_EQ(lib_.start(h), 0);
+  lib_.close(h);
+}
+
+TEST_F(WasapiTest, AlsaWithoutSoundCardsListsNothing) {
+  setenv("SONAVELL_WASAPI_BACKEND", "alsa", 1);
+  if (std::filesystem::exists("/proc/asound/cards")) GTEST_SKIP() << "this machine has sound cards";
+  char16_t name[256];
+  EXPECT_EQ(lib_.getEndpointName(0, name), 0);
+  EXPECT_EQ(OpenLive(), nullptr);
 }
 
 }  // namespace
