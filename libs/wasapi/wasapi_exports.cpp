@@ -1,6 +1,7 @@
 // The seven exports. All state lives in the handle; no C++ exception leaves an export.
+#include <algorithm>
 #include <cstring>
-#include <new>
+#include <memory>
 
 #include "libs/wasapi/audio_endpoint.h"
 #include "libs/wasapi/wasapi_api.h"
@@ -46,6 +47,16 @@ HResult InitializeClient(wasapi_handle& h, bool exclusive, int64_t duration, con
   return h.client->Initialize(ShareMode::kExclusive, aligned, aligned, format);
 }
 
+// Runs an export's work so that no exception crosses the C interface: it becomes the failure result.
+template <typename Result, typename Work>
+Result Guarded(Result failure, Work work) {
+  try {
+    return work();
+  } catch (...) {
+    return failure;
+  }
+}
+
 wasapi_handle* Open(unsigned deviceIndex, int channels, int bits, int rate, int buffersPerSecond, int exclusive) {
   if (channels <= 0 || channels > 0xFFFF || bits <= 0 || bits > 0xFFFF || rate <= 0 || buffersPerSecond <= 0)
     return nullptr;
@@ -79,41 +90,34 @@ wasapi_handle* Open(unsigned deviceIndex, int channels, int bits, int rate, int 
 extern "C" {
 
 __attribute__((visibility("default"))) int wasapi_GetEndpointName(unsigned index, char16_t* name) {
-  try {
+  return Guarded(0, [&] {
     const auto endpoints = sv::wasapi::OpenEndpointList();
     if (!endpoints) return 0;
     const uint32_t count = endpoints->Count();
     if (count == 0) return 0;
     if (name != nullptr) CopyName(index < count ? endpoints->FriendlyName(index) : std::u16string(), name);
     return static_cast<int>(count);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 __attribute__((visibility("default"))) wasapi_handle* wasapi_open(unsigned deviceIndex, int channels,
                                                                   int bitsPerSample, int sampleRate,
                                                                   int buffersPerSecond, int exclusive) {
-  try {
+  return Guarded<wasapi_handle*>(nullptr, [&] {
     return Open(deviceIndex, channels, bitsPerSample, sampleRate, buffersPerSecond, exclusive);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 __attribute__((visibility("default"))) void wasapi_close(wasapi_handle* h) {
   if (h == nullptr) return;
-  try {
-    // A stream released while it plays would keep the device busy; stop it first.
-    h->client->Stop();
-  } catch (...) {
-  }
+  // A stream released while it plays would keep the device busy; stop it first.
+  Guarded(sv::wasapi::kFail, [&] { return h->client->Stop(); });
   delete h;
 }
 
 __attribute__((visibility("default"))) int wasapi_idle(wasapi_handle* h, wasapi_fill_callback fill) {
   if (h == nullptr || fill == nullptr) return 0;
-  try {
+  return Guarded(0, [&] {
     uint32_t padding = 0;
     if (Failed(h->client->GetCurrentPadding(&padding)) || padding > h->bufferFrames) return 0;
     const uint32_t free = h->bufferFrames - padding;
@@ -123,21 +127,19 @@ __attribute__((visibility("default"))) int wasapi_idle(wasapi_handle* h, wasapi_
     fill(static_cast<int32_t>(h->deviceIndex), data, free);
     h->client->ReleaseBuffer(free);
     return 1;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 __attribute__((visibility("default"))) wasapi_hresult wasapi_start(wasapi_handle* h) {
-  return h == nullptr ? sv::wasapi::kPointer : h->client->Start();
+  return h == nullptr ? sv::wasapi::kPointer : Guarded(sv::wasapi::kFail, [&] { return h->client->Start(); });
 }
 
 __attribute__((visibility("default"))) wasapi_hresult wasapi_stop(wasapi_handle* h) {
-  return h == nullptr ? sv::wasapi::kPointer : h->client->Stop();
+  return h == nullptr ? sv::wasapi::kPointer : Guarded(sv::wasapi::kFail, [&] { return h->client->Stop(); });
 }
 
 __attribute__((visibility("default"))) wasapi_hresult wasapi_reset(wasapi_handle* h) {
-  return h == nullptr ? sv::wasapi::kPointer : h->client->Reset();
+  return h == nullptr ? sv::wasapi::kPointer : Guarded(sv::wasapi::kFail, [&] { return h->client->Reset(); });
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // The five exports over 17 writer slots. The program drives all slots from one thread, one call at a
 // time, so the slots need no lock. No C++ exception leaves an export.
 #include <array>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,19 @@ std::string Utf16ToUtf8(const char16_t* text) {
   return out;
 }
 
+// Runs an export's work so that no exception crosses the C interface: it becomes the failure result.
+template <typename Work>
+bool Guarded(const char* what, bool failure, Work work) {
+  try {
+    return work();
+  } catch (const std::exception& e) {
+    sv::DebugOutFmt("WMA: %s failed: %s", what, e.what());
+  } catch (...) {
+    sv::DebugOutFmt("WMA: %s failed", what);
+  }
+  return failure;
+}
+
 bool Init(WriterSlot& s, int value, int sampleRate, bool vbr, const void* pcmBuffer) {
   s.writer.reset();
   s.pcm = static_cast<const int16_t*>(pcmBuffer);
@@ -75,54 +89,31 @@ __attribute__((visibility("default"))) bool InitWMA(int slot, int value, int sam
                                                     void* pcmBuffer) {
   WriterSlot* s = SlotAt(slot);
   if (s == nullptr) return false;
-  try {
-    return Init(*s, value, sampleRate, vbr != 0, pcmBuffer);
-  } catch (const std::exception& e) {
-    sv::DebugOutFmt("WMA: InitWMA failed: %s", e.what());
-    s->writer.reset();
-    return false;
-  }
+  return Guarded("InitWMA", false, [&] { return Init(*s, value, sampleRate, vbr != 0, pcmBuffer); });
 }
 
 __attribute__((visibility("default"))) bool SetTagWMA(int slot, const char16_t* name, const char16_t* value) {
   WriterSlot* s = SlotAt(slot);
   if (s == nullptr || name == nullptr || value == nullptr || !s->writer) return false;
-  try {
-    return s->writer->AddTag(Utf16ToUtf8(name), Utf16ToUtf8(value));
-  } catch (const std::exception& e) {
-    sv::DebugOutFmt("WMA: SetTagWMA failed: %s", e.what());
-    return false;
-  }
+  return Guarded("SetTagWMA", false, [&] { return s->writer->AddTag(Utf16ToUtf8(name), Utf16ToUtf8(value)); });
 }
 
 __attribute__((visibility("default"))) void StartWMA(int slot, const char16_t* fileName) {
   WriterSlot* s = SlotAt(slot);
   if (s == nullptr || !s->writer || fileName == nullptr) return;
-  try {
-    s->writer->Begin(Utf16ToUtf8(fileName));
-  } catch (const std::exception& e) {
-    sv::DebugOutFmt("WMA: StartWMA failed: %s", e.what());
-  }
+  Guarded("StartWMA", false, [&] { return s->writer->Begin(Utf16ToUtf8(fileName)); });
 }
 
 __attribute__((visibility("default"))) void WriteWMA(int slot, unsigned frames) {
   WriterSlot* s = SlotAt(slot);
   if (s == nullptr || !s->writer || s->pcm == nullptr) return;
-  try {
-    s->writer->Write(s->pcm, frames);
-  } catch (const std::exception& e) {
-    sv::DebugOutFmt("WMA: WriteWMA failed: %s", e.what());
-  }
+  Guarded("WriteWMA", false, [&] { return s->writer->Write(s->pcm, frames); });
 }
 
 __attribute__((visibility("default"))) void CloseWMA(int slot) {
   WriterSlot* s = SlotAt(slot);
   if (s == nullptr || !s->writer) return;
-  try {
-    s->writer->End();
-  } catch (const std::exception& e) {
-    sv::DebugOutFmt("WMA: CloseWMA failed: %s", e.what());
-  }
+  Guarded("CloseWMA", false, [&] { return s->writer->End(); });
   s->writer.reset();
 }
 
