@@ -250,9 +250,9 @@ bool SmfParser::ReadHeader() {
     Fail("Not a valid MIDI file");
     return false;
   }
-  uint32_t length, format, tracks, division;
-  if (!in_.ReadBigEndian(length, 4) || length != 6) return false;
-  if (!in_.ReadBigEndian(format, 2) || !in_.ReadBigEndian(tracks, 2) || !in_.ReadBigEndian(division, 2)) {
+  uint32_t length = 0, format, tracks, division;
+  if (in_.ReadBigEndian(length, 4) && length != 6) return false;
+  if (length != 6 || !in_.ReadBigEndian(format, 2) || !in_.ReadBigEndian(tracks, 2) || !in_.ReadBigEndian(division, 2)) {
     Fail("Not a valid MIDI file");
     return false;
   }
