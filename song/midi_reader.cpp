@@ -364,7 +364,9 @@ void SmfParser::ReadEvent() {
       status = b;
     }
   }
-  if (status != 0xFF) runningStatus_ = status;
+  // Meta and system-exclusive events leave the running status of channel messages in force
+  // (files rely on running status continuing across a SysEx).
+  if (status < 0xF0) runningStatus_ = status;
   if (status == 0xFF)
     Meta();
   else if (status == 0xF0 || status == 0xF7)

@@ -364,6 +364,18 @@ TEST(MidiReader, ChannelMessageFields) {
   EXPECT_EQ(song.numMiditracks, 1);          // program changes do not mix channels
 }
 
+TEST(MidiReader, RunningStatusContinuesAcrossSysExAndMeta) {
+  SmfBuilder smf;
+  smf.Track().Raw(Bytes({0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x03, 0x7E, 0x01, 0xF7, 0x00, 0x3E, 0x40,
+                         0x00, 0xFF, 0x06, 0x01, 0x6D, 0x00, 0x40, 0x40, 0x10, 0x3C, 0x00}));
+  TMidiIO song;
+  ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes()));
+  const auto notes = Events(song, 1, kNoteOn);
+  ASSERT_EQ(notes.size(), 1u);  // 62 and 64 are never closed
+  EXPECT_EQ(notes[0]->NLength, 16);
+  EXPECT_EQ(song.SysExData.size(), 1u);
+}
+
 TEST(MidiReader, SystemExclusiveMessages) {
   std::string body200(199, '\x11');
   body200.push_back('\xF7');
