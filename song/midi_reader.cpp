@@ -163,6 +163,8 @@ class SmfParser {
   // Reads up to n bytes of the track (fewer when the file ends) into out.
   void ReadData(int64_t n, std::string& out);
   void SkipData(int64_t n);
+  // The data of a meta event of a fixed size; false (and the event dropped) when it is shorter.
+  bool ReadFixed(int64_t length, size_t size, std::string& out);
   void Store(const TrackDataRec& e);
   PTrackDataRec StoreText(TrackDataRec e, std::string text);
   void NoteTrackChannel(int ch, bool isProgram);
@@ -496,6 +498,13 @@ void SmfParser::ReadData(int64_t n, std::string& out) {
   }
 }
 
+bool SmfParser::ReadFixed(int64_t length, size_t size, std::string& out) {
+  ReadData(length, out);
+  if (out.size() >= size) return true;
+  Fail("meta event shorter than its fixed size");
+  return false;
+}
+
 void SmfParser::SkipData(int64_t n) {
   if (n <= 0) return;
   if (!in_.Skip(static_cast<uint64_t>(n))) readFailed_ = true;
@@ -540,11 +549,7 @@ void SmfParser::Meta() {
       endOfTrack_ = true;
       return;
     case 0x51: {
-      ReadData(length, data);
-      if (data.size() < 3) {
-        Fail("short tempo event");
-        return;
-      }
+      if (!ReadFixed(length, 3, data)) return;
       const auto* u = reinterpret_cast<const uint8_t*>(data.data());
       e.Tempo = u[0] << 16 | u[1] << 8 | u[2];
       if (e.Tempo == 0) {
@@ -557,11 +562,7 @@ void SmfParser::Meta() {
       return;
     }
     case 0x58: {
-      ReadData(length, data);
-      if (data.size() < 4) {
-        Fail("short time signature event");
-        return;
-      }
+      if (!ReadFixed(length, 4, data)) return;
       const auto* u = reinterpret_cast<const uint8_t*>(data.data());
       if (u[1] > 10) {
         Fail("time signature denominator out of range");
@@ -574,11 +575,7 @@ void SmfParser::Meta() {
       return;
     }
     case 0x59: {
-      ReadData(length, data);
-      if (data.size() < 2) {
-        Fail("short key signature event");
-        return;
-      }
+      if (!ReadFixed(length, 2, data)) return;
       const auto sharps = static_cast<int8_t>(data[0]);
       const auto minor = static_cast<uint8_t>(data[1]);
       e.Tempo = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(sharps)) << 24 | minor << 16);
@@ -896,34 +893,33 @@ void SeparateChannels(TMidiIO& song) {
 }
 
 void InsertDefaultPrograms(TMidiIO& song) {
+  // Calls f(track number, channel, events) for every track that has a channel.
+  auto forChannelTracks = [&song](auto&& f) {
+    for (int t = 1; t <= song.numMiditracks; ++t) {
+      auto& track = song.TrackInfo[static_cast<size_t>(t)];
+      if (track.MidiChnl >= 0 && track.MidiChnl < 16) f(t, static_cast<size_t>(track.MidiChnl), track.Data);
+    }
+  };
   std::array<int32_t, 16> firstNote;
   firstNote.fill(INT32_MAX);
   std::array<bool, 16> programByFirstNote{};
-  auto channelOf = [&](int t) { return static_cast<int>(song.TrackInfo[static_cast<size_t>(t)].MidiChnl); };
-  for (int t = 1; t <= song.numMiditracks; ++t) {
-    const int ch = channelOf(t);
-    if (ch < 0 || ch > 15) continue;
-    for (const auto& e : song.TrackInfo[static_cast<size_t>(t)].Data)
-      if (e->Ctrl == kNoteOn) firstNote[static_cast<size_t>(ch)] = std::min(firstNote[static_cast<size_t>(ch)], e->When);
-  }
-  for (int t = 1; t <= song.numMiditracks; ++t) {
-    const int ch = channelOf(t);
-    if (ch < 0 || ch > 15) continue;
-    for (const auto& e : song.TrackInfo[static_cast<size_t>(t)].Data)
-      if (e->Ctrl == kProgram && e->When <= firstNote[static_cast<size_t>(ch)])
-        programByFirstNote[static_cast<size_t>(ch)] = true;
-  }
-  for (int t = 1; t <= song.numMiditracks; ++t) {
-    const int ch = channelOf(t);
-    if (ch < 0 || ch > 15 || programByFirstNote[static_cast<size_t>(ch)]) continue;
-    auto& data = song.TrackInfo[static_cast<size_t>(t)].Data;
-    if (std::any_of(data.begin(), data.end(), [](const auto& e) { return e->Ctrl == kProgram; })) continue;
+  forChannelTracks([&](int, size_t ch, const TDataArray& data) {
+    for (const auto& e : data)
+      if (e->Ctrl == kNoteOn) firstNote[ch] = std::min(firstNote[ch], e->When);
+  });
+  forChannelTracks([&](int, size_t ch, const TDataArray& data) {
+    for (const auto& e : data)
+      if (e->Ctrl == kProgram && e->When <= firstNote[ch]) programByFirstNote[ch] = true;
+  });
+  forChannelTracks([&](int t, size_t ch, TDataArray& data) {
+    if (programByFirstNote[ch]) return;
+    if (std::any_of(data.begin(), data.end(), [](const auto& e) { return e->Ctrl == kProgram; })) return;
     auto program = std::make_unique<TrackDataRec>();
     program->Ctrl = kProgram;
     program->Chnl = static_cast<int8_t>(ch);
     program->Trck = static_cast<uint16_t>(t);
     data.insert(data.begin(), std::move(program));
-  }
+  });
 }
 
 void PullBackLateEvents(TMidiIO& song) {

@@ -143,11 +143,12 @@ TEST(TempoMap, AHugeSongEndIsCutAtABoundedMap) {
   EXPECT_LT(song.LocalTimeEvents.size(), size_t{1} << 22);
 }
 
-TEST(BarBeat, OneSignature) {
-  TMidiIO song;
-  struct Case {
-    int when, bar, beat, tick;
-  } const cases[] = {{0, 1, 1, 0}, {500, 2, 2, 20}, {384, 2, 1, 0}, {95, 1, 1, 95}, {1151, 3, 4, 95}};
+struct BarBeatTickCase {
+  int when, bar, beat, tick;
+};
+
+template <size_t N>
+void ExpectBarBeatTick(TMidiIO& song, const BarBeatTickCase (&cases)[N]) {
   for (const auto& c : cases) {
     int bar, beat, tick;
     song.GetBarBeatTick(c.when, bar, beat, tick);
@@ -155,6 +156,12 @@ TEST(BarBeat, OneSignature) {
     EXPECT_EQ(beat, c.beat) << c.when;
     EXPECT_EQ(tick, c.tick) << c.when;
   }
+}
+
+TEST(BarBeat, OneSignature) {
+  TMidiIO song;
+  const BarBeatTickCase cases[] = {{0, 1, 1, 0}, {500, 2, 2, 20}, {384, 2, 1, 0}, {95, 1, 1, 95}, {1151, 3, 4, 95}};
+  ExpectBarBeatTick(song, cases);
   struct Next {
     int when, bar, beat;
   } const next[] = {{0, 1, 1}, {500, 2, 3}, {384, 2, 1}, {380, 2, 1}, {1, 1, 2}};
@@ -177,16 +184,8 @@ TEST(BarBeat, OneSignature) {
 TEST(BarBeat, SeveralSignatures) {
   TMidiIO song;
   song.TimeSignature = {Signature(0, 1, 4, 4), Signature(480, 3, 3, 4), Signature(1344, 6, 6, 8)};
-  struct Case {
-    int when, bar, beat, tick;
-  } const cases[] = {{480, 3, 1, 0}, {600, 3, 2, 24}, {100, 1, 2, 4}, {1343, 5, 3, 95}, {1344, 6, 1, 0}, {1500, 6, 4, 12}};
-  for (const auto& c : cases) {
-    int bar, beat, tick;
-    song.GetBarBeatTick(c.when, bar, beat, tick);
-    EXPECT_EQ(bar, c.bar) << c.when;
-    EXPECT_EQ(beat, c.beat) << c.when;
-    EXPECT_EQ(tick, c.tick) << c.when;
-  }
+  const BarBeatTickCase cases[] = {{480, 3, 1, 0}, {600, 3, 2, 24}, {100, 1, 2, 4}, {1343, 5, 3, 95}, {1344, 6, 1, 0}, {1500, 6, 4, 12}};
+  ExpectBarBeatTick(song, cases);
   int bar, beat;
   song.GetBarBeat(600, bar, beat);
   EXPECT_EQ(bar, 3);
