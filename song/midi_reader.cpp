@@ -133,6 +133,22 @@ std::string MetaText(const std::string& raw) {
 
 using EventList = std::vector<std::unique_ptr<TrackDataRec>>;
 
+// The note ons of one channel and key still waiting for their note off, first in first out;
+// taking the first is constant time however many pile up.
+struct OpenNotes {
+  std::vector<PTrackDataRec> items;
+  size_t head = 0;
+  bool Empty() const { return head == items.size(); }
+  PTrackDataRec Front() const { return items[head]; }
+  void PopFront() {
+    if (++head == items.size()) Clear();
+  }
+  void Clear() {
+    items.clear();
+    head = 0;
+  }
+};
+
 void DiscardUnfinishedNotes(EventList& list) {
   std::erase_if(list, [](const std::unique_ptr<TrackDataRec>& e) { return e->Ctrl == kNoteOn && e->NLength == 0; });
 }
@@ -196,7 +212,7 @@ class SmfParser {
   std::array<bool, kMaxTracks + 1> mixedChannels_{};
   EventList trackEvents_;               // format 1: the events of the current track
   std::array<EventList, 17> lists_;     // formats 0 and 2: without channel, then channels 0 to 15
-  std::array<std::array<std::vector<PTrackDataRec>, 128>, 16> openNotes_;
+  std::array<std::array<OpenNotes, 128>, 16> openNotes_;
 
   int textCount_ = 0;
   int lyricCount_ = 0;
@@ -420,16 +436,16 @@ void SmfParser::ChannelMessage(uint8_t status) {
         }
         Store(e);
         PTrackDataRec stored = format_ == 1 ? trackEvents_.back().get() : lists_[static_cast<size_t>(ch + 1)].back().get();
-        openNotes_[static_cast<size_t>(ch)][d1].push_back(stored);
+        openNotes_[static_cast<size_t>(ch)][d1].items.push_back(stored);
         song_.FirstNoteAt = std::min(song_.FirstNoteAt, e.When);
         return;
       }
       if (fast_ && kind == kNoteOn) return;
       if (!fast_) {
         auto& open = openNotes_[static_cast<size_t>(ch)][d1];
-        if (!open.empty()) {
-          open.front()->NLength = std::max(1, e.When - open.front()->When);
-          open.erase(open.begin());
+        if (!open.Empty()) {
+          open.Front()->NLength = std::max(1, e.When - open.Front()->When);
+          open.PopFront();
         }
       }
       lastChannel_ = ch;
@@ -691,14 +707,15 @@ void SmfParser::CheckNotes() {
     for (size_t key = 0; key < channel.size(); ++key) {
       auto& open = channel[key];
       if (key > 0) {
-        for (size_t i = 0; i < open.size(); ++i) {
-          if (i + 1 < open.size())
-            open[i]->NLength = open[i + 1]->When - open[i]->When;
+        const auto& items = open.items;
+        for (size_t i = open.head; i < items.size(); ++i) {
+          if (i + 1 < items.size())
+            items[i]->NLength = items[i + 1]->When - items[i]->When;
           else
-            open[i]->Chnl = kDisabled;
+            items[i]->Chnl = kDisabled;
         }
       }
-      open.clear();
+      open.Clear();
     }
   }
 }
@@ -846,6 +863,7 @@ void SeparateChannels(TMidiIO& song) {
   auto listOf = [](int ch) { return ch >= 0 && ch < 16 ? static_cast<size_t>(ch + 1) : size_t{kNoChannelList}; };
   std::array<std::vector<PTrackDataRec>, 17> lists;
   std::array<std::vector<int>, 17> contributors;
+  std::array<std::array<bool, kMaxTracks + 1>, 17> contributed{};
   // Merge in time order; at equal ticks the lower track first.
   using Head = std::pair<std::pair<int32_t, int>, size_t>;  // ((tick, track), index)
   std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
@@ -858,8 +876,10 @@ void SeparateChannels(TMidiIO& song) {
     const auto& events = own[static_cast<size_t>(t)];
     const size_t l = listOf(events[i]->Chnl);
     lists[l].push_back(events[i]);
-    if (std::find(contributors[l].begin(), contributors[l].end(), t) == contributors[l].end())
+    if (!contributed[l][static_cast<size_t>(t)]) {
+      contributed[l][static_cast<size_t>(t)] = true;
       contributors[l].push_back(t);
+    }
     if (i + 1 < events.size()) heads.push({{events[i + 1]->When, t}, i + 1});
   }
 
