@@ -11,6 +11,7 @@
 #include <exception>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/codepage.h"
 #include "common/debug_out.h"
@@ -896,6 +897,10 @@ void SeparateChannels(TMidiIO& song) {
     if (lists[l].empty()) continue;
     if (song.numMiditracks >= kMaxTracks) {
       DebugOutFmt("Too many tracks (>255)! Events of channel %d dropped.", static_cast<int>(l) - 1);
+      // The text store must not keep pointers to the events that go.
+      const std::unordered_set<PTrackDataRec> dropped(lists[l].begin(), lists[l].end());
+      for (auto& item : song.TextMessages.L)
+        if (dropped.count(static_cast<PTrackDataRec>(item.Obj)) != 0) item.Obj = nullptr;
       lists[l].clear();
       continue;
     }

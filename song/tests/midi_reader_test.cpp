@@ -176,7 +176,7 @@ TEST(MidiReader, SeparatesTracksThatMixChannels) {
 
 TEST(MidiReader, SeparationStopsAtTheTrackLimit) {
   SmfBuilder smf;
-  smf.Track().NoteOn(0, 0, 60, 100).NoteOn(0, 1, 62, 100).NoteOff(10, 0, 60).NoteOff(0, 1, 62);
+  smf.Track().Text(0, 6, "cue").NoteOn(0, 0, 60, 100).NoteOn(0, 1, 62, 100).NoteOff(10, 0, 60).NoteOff(0, 1, 62);
   for (int t = 2; t <= kMaxTracks; ++t) smf.Track().NoteOn(0, 2, 40, 100).NoteOff(10, 2, 40);
   TMidiIO song;
   DebugCapture debug;
@@ -184,6 +184,8 @@ TEST(MidiReader, SeparationStopsAtTheTrackLimit) {
   EXPECT_EQ(song.numMiditracks, kMaxTracks);
   EXPECT_TRUE(debug.Contains("Too many tracks"));
   EXPECT_EQ(CountAll(song, kNoteOn), 1 + (kMaxTracks - 1));  // channel 1 had nowhere to go
+  ASSERT_EQ(song.TextMessages.Count(), 1);  // the marker went with the events without a channel
+  EXPECT_EQ(song.TextMessages.L[0].Obj, nullptr);
 }
 
 TEST(MidiReader, DecodesXfChords) {
