@@ -826,8 +826,8 @@ bool ReadSmf(TMidiIO& song, const std::string& fileName, bool fast) {
   auto parser = std::make_unique<SmfParser>(song, in, fast);
   if (!parser->ReadHeader()) return false;
   parser->ReadTracks();
-  parser->Finish();
   song.Filename = fileName;
+  parser->Finish();
   return true;
 }
 
