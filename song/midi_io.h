@@ -145,6 +145,8 @@ class TMidiIO {
   bool Ch10PlaysDrums = false;
   bool Ch8PlaysDrums = false;
   uint8_t GMmode = 1;
+  // The SMF format declared in the file header (midiType becomes 1 after reading).
+  uint8_t FileFormat = 1;
 
   // The beat and song-end events of MEvents, owned here; the other entries live in the tracks.
   std::vector<std::unique_ptr<TrackDataRec>> GeneratedEvents;

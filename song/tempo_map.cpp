@@ -1,0 +1,217 @@
+// The beat-by-beat tempo map and the conversions between ticks and bars/beats.
+#include <algorithm>
+#include <cstdint>
+
+#include "common/debug_out.h"
+#include "common/rounding.h"
+#include "song/midi_io.h"
+
+namespace sv {
+namespace {
+
+// A map this long is far beyond any song; a damaged file cannot make the walk grow past it.
+constexpr size_t kMaxMapBeats = size_t{1} << 21;
+constexpr int32_t kDefaultTempo = 500000;
+
+// Ticks of a beat of the given note value, unrounded; a note value of 0 counts as a quarter.
+double BeatTicksF(int32_t ppqn, int noteValue) { return ppqn * 4.0 / (noteValue > 0 ? noteValue : 4); }
+
+// A beat walk always advances: at least one tick per beat.
+int32_t BeatTicks(int32_t ppqn, int noteValue) { return std::max(1, RoundHalfEven(BeatTicksF(ppqn, noteValue))); }
+
+int AtLeastOneBeat(int beatsPerBar) { return std::max(1, beatsPerBar); }
+
+int32_t ClampTick(double t) { return RoundHalfEven(std::clamp(t, double{INT32_MIN}, double{INT32_MAX})); }
+
+// The last signature that starts at or before the tick (the first one when the tick lies before all).
+const TBarsBeats& SignatureAtTick(const std::vector<TBarsBeats>& sigs, int32_t when) {
+  size_t k = 0;
+  while (k + 1 < sigs.size() && sigs[k + 1].When <= when) ++k;
+  return sigs[k];
+}
+
+// The last signature whose bar is at most the given bar (the first one when none).
+const TBarsBeats& SignatureAtBar(const std::vector<TBarsBeats>& sigs, int64_t bar) {
+  size_t k = 0;
+  while (k + 1 < sigs.size() && sigs[k + 1].BarNr <= bar) ++k;
+  return sigs[k];
+}
+
+struct BarPosition {
+  int bar = 1, beat = 1;
+  int beatsPerBar = 1;
+  double remainder = 0;  // ticks into the beat
+};
+
+// Bar, beat and remainder with several time signatures, the steps in float as the display expects.
+BarPosition SeveralSignaturePosition(const TMidiIO& song, int32_t when) {
+  const TBarsBeats& sig = SignatureAtTick(song.TimeSignature, when);
+  BarPosition p;
+  p.beatsPerBar = AtLeastOneBeat(sig.BeatsPerBar);
+  p.bar = sig.BarNr;
+  const int64_t d = int64_t{when} - sig.When;
+  if (d <= 0) return p;
+  const double c = BeatTicksF(song.PPQN, sig.BeatLen);
+  const double e = p.beatsPerBar * c;
+  const auto f = static_cast<int64_t>(d / e);
+  const int64_t g = RoundHalfEven64(f * e);
+  const auto h = static_cast<int64_t>((d - g) / c);
+  p.bar = static_cast<int>(std::min<int64_t>(sig.BarNr + f, INT32_MAX));
+  p.beat = static_cast<int>(h + 1);
+  p.remainder = static_cast<double>(d - g - RoundHalfEven64(h * c));
+  return p;
+}
+
+}  // namespace
+
+int TMidiIO::GetTimeArray() {
+  if (!LocalTimeEvents.empty()) return LocalLastEvent;
+  FullStopWhen = lastNoteEnd;
+  size_t events = 0;
+  for (int t = 1; t <= std::min(numMiditracks, kMaxTracks); ++t) events += TrackInfo[static_cast<size_t>(t)].Data.size();
+  LocalLastEvent = -1;
+  if (events == 0 || PPQN <= 0) return 0;
+  LocalTimeEvents.reserve(std::min(events, kMaxMapBeats));
+
+  struct TempoChange {
+    int32_t when;
+    int32_t tempo;
+  };
+  std::vector<TempoChange> tempos;
+  if (numMiditracks >= 1)
+    for (const auto& e : TrackInfo[1].Data)
+      if (e->Ctrl == kMeta && e->Note == 0x51 && e->Tempo > 0) tempos.push_back({e->When, e->Tempo});
+
+  const bool several = TimeSignature.size() > 1;
+  int beatsPerBar = AtLeastOneBeat(BarSize);
+  int32_t beatLen = BeatTicks(PPQN, BeatSize);
+  double secPerTick = (MidiTempo > 0 ? MidiTempo : kDefaultTempo) * 0.000001 / PPQN;
+  int beatInBar = 0;
+  int bar = 1;
+  int64_t tick = 0, accounted = 0;
+  double seconds = 0;
+  size_t nextTempo = 0, nextSig = 1;
+  LocalTimeEvents.push_back({0, 0, 1, 1, 0});
+
+  while (true) {
+    ++beatInBar;
+    tick += beatLen;
+    // One tempo change per beat; later ones in the same beat are taken at the following beats.
+    if (nextTempo < tempos.size() && tempos[nextTempo].when < tick) {
+      seconds += static_cast<double>(tempos[nextTempo].when - accounted) * secPerTick;
+      accounted = tempos[nextTempo].when;
+      secPerTick = tempos[nextTempo].tempo * 0.000001 / PPQN;
+      ++nextTempo;
+    }
+    seconds += static_cast<double>(tick - accounted) * secPerTick;
+    accounted = tick;
+    if (several && nextSig < TimeSignature.size() && tick >= TimeSignature[nextSig].When) {
+      const TBarsBeats& sig = TimeSignature[nextSig++];
+      beatsPerBar = AtLeastOneBeat(sig.BeatsPerBar);
+      beatLen = BeatTicks(PPQN, sig.BeatLen);
+      beatInBar = beatsPerBar;  // a new bar begins here
+      tick = sig.When;
+    }
+    if (beatInBar == beatsPerBar) {
+      ++bar;
+      beatInBar = 0;
+    }
+    LocalTimeEvents.push_back({static_cast<int32_t>(tick), static_cast<float>(seconds), static_cast<uint16_t>(bar),
+                               static_cast<uint16_t>(beatInBar + 1), 0});
+    if (tick > FullStopWhen) break;
+    if (LocalTimeEvents.size() >= kMaxMapBeats) {
+      DebugOut("tempo map cut: the song is too long");
+      break;
+    }
+  }
+  LocalTimeEvents.shrink_to_fit();
+  FullStopWhen = std::max<int32_t>(FullStopWhen, LocalTimeEvents.back().Start);
+  LocalLastEvent = static_cast<int32_t>(LocalTimeEvents.size()) - 1;
+  return LocalLastEvent;
+}
+
+float TMidiIO::GetSongLengthSec() {
+  if (numMiditracks <= 0 || BarSize == 0 || PPQN <= 0) return 0;
+  GetTimeArray();
+  if (LocalTimeEvents.empty()) return 0;
+  FullStopWhen = LocalTimeEvents.back().Start;
+  return LocalTimeEvents.back().AbsTime;
+}
+
+void TMidiIO::GetBarBeatTick(int when, int& bar, int& beat, int& tick) {
+  bar = 1;
+  beat = 1;
+  tick = 0;
+  if (PPQN <= 0 || BeatSize == 0 || BarSize == 0 || when == 0) return;
+  if (TimeSignature.size() > 1) {
+    const BarPosition p = SeveralSignaturePosition(*this, when);
+    bar = p.bar;
+    beat = p.beat;
+    tick = static_cast<int>(p.remainder);
+    return;
+  }
+  const int32_t beatLen = BeatTicks(PPQN, BeatSize);
+  const int32_t beats = when / beatLen;
+  tick = when % beatLen;
+  bar = beats / BarSize + 1;
+  beat = beats % BarSize + 1;
+}
+
+void TMidiIO::GetBarBeat(int when, int& bar, int& beat) {
+  bar = 1;
+  beat = 1;
+  if (when == 0 || PPQN <= 0 || BeatSize == 0) return;
+  BarPosition p;
+  if (TimeSignature.size() > 1) {
+    p = SeveralSignaturePosition(*this, when);
+  } else {
+    const double beatLen = std::max(1.0, BeatTicksF(PPQN, BeatSize));
+    const auto beats = static_cast<int64_t>(when / beatLen);
+    p.remainder = static_cast<double>(when - RoundHalfEven64(beats * beatLen));
+    if (p.remainder < 0) return;
+    p.beatsPerBar = AtLeastOneBeat(BarSize);
+    p.bar = static_cast<int>(beats / p.beatsPerBar + 1);
+    p.beat = static_cast<int>(beats % p.beatsPerBar + 1);
+  }
+  bar = p.bar;
+  beat = p.beat;
+  if (p.remainder > 0 && ++beat > p.beatsPerBar) {
+    beat = 1;
+    ++bar;
+  }
+}
+
+int TMidiIO::GetWhenFromBarBeat(uint16_t bar, uint16_t beat) {
+  if (bar <= 1 && beat <= 1) return 0;
+  const int64_t b = std::max<int>(bar, 1);
+  const int beats = beat == 0 ? 0 : beat - 1;
+  if (PPQN <= 0) return 0;
+  if (TimeSignature.size() <= 1) {
+    const double f = BeatTicksF(PPQN, BeatSize);
+    return ClampTick(BarSize * f * static_cast<double>(b - 1) + beats * f);
+  }
+  const TBarsBeats& sig = SignatureAtBar(TimeSignature, b);
+  const double f = BeatTicksF(PPQN, sig.BeatLen);
+  return ClampTick(sig.When + RoundHalfEvenD(sig.BeatsPerBar * f * static_cast<double>(b - sig.BarNr) + beats * f));
+}
+
+int TMidiIO::GetWhenFromBarBeat(double bar, double beat) {
+  auto word = [](double v) { return static_cast<uint16_t>(std::clamp(RoundHalfEvenD(v), 0.0, 65535.0)); };
+  return GetWhenFromBarBeat(word(bar), word(beat));
+}
+
+int TMidiIO::GetBeatsPerBar(int bar) {
+  if (TimeSignature.size() <= 1) return BarSize;
+  return SignatureAtBar(TimeSignature, bar).BeatsPerBar;
+}
+
+int TMidiIO::GetBeatSize(uint32_t when) {
+  if (TimeSignature.size() <= 1) return BeatSize;
+  const auto& sigs = TimeSignature;
+  if (when <= static_cast<uint32_t>(std::max(sigs[0].When, 0))) return sigs[0].BeatLen;
+  size_t k = 0;
+  while (k + 1 < sigs.size() && static_cast<int64_t>(sigs[k + 1].When) < static_cast<int64_t>(when)) ++k;
+  return sigs[k].BeatLen;
+}
+
+}  // namespace sv
