@@ -3,34 +3,28 @@
 #include <utility>
 
 namespace sv {
-
-std::array<TChnlCCValues, kMidiChannels> ChnlCCValues{};
-std::array<uint8_t, kMidiChannels> ChnlCCCount{};
-std::array<float, kMidiChannels> ChnlVolFactor = [] {
-  std::array<float, kMidiChannels> a{};
-  a.fill(1);
-  return a;
-}();
-std::array<float, kMidiChannels> ChnlReverbLevel{};
-std::array<float, kMidiChannels> ChnlChorusLevel{};
-std::array<int16_t, kMidiChannels> ChnlPanOffset{};
-std::array<int16_t, kMidiChannels> ChnlMaxVolume = [] {
-  std::array<int16_t, kMidiChannels> a{};
-  a.fill(100);
-  return a;
-}();
-std::array<int16_t, kMidiChannels> ChnlFirstPan = [] {
-  std::array<int16_t, kMidiChannels> a{};
-  a.fill(64);
-  return a;
-}();
-
 namespace {
+template <typename T>
+std::array<T, kMidiChannels> Filled(T value) {
+  std::array<T, kMidiChannels> a{};
+  a.fill(value);
+  return a;
+}
+
 ChannelSoundFontReset& CurrentReset() {
   static ChannelSoundFontReset reset;
   return reset;
 }
 }  // namespace
+
+std::array<TChnlCCValues, kMidiChannels> ChnlCCValues{};
+std::array<uint8_t, kMidiChannels> ChnlCCCount{};
+std::array<float, kMidiChannels> ChnlVolFactor = Filled(1.0f);
+std::array<float, kMidiChannels> ChnlReverbLevel{};
+std::array<float, kMidiChannels> ChnlChorusLevel{};
+std::array<int16_t, kMidiChannels> ChnlPanOffset{};
+std::array<int16_t, kMidiChannels> ChnlMaxVolume = Filled<int16_t>(100);
+std::array<int16_t, kMidiChannels> ChnlFirstPan = Filled<int16_t>(64);
 
 ChannelSoundFontReset SetChannelSoundFontReset(ChannelSoundFontReset reset) {
   return std::exchange(CurrentReset(), std::move(reset));
