@@ -89,7 +89,7 @@ class BeatGrid {
       beat->Chnl = kNoChannel;
       beat->When = ClampToInt32(next_);
       beat->NLength = ClampToInt32(number_);
-      beat->Trck = static_cast<uint16_t>(bar_);
+      beat->Trck = static_cast<uint16_t>(std::min<int64_t>(bar_, UINT16_MAX));
       song_.MEvents.Add(beat.get());
       song_.GeneratedEvents.push_back(std::move(beat));
       ++added_;

@@ -27,6 +27,8 @@ bool IsDrumChannel(const TMidiIO& song, int channel) {
   return channel == 9 || (channel == 10 && song.Ch10PlaysDrums) || (channel == 8 && song.Ch8PlaysDrums);
 }
 
+int ValidTrackCount(const TMidiIO& song) { return std::clamp(song.numMiditracks, 0, kMaxTracks); }
+
 bool IsMeta(const TrackDataRec& e, uint8_t type) { return e.Ctrl == kMeta && e.Note == type; }
 
 // The channel whose tables an event updates: its own when it has one, else its track's (a
@@ -269,7 +271,7 @@ void AnalyzeTrack(TMidiIO& song, int trackNumber, bool fast, bool doInit,
 void FindLastNoteTimes(TMidiIO& song) {
   int32_t lastWhen = 0;
   int64_t lastEnd = 0;
-  for (int t = 1; t <= song.numMiditracks; ++t) {
+  for (int t = 1; t <= ValidTrackCount(song); ++t) {
     const TDataArray& data = song.TrackInfo[static_cast<size_t>(t)].Data;
     for (auto it = data.rbegin(); it != data.rend(); ++it) {
       if ((*it)->Ctrl != kNoteOn) continue;
@@ -290,7 +292,7 @@ template <typename Matches>
 std::array<int32_t, kMidiChannels> FirstTicks(const TMidiIO& song, Matches matches) {
   std::array<int32_t, kMidiChannels> first;
   first.fill(std::numeric_limits<int32_t>::max());
-  for (int t = 1; t <= song.numMiditracks; ++t) {
+  for (int t = 1; t <= ValidTrackCount(song); ++t) {
     const TrackInfoRec& track = song.TrackInfo[static_cast<size_t>(t)];
     if (!IsMidiChannel(track.MidiChnl)) continue;
     int32_t& tick = first[static_cast<size_t>(track.MidiChnl)];
@@ -362,11 +364,10 @@ void DisableLateEvents(TMidiIO& song, int firstTrack, int lastTrack) {
 }  // namespace
 
 void TMidiIO::AnalyzeTracks(bool fast, int track, bool doInit) {
-  numMiditracks = std::clamp(numMiditracks, 0, kMaxTracks);
   const bool allTracks = track < 1;
   doInit = allTracks;
   const int firstTrack = allTracks ? 1 : std::min(track, kMaxTracks);
-  const int lastTrack = allTracks ? numMiditracks : firstTrack;
+  const int lastTrack = allTracks ? ValidTrackCount(*this) : firstTrack;
 
   ChNumNotes.fill(0);
   MultipleTimeSignatures = false;
@@ -407,8 +408,7 @@ void TMidiIO::GetCCValues() {
   ChnlVolFactor.fill(1);
   ChnlPanOffset.fill(0);
 
-  const int tracks = std::clamp(numMiditracks, 0, kMaxTracks);
-  for (int t = 1; t <= tracks; ++t) {
+  for (int t = 1; t <= ValidTrackCount(*this); ++t) {
     const TrackInfoRec& track = TrackInfo[static_cast<size_t>(t)];
     if (!IsMidiChannel(track.MidiChnl)) continue;
     const size_t c = static_cast<size_t>(track.MidiChnl);

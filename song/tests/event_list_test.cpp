@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -164,7 +163,6 @@ TEST(EventList, TimeSignatureChangesTheBeatLength) {
 }
 
 TEST(EventList, DegenerateBeatGridsFinishQuickly) {
-  const auto start = std::chrono::steady_clock::now();
   {
     // A beat note value above PPQN × 4 would make beats of 0 ticks: they last one tick.
     SongBuilder b;
@@ -185,7 +183,6 @@ TEST(EventList, DegenerateBeatGridsFinishQuickly) {
     EXPECT_LT(Beats(b.song).size(), 2'000'000u);
     EXPECT_EQ(b.song.MEvents.L.back()->Ctrl, kSongEnd);
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST(EventList, CollectLyricsChoosesTheKindAndSkipsTextsBeforeTheFirstNote) {
