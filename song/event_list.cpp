@@ -382,11 +382,12 @@ void TMidiIO::ConvertSysExLyrics() {
     }
   });
   if (NumLines > 3) {
-    LyricsText.resize(static_cast<size_t>(NumLines));
     if (LyricsNote == kNoLyrics) LyricsNote = kSysExLyricsNote;
   } else {
     NumLines = 0;
   }
+  // Cut in both cases: the list then says whether the song has lyrics, with no blank entries.
+  LyricsText.resize(static_cast<size_t>(NumLines));
 }
 
 void TMidiIO::MoveLyrics(int amount) {

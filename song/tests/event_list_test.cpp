@@ -270,6 +270,7 @@ TEST(EventList, FewSysExLyricsAreNotKept) {
   b.song.ConvertSysExLyrics();
   EXPECT_EQ(b.song.NumLines, 0);
   EXPECT_EQ(b.song.LyricsNote, 255);
+  EXPECT_TRUE(b.song.LyricsText.empty());
 }
 
 TEST(EventList, SysExChordTexts) {
