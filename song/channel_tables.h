@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/records.h"
+
 namespace sv {
 
-constexpr int kMidiChannels = 16;
 constexpr int kTabledControllers = 120;
 
 // Channel numbers come from files: every per-channel table is indexed only after this check.

@@ -27,7 +27,6 @@ ChannelAtomics<float> ChnlPanShift{};
 std::array<std::array<TKeyPressureRamp, 128>, kMidiChannels> KeyPressure{};
 std::array<TLastControllerValue, 128> LastControllerValue{};
 ChannelAtomics<uint8_t> ChnlBank{};
-ChannelAtomics<float> ChnlReverbLevel{}, ChnlChorusLevel{};
 std::atomic<bool> UseMIDIChorus{false}, UseMIDIReverb{false};
 ChorusMixSetter SetMidiChorusMix = nullptr;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/records.h"
+#include "song/channel_tables.h"
 #include "synth/engine_state.h"
 #include "synth/voice_records.h"
 
@@ -60,8 +61,8 @@ extern ChannelAtomics<float> ChnlPanShift;  // -1..1, written by the channel str
 extern std::array<std::array<TKeyPressureRamp, 128>, kMidiChannels> KeyPressure;
 extern std::array<TLastControllerValue, 128> LastControllerValue;
 extern ChannelAtomics<uint8_t> ChnlBank;    // also written by the live MIDI callback
-// CC91 and CC93 send levels; the options frame reads them when MIDI chorus control is switched on.
-extern ChannelAtomics<float> ChnlReverbLevel, ChnlChorusLevel;
+// The CC91 and CC93 send levels are the song's channel tables (song/channel_tables.h): the
+// analysis sets their first values, the render thread follows the controllers while playing.
 extern std::atomic<bool> UseMIDIChorus, UseMIDIReverb;
 
 // Where a CC93 level reaches the channel's MIDI chorus (set by the effects when they exist).

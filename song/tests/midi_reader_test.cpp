@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "common/debug_out.h"
@@ -74,7 +76,11 @@ TEST(MidiReader, RescalesDivisionsAbove1024) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0]->When, 512);
   EXPECT_EQ(notes[0]->NLength, 1);               // 0.53 rounds to 1
-  EXPECT_EQ(Events(song, 1, kController)[0]->When, 515);  // 3 × 0.5333 = 1.6 → 2
+  // The analysis adds a default pan at tick 0; the file's volume controller is the scaled one.
+  const auto cc = Events(song, 1, kController);
+  const auto volume = std::find_if(cc.begin(), cc.end(), [](const auto* e) { return e->Note == 7; });
+  ASSERT_NE(volume, cc.end());
+  EXPECT_EQ((*volume)->When, 515);  // 3 × 0.5333 = 1.6 → 2
 }
 
 TEST(MidiReader, DivisionZeroIsTakenAs96) {
@@ -331,7 +337,8 @@ TEST(MidiReader, DataBytesAbove7FAfterAStatus) {
   EXPECT_EQ(notes[0]->Vel, 127);
   EXPECT_EQ(notes[0]->NLength, 5);
   EXPECT_EQ(Events(song, 1, kNoteOff).size(), 1u);
-  const auto cc = Events(song, 1, kController);
+  auto cc = Events(song, 1, kController);
+  std::erase_if(cc, [](const auto* e) { return e->Note == 10; });  // the default pan of the analysis
   ASSERT_EQ(cc.size(), 1u);
   EXPECT_EQ(cc[0]->Vel, 127);
   EXPECT_EQ(Events(song, 1, kProgram)[0]->Note, 6);
@@ -361,7 +368,7 @@ TEST(MidiReader, ChannelMessageFields) {
   const auto programs = Events(song, 1, kProgram);
   ASSERT_EQ(programs.size(), 2u);
   EXPECT_EQ(programs[0]->Vel, 128);  // drum channel
-  EXPECT_EQ(programs[1]->Vel, 0);
+  EXPECT_EQ(programs[1]->Vel, 128);  // the analysis carries the track's bank on
   EXPECT_EQ(song.TrackInfo[1].MidiChnl, 3);  // the last program change decides
   EXPECT_EQ(song.numMiditracks, 1);          // program changes do not mix channels
 }
@@ -436,7 +443,10 @@ TEST(MidiReader, DefaultProgramsOnlyWhereNoTrackSetsOne) {
   EXPECT_TRUE(Events(song, 1, kProgram).empty());
   EXPECT_EQ(Events(song, 2, kProgram).size(), 1u);
   EXPECT_TRUE(Events(song, 3, kProgram).empty());
-  const auto& inserted = song.TrackInfo[4].Data.front();
+  // The analysis puts the default volume and pan in front of it.
+  const auto programs4 = Events(song, 4, kProgram);
+  ASSERT_EQ(programs4.size(), 1u);
+  const auto* inserted = programs4.front();
   EXPECT_EQ(inserted->Ctrl, kProgram);
   EXPECT_EQ(inserted->When, 0);
   EXPECT_EQ(inserted->Note, 0);
@@ -453,7 +463,8 @@ TEST(MidiReader, LateEventsArePulledBackToThreeBarsAfterTheLastNoteOff) {
   ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes()));
   const int limit = 100 + 3 * 4 * 96;
   for (const auto* e : Events(song, 1, kController)) EXPECT_EQ(e->When, limit);
-  const auto t2 = Events(song, 2, kController);
+  auto t2 = Events(song, 2, kController);
+  std::erase_if(t2, [](const auto* e) { return e->Note == 10; });  // the default pan of the analysis
   EXPECT_EQ(t2[0]->When, 1000);
   EXPECT_EQ(t2[1]->When, 1050);
 }
@@ -558,7 +569,8 @@ TEST(MidiReader, FastReadingKeepsTimingOnly) {
   TMidiIO song;
   DebugCapture debug;
   ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes(), true));
-  EXPECT_TRUE(debug.Lines().empty());
+  // No reader messages (the analysis may still report the merged sequences' order).
+  for (const auto& line : debug.Lines()) EXPECT_EQ(line.find("Midi read"), std::string::npos) << line;
   EXPECT_EQ(song.TextMessages.Count(), 0);
   EXPECT_TRUE(song.SysExData.empty());
   EXPECT_TRUE(song.Chords.empty());
