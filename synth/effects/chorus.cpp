@@ -153,6 +153,12 @@ void FreeChorusEngines() {
   for (TChorusEngine& engine : gMidiChoruses) RenewInPlace(engine);
 }
 
+// Module initialisation: the engines hold their defaults from program start.
+const struct TChorusModule {
+  TChorusModule() { InitChorusEngines(); }
+  ~TChorusModule() { FreeChorusEngines(); }
+} gChorusModule;
+
 TChorusEngine& ChorusEngines(int bus) { return gBusChoruses[BusSlot(bus)]; }
 TChorusEngine& MidiChorusEngines(int channel) { return gMidiChoruses[ChannelSlot(channel)]; }
 

@@ -120,6 +120,11 @@ void InitCompressorStates() {
   }
 }
 
+// Module initialisation: the states hold their defaults from program start.
+const struct TCompressorModule {
+  TCompressorModule() { InitCompressorStates(); }
+} gCompressorModule;
+
 TCompressorState& Compressors(int bus) { return gStates[BusSlot(bus)]; }
 
 namespace {

@@ -337,6 +337,12 @@ void FreeReverbs() {
   for (auto& reverb : gBusReverbs) reverb.reset();
 }
 
+// Module initialisation: the reverbs exist from program start to program end.
+const struct TReverbModule {
+  TReverbModule() { CreateReverbs(); }
+  ~TReverbModule() { FreeReverbs(); }
+} gReverbModule;
+
 TMVerb& MVerbs(int bus) { return Existing(gBusReverbs[BusSlot(bus)]); }
 TMVerb& SendReverb() { return Existing(gSendReverb); }
 

@@ -129,6 +129,7 @@ TEST(ChorusTest, BadLfoRateStaysInsideTheLine) {
 }
 
 TEST(ChorusTest, ModuleDefaultsAndCc93Mapping) {
+  EXPECT_FLOAT_EQ(MidiChorusEngines(15).Chorus2Mix, 0.3f);  // from module initialisation
   InitChorusEngines();
   for (int bus = kMasterBus; bus < kNumMidiChannels; ++bus) {
     const TChorusEngine& e = ChorusEngines(bus);

@@ -41,6 +41,10 @@ struct Rig {
 };
 
 TEST(CompressorTest, DefaultStates) {
+  // Module initialisation set the defaults already; InitCompressorStates restores them.
+  EXPECT_FLOAT_EQ(Compressors(-1).Ratio, 12);
+  Compressors(4).Ratio = 3;
+  Compressors(4).Enabled = true;
   InitCompressorStates();
   for (int bus = kMasterBus; bus < kNumMidiChannels; ++bus) {
     const TCompressorState& s = Compressors(bus);

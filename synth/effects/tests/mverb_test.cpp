@@ -249,7 +249,7 @@ TEST(MVerbTest, LoudNoiseStaysFiniteAtLowRates) {
 }
 
 TEST(MVerbTest, ModuleObjects) {
-  CreateReverbs();
+  // Created at module initialisation, before any test code runs.
   EXPECT_TRUE(SendReverb().Enabled);
   EXPECT_FLOAT_EQ(SendReverb().Mix, 0.6f);
   EXPECT_FLOAT_EQ(SendReverb().Gain, 1.4f);
@@ -263,6 +263,8 @@ TEST(MVerbTest, ModuleObjects) {
   EXPECT_THROW(MVerbs(-2), std::out_of_range);
   FreeReverbs();
   EXPECT_THROW(SendReverb(), std::logic_error);
+  CreateReverbs();
+  EXPECT_FLOAT_EQ(SendReverb().Mix, 0.6f);
 }
 
 }  // namespace
