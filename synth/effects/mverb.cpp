@@ -40,7 +40,7 @@ void TStateVariable::SetFrequency(float frequency) {
 
 void TStateVariable::UpdateCoefficient() {
   f = fsampleRate > 0 ? static_cast<float>(2.0 * std::sin(std::numbers::pi * ffrequency / fsampleRate)) : 0.0f;
-  // With q = 2 the filter is stable only for f below 2 (sqrt 2 - 1), about 0.83. The widest
+  // With q = 2 the filter is stable only for f below 2 x (sqrt(2) - 1), about 0.83. The widest
   // setting (18500 Hz) reaches that below about 35 kHz (MP3 files at 32 kHz and less), where it
   // would ring up to infinity; 44.1 kHz and above never come near the cap.
   f = std::min(f, kMaxCoefficient);
