@@ -131,7 +131,7 @@ void TChorusEngine::processBuf(float* sampleL, float* sampleR, int bufferSize) {
 
 namespace {
 std::array<TChorusEngine, kNumBuses> gBusChoruses;
-std::array<TChorusEngine, kNumMidiChannels> gMidiChoruses;
+std::array<TChorusEngine, kMidiChannels> gMidiChoruses;
 
 void Defaults(TChorusEngine& engine, bool enabled, float mix2) {
   RenewInPlace(engine);

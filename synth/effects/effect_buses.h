@@ -6,21 +6,22 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/records.h"
+
 namespace sv {
 
 constexpr int kMasterBus = -1;     // bus -1 is the master, 0..15 the MIDI channels
-constexpr int kNumMidiChannels = 16;
-constexpr int kNumBuses = kNumMidiChannels + 1;
+constexpr int kNumBuses = kMidiChannels + 1;
 
 // Slot of a bus (-1..15) in a table of kNumBuses entries.
 inline std::size_t BusSlot(int bus) {
-  if (bus < kMasterBus || bus >= kNumMidiChannels) throw std::out_of_range("effect bus out of range");
+  if (bus < kMasterBus || bus >= kMidiChannels) throw std::out_of_range("effect bus out of range");
   return static_cast<std::size_t>(bus + 1);
 }
 
-// Slot of a MIDI channel (0..15) in a table of kNumMidiChannels entries.
+// Slot of a MIDI channel (0..15) in a table of kMidiChannels entries.
 inline std::size_t ChannelSlot(int channel) {
-  if (channel < 0 || channel >= kNumMidiChannels) throw std::out_of_range("MIDI channel out of range");
+  if (channel < 0 || channel >= kMidiChannels) throw std::out_of_range("MIDI channel out of range");
   return static_cast<std::size_t>(channel);
 }
 

@@ -169,7 +169,7 @@ std::array<TEqualizer3, kNumBuses> gEqualizers;
 }
 
 void InitEqualizers(bool withMaster) {
-  for (int bus = withMaster ? kMasterBus : 0; bus < kNumMidiChannels; ++bus)
+  for (int bus = withMaster ? kMasterBus : 0; bus < kMidiChannels; ++bus)
     Equalizers(bus).Init(static_cast<int8_t>(bus));
 }
 

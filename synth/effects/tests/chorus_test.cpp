@@ -131,7 +131,7 @@ TEST(ChorusTest, BadLfoRateStaysInsideTheLine) {
 TEST(ChorusTest, ModuleDefaultsAndCc93Mapping) {
   EXPECT_FLOAT_EQ(MidiChorusEngines(15).Chorus2Mix, 0.3f);  // from module initialisation
   InitChorusEngines();
-  for (int bus = kMasterBus; bus < kNumMidiChannels; ++bus) {
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) {
     const TChorusEngine& e = ChorusEngines(bus);
     EXPECT_FALSE(e.Enabled);
     EXPECT_FLOAT_EQ(e.Chorus1Mix, 0.5f);
@@ -139,7 +139,7 @@ TEST(ChorusTest, ModuleDefaultsAndCc93Mapping) {
     EXPECT_FLOAT_EQ(e.Chorus1Fq, 5);
     EXPECT_FLOAT_EQ(e.Chorus2Fq, 8);
   }
-  for (int ch = 0; ch < kNumMidiChannels; ++ch) {
+  for (int ch = 0; ch < kMidiChannels; ++ch) {
     const TChorusEngine& e = MidiChorusEngines(ch);
     EXPECT_TRUE(e.Enabled);
     EXPECT_FLOAT_EQ(e.Chorus2Mix, 0.3f);

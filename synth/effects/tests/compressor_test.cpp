@@ -46,7 +46,7 @@ TEST(CompressorTest, DefaultStates) {
   Compressors(4).Ratio = 3;
   Compressors(4).Enabled = true;
   InitCompressorStates();
-  for (int bus = kMasterBus; bus < kNumMidiChannels; ++bus) {
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) {
     const TCompressorState& s = Compressors(bus);
     EXPECT_FLOAT_EQ(s.Threshold, -30);
     EXPECT_FLOAT_EQ(s.Knee, 30);

@@ -130,7 +130,7 @@ TEST(EqualizerTest, FilterParameterEdges) {
 
 TEST(EqualizerTest, ModuleInitialisation) {
   InitEqualizers(true);
-  for (int bus = kMasterBus; bus < kNumMidiChannels; ++bus) {
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) {
     EXPECT_EQ(Equalizers(bus).MidiChnl, bus);
     EXPECT_EQ(Equalizers(bus).nbands, 3);
   }

@@ -253,7 +253,7 @@ TEST(MVerbTest, ModuleObjects) {
   EXPECT_TRUE(SendReverb().Enabled);
   EXPECT_FLOAT_EQ(SendReverb().Mix, 0.6f);
   EXPECT_FLOAT_EQ(SendReverb().Gain, 1.4f);
-  for (int bus = kMasterBus; bus < kNumMidiChannels; ++bus) {
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) {
     EXPECT_FALSE(MVerbs(bus).Enabled);
     EXPECT_FLOAT_EQ(MVerbs(bus).Mix, 0.15f);
     EXPECT_FLOAT_EQ(MVerbs(bus).Gain, 1.1f);
