@@ -13,6 +13,13 @@ constexpr uint32_t Tag(const char (&s)[5]) {
          static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24;
 }
 
+// The tag of four characters given at run time.
+inline uint32_t TagOf(const char* s) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[i]);
+  return v;
+}
+
 constexpr uint32_t kRIFF = Tag("RIFF"), kLIST = Tag("LIST"), kINFO = Tag("INFO");
 constexpr uint32_t kIfil = Tag("ifil"), kIver = Tag("iver"), kSm24 = Tag("sm24");
 

@@ -15,18 +15,6 @@ using test::Patch16;
 using test::Patch32;
 using test::Sf2Builder;
 
-Sf2Builder Rich() {
-  Sf2Builder b = Sf2Builder::Simple(200);
-  b.samples.push_back(b.samples[0]);
-  b.samples[1].type = 2;
-  b.samples[1].link = 0;
-  b.insts[0].zones.insert(b.insts[0].zones.begin(), test::BZone{{{17, 10}}, {{0x0502, 48, 960}}});
-  b.insts[0].zones.push_back({{{53, 1}, {34, static_cast<uint16_t>(-7000)}}, {{0x81, 6, 50}}});
-  b.presets[0].zones.push_back({{{41, 0}, {17, 20}}, {{0x82, 17, 10}}});
-  b.presets.push_back({"Drums", 0, 128, {{{{41, 0}}, {}}}});
-  return b;
-}
-
 // Everything a user of a loaded SoundFont does with it.
 void Exercise(TSf2Riff& sf) {
   for (uint32_t i = 0; i <= sf.AllSamples.size(); ++i) sf.GetRSampleDataWav(i);
@@ -44,7 +32,7 @@ void Exercise(TSf2Riff& sf) {
 
 TEST(Malformed, EveryTruncationLoadsOrFailsCleanly) {
   test::TempDir dir;
-  const Sf2Builder b = Rich();
+  const Sf2Builder b = Sf2Builder::Rich();
   for (bool packed : {false, true}) {
     const std::string full = packed ? b.BuildPacked() : b.Build();
     const std::string path = (dir / (packed ? "t.sfvx" : "t.sf2")).string();
@@ -89,7 +77,7 @@ TEST(Malformed, BadCountsAndIndexes) {
        [](TSf2Riff&) {}},
       {"instrument modulator index beyond the table", false, [](std::string& f) { Patch16(f, At(f, "ibag") + 6, 9000); },
        [](TSf2Riff&) {}},
-      {"sample index beyond the table", false, [](std::string& f) { Patch16(f, At(f, "igen") + 4 * 3 + 2, 40000); },
+      {"sample index beyond the table", false, [](std::string& f) { Patch16(f, At(f, "igen") + 4 * 4 + 2, 40000); },
        [](TSf2Riff& sf) { EXPECT_EQ(sf.AllInsts[0].SplitIGENs[2].Sample, nullptr); }},
       {"instrument index beyond the table", false, [](std::string& f) { Patch16(f, At(f, "pgen") + 2, 3); },
        [](TSf2Riff& sf) { EXPECT_EQ(sf.AllPresets[0].Layers[1].Inst, nullptr); }},
@@ -121,7 +109,7 @@ TEST(Malformed, BadCountsAndIndexes) {
        [](TSf2Riff& sf) { EXPECT_EQ(sf.AllSamples[0].Endloop, 0u); }},
   };
   test::TempDir dir;
-  const Sf2Builder b = Rich();
+  const Sf2Builder b = Sf2Builder::Rich();
   for (const Case& c : cases) {
     std::string bytes = c.packed ? b.BuildPacked() : b.Build();
     c.patch(bytes);

@@ -1,9 +1,11 @@
 #include "soundfont/tests/sf2_builder.h"
 
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 
 #include "soundfont/packed_samples.h"
+#include "soundfont/sf2_riff.h"
 
 namespace sv::test {
 namespace {
@@ -147,6 +149,22 @@ Sf2Builder Sf2Builder::Simple(int frames) {
   return b;
 }
 
+Sf2Builder Sf2Builder::Rich() {
+  Sf2Builder b = Simple(300);
+  b.samples.push_back(b.samples[0]);
+  b.samples[1].name = "Right";
+  b.samples[1].type = 2;
+  b.samples[1].link = 0;
+  b.samples[0].type = 4;
+  b.samples[0].link = 1;
+  b.insts[0].zones.insert(b.insts[0].zones.begin(), BZone{{{17, 10}}, {{0x0502, 48, 960}}});
+  b.insts[0].zones.push_back({{Range(43, 60, 90), {53, 1}, {34, static_cast<uint16_t>(-7000)}}, {{0x81, 6, 50, 0x0D02}}});
+  b.insts.push_back({"Second", {{{{53, 0}, {54, 1}}, {}}}});
+  b.presets[0].zones.push_back({{{41, 1}, {17, 20}, Range(43, 10, 20)}, {{0x82, 17, 10}}});
+  b.presets.push_back({"Drums", 0, 128, {{{{51, 3}}, {}}, {{{41, 0}}, {}}}});
+  return b;
+}
+
 std::string Sf2Builder::Build() const {
   std::string smpl, shdr;
   for (const BSample& s : samples) {
@@ -199,6 +217,46 @@ std::string Sf2Builder::BuildPacked() const {
   Name20(shdr, "EOS");
   shdr.append(34, '\0');
   return Riff("sfvx", InfoList(*this) + List(kVx.sdta, Chunk(kVx.smpl, data)) + Pdta(*this, kVx, shdr));
+}
+
+std::string DescribeModel(TSf2Riff& sf) {
+  std::string d;
+  auto gens = [&](const TGenSlots& g) {
+    for (int i = 0; i < kNumGenerators; ++i)
+      if (g[static_cast<size_t>(i)].IsSet && i != 41 && i != 53) d += " g" + std::to_string(i) + "=" + std::to_string(g[static_cast<size_t>(i)].Value);
+  };
+  auto mods = [&](const TCCModulatorArray& m) {
+    for (const TCCModulator& x : m)
+      d += " m" + std::to_string(x.Amount) + "/" + std::to_string(x.GenOp) + "/" + std::to_string(x.Source1) + "/" +
+           std::to_string(x.Curve1) + "/" + std::to_string(x.Source2) + "/" + std::to_string(x.Curve2);
+  };
+  for (const RPresetData& p : sf.AllPresets) {
+    d += "\nP " + std::to_string(p.Bank) + ":" + std::to_string(p.Preset) + " " + p.PresetName;
+    for (const RPresetLayersData& z : p.Layers) {
+      d += "\n z inst=" + (z.Inst ? z.Inst->InstName : std::string("-"));
+      gens(z.Gens);
+      mods(z.CCMods);
+    }
+  }
+  for (const RInstData& i : sf.AllInsts) {
+    d += "\nI " + i.InstName;
+    for (const RInstGenList& z : i.SplitIGENs) {
+      d += "\n z sample=" + (z.Sample ? z.Sample->SName : std::string("-")) + " keys=" + std::to_string(z.KeyLo) + "-" +
+           std::to_string(z.KeyHi);
+      gens(z.Gens);
+      mods(z.CCMods);
+    }
+  }
+  for (uint32_t i = 0; i < sf.AllSamples.size(); ++i) {
+    RSampleData& s = sf.AllSamples[i];
+    sf.GetRSampleDataWav(i);
+    const int16_t* w = s.Wave.load();
+    d += "\nS " + s.SName + " n=" + std::to_string(s.NumSamples) + " loop=" + std::to_string(s.Startloop) + "-" +
+         std::to_string(s.Endloop) + " rate=" + std::to_string(s.SampleRate) + " key=" + std::to_string(s.OriginalKey) +
+         " type=" + std::to_string(s.SampleType) + " link=" + (s.SampleLink ? s.SampleLink->SName : "-") +
+         " audio=" + (w ? std::to_string(std::accumulate(w, w + s.NumSamples, 0LL)) : "none");
+  }
+  return d;
 }
 
 size_t FindChunk(const std::string& file, uint32_t tag) {

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace sv {
+class TSf2Riff;
+}
+
 namespace sv::test {
 
 struct BGen {
@@ -62,10 +66,16 @@ class Sf2Builder {
 
   // A preset playing one instrument with one zone on one sample of n frames.
   static Sf2Builder Simple(int frames = 100);
+  // Stereo samples, global zones, ranges, modulators, two instruments and a drum kit.
+  static Sf2Builder Rich();
 
   std::string Build() const;        // "sfbk"
   std::string BuildPacked() const;  // "sfvx" with its own tags and 54-byte sample headers
 };
+
+// The whole model as text (presets, zones, instruments, samples with a sum of their audio),
+// for comparing two SoundFonts.
+std::string DescribeModel(TSf2Riff& sf);
 
 // Offset of the data of the first chunk with this tag (4 bytes as in the file), npos when none.
 size_t FindChunk(const std::string& file, const char* tag);
