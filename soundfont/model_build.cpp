@@ -107,6 +107,29 @@ RecordRange BagRange(const std::vector<uint8_t>& bags, uint32_t nBags, uint32_t 
   return {first, count};
 }
 
+// The records of the bags of one table, walked in bag order. A bag whose records start below the
+// end of an earlier bag's would read them again (only a damaged file does that); it gets none,
+// so that building never does more work than the file has records.
+class BagWalk {
+ public:
+  BagWalk(const std::vector<uint8_t>& bags, uint32_t nBags, uint32_t nGens) : bags_(bags), nBags_(nBags), nGens_(nGens) {}
+  RecordRange PeekGens(uint32_t bag) const { return Clip(BagRange(bags_, nBags_, bag, 0, nGens_), genFloor_); }
+  RecordRange Gens(uint32_t bag) { return Take(BagRange(bags_, nBags_, bag, 0, nGens_), genFloor_); }
+  RecordRange Mods(uint32_t bag) { return Take(BagRange(bags_, nBags_, bag, 1, UINT32_MAX), modFloor_); }
+  uint32_t bagFloor = 0;  // first bag not yet given to a zone
+
+ private:
+  static RecordRange Clip(RecordRange r, uint32_t floor) { return r.first < floor ? RecordRange{r.first, 0} : r; }
+  static RecordRange Take(RecordRange r, uint32_t& floor) {
+    r = Clip(r, floor);
+    if (r.count > 0) floor = r.first + r.count;
+    return r;
+  }
+  const std::vector<uint8_t>& bags_;
+  uint32_t nBags_, nGens_;
+  uint32_t genFloor_ = 0, modFloor_ = 0;
+};
+
 bool ListHasGenerator(const std::vector<uint8_t>& gens, RecordRange r, uint16_t gen) {
   for (uint32_t j = 0; j < r.count; ++j) {
     const uint8_t* g = Record(gens, r.first + j, kGenSize);
@@ -260,6 +283,7 @@ void TSf2Riff::LinkStereoSamples(const std::vector<uint16_t>& links) {
 
 void TSf2Riff::BuildInstruments() {
   AllInsts = std::vector<RInstData>(static_cast<size_t>(numInsts));
+  BagWalk walk(IBAG, nIBAG, nIGEN);
   for (uint32_t i = 0; i < AllInsts.size(); ++i) {
     RInstData& inst = AllInsts[i];
     const uint8_t* r = Record(INST, i, kInstSize);
@@ -274,16 +298,17 @@ void TSf2Riff::BuildInstruments() {
       continue;
     }
     // Zones exist only for bags that the bag table holds, including the next bag of the last one.
-    if (bags < 0 || nIBAG == 0 || b >= nIBAG - 1) continue;
+    if (bags < 0 || nIBAG == 0 || b >= nIBAG - 1 || b < walk.bagFloor) continue;
     const uint32_t zones = std::min<uint32_t>(static_cast<uint32_t>(bags), nIBAG - 1 - b);
-    const bool global = !ListHasGenerator(IGEN, BagRange(IBAG, nIBAG, b, 0, nIGEN), kGenSampleId);
+    walk.bagFloor = b + zones;
+    const bool global = !ListHasGenerator(IGEN, walk.PeekGens(b), kGenSampleId);
     const uint32_t offset = global ? 0 : 1;
     inst.SplitIGENs.resize(zones + offset);
     inst.numSplits = static_cast<uint16_t>(inst.SplitIGENs.size());
     for (uint32_t z = 0; z < zones; ++z) {
       RInstGenList& zone = inst.SplitIGENs[z + offset];
       const uint32_t bag = b + z;
-      const RecordRange gens = BagRange(IBAG, nIBAG, bag, 0, nIGEN);
+      const RecordRange gens = walk.Gens(bag);
       zone.numGens = FillGenerators(IGEN, gens, zone.Gens, [&](uint16_t gen, int16_t& amount) {
         if ((gen == 2 || gen == 3 || gen == 45 || gen == 50) && amount == 0) return false;
         if (gen == kGenKeyRange || gen == kGenVelRange) {
@@ -305,7 +330,7 @@ void TSf2Riff::BuildInstruments() {
         }
         return true;
       });
-      const RecordRange mods = BagRange(IBAG, nIBAG, bag, 1, UINT32_MAX);
+      const RecordRange mods = walk.Mods(bag);
       if (mods.count > 0 && mods.first < nIMOD) zone.CCMods = ZoneModulators(IMOD, nIMOD, mods.first, mods.count);
       zone.numMods = static_cast<uint16_t>(zone.CCMods.size());
     }
@@ -314,6 +339,7 @@ void TSf2Riff::BuildInstruments() {
 
 void TSf2Riff::BuildPresetZones() {
   AllPresets = std::vector<RPresetData>(static_cast<size_t>(numPresets));
+  BagWalk walk(PBAG, nPBAG, nPGEN);
   for (uint32_t p = 0; p < AllPresets.size(); ++p) {
     RPresetData& pd = AllPresets[p];
     const uint8_t* r = Record(PHDR, p, kPhdrSize);
@@ -333,18 +359,18 @@ void TSf2Riff::BuildPresetZones() {
       numPresets = static_cast<int32_t>(AllPresets.size());
       break;
     }
-    const bool global = !ListHasGenerator(PGEN, BagRange(PBAG, nPBAG, b, 0, nPGEN), kGenInstrument);
+    const bool global = !ListHasGenerator(PGEN, walk.PeekGens(b), kGenInstrument);
     const uint32_t offset = global ? 0 : 1;
     pd.Layers.resize(static_cast<uint32_t>(bags) + offset);
     pd.numLayers = static_cast<uint16_t>(pd.Layers.size());
     for (uint32_t z = 0; z < static_cast<uint32_t>(bags); ++z) {
       RPresetLayersData& zone = pd.Layers[z + offset];
       const uint32_t bag = b + z;
-      const RecordRange gens = BagRange(PBAG, nPBAG, bag, 0, nPGEN);
+      const RecordRange gens = walk.Gens(bag);
       zone.numGens = FillGenerators(PGEN, gens, zone.Gens, [](uint16_t gen, int16_t amount) {
         return gen == kGenInstrument || amount != GenLimits[gen].Def;
       });
-      const RecordRange mods = BagRange(PBAG, nPBAG, bag, 1, UINT32_MAX);
+      const RecordRange mods = walk.Mods(bag);
       if (mods.count > 0) {
         if (mods.first >= nPMOD)
           DebugOut("nPMOD too small");

@@ -123,5 +123,25 @@ TEST(Malformed, BadCountsAndIndexes) {
   }
 }
 
+// Instruments whose bag indexes fall back and rise again would share the same bags; each bag
+// becomes a zone once, so a small file cannot make the build allocate or work without bound.
+TEST(Malformed, OverlappingBagsAreUsedOnce) {
+  test::TempDir dir;
+  Sf2Builder b = Sf2Builder::Simple();
+  b.insts[0].zones.assign(300, test::BZone{{{17, 5}, {53, 0}}, {{0x81, 6, 10}}});
+  for (int i = 0; i < 400; ++i) b.insts.push_back({"I", {}});
+  std::string bytes = b.Build();
+  const size_t inst = At(bytes, "inst");
+  for (uint32_t k = 0; k <= 400; ++k) Patch16(bytes, inst + 22 * k + 20, k % 2 == 0 ? 0 : 300);
+  const std::string path = (dir / "o.sf2").string();
+  test::WriteWholeFile(path, bytes);
+  TSf2Riff sf(path);
+  size_t zones = 0;
+  for (const RInstData& i : sf.AllInsts) zones += i.SplitIGENs.size();
+  EXPECT_EQ(sf.AllInsts[0].SplitIGENs.size(), 301u);
+  EXPECT_TRUE(sf.AllInsts[2].SplitIGENs.empty());
+  EXPECT_LE(zones, 301u + 400u);
+}
+
 }  // namespace
 }  // namespace sv
