@@ -2,6 +2,7 @@
 #include "soundfont/sf2_riff.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <utility>
 
@@ -208,7 +209,7 @@ bool TSf2Riff::ReadSoundFontChunks() {
   return true;
 }
 
-bool TSf2Riff::ReadInfoList(uint64_t& pos, uint32_t count) {
+void TSf2Riff::ReadInfoList(uint64_t& pos, uint32_t count) {
   Cursor c{audiofileS, pos};
   struct Field {
     uint32_t id;
@@ -228,7 +229,6 @@ bool TSf2Riff::ReadInfoList(uint64_t& pos, uint32_t count) {
         return true;
       });
   pos = c.pos;
-  return true;
 }
 
 void TSf2Riff::ReadPdta(uint64_t pos, uint32_t count) {

@@ -75,8 +75,7 @@ class TSf2Riff {
 
  private:
   bool ReadSoundFontChunks();
-  bool ReadInfoList(uint64_t& pos, uint32_t count);
-  bool ReadInfoString(uint64_t& pos, uint32_t& count, std::string& value);
+  void ReadInfoList(uint64_t& pos, uint32_t count);
   void ReadPdta(uint64_t pos, uint32_t count);
   bool Fail(std::string reason);
 

@@ -3,27 +3,27 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/debug_out.h"
 #include "soundfont/sf2_riff.h"
 #include "soundfont/sfvx_writer.h"
 
 int main(int argc, char** argv) {
-  std::string in, out, guid;
+  std::string guid;
+  std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--guid") == 0 && i + 1 < argc)
       guid = argv[++i];
-    else if (in.empty())
-      in = argv[i];
-    else if (out.empty())
-      out = argv[i];
     else
-      in.clear();
+      files.push_back(argv[i]);
   }
-  if (in.empty() || out.empty()) {
+  if (files.size() != 2) {
     std::fprintf(stderr, "usage: sonavell-sfvxpack IN.sf2 OUT.sfvx [--guid GUID]\n");
     return 2;
   }
+  const std::string& in = files[0];
+  const std::string& out = files[1];
   sv::DebugCapture capture;
   sv::TSf2Riff sf(in);
   if (!sf.IsLoaded() || sf.IsVXFile) {
