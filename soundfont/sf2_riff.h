@@ -53,7 +53,8 @@ class TSf2Riff {
   bool GetRSampleDataWav(uint32_t Index);
 
   // Writes the model as a standard SoundFont 2 file (sf2_writer.cpp). target empty: FileName
-  // (".sf2" added when it has no extension). Answers the result code (0 written).
+  // (".sf2" added when it has no extension; a packed file's name with ".sf2" in place of its
+  // extension). Answers the result code (0 written).
   int WriteFile(const std::string& target = {});
 
   bool IsLoaded() const { return !AllSamples.empty(); }

@@ -32,6 +32,8 @@ std::string NowText() {
 int TSf2Riff::WriteFile(const std::string& target) {
   namespace fs = std::filesystem;
   std::string name = target.empty() ? FileName : target;
+  // The output is always a standard file: a packed source is never overwritten by default.
+  if (target.empty() && IsVXFile) name = fs::path(name).replace_extension(".sf2").string();
   if (fs::path(name).extension().empty()) name += ".sf2";
 
   uint64_t instGens = 0;

@@ -96,6 +96,13 @@ TEST(Sf2Writer, FailuresLeaveTheTargetUntouched) {
   TSf2Riff e((dir / "e.sf2").string());
   EXPECT_EQ(e.WriteFile((dir / "x.sf2").string()), 2);
   EXPECT_FALSE(std::filesystem::exists(dir / "x.sf2"));
+  // A packed SoundFont is written beside itself, never over itself.
+  test::WriteWholeFile(dir / "p.sfvx", Sf2Builder::Simple().BuildPacked());
+  const std::string packedBytes = test::ReadWholeFile(dir / "p.sfvx");
+  TSf2Riff packed((dir / "p.sfvx").string(), (dir / "cache").string());
+  EXPECT_EQ(packed.WriteFile(), 0);
+  EXPECT_EQ(test::ReadWholeFile(dir / "p.sfvx"), packedBytes);
+  EXPECT_TRUE(TSf2Riff((dir / "p.sf2").string()).IsLoaded());
   // Writing over the loaded file itself replaces it with the new one.
   TSf2Riff self(src);
   EXPECT_EQ(self.WriteFile(), 0);
