@@ -13,6 +13,8 @@ namespace sv {
 
 using DateTime = std::chrono::system_clock::time_point;
 
+constexpr int kMidiChannels = 16;
+
 struct TNoteData;  // the voices of one sounding note (engine records)
 using PNoteData = TNoteData*;
 

@@ -3,4 +3,4 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh" --build-dir "$top/build"
-"$top/build/bin/sonavell-songinfo" "$top/tools/demosong/33H_R&P.mid"
+"$top/build/bin/sonavell-songinfo" "$top/build/bin/33H_R&P.mid"

@@ -18,7 +18,7 @@ done
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev midicsv
   qt6-base-dev qt6-tools-dev qt6-l10n-tools
   libwavpack-dev wavpack
   libmp3lame-dev libvorbis-dev libogg-dev

@@ -48,6 +48,12 @@ struct TArrProg {
 using PTArrProg = TArrProg*;
 using TArrProgsChnl = std::vector<TArrProg>;
 
+// A lyric or chord event moved for the karaoke delay, with the tick it had before.
+struct TSavedLyricTime {
+  PTrackDataRec Event = nullptr;
+  int32_t When = 0;
+};
+
 struct TKeySignature {
   uint8_t Tonic = 0;  // pitch class 0 (C) to 11 (B)
   uint8_t Mode = 0;   // 0 major, 3 minor
@@ -156,8 +162,10 @@ class TMidiIO {
 
   // The beat and song-end events of MEvents, owned here; the other entries live in the tracks.
   std::vector<std::unique_ptr<TrackDataRec>> GeneratedEvents;
-  // Ticks of the events MoveLyrics moved, in the order of MEvents.
-  std::vector<int32_t> SavedLyricTimes;
+  // The events MoveLyrics moved, each with its own tick from before the move.
+  std::vector<TSavedLyricTime> SavedLyricTimes;
+  // The system-exclusive lyrics and chords were converted; a later analysis does not add them again.
+  bool SysExLyricsConverted = false;
   // Voice records of sounding notes (set by the engine).
   std::unique_ptr<INoteDataOwner> NoteDataOwner;
 };

@@ -11,6 +11,7 @@
 #include <exception>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/codepage.h"
 #include "common/debug_out.h"
@@ -133,6 +134,22 @@ std::string MetaText(const std::string& raw) {
 
 using EventList = std::vector<std::unique_ptr<TrackDataRec>>;
 
+// The note ons of one channel and key still waiting for their note off, first in first out;
+// taking the first is constant time however many pile up.
+struct OpenNotes {
+  std::vector<PTrackDataRec> items;
+  size_t head = 0;
+  bool Empty() const { return head == items.size(); }
+  PTrackDataRec Front() const { return items[head]; }
+  void PopFront() {
+    if (++head == items.size()) Clear();
+  }
+  void Clear() {
+    items.clear();
+    head = 0;
+  }
+};
+
 void DiscardUnfinishedNotes(EventList& list) {
   std::erase_if(list, [](const std::unique_ptr<TrackDataRec>& e) { return e->Ctrl == kNoteOn && e->NLength == 0; });
 }
@@ -163,6 +180,8 @@ class SmfParser {
   // Reads up to n bytes of the track (fewer when the file ends) into out.
   void ReadData(int64_t n, std::string& out);
   void SkipData(int64_t n);
+  // The data of a meta event of a fixed size; false (and the event dropped) when it is shorter.
+  bool ReadFixed(int64_t length, size_t size, std::string& out);
   void Store(const TrackDataRec& e);
   PTrackDataRec StoreText(TrackDataRec e, std::string text);
   void NoteTrackChannel(int ch, bool isProgram);
@@ -194,7 +213,7 @@ class SmfParser {
   std::array<bool, kMaxTracks + 1> mixedChannels_{};
   EventList trackEvents_;               // format 1: the events of the current track
   std::array<EventList, 17> lists_;     // formats 0 and 2: without channel, then channels 0 to 15
-  std::array<std::array<std::vector<PTrackDataRec>, 128>, 16> openNotes_;
+  std::array<std::array<OpenNotes, 128>, 16> openNotes_;
 
   int textCount_ = 0;
   int lyricCount_ = 0;
@@ -364,7 +383,9 @@ void SmfParser::ReadEvent() {
       status = b;
     }
   }
-  if (status != 0xFF) runningStatus_ = status;
+  // Meta and system-exclusive events leave the running status of channel messages in force
+  // (files rely on running status continuing across a SysEx).
+  if (status < 0xF0) runningStatus_ = status;
   if (status == 0xFF)
     Meta();
   else if (status == 0xF0 || status == 0xF7)
@@ -416,16 +437,16 @@ void SmfParser::ChannelMessage(uint8_t status) {
         }
         Store(e);
         PTrackDataRec stored = format_ == 1 ? trackEvents_.back().get() : lists_[static_cast<size_t>(ch + 1)].back().get();
-        openNotes_[static_cast<size_t>(ch)][d1].push_back(stored);
+        openNotes_[static_cast<size_t>(ch)][d1].items.push_back(stored);
         song_.FirstNoteAt = std::min(song_.FirstNoteAt, e.When);
         return;
       }
       if (fast_ && kind == kNoteOn) return;
       if (!fast_) {
         auto& open = openNotes_[static_cast<size_t>(ch)][d1];
-        if (!open.empty()) {
-          open.front()->NLength = std::max(1, e.When - open.front()->When);
-          open.erase(open.begin());
+        if (!open.Empty()) {
+          open.Front()->NLength = std::max(1, e.When - open.Front()->When);
+          open.PopFront();
         }
       }
       lastChannel_ = ch;
@@ -494,6 +515,13 @@ void SmfParser::ReadData(int64_t n, std::string& out) {
   }
 }
 
+bool SmfParser::ReadFixed(int64_t length, size_t size, std::string& out) {
+  ReadData(length, out);
+  if (out.size() >= size) return true;
+  Fail("meta event shorter than its fixed size");
+  return false;
+}
+
 void SmfParser::SkipData(int64_t n) {
   if (n <= 0) return;
   if (!in_.Skip(static_cast<uint64_t>(n))) readFailed_ = true;
@@ -538,11 +566,7 @@ void SmfParser::Meta() {
       endOfTrack_ = true;
       return;
     case 0x51: {
-      ReadData(length, data);
-      if (data.size() < 3) {
-        Fail("short tempo event");
-        return;
-      }
+      if (!ReadFixed(length, 3, data)) return;
       const auto* u = reinterpret_cast<const uint8_t*>(data.data());
       e.Tempo = u[0] << 16 | u[1] << 8 | u[2];
       if (e.Tempo == 0) {
@@ -555,11 +579,7 @@ void SmfParser::Meta() {
       return;
     }
     case 0x58: {
-      ReadData(length, data);
-      if (data.size() < 4) {
-        Fail("short time signature event");
-        return;
-      }
+      if (!ReadFixed(length, 4, data)) return;
       const auto* u = reinterpret_cast<const uint8_t*>(data.data());
       if (u[1] > 10) {
         Fail("time signature denominator out of range");
@@ -572,11 +592,7 @@ void SmfParser::Meta() {
       return;
     }
     case 0x59: {
-      ReadData(length, data);
-      if (data.size() < 2) {
-        Fail("short key signature event");
-        return;
-      }
+      if (!ReadFixed(length, 2, data)) return;
       const auto sharps = static_cast<int8_t>(data[0]);
       const auto minor = static_cast<uint8_t>(data[1]);
       e.Tempo = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(sharps)) << 24 | minor << 16);
@@ -692,14 +708,15 @@ void SmfParser::CheckNotes() {
     for (size_t key = 0; key < channel.size(); ++key) {
       auto& open = channel[key];
       if (key > 0) {
-        for (size_t i = 0; i < open.size(); ++i) {
-          if (i + 1 < open.size())
-            open[i]->NLength = open[i + 1]->When - open[i]->When;
+        const auto& items = open.items;
+        for (size_t i = open.head; i < items.size(); ++i) {
+          if (i + 1 < items.size())
+            items[i]->NLength = items[i + 1]->When - items[i]->When;
           else
-            open[i]->Chnl = kDisabled;
+            items[i]->Chnl = kDisabled;
         }
       }
-      open.clear();
+      open.Clear();
     }
   }
 }
@@ -809,8 +826,8 @@ bool ReadSmf(TMidiIO& song, const std::string& fileName, bool fast) {
   auto parser = std::make_unique<SmfParser>(song, in, fast);
   if (!parser->ReadHeader()) return false;
   parser->ReadTracks();
-  parser->Finish();
   song.Filename = fileName;
+  parser->Finish();
   return true;
 }
 
@@ -847,6 +864,7 @@ void SeparateChannels(TMidiIO& song) {
   auto listOf = [](int ch) { return ch >= 0 && ch < 16 ? static_cast<size_t>(ch + 1) : size_t{kNoChannelList}; };
   std::array<std::vector<PTrackDataRec>, 17> lists;
   std::array<std::vector<int>, 17> contributors;
+  std::array<std::array<bool, kMaxTracks + 1>, 17> contributed{};
   // Merge in time order; at equal ticks the lower track first.
   using Head = std::pair<std::pair<int32_t, int>, size_t>;  // ((tick, track), index)
   std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
@@ -859,8 +877,10 @@ void SeparateChannels(TMidiIO& song) {
     const auto& events = own[static_cast<size_t>(t)];
     const size_t l = listOf(events[i]->Chnl);
     lists[l].push_back(events[i]);
-    if (std::find(contributors[l].begin(), contributors[l].end(), t) == contributors[l].end())
+    if (!contributed[l][static_cast<size_t>(t)]) {
+      contributed[l][static_cast<size_t>(t)] = true;
       contributors[l].push_back(t);
+    }
     if (i + 1 < events.size()) heads.push({{events[i + 1]->When, t}, i + 1});
   }
 
@@ -877,6 +897,10 @@ void SeparateChannels(TMidiIO& song) {
     if (lists[l].empty()) continue;
     if (song.numMiditracks >= kMaxTracks) {
       DebugOutFmt("Too many tracks (>255)! Events of channel %d dropped.", static_cast<int>(l) - 1);
+      // The text store must not keep pointers to the events that go.
+      const std::unordered_set<PTrackDataRec> dropped(lists[l].begin(), lists[l].end());
+      for (auto& item : song.TextMessages.L)
+        if (dropped.count(static_cast<PTrackDataRec>(item.Obj)) != 0) item.Obj = nullptr;
       lists[l].clear();
       continue;
     }
@@ -894,34 +918,33 @@ void SeparateChannels(TMidiIO& song) {
 }
 
 void InsertDefaultPrograms(TMidiIO& song) {
+  // Calls f(track number, channel, events) for every track that has a channel.
+  auto forChannelTracks = [&song](auto&& f) {
+    for (int t = 1; t <= song.numMiditracks; ++t) {
+      auto& track = song.TrackInfo[static_cast<size_t>(t)];
+      if (track.MidiChnl >= 0 && track.MidiChnl < 16) f(t, static_cast<size_t>(track.MidiChnl), track.Data);
+    }
+  };
   std::array<int32_t, 16> firstNote;
   firstNote.fill(INT32_MAX);
   std::array<bool, 16> programByFirstNote{};
-  auto channelOf = [&](int t) { return static_cast<int>(song.TrackInfo[static_cast<size_t>(t)].MidiChnl); };
-  for (int t = 1; t <= song.numMiditracks; ++t) {
-    const int ch = channelOf(t);
-    if (ch < 0 || ch > 15) continue;
-    for (const auto& e : song.TrackInfo[static_cast<size_t>(t)].Data)
-      if (e->Ctrl == kNoteOn) firstNote[static_cast<size_t>(ch)] = std::min(firstNote[static_cast<size_t>(ch)], e->When);
-  }
-  for (int t = 1; t <= song.numMiditracks; ++t) {
-    const int ch = channelOf(t);
-    if (ch < 0 || ch > 15) continue;
-    for (const auto& e : song.TrackInfo[static_cast<size_t>(t)].Data)
-      if (e->Ctrl == kProgram && e->When <= firstNote[static_cast<size_t>(ch)])
-        programByFirstNote[static_cast<size_t>(ch)] = true;
-  }
-  for (int t = 1; t <= song.numMiditracks; ++t) {
-    const int ch = channelOf(t);
-    if (ch < 0 || ch > 15 || programByFirstNote[static_cast<size_t>(ch)]) continue;
-    auto& data = song.TrackInfo[static_cast<size_t>(t)].Data;
-    if (std::any_of(data.begin(), data.end(), [](const auto& e) { return e->Ctrl == kProgram; })) continue;
+  forChannelTracks([&](int, size_t ch, const TDataArray& data) {
+    for (const auto& e : data)
+      if (e->Ctrl == kNoteOn) firstNote[ch] = std::min(firstNote[ch], e->When);
+  });
+  forChannelTracks([&](int, size_t ch, const TDataArray& data) {
+    for (const auto& e : data)
+      if (e->Ctrl == kProgram && e->When <= firstNote[ch]) programByFirstNote[ch] = true;
+  });
+  forChannelTracks([&](int t, size_t ch, TDataArray& data) {
+    if (programByFirstNote[ch]) return;
+    if (std::any_of(data.begin(), data.end(), [](const auto& e) { return e->Ctrl == kProgram; })) return;
     auto program = std::make_unique<TrackDataRec>();
     program->Ctrl = kProgram;
     program->Chnl = static_cast<int8_t>(ch);
     program->Trck = static_cast<uint16_t>(t);
     data.insert(data.begin(), std::move(program));
-  }
+  });
 }
 
 void PullBackLateEvents(TMidiIO& song) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "common/debug_out.h"
@@ -74,7 +76,11 @@ TEST(MidiReader, RescalesDivisionsAbove1024) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0]->When, 512);
   EXPECT_EQ(notes[0]->NLength, 1);               // 0.53 rounds to 1
-  EXPECT_EQ(Events(song, 1, kController)[0]->When, 515);  // 3 × 0.5333 = 1.6 → 2
+  // The analysis adds a default pan at tick 0; the file's volume controller is the scaled one.
+  const auto cc = Events(song, 1, kController);
+  const auto volume = std::find_if(cc.begin(), cc.end(), [](const auto* e) { return e->Note == 7; });
+  ASSERT_NE(volume, cc.end());
+  EXPECT_EQ((*volume)->When, 515);  // 3 × 0.5333 = 1.6 → 2
 }
 
 TEST(MidiReader, DivisionZeroIsTakenAs96) {
@@ -176,7 +182,7 @@ TEST(MidiReader, SeparatesTracksThatMixChannels) {
 
 TEST(MidiReader, SeparationStopsAtTheTrackLimit) {
   SmfBuilder smf;
-  smf.Track().NoteOn(0, 0, 60, 100).NoteOn(0, 1, 62, 100).NoteOff(10, 0, 60).NoteOff(0, 1, 62);
+  smf.Track().Text(0, 6, "cue").NoteOn(0, 0, 60, 100).NoteOn(0, 1, 62, 100).NoteOff(10, 0, 60).NoteOff(0, 1, 62);
   for (int t = 2; t <= kMaxTracks; ++t) smf.Track().NoteOn(0, 2, 40, 100).NoteOff(10, 2, 40);
   TMidiIO song;
   DebugCapture debug;
@@ -184,6 +190,8 @@ TEST(MidiReader, SeparationStopsAtTheTrackLimit) {
   EXPECT_EQ(song.numMiditracks, kMaxTracks);
   EXPECT_TRUE(debug.Contains("Too many tracks"));
   EXPECT_EQ(CountAll(song, kNoteOn), 1 + (kMaxTracks - 1));  // channel 1 had nowhere to go
+  ASSERT_EQ(song.TextMessages.Count(), 1);  // the marker went with the events without a channel
+  EXPECT_EQ(song.TextMessages.L[0].Obj, nullptr);
 }
 
 TEST(MidiReader, DecodesXfChords) {
@@ -329,7 +337,8 @@ TEST(MidiReader, DataBytesAbove7FAfterAStatus) {
   EXPECT_EQ(notes[0]->Vel, 127);
   EXPECT_EQ(notes[0]->NLength, 5);
   EXPECT_EQ(Events(song, 1, kNoteOff).size(), 1u);
-  const auto cc = Events(song, 1, kController);
+  auto cc = Events(song, 1, kController);
+  std::erase_if(cc, [](const auto* e) { return e->Note == 10; });  // the default pan of the analysis
   ASSERT_EQ(cc.size(), 1u);
   EXPECT_EQ(cc[0]->Vel, 127);
   EXPECT_EQ(Events(song, 1, kProgram)[0]->Note, 6);
@@ -359,9 +368,21 @@ TEST(MidiReader, ChannelMessageFields) {
   const auto programs = Events(song, 1, kProgram);
   ASSERT_EQ(programs.size(), 2u);
   EXPECT_EQ(programs[0]->Vel, 128);  // drum channel
-  EXPECT_EQ(programs[1]->Vel, 0);
+  EXPECT_EQ(programs[1]->Vel, 128);  // the analysis carries the track's bank on
   EXPECT_EQ(song.TrackInfo[1].MidiChnl, 3);  // the last program change decides
   EXPECT_EQ(song.numMiditracks, 1);          // program changes do not mix channels
+}
+
+TEST(MidiReader, RunningStatusContinuesAcrossSysExAndMeta) {
+  SmfBuilder smf;
+  smf.Track().Raw(Bytes({0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x03, 0x7E, 0x01, 0xF7, 0x00, 0x3E, 0x40,
+                         0x00, 0xFF, 0x06, 0x01, 0x6D, 0x00, 0x40, 0x40, 0x10, 0x3C, 0x00}));
+  TMidiIO song;
+  ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes()));
+  const auto notes = Events(song, 1, kNoteOn);
+  ASSERT_EQ(notes.size(), 1u);  // 62 and 64 are never closed
+  EXPECT_EQ(notes[0]->NLength, 16);
+  EXPECT_EQ(song.SysExData.size(), 1u);
 }
 
 TEST(MidiReader, SystemExclusiveMessages) {
@@ -422,7 +443,10 @@ TEST(MidiReader, DefaultProgramsOnlyWhereNoTrackSetsOne) {
   EXPECT_TRUE(Events(song, 1, kProgram).empty());
   EXPECT_EQ(Events(song, 2, kProgram).size(), 1u);
   EXPECT_TRUE(Events(song, 3, kProgram).empty());
-  const auto& inserted = song.TrackInfo[4].Data.front();
+  // The analysis puts the default volume and pan in front of it.
+  const auto programs4 = Events(song, 4, kProgram);
+  ASSERT_EQ(programs4.size(), 1u);
+  const auto* inserted = programs4.front();
   EXPECT_EQ(inserted->Ctrl, kProgram);
   EXPECT_EQ(inserted->When, 0);
   EXPECT_EQ(inserted->Note, 0);
@@ -439,7 +463,8 @@ TEST(MidiReader, LateEventsArePulledBackToThreeBarsAfterTheLastNoteOff) {
   ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes()));
   const int limit = 100 + 3 * 4 * 96;
   for (const auto* e : Events(song, 1, kController)) EXPECT_EQ(e->When, limit);
-  const auto t2 = Events(song, 2, kController);
+  auto t2 = Events(song, 2, kController);
+  std::erase_if(t2, [](const auto* e) { return e->Note == 10; });  // the default pan of the analysis
   EXPECT_EQ(t2[0]->When, 1000);
   EXPECT_EQ(t2[1]->When, 1050);
 }
@@ -544,7 +569,8 @@ TEST(MidiReader, FastReadingKeepsTimingOnly) {
   TMidiIO song;
   DebugCapture debug;
   ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes(), true));
-  EXPECT_TRUE(debug.Lines().empty());
+  // No reader messages (the analysis may still report the merged sequences' order).
+  for (const auto& line : debug.Lines()) EXPECT_EQ(line.find("Midi read"), std::string::npos) << line;
   EXPECT_EQ(song.TextMessages.Count(), 0);
   EXPECT_TRUE(song.SysExData.empty());
   EXPECT_TRUE(song.Chords.empty());

@@ -1,0 +1,101 @@
+#pragma once
+// TSf2Riff: one loaded SoundFont, standard ("sfbk") or packed (".sfvx", form "sfvx"). Opening reads
+// the headers only; sample audio is loaded on first use (sample_loading.cpp).
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/records.h"
+#include "soundfont/read_file.h"
+#include "soundfont/sf2_model.h"
+
+namespace sv {
+
+// The decoded-sample cache folder (AppPath), with a trailing separator. Defaults to DefaultAppPath().
+void SetSoundFontCacheFolder(std::string folder);
+std::string SoundFontCacheFolder();
+
+// Messages that the program shows in its information box (a cache that cannot be opened, ...).
+// The GUI installs a handler; without one they go to the debug output.
+using InfoBoxHandler = std::function<void(std::string_view text)>;
+void SetSoundFontInfoBox(InfoBoxHandler handler);
+void ShowSoundFontInfo(std::string_view text);
+
+// A GUID usable as a file name: 8-4-4-4-12 hex digits, optionally inside one pair of braces.
+bool IsStrictGuid(std::string_view guid);
+// AppPath + GUID + ".xv", or "" when the GUID is not strict or the path would leave the folder.
+std::string CacheFileForGuid(const std::string& cacheFolder, std::string_view guid);
+
+class TSf2Riff {
+ public:
+  // Loads the SoundFont. A file that cannot be opened or is no SoundFont leaves AllSamples empty
+  // and the reason in ErrorText (and the debug output). cacheFolder empty: SoundFontCacheFolder().
+  explicit TSf2Riff(std::string aFileName, std::string cacheFolder = {});
+  ~TSf2Riff();
+  TSf2Riff(const TSf2Riff&) = delete;
+  TSf2Riff& operator=(const TSf2Riff&) = delete;
+
+  // The "GUID" INFO string of a packed file without loading it; "" for any other file.
+  static std::string GetGUID(const std::string& aFileName);
+
+  // Preset lookup (preset_lookup.cpp). Preset 65535 asks for the lowest program of the bank.
+  bool GetRPresetData(uint16_t Bank, uint16_t Preset, RPresetDataPtr& PD, bool BankOptional);
+  // The first preset with exactly this bank and program, or null (no fall-backs).
+  RPresetDataPtr FindExactPreset(uint16_t Bank, uint16_t Preset);
+  RPresetDataPtr FindClosestDrumPatch(uint8_t Preset1);
+  int GetPresetNames(TSLRecord& List, bool DrumsOnly, bool NameOnly);
+  bool IsGM() const;
+
+  // Makes AllSamples[Index].Wave available; true when it is (sample_loading.cpp).
+  bool GetRSampleDataWav(uint32_t Index);
+
+  // Writes the model as a standard SoundFont 2 file (sf2_writer.cpp). target empty: FileName
+  // (".sf2" added when it has no extension; a packed file's name with ".sf2" in place of its
+  // extension). Answers the result code (0 written).
+  int WriteFile(const std::string& target = {});
+
+  bool IsLoaded() const { return !AllSamples.empty(); }
+
+  std::string ISNG, INAM, IPRD, ISFT, ICOP, IROM, ICRD, ICMT, IENG;
+  std::string GUID;
+  std::string CRC3;
+  sfVersion ifil, iver;
+  int32_t numPresets = 0, numInsts = 0, numSmpls = 0;
+  std::vector<RPresetData> AllPresets;
+  std::vector<RInstData> AllInsts;
+  std::vector<RSampleData> AllSamples;
+  std::string FileName;
+  bool IsVXFile = false;
+  uint32_t SampleFPos = 0;
+  uint32_t SampleDataSize = 0;  // bytes of the sample chunk (0 when there is none)
+  std::string ErrorText;
+  std::string CacheFile;  // path of the decoded-sample cache ("" when the GUID allows none)
+
+ private:
+  bool ReadSoundFontChunks();
+  void ReadInfoList(uint64_t& pos, uint32_t count);
+  void ReadPdta(uint64_t pos, uint32_t count);
+  bool Fail(std::string reason);
+
+  void BuildPresets();
+  void BuildSampleTable();
+  void BuildPackedSampleTable();
+  void LinkStereoSamples(const std::vector<uint16_t>& links);
+  void BuildInstruments();
+  void BuildPresetZones();
+  void OpenCache();
+  void LoadSampleFrames(RSampleData& s, int16_t* wave);
+
+  TReadFile audiofileS;
+  TReadFile AllAudio;
+  std::mutex loadMutex_;  // one sample load at a time per SoundFont
+
+  // Raw pdta chunks, released after the build.
+  std::vector<uint8_t> SHDR, SHDRVX, PHDR, IGEN, PGEN, PBAG, PMOD, IBAG, IMOD, INST;
+  uint32_t nIGEN = 0, nPGEN = 0, nPBAG = 0, nPMOD = 0, nIBAG = 0, nIMOD = 0;
+};
+
+}  // namespace sv

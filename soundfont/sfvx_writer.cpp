@@ -1,0 +1,113 @@
+#include "soundfont/sfvx_writer.h"
+
+#include <cstdio>
+
+#include "common/atomic_file.h"
+#include "common/codepage.h"
+#include "common/debug_out.h"
+#include "soundfont/packed_samples.h"
+#include "soundfont/pdta_tables.h"
+
+namespace sv {
+
+using namespace sf2;
+
+namespace {
+constexpr int kEncoderFailed = 30;
+constexpr uint64_t k4GiB = 1ull << 32;
+}  // namespace
+
+std::string GuidFromContent(TSf2Riff& sf) {
+  // Two FNV-1a streams over names, sizes and every sample's frames.
+  uint64_t h1 = 1469598103934665603ull, h2 = 0x84222325cbf29ce4ull;
+  auto mix = [&](const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) {
+      h1 = (h1 ^ p[i]) * 1099511628211ull;
+      h2 = (h2 ^ p[i]) * 0x100000001b3ull + 0x9E3779B97F4A7C15ull;
+    }
+  };
+  for (const RPresetData& p : sf.AllPresets) mix(p.PresetName.data(), p.PresetName.size());
+  for (uint32_t i = 0; i < sf.AllSamples.size(); ++i) {
+    RSampleData& s = sf.AllSamples[i];
+    mix(s.SName.data(), s.SName.size());
+    mix(&s.NumSamples, sizeof s.NumSamples);
+    if (sf.GetRSampleDataWav(i)) mix(s.Wave.load(), 2ull * s.NumSamples);
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(h1 >> 32),
+                static_cast<unsigned>((h1 >> 16) & 0xFFFF), static_cast<unsigned>(h1 & 0xFFFF),
+                static_cast<unsigned>(h2 >> 48), static_cast<unsigned long long>(h2 & 0xFFFFFFFFFFFFull));
+  return text;
+}
+
+int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::string& guid) {
+  if (sf.AllSamples.empty()) return 2;
+  // The encoded data of every sample, in sample order.
+  std::string data, shdr;
+  for (uint32_t i = 0; i < sf.AllSamples.size(); ++i) {
+    RSampleData& s = sf.AllSamples[i];
+    s.Indx = static_cast<uint16_t>(i);
+    std::string stored;
+    const bool frames = s.NumSamples > 0 && sf.GetRSampleDataWav(i);
+    if (frames && !EncodePackedSample(s.Wave.load(), s.NumSamples, s.SampleRate, stored)) {
+      DebugOutFmt("sfvx: sample %u cannot be encoded", i);
+      return kEncoderFailed;
+    }
+    if (data.size() + stored.size() >= k4GiB) return 21;
+    PutName20(shdr, Utf8ToCp1252(s.SName));
+    Put32(shdr, static_cast<uint32_t>(data.size()));
+    Put32(shdr, frames ? s.NumSamples : 0);
+    Put32(shdr, s.Startloop);
+    Put32(shdr, s.Endloop);
+    Put32(shdr, s.SampleRate);
+    shdr.push_back(static_cast<char>(s.OriginalKey));
+    shdr.push_back(static_cast<char>(s.Correction));
+    Put16(shdr, s.SampleLink ? s.SampleLink->Indx : 0);
+    Put16(shdr, s.SampleType);
+    Put32(shdr, stored.empty() ? 0 : 1);
+    Put32(shdr, static_cast<uint32_t>(stored.size()));
+    data += stored;
+    if (data.size() % 2) data.push_back('\0');
+  }
+  PutName20(shdr, "EOS");
+  shdr.append(kShdrVxSize - 20, '\0');
+
+  PdtaTables tables;
+  if (const int r = BuildPdtaTables(sf, tables); r != 0) return r;
+
+  std::string info;
+  Put32(info, kINFO);
+  std::string version;
+  Put16(version, sf.ifil.wMajor != 0 ? sf.ifil.wMajor : 2);
+  Put16(version, sf.ifil.wMajor != 0 ? sf.ifil.wMinor : 1);
+  AppendChunk(info, kIfil, version);
+  const std::pair<const char*, const std::string*> strings[] = {
+      {"INAM", &sf.INAM}, {"isng", &sf.ISNG}, {"IPRD", &sf.IPRD}, {"ISFT", &sf.ISFT}, {"ICOP", &sf.ICOP},
+      {"irom", &sf.IROM}, {"ICRD", &sf.ICRD}, {"IENG", &sf.IENG}, {"ICMT", &sf.ICMT}};
+  for (const auto& [id, value] : strings) AppendInfoString(info, TagOf(id), *value);
+  // The identity is stored as is: it names the cache file, so it must stay byte-exact.
+  std::string g = guid;
+  g.push_back('\0');
+  if (g.size() % 2) g.push_back('\0');
+  AppendChunk(info, Tag("GUID"), g);
+
+  std::string body;
+  Put32(body, kVxTags.form);
+  AppendChunk(body, kLIST, info);
+  std::string sdta;
+  Put32(sdta, kVxTags.sdta);
+  AppendChunk(sdta, kVxTags.smpl, data);
+  AppendChunk(body, kLIST, sdta);
+  body += PdtaList(kVxTags, tables, shdr);
+  if (body.size() >= k4GiB) return 21;
+  std::string file;
+  AppendChunk(file, kRIFF, body);
+
+  AtomicFileWriter out(target);
+  if (!out.Open()) return 1;
+  if (!out.Write(file)) return 1;
+  return out.Commit() ? 0 : 17;
+}
+
+}  // namespace sv

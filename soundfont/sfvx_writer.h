@@ -1,0 +1,18 @@
+#pragma once
+// Writing a loaded SoundFont as a packed SoundFont (".sfvx"): the same tables under the packed
+// form's tags, 54-byte sample headers and every sample's frames as "vx01" WavPack blocks.
+#include <string>
+
+#include "soundfont/sf2_riff.h"
+
+namespace sv {
+
+// 0 written; otherwise the writer's result codes (2 no sample data, 5/10 tables, 1 file error,
+// 17 the target cannot be replaced, 21 the file would reach 4 GiB) or 30 an encoder failure.
+int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::string& guid);
+
+// A GUID ("{8-4-4-4-12}", upper case) derived from the SoundFont's content, so that packing the
+// same file again gives the same identity (and the same cache file).
+std::string GuidFromContent(TSf2Riff& sf);
+
+}  // namespace sv

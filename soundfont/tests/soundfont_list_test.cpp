@@ -1,0 +1,163 @@
+// The SoundFont list and the channel preset lookup over all SoundFonts.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "common/debug_out.h"
+#include "common/testsupport/test_support.h"
+#include "song/midi_io.h"
+#include "soundfont/soundfont_list.h"
+#include "soundfont/tests/sf2_builder.h"
+
+namespace sv {
+namespace {
+
+class SoundFontList : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (auto& c : ChnlSF2) c = nullptr;
+    DefaultSF2Riff = AltGMRiff = StdGMRiff = nullptr;
+    SF2Files.Clear();
+  }
+  // A SoundFont file whose presets are the given (bank, program) pairs, named "tag b:p".
+  std::string Font(const std::string& tag, std::vector<std::pair<int, int>> bp) {
+    test::Sf2Builder b = test::Sf2Builder::Simple();
+    b.presets.clear();
+    for (auto [bank, prog] : bp)
+      b.presets.push_back({tag + " " + std::to_string(bank) + ":" + std::to_string(prog), static_cast<uint16_t>(prog),
+                           static_cast<uint16_t>(bank), {{{{41, 0}}, {}}}});
+    const std::string path = (dir_ / (tag + ".sf2")).string();
+    test::WriteWholeFile(path, b.Build());
+    return path;
+  }
+  // A font owned by the list, loaded now.
+  TSf2Riff* Listed(const std::string& tag, std::vector<std::pair<int, int>> bp) {
+    return SF2Files.Load(SF2Files.AddFileToLists(Font(tag, std::move(bp))));
+  }
+  static std::string Name(RPresetDataPtr p) { return p ? p->PresetName : "-"; }
+  test::TempDir dir_;
+};
+
+TEST_F(SoundFontList, EntriesAreKeyedByPathWithoutCase) {
+  PSF2Files a = SF2Files.AddFileToLists("/x/Font.SF2");
+  EXPECT_EQ(SF2Files.AddFileToLists("/X/font.sf2"), a);
+  EXPECT_EQ(a->DispName, "Font.SF2");
+  EXPECT_EQ(a->FRiff, nullptr);
+  SF2Files.AddFileToLists("/x/b.sf2");
+  SF2Files.AddFileToLists("/x/c.sf2");
+  SF2Files.Remove("/x/B.sf2");
+  EXPECT_EQ(SF2Files.Paths(), (std::vector<std::string>{"/x/Font.SF2", "/x/c.sf2"}));
+  // A SoundFont put into its entry is owned there; the previous one is handed back.
+  auto riff = std::make_unique<TSf2Riff>(Font("own", {{0, 1}}));
+  TSf2Riff* raw = riff.get();
+  EXPECT_EQ(SF2Files.AddFileToLists(std::move(riff)), nullptr);
+  EXPECT_EQ(SF2Files.Find(raw->FileName)->FRiff.get(), raw);
+  auto again = std::make_unique<TSf2Riff>(raw->FileName);
+  EXPECT_EQ(SF2Files.AddFileToLists(std::move(again)).get(), raw);
+}
+
+TEST_F(SoundFontList, DrumChannelsSearchTheDrumBank) {
+  TSf2Riff* sf = Listed("ch", {{0, 0}, {128, 0}});
+  for (auto& c : ChnlSF2) c = sf;
+  TMidiIO song;
+  TPresetLookupContext ctx{&song};
+  EXPECT_EQ(Name(LookupChannelPreset(9, 0, 0, false, ctx)), "ch 128:0");
+  EXPECT_EQ(Name(LookupChannelPreset(10, 0, 0, false, ctx)), "ch 0:0");
+  EXPECT_EQ(Name(LookupChannelPreset(8, 0, 0, false, ctx)), "ch 0:0");
+  song.Ch10PlaysDrums = song.Ch8PlaysDrums = true;
+  EXPECT_EQ(Name(LookupChannelPreset(10, 0, 0, false, ctx)), "ch 128:0");
+  EXPECT_EQ(Name(LookupChannelPreset(8, 0, 0, false, ctx)), "ch 128:0");
+  EXPECT_EQ(LookupChannelPreset(16, 0, 0, false, ctx), nullptr);
+}
+
+TEST_F(SoundFontList, BankZeroFallbackComesLast) {
+  auto def = std::make_unique<TSf2Riff>(Font("def", {{0, 10}}));
+  DefaultSF2Riff = def.get();
+  auto chan = std::make_unique<TSf2Riff>(Font("ch", {{0, 11}}));
+  ChnlSF2[0] = chan.get();
+  EXPECT_EQ(Name(LookupChannelPreset(0, 5, 10, false)), "def 0:10");
+  auto chan2 = std::make_unique<TSf2Riff>(Font("ch2", {{0, 10}}));
+  ChnlSF2[0] = chan2.get();
+  EXPECT_EQ(Name(LookupChannelPreset(0, 5, 10, false)), "ch2 0:10");
+  EXPECT_EQ(LookupChannelPreset(0, 0, 99, false), nullptr);  // no fall-back for bank 0
+}
+
+TEST_F(SoundFontList, ExactKitInTheListBeatsTheClosestKit) {
+  auto chan = std::make_unique<TSf2Riff>(Font("ch", {{128, 32}}));
+  ChnlSF2[9] = chan.get();
+  SF2Files.AddFileToLists(Font("broken", {}));  // no SoundFont: skipped
+  test::WriteWholeFile(dir_ / "broken.sf2", "not a SoundFont");
+  const std::string listed = Font("list", {{128, 25}});
+  PSF2Files entry = SF2Files.AddFileToLists(listed);
+  EXPECT_EQ(entry->FRiff, nullptr);
+  DebugCapture cap;
+  EXPECT_EQ(Name(LookupChannelPreset(9, 0, 25, false)), "list 128:25");
+  EXPECT_NE(entry->FRiff, nullptr);  // loaded on the way
+  EXPECT_TRUE(cap.Contains("FOUND Preset 128:25 for chnl 9 in file " + listed + "!"));
+  SF2Files.Remove(listed);
+  EXPECT_EQ(Name(LookupChannelPreset(9, 0, 25, false)), "ch 128:32");
+}
+
+TEST_F(SoundFontList, DefaultAlternativeAndStandardInOrder) {
+  auto a = std::make_unique<TSf2Riff>(Font("alt", {{0, 1}, {0, 2}}));
+  auto s = std::make_unique<TSf2Riff>(Font("std", {{0, 1}, {0, 2}, {0, 3}, {128, 40}}));
+  AltGMRiff = a.get();
+  StdGMRiff = s.get();
+  DefaultSF2Riff = a.get();
+  EXPECT_EQ(Name(LookupChannelPreset(0, 0, 1, false)), "alt 0:1");
+  EXPECT_EQ(Name(LookupChannelPreset(0, 0, 3, false)), "std 0:3");
+  EXPECT_EQ(Name(LookupChannelPreset(9, 0, 0, false)), "std 128:40");  // closest kit of the tried ones
+  EXPECT_EQ(Name(LookupChannelPreset(0, 7, 2, false)), "alt 0:2");
+}
+
+struct FakePicker : IPresetPicker {
+  RPresetDataPtr answer = nullptr;
+  int calls = 0, bank = -1, prog = -1;
+  RPresetDataPtr PickPreset(TSf2Riff*, int, int b, int p) override {
+    ++calls;
+    bank = b;
+    prog = p;
+    return answer;
+  }
+};
+
+TEST_F(SoundFontList, PickerChoiceUpdatesTheSongsProgramList) {
+  auto def = std::make_unique<TSf2Riff>(Font("def", {{0, 4}, {0, 9}}));
+  DefaultSF2Riff = def.get();
+  TMidiIO song;
+  song.ChnlProgs[9] = {{0, 3, 0, nullptr}, {0, 7, 100, nullptr}};
+  FakePicker picker;
+  picker.answer = &def->AllPresets[1];
+  TPresetLookupContext ctx{&song, false, &picker};
+  EXPECT_EQ(LookupChannelPreset(9, 0, 7, true, ctx), &def->AllPresets[1]);
+  EXPECT_EQ(picker.bank, 0);  // the requested bank, before the drum channel's 128
+  EXPECT_EQ(song.ChnlProgs[9][1].Prst, 9);
+  EXPECT_EQ(song.ChnlProgs[9][1].P, &def->AllPresets[1]);
+  EXPECT_EQ(song.ChnlProgs[9][0].P, nullptr);
+  ctx.LiveMode = true;
+  song.ChnlProgs[9][0].P = nullptr;
+  EXPECT_EQ(LookupChannelPreset(9, 0, 3, true, ctx), &def->AllPresets[1]);
+  EXPECT_EQ(song.ChnlProgs[9][0].P, nullptr);  // live mode: the caller makes the choice current
+  picker.answer = nullptr;                     // cancelled: the chain goes on
+  EXPECT_EQ(Name(LookupChannelPreset(0, 0, 4, true, ctx)), "def 0:4");
+  EXPECT_EQ(LookupChannelPreset(0, 0, 4, false, ctx)->PresetName, "def 0:4");
+  EXPECT_EQ(picker.calls, 3);
+}
+
+TEST_F(SoundFontList, LazyLoadsAndListChangesAreSerialized) {
+  std::vector<std::string> fonts;
+  for (int i = 0; i < 8; ++i) fonts.push_back(Font("f" + std::to_string(i), {{0, i}}));
+  std::thread render([&] {
+    for (int round = 0; round < 50; ++round)
+      for (int i = 0; i < 8; ++i) LookupChannelPreset(0, 0, static_cast<uint8_t>(i), false);
+  });
+  for (int round = 0; round < 50; ++round) {
+    for (const std::string& f : fonts) SF2Files.AddFileToLists(f);
+    SF2Files.Remove(fonts[static_cast<size_t>(round % 8)]);
+  }
+  render.join();
+  EXPECT_EQ(SF2Files.Count(), 7);
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,92 @@
+#pragma once
+// Output slots of a render written to files: one for the mix (-1) and one per MIDI channel (0..15).
+// While rendering, float blocks go to temporary files; afterwards each is converted to 16-bit PCM
+// (optionally raised to a chosen peak level) and handed to the writer of the chosen format.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/atomic_file.h"
+#include "synth/output/output_writer.h"
+#include "synth/output/raw_out_stream.h"
+#include "synth/output/synced_lyrics.h"
+
+namespace sv {
+
+class TMidiIO;
+class IPresetLookup;
+
+// What the main window's audio-file options say, copied when a render starts.
+struct TOutputOptions {
+  int OutputFormat = 0;          // 0 WAV, 1 MP3, 2 M4A, 3 Ogg Vorbis, 4 WMA
+  bool SaveChannels = false;     // "Save audio for each MIDI channel separately"
+  int VBRPreset = 1;             // "Low", "Normal", "Medium", "High", "Very high"
+  bool NotVBR = false;           // "Not VBR but Bitrate:"
+  std::string BitrateText = "128 kbs";
+  bool MaximizeVolume = false;   // "Maximize volume level"
+  std::string MaxLevelText = "0.00";  // "0.00" .. "-3.0" dB
+};
+
+struct TOutFile {
+  bool FileOutOK = false;
+  std::unique_ptr<AtomicFileWriter> FileOut;  // the file being written, renamed into place on close
+  std::unique_ptr<IOutputWriter> Writer;
+  uint32_t SeekDataSize = 0;
+  uint32_t DataSize = 0;
+  std::string FileName;  // the final name
+};
+
+// Replaces the characters that cannot stand in a file name, in place.
+void SanitizeOutputName(std::string& name);
+
+// The gain that brings the mean of the mix's two peaks to levelDb (0 or below); 1 when both are 0.
+float MaximizeGain(float levelDb, float peakL, float peakR);
+
+class TOutputFiles {
+ public:
+  static constexpr int kSlots = 17;
+
+  // Names and opens the slot of a channel (-1 the mix). False when its file cannot be created or
+  // its writer cannot start: then nothing is left on disk and RenderingToFile is cleared.
+  bool OpenOutputFile(const std::string& songFile, int channel, const std::string& extension);
+  // Converts the channel's temporary file through its writer and closes the slot.
+  void FinishOutputFile(int channel);
+  void WriteOutputBlock(int channel);
+  void CloseOutputFile(int channel);
+  // Adds RenderLyrics (and RenderChords) to the MP3 file named by OutFileName; empties both.
+  bool WriteSyncedLyricsFrame();
+  // The whole end of a file render: the mix, then every channel file (announced by name first),
+  // then the lyrics of an MP3 mix.
+  void FinishAll(const std::function<void(const std::string& bareName)>& beforeChannelFile = {});
+
+  TOutFile& Slot(int channel) { return slots_.at(static_cast<size_t>(channel + 1)); }
+  // The temporary float file of a channel, created on first use; nullptr when that fails.
+  TRawOutStream* RawOut(int channel, bool create);
+
+  // Inputs a render sets up.
+  TOutputOptions Options;
+  TMidiIO* Song = nullptr;
+  IPresetLookup* Presets = nullptr;
+  int SampleRate = 44100;
+  std::string OutFileName;
+  std::string OutFolder;
+  bool OutFileChosen = false;
+  std::string CurOutFileName;
+  // Written by the render.
+  float FileMaxL = 0, FileMaxR = 0;
+  bool SoundStarted = false;
+  bool RenderingToFile = false;
+  std::vector<TLyricsX> RenderLyrics, RenderChords;
+
+ private:
+  std::string ChannelSuffix(int channel);
+  std::string BaseName(const std::string& songFile, int channel);
+  float ConversionGain() const;
+
+  std::array<TOutFile, kSlots> slots_;
+  std::array<std::unique_ptr<TRawOutStream>, kSlots> raw_;
+};
+
+}  // namespace sv

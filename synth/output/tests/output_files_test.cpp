@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "common/testsupport/test_support.h"
+#include "song/midi_io.h"
+#include "synth/output/output_files.h"
+#include "synth/output/pcm_buffer.h"
+#include "synth/preset_lookup.h"
+
+namespace sv {
+namespace {
+namespace fs = std::filesystem;
+
+struct RPresetStandIn {
+  std::string name;
+};
+
+// Finds a preset only for program 0 and names it.
+class FakeLookup : public IPresetLookup {
+ public:
+  RPresetDataPtr LookupChannelPreset(int, int, int program, bool) override {
+    ++calls;
+    return program == 0 ? reinterpret_cast<RPresetDataPtr>(&piano) : nullptr;
+  }
+  std::string PresetName(RPresetDataPtr p) const override { return reinterpret_cast<RPresetStandIn*>(p)->name; }
+  RPresetStandIn piano{"Piano"};
+  int calls = 0;
+};
+
+uint32_t LE32At(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t{static_cast<unsigned char>(s[at + static_cast<size_t>(i)])} << (8 * i);
+  return v;
+}
+
+int16_t LE16At(const std::string& s, size_t at) {
+  return static_cast<int16_t>(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
+}
+
+class OutputFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out.Song = &song;
+    out.Presets = &lookup;
+    song.ChnlProgs[0].push_back({0, 0, 0, nullptr});
+    song.ChnlProgs[2].push_back({0, 25, 0, nullptr});
+    songFile = (dir / "Tune.mid").string();
+    out.OutFileName = (dir / "Tune.wav").string();
+  }
+  std::string Name(const char* n) const { return (dir / n).string(); }
+
+  test::TempDir dir;
+  TMidiIO song;
+  FakeLookup lookup;
+  TOutputFiles out;
+  std::string songFile;
+};
+
+TEST_F(OutputFilesTest, NamesCarryChannelAndPresetAndAreNumbered) {
+  out.Options.SaveChannels = true;
+  test::WriteWholeFile(dir / "Tune [ALL].wav", "old");
+  test::WriteWholeFile(dir / "Tune [ALL] (1).wav", "old");
+  ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
+  EXPECT_EQ(out.Slot(-1).FileName, Name("Tune [ALL] (2).wav"));
+  EXPECT_EQ(out.OutFileName, Name("Tune"));
+  ASSERT_TRUE(out.OpenOutputFile(songFile, 0, ".wav"));
+  EXPECT_EQ(out.Slot(0).FileName, Name("Tune [01, Piano].wav"));
+  ASSERT_TRUE(out.OpenOutputFile(songFile, 2, ".wav"));
+  EXPECT_EQ(out.Slot(2).FileName, Name("Tune [03,   0; 25].wav"));
+  ASSERT_TRUE(out.OpenOutputFile(songFile, 4, ".wav"));
+  // The suffix is sanitised with the name: ":" of "%3d:%3d" and the "?" of a channel without
+  // program changes come out as ";" and an inverted question mark.
+  EXPECT_EQ(out.Slot(4).FileName, Name("Tune [05, \xC2\xBF].wav"));
+  // The preset found is kept with the program change.
+  EXPECT_NE(song.ChnlProgs[0][0].P, nullptr);
+  for (int c : {-1, 0, 2, 4}) out.CloseOutputFile(c);
+  EXPECT_EQ(test::ReadWholeFile(dir / "Tune [ALL].wav"), "old");
+}
+
+TEST_F(OutputFilesTest, ChosenFileIsOverwrittenAndDottedBasesKeepTheirDots) {
+  out.OutFileName = Name("My.Tune.wav");
+  out.OutFileChosen = true;
+  test::WriteWholeFile(dir / "My.Tune.wav", "old");
+  ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
+  EXPECT_EQ(out.Slot(-1).FileName, Name("My.Tune.wav"));
+  out.Options.SaveChannels = true;
+  ASSERT_TRUE(out.OpenOutputFile(songFile, 0, ".wav"));
+  EXPECT_EQ(out.Slot(0).FileName, Name("My.Tune [01, Piano].wav"));
+}
+
+TEST(OutputNames, ReservedAndControlCharactersAreReplaced) {
+  std::string name = "a:b?c*d\"e\\f/g<h>i\tj";
+  SanitizeOutputName(name);
+  EXPECT_EQ(name, "a;b\xC2\xBF" "c\xC2\xA4" "d~e_f#g\xC2\xABh\xC2\xBBij");
+}
+
+TEST(OutputLevel, MaximizeGainBringsTheMeanPeakToTheLevel) {
+  EXPECT_NEAR(MaximizeGain(-1.0f, 16000, 20000), 1.6224f, 1e-4);
+  EXPECT_FLOAT_EQ(MaximizeGain(0.0f, 32767, 32767), 1.0f);
+  EXPECT_FLOAT_EQ(MaximizeGain(-1.0f, 0, 0), 1.0f);  // silence: unity rather than a division by zero
+}
+
+TEST_F(OutputFilesTest, WavOfNBlocksRoundsClampsAndPatchesItsHeader) {
+  ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
+  out.SoundStarted = true;
+  TRawOutStream* raw = out.RawOut(-1, true);
+  ASSERT_NE(raw, nullptr);
+  std::vector<float> left(kBlockFrames, 0), right(kBlockFrames, 0);
+  const float special[] = {2.5f, 3.5f, -2.5f, 40000.0f, -40000.0f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
+  const int16_t expected[] = {2, 4, -2, 32767, -32768, 0, 0};
+  std::copy(std::begin(special), std::end(special), left.begin());
+  for (int block = 0; block < 3; ++block) {
+    raw->Append(left.data(), left.size());
+    raw->Append(right.data(), right.size());
+  }
+  const std::string name = out.Slot(-1).FileName;
+  out.FinishOutputFile(-1);
+  EXPECT_EQ(out.RawOut(-1, false), nullptr);
+  const std::string wav = test::ReadWholeFile(name);
+  ASSERT_EQ(wav.size(), 44u + 3 * kBlockBytes);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(LE32At(wav, 4), 3u * kBlockBytes + 36);
+  EXPECT_EQ(LE32At(wav, 24), 44100u);
+  EXPECT_EQ(LE32At(wav, 40), 3u * kBlockBytes);
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(LE16At(wav, 44 + 4 * i), expected[i]) << i;
+}
+
+TEST_F(OutputFilesTest, ARenderThatNeverSoundedLeavesOnlyTheHeader) {
+  ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
+  const std::string name = out.Slot(-1).FileName;
+  out.FinishOutputFile(-1);
+  const std::string wav = test::ReadWholeFile(name);
+  ASSERT_EQ(wav.size(), 44u);
+  EXPECT_EQ(LE32At(wav, 4), 36u);
+  EXPECT_EQ(LE32At(wav, 40), 0u);
+}
+
+class FailingWriter : public IOutputWriter {
+ public:
+  bool Prepare(const TWriterParams&) override { return false; }
+  bool DoOutput(int) override { return true; }
+  bool Done(uint32_t) override { return true; }
+};
+
+TEST_F(OutputFilesTest, AWriterThatCannotStartLeavesNothing) {
+  RegisterOutputFormat(3, [] { return std::unique_ptr<IOutputWriter>(std::make_unique<FailingWriter>()); });
+  out.Options.OutputFormat = 3;
+  EXPECT_FALSE(out.OpenOutputFile(songFile, -1, ".ogg"));
+  EXPECT_FALSE(out.RenderingToFile);
+  EXPECT_FALSE(out.Slot(-1).FileOutOK);
+  EXPECT_TRUE(fs::is_empty(dir.Path()));
+  out.Options.OutputFormat = 4;  // no writer registered for it
+  EXPECT_FALSE(out.OpenOutputFile(songFile, -1, ".wma"));
+  RegisterOutputFormat(3, nullptr);
+}
+
+TEST(SyncedLyrics, FramesHoldTextsTimesAndLineBreaks) {
+  const std::vector<TLyricsX> lyrics = {{"Hel", 0}, {"lo", 500}, {"\n", 900}, {"World", 1000}};
+  const std::string frames = BuildSyltFrames(lyrics, {});
+  const std::string content = std::string("\0XXX\x02\x01\0", 7) + std::string("Hel\0\0\0\0\0", 8) +
+                              std::string("lo\0\0\0\x01\xF4", 7) + std::string("\nWorld\0\0\0\x03\xE8", 11);
+  EXPECT_EQ(frames, std::string("SYLT\0\0\0", 7) + static_cast<char>(content.size()) + std::string(2, '\0') + content);
+
+  const std::string withChords = BuildSyltFrames({{"x", 1}}, {{"Am", 2}});
+  EXPECT_EQ(withChords.size(), 2 * 10 + 7 + 6 + 7 + 7u);
+  EXPECT_EQ(withChords[23 + 10 + 5], '\x05');
+}
+
+TEST(SyncedLyrics, TheTagGrowsAndTheAudioStays) {
+  test::TempDir dir;
+  const auto mp3 = dir / "song.mp3";
+  const std::string tag = std::string("ID3\x03\0\0\0\0\0\x0B", 10) + std::string("TIT2\0\0\0\x01\0\0\0", 11);
+  test::WriteWholeFile(mp3, tag + "AUDIO");
+  ASSERT_TRUE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}));
+  const std::string after = test::ReadWholeFile(mp3);
+  const size_t frame = 10 + 7 + 3 + 4;
+  EXPECT_EQ(after.substr(0, 6), tag.substr(0, 6));
+  EXPECT_EQ(after[9], static_cast<char>(11 + frame));
+  EXPECT_EQ(after.substr(10, 11), tag.substr(10));
+  EXPECT_EQ(after.substr(21, 4), "SYLT");
+  EXPECT_EQ(after.substr(after.size() - 5), "AUDIO");
+  // A file without a tag, or with a tag size past its end, is left alone.
+  test::WriteWholeFile(mp3, "no tag here");
+  EXPECT_FALSE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}));
+  test::WriteWholeFile(mp3, std::string("ID3\x03\0\0\0\0\x7F\x7F", 10));
+  EXPECT_FALSE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}));
+  EXPECT_EQ(test::ReadWholeFile(mp3).size(), 10u);
+}
+
+}  // namespace
+}  // namespace sv

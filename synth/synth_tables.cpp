@@ -1,0 +1,103 @@
+#include "synth/synth_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sv {
+
+int SampleRate = 44100;
+
+std::array<float, kAttackTableSize> AttackTable{};
+std::array<float, kDecayTableSize> DecayTable{};
+uint16_t DecayTableEnd = 0;
+std::array<float, 128> VelocityCurve{};
+std::array<float, kLfoSineSize> LfoSine{};
+float CurveSinhNorm = 0;
+float CurveTanhNorm = 0;
+std::array<TFilterDataArr, kFilterRows> FilterCoefC{};
+std::array<TFilterDataArr, kFilterRows> FilterCoefR{};
+uint16_t NumWorkers = 1;
+
+namespace {
+
+std::array<double, 129> semitoneRatios{};
+
+void BuildAttackTable() {
+  AttackTable[0] = 0;
+  for (int i = 1; i < kAttackTableSize; ++i) {
+    const double a = i / 499.0;
+    const double v = ((((3.615363 * a - 8.086136) * a + 3.830949) * a + 1.20636) * a + 0.435152) * a;
+    AttackTable[i] = v > 1 ? 1.0f : static_cast<float>(v);
+  }
+}
+
+}  // namespace
+
+double SemitoneRatio(int k) { return semitoneRatios[static_cast<size_t>(std::clamp(k, -64, 64) + 64)]; }
+
+uint16_t WorkerCountForCores(int physicalCores) {
+  // The core count is an unsigned 16-bit value, so the failure value -1 reads as 65535.
+  const auto count = static_cast<uint16_t>(physicalCores);
+  return static_cast<uint16_t>(std::clamp<int>(count, 1, kMaxWorkers));
+}
+
+void BuildDecayTable() {
+  DecayTable.fill(0);
+  DecayTable[0] = 1;
+  DecayTableEnd = 0;
+  int n = kDecayTableSize - 2;
+  for (int i = 1; i <= kDecayTableSize - 2; ++i) {
+    DecayTable[i] = std::exp(-0.008f * static_cast<float>(i));
+    if (DecayTable[i] < 0.005f) {
+      n = i;
+      break;
+    }
+  }
+  const float slope = DecayTable[n] * 2 / static_cast<float>(kDecayTableSize - 1 - n);
+  bool reachedZero = false;
+  for (int i = n; i <= kDecayTableSize - 2; ++i) {
+    DecayTable[i] = DecayTable[i - 1] - slope;
+    if (DecayTable[i] < 0) {
+      DecayTable[i] = 0;
+      if (!reachedZero) DecayTableEnd = static_cast<uint16_t>(i - 1);
+      reachedZero = true;
+    }
+  }
+}
+
+void BuildFilterTables() {
+  const float radiansPerHz = static_cast<float>(2 * std::numbers::pi / SampleRate);
+  std::array<float, kFilterRowSize> w{};
+  for (int k = 0; k < kFilterRowSize; ++k)
+    w[k] = static_cast<float>(std::exp2((kMinFilterFc + k) / 1200.0) * 8.175999641418457 * radiansPerHz);
+  for (int j = 0; j < kFilterRows; ++j) {
+    const float q = 2 * static_cast<float>(std::pow(1.011579454, 10.0 * j));
+    for (int k = 0; k < kFilterRowSize; ++k) {
+      const float wk = w[k];
+      const float p = 1 - wk / (q + 1 / (wk + 1) + wk - 2);
+      FilterCoefR[j][k] = p * p;
+      FilterCoefC[j][k] = p * p + 1 - 2 * std::cos(wk) * p;
+    }
+  }
+}
+
+void InitSynthTables(int physicalCores) {
+  BuildDecayTable();
+  BuildFilterTables();
+  for (int i = 0; i < 127; ++i) VelocityCurve[i] = static_cast<float>(1 - i * i * 6.2000124000248e-5);
+  VelocityCurve[127] = 0;
+  CurveSinhNorm = static_cast<float>(1 / std::sinh(2.5));
+  CurveTanhNorm = static_cast<float>(1 / std::tanh(2.5));
+  BuildAttackTable();
+  for (int j = 0; j < kLfoSineSize; ++j)
+    LfoSine[j] = static_cast<float>(std::sin(2 * std::numbers::pi * j / 1999));
+  for (int k = -64; k <= 64; ++k) {
+    double r = 1;
+    for (int i = 0; i < std::abs(k); ++i) r *= 1.059463094;
+    semitoneRatios[static_cast<size_t>(k + 64)] = k < 0 ? 1 / r : r;
+  }
+  NumWorkers = WorkerCountForCores(physicalCores);
+}
+
+}  // namespace sv

@@ -1,0 +1,257 @@
+#include "synth/workers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "common/debug_out.h"
+#include "common/rounding.h"
+#include "synth/controllers.h"
+#include "synth/modulators.h"
+#include "synth/note_renderer.h"
+#include "synth/note_store.h"
+
+namespace sv {
+
+// The events come first so that they outlive workers still running at process exit.
+std::array<SyncEvent, kMaxWorkers> WorkerStartEvents;
+std::array<SyncEvent, kMaxWorkers> WorkerDoneEvents;
+std::array<std::unique_ptr<TPlayNotesV2>, kMaxWorkers> Workers;
+std::atomic<bool> WorkersQuit{false};
+uint16_t PieceStart = 0, PieceEnd = 0;
+float VoiceEndLevel = 0.05f;
+int VoiceCount = 0;
+
+namespace {
+
+// Denormal results in the filter and envelope tails would slow the render loop many times over.
+void FlushDenormals() {
+#if defined(__SSE__)
+  _mm_setcsr(_mm_getcsr() | 0x8040);  // FTZ | DAZ
+#endif
+}
+
+bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
+
+}  // namespace
+
+TPlayNotesV2::TPlayNotesV2(int id) : tid(id) {
+  Finished.reserve(1024);  // rarely grows while rendering
+  thread_ = std::thread([this] { Execute(); });
+}
+
+TPlayNotesV2::~TPlayNotesV2() {
+  if (!thread_.joinable()) return;
+  quit_ = true;
+  WorkerStartEvents[tid].Set();
+  thread_.join();
+}
+
+void TPlayNotesV2::Execute() {
+  FlushDenormals();
+  for (;;) {
+    WorkerStartEvents[tid].Wait();
+    if (WorkersQuit || quit_) {
+      WorkerDoneEvents[tid].Set();
+      break;
+    }
+    try {
+      RenderNotes();
+    } catch (const std::exception& e) {
+      DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
+    } catch (...) {
+      DebugOut("TPlayNotesV2.Execute error unknown exception");
+    }
+    WorkerDoneEvents[tid].Set();
+    if (WorkersQuit || quit_) break;
+  }
+  zNotes.clear();
+}
+
+void TPlayNotesV2::PackNotes() { std::erase(zNotes, nullptr); }
+
+void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
+  if (event == nullptr || event->ND == nullptr || !ValidChannel(event->Chnl)) return;
+  PackNotes();
+  zNotes.push_back(event);
+  const int ch = event->Chnl;
+  TNoteData& nd = *event->ND;
+
+  if (ChnlPortaOn[ch] && ChnlPortaLastNote[ch] > 0) {
+    nd.PortaNote = static_cast<int8_t>(ChnlPortaLastNote[ch]);
+  } else if (ChnlPortaControl[ch] > 0) {
+    nd.PortaNote = static_cast<int8_t>(ChnlPortaControl[ch] & 127);
+    ChnlPortaControl[ch] = 0;
+  } else {
+    nd.PortaNote = 0;
+  }
+  ChnlPortaLastNote[ch] = event->Note;
+
+  nd.WKeyState = KEY_DOWN;
+  nd.WCount = 0;
+  nd.dWTRz = nd.nWTRz;
+  const auto tune = static_cast<float>(ChnlFineTune[ch] * SemitoneRatio(ChnlCoarseTune[ch]));
+  for (int i = 0; i < nd.nWTRz; ++i) {
+    WNoteWaveRec& v = nd.WTRz[i];
+    StartPortamento(*event, v);
+    v.WModEnvIx = v.WVolEnvIx = 0;
+    v.WModEnv.Envelope = 0;
+    v.WVolEnv.CountStep = v.WVolEnv.AttackStep;
+    v.WTuneFactor = tune;
+    v.WBendFactor = v.WFineModFactor = 1;
+    v.WFilterFc = v.WFilterFc0;
+    v.WFilterFcNew = 0;
+    v.Wf = 0;
+    v.WVibLFOTick = 0;
+    v.WVibLFO = 0;
+    SetFilterCoefficients(v, v.WFilterFc);
+    v.WlpFilter.history_0 = v.WlpFilter.history_1 = v.WlpFilter.history_01 = v.WlpFilter.history_11 = 0;
+    UpdateVoicePitch(v);
+  }
+  UpdateVoiceGains(nd);
+  NoteStartedOn(ch);
+  // A key starts at full pressure: a pressure of 0 sent while nothing sounded must not mute the key
+  // for the rest of the song.
+  if (event->Note < 128) KeyPressure[ch][event->Note] = TKeyPressureRamp{};
+  InitControllerModulators(nd, ch);
+  if (ChnlNrpnCutoff[ch] < 128) ApplyNrpnCutoff(nd, ch);
+  if (ChnlNrpnResonance[ch] < 128) ApplyNrpnResonance(nd, ch);
+}
+
+void TPlayNotesV2::RenderNotes() {
+  const int start = std::min<int>(PieceStart, kBlockFrames);
+  const int end = std::clamp<int>(PieceEnd, start, kBlockFrames);
+  bool packed = false;
+  for (PTrackDataRec& e : zNotes) {
+    if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
+    const int ch = e->Chnl;
+    if (RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) {
+      Finished.push_back(e);
+      e = nullptr;
+      packed = true;
+      NoteEndedOn(ch);
+    }
+  }
+  if (packed) PackNotes();
+}
+
+void UpdateVoiceGains(TNoteData& nd) {
+  for (int i = 0; i < nd.nWTRz; ++i) {
+    WNoteWaveRec& v = nd.WTRz[i];
+    v.WVolumeL = v.WLpan * v.WAttenuation;
+    v.WVolumeR = v.WRpan * v.WAttenuation;
+  }
+}
+
+void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v) {
+  v.WPortamentoCount0 = 0;
+  v.WPortamentoFactor = 1;
+  v.WPortamentoShift = 0;
+  const int ch = event.Chnl;
+  const int portaNote = event.ND != nullptr ? event.ND->PortaNote : 0;
+  if (portaNote < 1 || !ValidChannel(ch) || ChnlPortaRate[ch] <= 0) return;
+  const double c = (portaNote - v.WOriginKey) * static_cast<double>(v.WscaleTuning) + v.WKeyShift;
+  double a = c != 0 ? std::exp2(-100 * c / 1200) : 1;
+  if (v.WiCorrection != 0) a *= std::exp2(-v.WiCorrection / 1200.0);
+  if (!(a > 0)) return;
+  const int n = RoundHalfEven(SampleRate * static_cast<double>(ChnlPortaRate[ch]) * std::abs(portaNote - event.Note));
+  v.WPortamentoCount0 = static_cast<uint32_t>(std::max(n, 0));
+  if (n <= 0) return;
+  a *= v.WfSampleRate;
+  if (a == 0 || !(v.WShiftFactor0 > 0)) {
+    v.WPortamentoCount0 = 0;
+    return;
+  }
+  // The voice starts at the source key's ratio and moves linearly to its own over n frames.
+  v.WPortamentoFactor = static_cast<float>(1 / a / v.WShiftFactor0);
+  v.WPortamentoShift = (1 - v.WPortamentoFactor) / static_cast<float>(n);
+}
+
+void CreateWorkers(int count) {
+  EndWorkers();
+  WorkersQuit = false;
+  for (int i = 0; i < kMaxWorkers; ++i) {
+    WorkerStartEvents[i].Reset();
+    WorkerDoneEvents[i].Reset();
+  }
+  count = std::clamp(count, 1, kMaxWorkers);
+  for (int i = 0; i < count; ++i) Workers[i] = std::make_unique<TPlayNotesV2>(i);
+}
+
+void EndWorkers() {
+  WorkersQuit = true;
+  for (auto& w : Workers) w.reset();
+  for (int i = 0; i < kMaxWorkers; ++i) WorkerDoneEvents[i].Reset();
+  WorkersQuit = false;
+}
+
+int WorkerCount() {
+  return static_cast<int>(std::count_if(Workers.begin(), Workers.end(), [](const auto& w) { return w != nullptr; }));
+}
+
+void RenderPieceOnWorkers(uint16_t start, uint16_t end) {
+  PieceStart = start;
+  PieceEnd = end;
+  const int count = WorkerCount();
+  for (int i = 0; i < count; ++i) WorkerStartEvents[i].Set();
+  for (int i = 0; i < count; ++i) WorkerDoneEvents[i].Wait();
+}
+
+void ClearWorkerBuffers() {
+  for (auto& w : Workers) {
+    if (!w) continue;
+    for (auto& b : w->chnlBufL) b.fill(0);
+    for (auto& b : w->chnlBufR) b.fill(0);
+  }
+}
+
+bool ChannelHasSoundingNote(int chnl) {
+  bool any = false;
+  ForEachSoundingNote(chnl, [&](TrackDataRec&) { any = true; });
+  return any;
+}
+
+void CountActiveVoices() {
+  int count = 0;
+  for (auto& w : Workers) {
+    if (!w) continue;
+    for (PTrackDataRec e : w->zNotes) {
+      if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
+      for (int i = 0; i < e->ND->nWTRz; ++i) count += e->ND->WTRz[i].WSize > 0 ? 1 : 0;
+    }
+    w->PackNotes();
+  }
+  VoiceCount = count;
+}
+
+void FreeAllWorkerNotes() {
+  for (auto& w : Workers) {
+    if (!w) continue;
+    try {
+      for (PTrackDataRec e : w->zNotes) {
+        if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
+        ReleaseModulatorArrays(*e->ND);
+        // The strips count only notes that still sound.
+        NoteEndedOn(e->Chnl);
+      }
+    } catch (const std::exception& e) {
+      DebugOut(std::string("FreeAllWorkerNotes error ") + e.what());
+    }
+    w->zNotes.clear();
+    w->Finished.clear();
+  }
+}
+
+void RecycleFinishedNotes(TNoteStore& store) {
+  for (auto& w : Workers) {
+    if (!w) continue;
+    for (PTrackDataRec e : w->Finished) store.Recycle(*e);
+    w->Finished.clear();
+  }
+}
+
+}  // namespace sv

@@ -1,0 +1,83 @@
+#pragma once
+// The synthesis workers: each owns a list of sounding notes and renders every voice of them into
+// its own 16 per-channel stereo buffers, one piece of a block at a time, between its start and done
+// events. The sequencer changes lists and voices only while every worker waits.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "common/records.h"
+#include "platform/sync_event.h"
+#include "synth/engine_state.h"
+#include "synth/synth_tables.h"
+#include "synth/voice_records.h"
+
+namespace sv {
+
+using TOutBufferArr = std::array<TStdSingleOutBuffer, kMidiChannels>;
+
+class TPlayNotesV2 {
+ public:
+  explicit TPlayNotesV2(int id);  // starts the thread
+  ~TPlayNotesV2();                // asks the thread to quit when it still runs, then joins it
+  TPlayNotesV2(const TPlayNotesV2&) = delete;
+  TPlayNotesV2& operator=(const TPlayNotesV2&) = delete;
+
+  // Starts a note whose voices are built; called while the worker is idle.
+  void AddNewNote(PTrackDataRec event);
+  // Renders frames PieceStart..PieceEnd-1 of every note in the list.
+  void RenderNotes();
+  void PackNotes();
+
+  const int tid;
+  std::vector<PTrackDataRec> zNotes;
+  std::vector<PTrackDataRec> Finished;  // notes ended since the last recycling
+  TOutBufferArr chnlBufL{}, chnlBufR{};
+
+ private:
+  void Execute();
+  std::atomic<bool> quit_{false};  // this worker alone ends (its owner is destroyed)
+  std::thread thread_;
+};
+
+extern std::array<std::unique_ptr<TPlayNotesV2>, kMaxWorkers> Workers;
+extern std::array<SyncEvent, kMaxWorkers> WorkerStartEvents;
+extern std::array<SyncEvent, kMaxWorkers> WorkerDoneEvents;
+extern std::atomic<bool> WorkersQuit;
+extern uint16_t PieceStart, PieceEnd;
+extern float VoiceEndLevel;
+extern int VoiceCount;
+
+// Creates `count` workers (1..8), or ends them all: quit flag, start events, join.
+void CreateWorkers(int count);
+void EndWorkers();
+int WorkerCount();
+// Renders one piece on every worker and waits until all are done.
+void RenderPieceOnWorkers(uint16_t start, uint16_t end);
+// Zeroes every worker's channel buffers.
+void ClearWorkerBuffers();
+
+void UpdateVoiceGains(TNoteData& nd);
+void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v);
+void CountActiveVoices();
+void FreeAllWorkerNotes();
+class TNoteStore;
+// Hands the records of the notes that ended on the workers back to the song's store (between
+// pieces, while the workers wait); those notes' ND become null.
+void RecycleFinishedNotes(TNoteStore& store);
+
+// Every sounding note (in a list, ND set, dWTRz above 0) of a channel (255: of all channels).
+template <typename F>
+void ForEachSoundingNote(int chnl, F&& f) {
+  for (auto& w : Workers) {
+    if (!w) continue;
+    for (PTrackDataRec e : w->zNotes)
+      if (e != nullptr && e->ND != nullptr && e->ND->dWTRz > 0 && (chnl == 255 || e->Chnl == chnl)) f(*e);
+  }
+}
+bool ChannelHasSoundingNote(int chnl);
+
+}  // namespace sv
