@@ -78,8 +78,9 @@ TEST_F(MidiWriter, HeaderDeltasAndTheEndOfTrack) {
 }
 
 TEST_F(MidiWriter, SysExKeepsItsBytesAndLengthPrefix) {
-  std::string sysex = test::Bytes({0x48});
-  for (int i = 0; i < 198; ++i) sysex.push_back(static_cast<char>(i & 0x7F));
+  // 200 stored bytes: the leading F0, 0x47 and 197 data bytes, the closing F7.
+  std::string sysex = test::Bytes({0x47});
+  for (int i = 0; i < 197; ++i) sysex.push_back(static_cast<char>(i & 0x7F));
   sysex.push_back('\xF7');
   test::SmfBuilder b;
   b.Track().SysEx(0, sysex).NoteOn(0, 0, 60, 1).NoteOff(10, 0, 60);
@@ -122,8 +123,8 @@ TEST_F(MidiWriter, BakedTranspositionVolumeAndPanClamp) {
     SetUp();
     test::SmfBuilder b;
     b.Track().Control(0, 0, c.controller, c.value).NoteOn(0, 0, 60, 1).NoteOff(10, 0, 60);
-    host.volume = c.factor;
     ASSERT_TRUE(test::ReadSmfBytes(song, b.Bytes()));
+    ChnlVolFactor[0] = c.factor;
     ChnlPanOffset[0] = static_cast<int16_t>(c.offset);
     song.Filename = (dir / "cc.mid").string();
     ASSERT_TRUE(song.SaveFile(host, false, false, true, true, false, false));
@@ -132,6 +133,15 @@ TEST_F(MidiWriter, BakedTranspositionVolumeAndPanClamp) {
               std::string::npos)
         << c.controller << " " << c.value;
   }
+}
+
+TEST_F(MidiWriter, StripVolumesBecomeFactorsScaledToAtMostOne) {
+  test::SmfBuilder b;
+  b.Track().Control(0, 0, 7, 100).NoteOn(0, 0, 60, 1).NoteOff(10, 0, 60);
+  host.volume = 1.5f;  // the strip of channel 0 is the loudest: its factor becomes 1
+  const std::string out = SaveOf(b.Bytes(), false, true);
+  EXPECT_FLOAT_EQ(ChnlVolFactor[0], 1.0f);
+  EXPECT_NE(out.find("\xB0\x07\x64"), std::string::npos);
 }
 
 TEST_F(MidiWriter, RoundTripKeepsEveryEvent) {
@@ -160,8 +170,9 @@ TEST_F(MidiWriter, RoundTripKeepsEveryEvent) {
       EXPECT_EQ(x.Vel, y.Vel) << t << ":" << i;
       EXPECT_EQ(x.NLength, y.NLength) << t << ":" << i;
       EXPECT_EQ(x.Tempo, y.Tempo) << t << ":" << i;
-      if (x.Ctrl == kMeta && x.Note != 3 && x.Note < 0x20)
+      if (x.Ctrl == kMeta && x.Note != 3 && x.Note < 0x20) {
         EXPECT_EQ(song.GetMessage(x.Pointr), again.GetMessage(y.Pointr));
+      }
     }
   }
 }
