@@ -145,21 +145,22 @@ class AlsaMidiIn : public IMidiIn {
   }
 
   void ReadLoop() {
-    const int count = snd_seq_poll_descriptors_count(seq_, POLLIN);
-    std::vector<pollfd> fds(static_cast<size_t>(std::max(count, 0)) + 1);
+    const auto count = static_cast<unsigned>(std::max(snd_seq_poll_descriptors_count(seq_, POLLIN), 0));
+    std::vector<pollfd> fds(count + 1);
     fds[0] = {wakePipe_[0], POLLIN, 0};
-    snd_seq_poll_descriptors(seq_, fds.data() + 1, static_cast<unsigned>(count), POLLIN);
+    snd_seq_poll_descriptors(seq_, fds.data() + 1, count, POLLIN);
     for (;;) {
       for (pollfd& p : fds) p.revents = 0;
       if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
       if (fds[0].revents != 0) return;  // Close
-      snd_seq_event_t* event = nullptr;
-      int left;
-      while ((left = snd_seq_event_input(seq_, &event)) >= 0 || left == -ENOSPC) {
+      for (;;) {
+        snd_seq_event_t* event = nullptr;
+        const int result = snd_seq_event_input(seq_, &event);
+        if (result == -ENOSPC) continue;  // the input overflowed and lost events; read on
+        if (result < 0 || event == nullptr) break;
         uint32_t message = 0;
-        if (event == nullptr || !started_ || !SeqEventToShortMessage(*event, message)) continue;
-        const auto ms = static_cast<uint32_t>((Now() - startNs_) / 1000000);
-        callback_(message, ms);
+        if (!started_ || !SeqEventToShortMessage(*event, message)) continue;
+        callback_(message, static_cast<uint32_t>((Now() - startNs_) / 1000000));
       }
     }
   }

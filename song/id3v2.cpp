@@ -313,8 +313,12 @@ bool TID3v2::ReadFromStream(std::istream& in) {
   in.seekg(0, std::ios::end);
   const std::streamoff end = in.tellg();
   in.seekg(0);
+  if (end < 0) {
+    DebugOut("ID3v2: the file cannot be read");
+    return false;
+  }
   std::string header(kHeaderSize, '\0');
-  if (end < 0 || !in.read(header.data(), kHeaderSize)) {
+  if (!in.read(header.data(), kHeaderSize)) {
     DebugOut("ID3v2: the file is shorter than a tag header");
     return false;
   }
