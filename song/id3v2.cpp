@@ -37,8 +37,9 @@ uint32_t BigEndian(const unsigned char* p, size_t n) {
   return v;
 }
 
+// 7 bits per byte; a byte with its top bit set (not valid in a synchsafe number) is still added in.
 uint32_t Synchsafe(const unsigned char* p) {
-  return (uint32_t{p[0]} << 21) | (uint32_t{p[1]} << 14) | (uint32_t{p[2]} << 7) | p[3];
+  return (uint32_t{p[0]} << 21) + (uint32_t{p[1]} << 14) + (uint32_t{p[2]} << 7) + p[3];
 }
 
 bool IsWideEncoding(uint8_t encoding) { return encoding == 1 || encoding == 2; }

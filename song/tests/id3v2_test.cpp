@@ -345,6 +345,16 @@ TEST(Id3v2, TruncatedTagsAreRejectedCleanly) {
   }
 }
 
+TEST(Id3v2, AFooterCountsIntoTheTagSize) {
+  std::string bytes = TagBuilder(4).Frame("TIT2", Latin1("Song")).Bytes(5);
+  const auto body = static_cast<uint32_t>(bytes.size() - 10);
+  bytes[5] = 0x10;
+  bytes += "3DI" + bytes.substr(3, 7);
+  const TID3v2 tag = Read(bytes);
+  EXPECT_EQ(tag.FSize, body + 10);
+  EXPECT_EQ(tag.FTitle, "Song");
+}
+
 TEST(Id3v2, ReadingAgainForgetsThePreviousFile) {
   test::TempDir dir;
   test::WriteWholeFile(dir / "a.mp3",
