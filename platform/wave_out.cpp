@@ -235,8 +235,10 @@ std::unique_ptr<IWaveOut> OpenWaveOut(int device, uint32_t rate, uint16_t channe
                                       WaveResult& result) {
   std::unique_ptr<IWaveOut> out = CreateAlsaWaveOut();
   result = out->Open(device, rate, channels, bits);
-  if (result == kWaveOk || result == kWaveBadFormat) return result == kWaveOk ? std::move(out) : nullptr;
-  DebugOutFmt("Sound device %d could not be opened (error %u): playing on the silent null device", device,
+  if (result == kWaveOk) return out;
+  // A device the user chose reports its failure; only the system default falls back to silence.
+  if (device != kWaveMapper || result == kWaveBadFormat) return nullptr;
+  DebugOutFmt("The default sound device could not be opened (error %u): playing on the silent null device",
               result);
   out = CreateNullWaveOut();
   result = out->Open(kWaveMapper, rate, channels, bits);

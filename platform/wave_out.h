@@ -142,8 +142,8 @@ std::unique_ptr<IWaveOut> CreateAlsaWaveOut(const std::string& defaultPcm = "def
 // Plays nothing, in real time.
 std::unique_ptr<IWaveOut> CreateNullWaveOut();
 
-// The device chooser: the ALSA device, or the null device when ALSA cannot open one. Returns the
-// open device and sets result (kWaveOk; a format error fails both).
+// The device chooser: the ALSA device; for kWaveMapper the null device when ALSA cannot open the
+// default one (a headless machine). Returns the open device, or null with the error in result.
 std::unique_ptr<IWaveOut> OpenWaveOut(int device, uint32_t rate, uint16_t channels, uint16_t bits,
                                       WaveResult& result);
 

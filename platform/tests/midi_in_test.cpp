@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/debug_out.h"
+#include "platform/alsa_log.h"
 #include "platform/seq_event.h"
 
 namespace sv {
@@ -100,6 +101,7 @@ TEST(SeqEvents, BecomeShortMessages) {
 class SeqSourceClient {
  public:
   SeqSourceClient() {
+    RouteAlsaErrorsToDebugOutput();
     if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) {
       seq_ = nullptr;
       return;

@@ -228,6 +228,8 @@ TEST(WaveOutChooser, FallsBackToTheNullDevice) {
 
   EXPECT_EQ(OpenWaveOut(kWaveMapper, 44100, 5, 16, result), nullptr);
   EXPECT_EQ(result, kWaveBadFormat);
+  EXPECT_EQ(OpenWaveOut(9999, 44100, 2, 16, result), nullptr) << "a chosen device does not fall back";
+  EXPECT_EQ(result, kWaveBadDeviceId);
 }
 
 TEST(AlsaWaveOut, PlaysThroughAnAlsaDevice) {
