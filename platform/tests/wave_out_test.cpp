@@ -184,6 +184,37 @@ TEST(FakeWaveOut, ATrailingPartOfAFrameIsNotPlayed) {
   EXPECT_EQ(played[12], 100);
 }
 
+TEST(FakeWaveOut, ARingOfBuffersPacedByTheTestClock) {
+  // The players' pattern: fill the next ring buffer, write it, wait while the one after is queued.
+  FakeWaveOut out;
+  ASSERT_EQ(out.Open(kWaveMapper, 44100), kWaveOk);
+  constexpr int kBlocks = 10, kRing = 4, kFrames = 256;
+  std::vector<std::unique_ptr<Buffer>> ring;
+  for (int i = 0; i < kRing; ++i) {
+    ring.push_back(std::make_unique<Buffer>(kFrames));
+    ASSERT_EQ(out.PrepareHeader(ring.back()->header), kWaveOk);
+  }
+  std::atomic<bool> finished{false};
+  std::thread player([&] {
+    for (int block = 0; block < kBlocks; ++block) {
+      Buffer& b = *ring[block % kRing];
+      while (b.InQueue()) std::this_thread::sleep_for(100us);
+      std::fill(b.bytes.begin(), b.bytes.end(), static_cast<uint8_t>(block));
+      out.Write(b.header);
+    }
+    finished = true;
+  });
+  while (!finished || Position(out) < kBlocks * kFrames) {
+    out.AdvanceFrames(100);
+    std::this_thread::sleep_for(50us);
+  }
+  player.join();
+  std::vector<uint8_t> expected;
+  for (int block = 0; block < kBlocks; ++block) expected.insert(expected.end(), kFrames * 4, static_cast<uint8_t>(block));
+  EXPECT_EQ(out.PlayedAudio(), expected);
+  EXPECT_EQ(out.Close(), kWaveOk);
+}
+
 TEST(NullWaveOut, PlaysInRealTime) {
   auto out = CreateNullWaveOut();
   ASSERT_EQ(out->Open(kWaveMapper, 44100), kWaveOk);
