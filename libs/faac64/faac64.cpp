@@ -7,8 +7,9 @@
 //     aacObjectType MAIN / LOW / LTP -> profile aac_main / aac_low / aac_ltp, and LOW with
 //       mpegVersion MPEG2 -> mpeg2_aac_low (the MPEG-2 subset of LC),
 //     bitRate (per channel) -> bit_rate x channels; bitRate 0 -> quality mode: quantqual 10..500
-//       (100 the default) mapped linearly onto FFmpeg's documented quality range 0.1..2
-//       (global_quality in lambda units with the qscale flag), so the presets keep their order,
+//       (100 the default, about 128 kbit/s for stereo) as a bit rate of quantqual x 640 bit/s
+//       per channel, so the presets keep their order (FFmpeg's own quality mode is experimental
+//       and distorts at the lower settings),
 //     bandWidth -> cutoff, allowMidside 0 -> aac_ms off, useTns -> aac_tns,
 //     outputFormat ADTS_STREAM -> a 7-byte ADTS header written by us before every frame, with the
 //       MPEG-2 or MPEG-4 id bit of mpegVersion (FFmpeg's encoder gives raw frames only),
@@ -39,6 +40,7 @@ namespace {
 constexpr int kSampleRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 7350};
 constexpr int kFrameSize = 1024;
 constexpr int kAdtsHeaderBytes = 7;
+constexpr unsigned long kBitsPerQuality = 640;  // bit/s per channel for one unit of quantqual
 
 int SampleRateIndex(unsigned long rate) {
   for (int i = 0; i < 13; ++i)
@@ -104,13 +106,8 @@ bool OpenCodec(TEncoder& e) {
   c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   c->profile = Profile(e.config);
   c->cutoff = static_cast<int>(e.config.bandWidth);
-  if (e.config.bitRate > 0) {
-    c->bit_rate = static_cast<int64_t>(e.config.bitRate) * e.channels;
-  } else {
-    c->flags |= AV_CODEC_FLAG_QSCALE;
-    const double q = 0.1 + (static_cast<double>(e.config.quantqual) - 10) * 1.9 / 490;
-    c->global_quality = static_cast<int>(q * FF_QP2LAMBDA);
-  }
+  const unsigned long perChannel = e.config.bitRate > 0 ? e.config.bitRate : e.config.quantqual * kBitsPerQuality;
+  c->bit_rate = static_cast<int64_t>(perChannel) * e.channels;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "aac_ms", e.config.allowMidside != 0 ? "auto" : "0", 0);
   av_dict_set(&options, "aac_tns", e.config.useTns != 0 ? "1" : "0", 0);

@@ -101,17 +101,16 @@ void TMP4Out::Release() {
 }
 
 std::string TMP4Out::FinalFileName(const std::string& name) const {
-  return std::filesystem::path(name).replace_extension(AacContainerAvailable() ? ".m4a" : ".aac").string();
+  return std::filesystem::path(name).replace_extension(container_ ? ".m4a" : ".aac").string();
 }
 
 // Raw AAC goes through the slot's stream; the container library writes its file itself.
-bool TMP4Out::WritesThroughStream() const { return !AacContainerAvailable(); }
+bool TMP4Out::WritesThroughStream() const { return !container_; }
 
 bool TMP4Out::Prepare(const TWriterParams& p) {
   total_samples = encoded_samples = 0;
   firstSample_ = true;
-  if (!LoadAacEncoderLibraries() || p.Pcm == nullptr) return false;
-  container_ = AacContainerAvailable();
+  if (!LoadAacEncoderLibraries() || p.Pcm == nullptr || (container_ && !AacContainerAvailable())) return false;
   mpegVersion = outputFormat = container_ ? 0 : 1;  // MPEG-4 raw in the container, else MPEG-2 ADTS
   FileName = p.FileName;
   FOut = p.Stream;

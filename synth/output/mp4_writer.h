@@ -97,6 +97,8 @@ bool AacContainerAvailable();
 
 class TMP4Out : public IOutputWriter {
  public:
+  // container: MP4 through the container library, else raw AAC.
+  explicit TMP4Out(bool container = AacContainerAvailable()) : container_(container) {}
   ~TMP4Out() override;
   std::string FinalFileName(const std::string& name) const override;
   bool WritesThroughStream() const override;
@@ -120,7 +122,7 @@ class TMP4Out : public IOutputWriter {
   uint32_t frameSize = 0;
   const TShortStereoSample* Buffer = nullptr;
   std::string FileName;
-  bool container_ = false;
+  const bool container_;
   bool firstSample_ = true;
   bool ok_ = true;
 };
