@@ -63,7 +63,7 @@ struct TPreset {
   int lamePreset;   // 0: none
 };
 constexpr TPreset kPresets[] = {
-    {0, 5, 0},   {1, 9, 0},        {2, 2, 0},        {3, 5, 0} /* voice: the caller picks mono */,
+    {0, 5, 0},   {1, 9, 0},        {2, 2, 0},        {3, 5, 0} /* voice: mono and the bit rate are the caller's */,
     {4, -1, R3MIX}, {5, 0, 0},     {6, -1, STANDARD}, {7, -1, STANDARD_FAST},
     {8, -1, EXTREME}, {9, -1, EXTREME_FAST}, {10, -1, INSANE},
 };

@@ -13,15 +13,16 @@ extern "C" {
 
 namespace sv::test {
 
-std::string RenderTone(const TempDir& dir, int format, int preset, const std::string& bitrateText, int sampleRate) {
+std::string RenderTone(const TempDir& dir, int format, int preset, const std::string& bitrateText, int sampleRate,
+                       const std::string& base) {
   TOutputFiles out;
   out.Options.OutputFormat = format;
   out.Options.VBRPreset = preset < 0 ? 1 : preset;
   out.Options.NotVBR = preset < 0;
   out.Options.BitrateText = bitrateText;
   out.SampleRate = sampleRate;
-  out.OutFileName = (dir / (std::string("Tone") + OutputExtension(format))).string();
-  if (!out.OpenOutputFile((dir / "Tone.mid").string(), -1, OutputExtension(format))) return {};
+  out.OutFileName = (dir / (base + OutputExtension(format))).string();
+  if (!out.OpenOutputFile((dir / (base + ".mid")).string(), -1, OutputExtension(format))) return {};
   out.SoundStarted = true;
   TRawOutStream* raw = out.RawOut(-1, true);
   std::vector<float> left(kBlockFrames), right(kBlockFrames);

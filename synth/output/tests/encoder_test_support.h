@@ -17,9 +17,9 @@ constexpr int kTestFrames = kTestBlocks * kBlockFrames;
 constexpr double kToneRms = 8000.0 / 32768 / 1.4142135623730951;  // both sides' sines
 
 // Renders kTestBlocks of a stereo tone (440 Hz left, 660 Hz right) through a mix slot of the
-// format; returns the file written, empty when the slot did not open.
+// format into dir/base + extension; returns the file written, empty when the slot did not open.
 std::string RenderTone(const TempDir& dir, int format, int preset, const std::string& bitrateText,
-                       int sampleRate = 44100);
+                       int sampleRate = 44100, const std::string& base = "Tone");
 
 struct TDecoded {
   std::string codec;

@@ -98,7 +98,7 @@ TEST(Mp3Config, ConstantBitRateAndPresets) {
   }
 }
 
-TEST(Mp3Tag, TitleIsInTheOneByteCodePageAndAtMost255Bytes) {
+TEST(Mp3Tag, TitleIsCutAt255BytesAndNothingIsPadded) {
   size_t end = 0;
   const std::string tag = MakeMp3Tag(std::string(300, 'x'), 2031);
   const auto frames = ReadTag(tag, end);
@@ -139,11 +139,13 @@ TEST_F(Mp3WriterTest, ConstantBitRate128HasTheFourFrameTagAndNoInfoFrame) {
 }
 
 TEST_F(Mp3WriterTest, VbrPresetWritesAnInfoFrameWithItsFrameCount) {
-  const std::string name = test::RenderTone(dir, 1, 2, "128 kbs");
+  const std::string name = test::RenderTone(dir, 1, 2, "128 kbs", 44100, "\xC3\x9C" "ber");
   ASSERT_FALSE(name.empty());
   const std::string file = test::ReadWholeFile(name);
   size_t audio = 0;
-  EXPECT_EQ(ReadTag(file, audio).size(), 4u);
+  const auto frames = ReadTag(file, audio);
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[0].text, "\xDC" "ber") << "the title in the one-byte code page";
   const std::string first = FirstFrame(file, audio);
   const size_t xing = first.find("Xing");
   ASSERT_NE(xing, std::string::npos) << "a VBR header in the first frame";
