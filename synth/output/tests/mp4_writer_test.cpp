@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/testsupport/test_support.h"
+#include "platform/folders.h"
 #include "synth/output/encoder_library.h"
 #include "synth/output/mp4_writer.h"
 #include "synth/output/pcm_buffer.h"
@@ -110,6 +113,24 @@ TEST_F(Mp4WriterTest, RawAacFramesEachStartWithAValidAdtsHeader) {
   ASSERT_TRUE(test::DecodeWithFfmpeg(name, d));
   EXPECT_EQ(d.codec, "aac");
   EXPECT_EQ(d.channels, 2);
+}
+
+// The encoder alone in the program folder: the slot writes raw AAC and numbers by the ".aac" name.
+bool RenderWithoutContainer() {
+  test::TempDir folder, out;
+  std::filesystem::copy_file(std::filesystem::path(ProgramFolder()) / "libfaaclib64.so", folder / "libfaaclib64.so");
+  test::WriteWholeFile(out / "Tone.aac", "old");
+  if (!LoadAacEncoderLibraries(folder.Path().string()) || AacContainerAvailable()) return false;
+  const std::string name = test::RenderTone(out, 2, 1, "128 kbs");
+  test::TDecoded d;
+  return name == (out / "Tone (1).aac").string() && test::ReadWholeFile(out / "Tone.aac") == "old" &&
+         test::ReadWholeFile(name).substr(0, 1) == "\xFF" && test::DecodeWithFfmpeg(name, d) && d.codec == "aac" &&
+         std::abs(d.frames - test::kTestFrames) <= 2048;
+}
+
+TEST(Mp4RawFallback, WithoutTheContainerLibraryTheSlotWritesNumberedAacFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: nothing loaded yet
+  EXPECT_EXIT(std::exit(RenderWithoutContainer() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Mp4WriterTest, SampleRateTheEncoderCannotTakeLeavesNoFile) {
