@@ -5,8 +5,7 @@
 #include <string>
 
 #include "common/records.h"
-#include "synth/cc_modulator.h"
-#include "synth/gen_limits.h"
+#include "soundfont/sf2_model.h"
 #include "synth/note_store.h"
 #include "synth/voice_records.h"
 
