@@ -8,6 +8,7 @@
 #include "soundfont/zone_queries.h"
 #include "synth/engine_state.h"
 #include "synth/modulators.h"
+#include "synth/sf2_preset_zones.h"
 
 namespace sv {
 
@@ -315,6 +316,14 @@ int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
                 preset->Name().c_str());
   nd.nWTRz = nd.dWTRz = static_cast<int16_t>(count);
   return count;
+}
+
+int CreateWave(TrackDataRec& note, bool loadSamples, TNoteStore& store) {
+  const int ch = note.Chnl;
+  const RPresetData* preset = ch >= 0 && ch < kMidiChannels ? ChnlPresets[ch].load(std::memory_order_acquire) : nullptr;
+  if (preset == nullptr) return CreateWave(note, loadSamples, nullptr, store);
+  const TSf2PresetZones zones(*preset);
+  return CreateWave(note, loadSamples, &zones, store);
 }
 
 }  // namespace sv

@@ -50,5 +50,7 @@ class IPresetZones {
 // returns how many were built: 0 when no zone matched, -1 when nothing was attempted (transposed key
 // outside 1..127, or no preset; the note's record is then left as it was).
 int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset, TNoteStore& store);
+// The same with the channel's current preset (ChnlPresets).
+int CreateWave(TrackDataRec& note, bool loadSamples, TNoteStore& store);
 
 }  // namespace sv
