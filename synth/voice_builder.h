@@ -22,8 +22,8 @@ struct TVoiceSample {
 };
 
 // The part of a SoundFont preset that the builder reads: its zones (zone 0 the global zone), the
-// zones of each zone's instrument, their samples and modulator lists. The SoundFont library
-// implements it over its model; tests implement it over small tables.
+// zones of each zone's instrument, their samples and modulator lists. TSf2PresetZones
+// (sf2_preset_zones.h) implements it over a loaded SoundFont; tests also over small tables.
 class IPresetZones {
  public:
   virtual ~IPresetZones() = default;
