@@ -12,6 +12,7 @@
 
 namespace sv {
 
+class ISongSaveHost;
 struct RPresetData;  // a SoundFont preset (SoundFont library)
 using RPresetDataPtr = RPresetData*;
 
@@ -85,6 +86,11 @@ class TMidiIO {
   // Standard MIDI file reading (formats 0, 1, 2; RIFF RMID).
   bool ReadFile(const std::string& fileName, bool skipWarnings = false);
   bool ReadFileFast(const std::string& fileName);
+
+  // Writes the song as a format 1 Standard MIDI file (the save dialog and the mixer's choices
+  // come from the host); false, after telling the user, when the file stays as it was.
+  bool SaveFile(ISongSaveHost& host, bool SaveAS, bool usefPitch, bool chnlVolume, bool chnlPan,
+                bool MidiProg, bool doSaveBackup);
 
   // Track analysis and the channel tables.
   void AnalyzeTracks(bool fast, int track, bool doInit);
