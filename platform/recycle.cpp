@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -156,10 +155,14 @@ bool RecycleFileTo(const std::string& fileName, const std::string& homeTrash) {
   if (ec) return false;
   const fs::path file = folder / given.filename();
 
-  if (!EnsureTrash(homeTrash)) {
+  // The home trash serves every file on its device; when it cannot be made, such a file stays.
+  std::filesystem::create_directories(fs::path(homeTrash).parent_path(), ec);
+  const bool homeReady = EnsureTrash(homeTrash);
+  if (DeviceOf(homeReady ? homeTrash : fs::path(homeTrash).parent_path().string()) ==
+      std::optional<dev_t>(st.st_dev)) {
+    if (homeReady) return MoveInto(Trash{homeTrash, {}}, file);
     DebugOutFmt("Cannot use the trash folder %s", homeTrash.c_str());
-  } else if (DeviceOf(homeTrash) == std::optional<dev_t>(st.st_dev)) {
-    return MoveInto(Trash{homeTrash, {}}, file);
+    return false;
   }
   const std::optional<Trash> other = TopDirTrash(TopDirOf(folder, st.st_dev));
   if (!other) {
