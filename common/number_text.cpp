@@ -133,18 +133,17 @@ std::optional<int32_t> TryStrToInt(std::string_view input) {
     if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
     return static_cast<int32_t>(bits);
   }
-  // from_chars takes no "+" and no blank between sign and digits.
-  std::string digits;
+  bool negative = false;
   if (s.front() == '+' || s.front() == '-') {
-    if (s.front() == '-') digits = "-";
+    negative = s.front() == '-';
     s.remove_prefix(1);
   }
   if (s.empty() || !IsDigit(s.front())) return std::nullopt;
-  digits += s;
-  int32_t v = 0;
-  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
-  return v;
+  uint64_t magnitude = 0;
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
+  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+  if (magnitude > (negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1)) return std::nullopt;
+  return static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
 }
 
 int32_t VersionToNumber(std::string_view version) {

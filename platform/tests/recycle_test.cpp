@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
+#include <cctype>
 
 #include "common/testsupport/test_support.h"
 #include "platform/recycle.h"
@@ -14,10 +14,13 @@ namespace {
 
 void ExpectTrashInfo(const fs::path& info, const std::string& encodedPath) {
   const std::string text = test::ReadWholeFile(info);
-  const std::regex form("\\[Trash Info\\]\nPath=(.*)\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(text, m, form)) << text;
-  EXPECT_EQ(m[1].str(), encodedPath);
+  const std::string head = "[Trash Info]\nPath=" + encodedPath + "\nDeletionDate=";
+  ASSERT_EQ(text.substr(0, head.size()), head);
+  // Local time as YYYY-MM-DDThh:mm:ss.
+  std::string shape = text.substr(head.size());
+  for (char& c : shape)
+    if (std::isdigit(static_cast<unsigned char>(c))) c = 'd';
+  EXPECT_EQ(shape, "dddd-dd-ddTdd:dd:dd\n") << text;
 }
 
 }  // namespace
