@@ -88,9 +88,10 @@ char UserDecimalSeparator() {
 void SetUserDecimalSeparatorForTesting(char sep) { g_separatorOverride.store(sep, std::memory_order_relaxed); }
 
 std::string FloatToStrUser(double value, int decimals) {
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
-  std::string text(buf, r.ec == std::errc() ? r.ptr : buf);
+  const int places = decimals < 0 ? 0 : decimals;
+  std::string text(static_cast<size_t>(places) + 320, '\0');  // 309 digits of the largest double
+  const auto r = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, places);
+  text.resize(r.ec == std::errc() ? static_cast<size_t>(r.ptr - text.data()) : 0);
   UseSeparator(text, UserDecimalSeparator());
   return text;
 }

@@ -128,6 +128,7 @@ TEST(IniFile, SavesAtomicallyAndLoadsBack) {
   DebugCapture capture;
   EXPECT_FALSE(ini.LoadFromFile(path));
   EXPECT_TRUE(capture.Contains("Cannot open"));
+  EXPECT_FALSE(ini.LoadFromFile(dir.Path().string()));  // a folder
   ASSERT_TRUE(ini.WriteString("Files", "Top folder", "/music"));
   ASSERT_TRUE(ini.SaveToFile(path));
 

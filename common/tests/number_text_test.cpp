@@ -43,6 +43,7 @@ TEST(FloatToStrUser, WritesWithTheUserSeparatorAndReadsBack) {
   EXPECT_EQ(FloatToStrUser(1.0, 2), "1,00");
   EXPECT_EQ(FloatToStrUser(-0.125, 2), "-0,12");  // half to even
   EXPECT_EQ(FloatToStrUser(3.5, 0), "4");
+  EXPECT_EQ(FloatToStrUser(-1e300, 2).size(), 305u);
   for (const double v : {0.1, -123.456, 1e-7, 6.02e23}) {
     const std::string text = FloatToStrUser(v);
     EXPECT_EQ(text.find('.'), std::string::npos) << text;
