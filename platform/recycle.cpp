@@ -1,6 +1,7 @@
 #include "platform/recycle.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,15 +110,25 @@ bool MoveInto(const Trash& trash, const fs::path& file) {
     }
     const bool written = WriteAll(fd, info);
     ::close(fd);
-    struct stat st {};
-    if (!written || ::lstat(target.c_str(), &st) == 0) {
+    if (!written) {
       ::unlink(infoPath.c_str());
-      if (!written) return false;
-      continue;  // a file without info holds the name
+      return false;
     }
-    if (::rename(file.c_str(), target.c_str()) != 0) {
-      DebugOutFmt("Cannot move %s to the trash: %s", file.c_str(), std::strerror(errno));
+    // Never over a file that holds the name without an info file.
+    int moved = ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL) {  // a file system without that flag
+      struct stat st {};
+      if (::lstat(target.c_str(), &st) == 0) {
+        errno = EEXIST;
+      } else {
+        moved = ::rename(file.c_str(), target.c_str());
+      }
+    }
+    if (moved != 0) {
+      const int err = errno;
       ::unlink(infoPath.c_str());
+      if (err == EEXIST) continue;
+      DebugOutFmt("Cannot move %s to the trash: %s", file.c_str(), std::strerror(err));
       return false;
     }
     return true;

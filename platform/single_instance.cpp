@@ -122,9 +122,15 @@ SingleInstanceMarker& ProgramInstanceMarker() {
 }
 
 bool IsAlreadyRunning(SingleInstanceMarker& marker) {
-  if (marker.Acquire() || !marker.HeldByOther()) return false;
-  ShowInfoBox(TextForLanguage(kAlreadyRunning), false);
-  return true;
+  // A holder that exits between the two looks leaves the marker free: try again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (marker.Acquire()) return false;
+    if (marker.HeldByOther()) {
+      ShowInfoBox(TextForLanguage(kAlreadyRunning), false);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool IsAlreadyRunning() { return IsAlreadyRunning(ProgramInstanceMarker()); }

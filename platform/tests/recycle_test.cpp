@@ -41,10 +41,14 @@ TEST(Recycle, MovesToTheHomeTrashWithUniqueNamesAndInfo) {
   EXPECT_EQ(test::ReadWholeFile(trash / "files" / "my song.mid"), "first");
   ExpectTrashInfo(trash / "info" / "my song.mid.trashinfo", TrashPathEncode(song.string()));
 
+  // The second name is taken by a file without info: it stays, the third name is used.
+  test::WriteWholeFile(trash / "files" / "my song (2).mid", "stray");
   test::WriteWholeFile(song, "second");
   ASSERT_TRUE(RecycleFileTo((dir / "music" / ".." / "music" / "my song.mid").string(), trash.string()));
-  EXPECT_EQ(test::ReadWholeFile(trash / "files" / "my song (2).mid"), "second");
-  ExpectTrashInfo(trash / "info" / "my song (2).mid.trashinfo", TrashPathEncode(song.string()));
+  EXPECT_EQ(test::ReadWholeFile(trash / "files" / "my song (2).mid"), "stray");
+  EXPECT_FALSE(fs::exists(trash / "info" / "my song (2).mid.trashinfo"));
+  EXPECT_EQ(test::ReadWholeFile(trash / "files" / "my song (3).mid"), "second");
+  ExpectTrashInfo(trash / "info" / "my song (3).mid.trashinfo", TrashPathEncode(song.string()));
   EXPECT_EQ(fs::status(trash).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
