@@ -14,7 +14,7 @@ struct SeparatorOverride {
 TEST(StrToFloatAnySep, ReadsEitherSeparatorOnEverySystemSeparator) {
   const std::pair<const char*, float> cases[] = {
       {"1,5", 1.5f}, {"1.5", 1.5f}, {"-0,25", -0.25f}, {" 2.5 ", 2.5f}, {"+3", 3.0f},
-      {".5", 0.5f}, {"1e3", 1000.0f}, {"7", 7.0f},
+      {".5", 0.5f}, {"5.", 5.0f}, {"5,", 5.0f}, {"1e3", 1000.0f}, {"2,5E-1", 0.25f}, {"7", 7.0f},
   };
   for (const char sep : {'.', ',', '\''}) {
     for (const auto& [text, value] : cases) EXPECT_FLOAT_EQ(StrToFloatAnySep(text, sep), value) << text << " " << sep;
