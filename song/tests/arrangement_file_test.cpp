@@ -41,6 +41,16 @@ class Arrangement : public ::testing::Test {
   FakeArrangementSettings settings;
 };
 
+// Installs itself as the program's dialogs while it lives and keeps what they were asked to show.
+struct RecordingDialogs : IUserDialogs {
+  RecordingDialogs() { SetUserDialogs(this); }
+  ~RecordingDialogs() override { SetUserDialogs(nullptr); }
+  void ShowInfoBox(const std::string& text, bool isError) override { shown.push_back({text, isError}); }
+  DialogResult ShowYesNo(const std::string&) override { return DialogResult::No; }
+  DialogResult ShowYesNoCancel(const std::string&) override { return DialogResult::Cancel; }
+  std::vector<std::pair<std::string, bool>> shown;
+};
+
 std::vector<const TrackDataRec*> EventsOf(const TMidiIO& s, uint8_t ctrl) {
   std::vector<const TrackDataRec*> out;
   for (int t = 1; t <= s.numMiditracks; ++t)
@@ -216,27 +226,16 @@ TEST_F(Arrangement, NamesAndTheSaveDialog) {
 }
 
 TEST_F(Arrangement, AnUnwritableTargetIsReportedAndChangesNothing) {
-  struct Dialogs : IUserDialogs {
-    void ShowInfoBox(const std::string& text, bool isError) override {
-      shown = text;
-      error = isError;
-    }
-    TDialogResult ShowYesNo(const std::string&) override { return TDialogResult::No; }
-    TDialogResult ShowYesNoCancel(const std::string&) override { return TDialogResult::Cancel; }
-    std::string shown;
-    bool error = false;
-  };
-  auto dialogs = std::make_shared<Dialogs>();
-  auto previous = SetUserDialogs(dialogs);
+  RecordingDialogs dialogs;
   test::SmfBuilder b(1, 96);
   b.Track().NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
   ASSERT_TRUE(test::ReadSmfBytes(song, b.Bytes()));
   const std::string target = (dir / "missing" / "a.svl").string();
   const std::string original = song.Filename;
   EXPECT_FALSE(song.SaveArr(settings, false, target));
-  SetUserDialogs(previous);
-  EXPECT_EQ(dialogs->shown.rfind("Cannot write to file " + target + ". ", 0), 0u) << dialogs->shown;
-  EXPECT_TRUE(dialogs->error);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].first.rfind("Cannot write to file " + target + ". ", 0), 0u) << dialogs.shown[0].first;
+  EXPECT_TRUE(dialogs.shown[0].second);
   EXPECT_EQ(song.Filename, original);
 }
 
@@ -300,22 +299,14 @@ TEST_F(Arrangement, BusSettingsRoundTripWithACommaSeparator) {
 }
 
 TEST_F(Arrangement, RefusedPluginsAreToldInOneMessage) {
-  struct Dialogs : IUserDialogs {
-    void ShowInfoBox(const std::string& text, bool) override { shown.push_back(text); }
-    TDialogResult ShowYesNo(const std::string&) override { return TDialogResult::No; }
-    TDialogResult ShowYesNoCancel(const std::string&) override { return TDialogResult::Cancel; }
-    std::vector<std::string> shown;
-  };
   test::WriteWholeFile(path(),
                        "[MainSet]\nNumTracks=1\nPPQN=96\nnumVSTEffects=1\n[MainSetVSTEffects]\n0=/refused/a.so;1;0\n"
                        "[ChnlSet0]\nnumVSTEffects=2\n[ChnlSet0VSTEffects]\n0=/refused/b.so;1;0\n1=/ok/c.so;1;0\n");
-  auto dialogs = std::make_shared<Dialogs>();
-  auto previous = SetUserDialogs(dialogs);
+  RecordingDialogs dialogs;
   EXPECT_TRUE(song.ReadArr(settings, path()));
-  SetUserDialogs(previous);
-  ASSERT_EQ(dialogs->shown.size(), 1u);
-  EXPECT_NE(dialogs->shown[0].find("/refused/a.so"), std::string::npos);
-  EXPECT_NE(dialogs->shown[0].find("/refused/b.so"), std::string::npos);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].first.find("/refused/a.so"), std::string::npos);
+  EXPECT_NE(dialogs.shown[0].first.find("/refused/b.so"), std::string::npos);
   ASSERT_EQ(settings.buses[1].vst.size(), 1u);
   EXPECT_TRUE(settings.buses[1].expanded);  // default: the channel has plug-ins
 }
