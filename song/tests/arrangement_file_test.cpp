@@ -448,6 +448,26 @@ TEST_F(Arrangement, LengthComesFromTheKeyOrTheEvents) {
   EXPECT_EQ(ArrangementLengthSec((dir / "none.svl").string()), 0u);
 }
 
+TEST_F(Arrangement, NotesWithoutLengthAndEmptyTextsAreLeftOut) {
+  song.numMiditracks = 1;
+  song.TrackInfo[1].MidiChnl = 0;
+  TrackDataRec note;
+  note.Ctrl = kNoteOn;
+  note.Note = 60;
+  note.Chnl = 0;
+  song.AppendEvent(1, note);  // NLength 0
+  TrackDataRec text;
+  text.Ctrl = kMeta;
+  text.Note = 1;
+  text.Pointr = static_cast<uint32_t>(song.TextMessages.Add(""));
+  song.AppendEvent(1, text);
+  DebugCapture debug;
+  const TIniFile ini = Save();
+  EXPECT_TRUE(debug.Contains("SaveMidiInArr: NLength<1 ?"));
+  EXPECT_EQ(ini.ReadString("MidiTrack1", "NumBlocks", ""), "0");
+  EXPECT_EQ(ini.ReadInteger("MidiTrack1", "Data size", -1), 0);
+}
+
 TEST_F(Arrangement, ASongWithoutEventsHasLengthZero) {
   song.numMiditracks = 1;
   song.PPQN = 96;
