@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "common/codepage.h"
 #include "common/debug_out.h"
@@ -199,6 +200,7 @@ class TrackRecordWriter {
 
 struct PendingOff {
   int64_t when;
+  size_t order;  // note ons of one tick keep their order
   uint8_t key;
 };
 
@@ -233,7 +235,8 @@ class TrackRecordReader {
 
   // Moves the events and the rebuilt note offs into the track, in tick order of the offs.
   void Finish() {
-    std::stable_sort(offs_.begin(), offs_.end(), [](const PendingOff& a, const PendingOff& b) { return a.when < b.when; });
+    std::sort(offs_.begin(), offs_.end(),
+              [](const PendingOff& a, const PendingOff& b) { return std::tie(a.when, a.order) < std::tie(b.when, b.order); });
     auto& data = song_.TrackInfo[static_cast<size_t>(track_)].Data;
     size_t next = 0;
     auto insertOffsUpTo = [&](int64_t when) {
@@ -365,7 +368,7 @@ class TrackRecordReader {
     if (e.Ctrl == kNoteOn) {
       song_.FirstNoteAt = std::min(song_.FirstNoteAt, e.When);
       const int64_t end = int64_t{e.When} + len;
-      offs_.push_back({end, e.Note});
+      offs_.push_back({end, offs_.size(), e.Note});
       song_.lastNoteEnd = static_cast<int32_t>(std::max<int64_t>(song_.lastNoteEnd, end));
       song_.lastNoteWhen = std::max(song_.lastNoteWhen, e.When);
     }
