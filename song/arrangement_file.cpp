@@ -1,5 +1,6 @@
 // Arrangement files (.svl): the song's events with the mixer, effect, VST and karaoke settings.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
