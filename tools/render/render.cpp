@@ -6,75 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "common/debug_out.h"
 #include "platform/system_info.h"
 #include "soundfont/soundfont_list.h"
-#include "synth/channel_preset_lookup.h"
-#include "synth/mixer.h"
 #include "synth/sequencer.h"
-#include "synth/sf2_preset_zones.h"
 #include "synth/synth_tables.h"
+#include "tools/render/tool_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// No GUI: the main thread pumps the calls the sequencer makes to "the GUI thread".
-class ToolHost : public sv::IRenderHost {
- public:
-  explicit ToolHost(sv::TMidiIO& song) : song_(song) { lookup_.Context.Song = &song; }
-
-  void RunOnGuiThread(std::function<void()> f, bool wait) override { gui.Post(std::move(f), wait); }
-  void SetProgress(int) override {}
-  void ShowWaitForm(int) override {}
-  void UpdateWaitForm(int) override {}
-  void ShowStatus(const std::string&) override {}
-  void ShowWritingFile(const std::string&) override {}
-  void RenderEnded(bool) override { ended = true; }
-  void StartFollower() override {}
-  void PauseFollower() override {}
-  void ContinueFollower() override {}
-  void FollowerGoToPos(int) override {}
-  void EndFollower() override {}
-  bool FollowerRunning() override { return false; }
-  std::string LyricText(int i) override {
-    return i >= 0 && static_cast<size_t>(i) < song_.LyricsText.size() ? song_.LyricsText[static_cast<size_t>(i)].Text
-                                                                       : std::string();
-  }
-  bool LyricStartsLine(int) override { return false; }
-  std::string ChordText(int) override { return {}; }
-  void ResetLyrics() override {}
-  void NoteStripsPlaying(bool) override {}
-  void SetChannelProgIndex(int channel, int index) override {
-    if (channel >= 0 && channel < sv::kMidiChannels) sv::ChnlProgIndex[channel] = static_cast<uint16_t>(index);
-  }
-  sv::IPresetLookup* Presets() override { return &lookup_; }
-  const sv::IPresetZones* ZonesOf(sv::RPresetData* preset) override {
-    if (preset == nullptr) return nullptr;
-    std::lock_guard lock(mutex_);
-    auto& z = zones_[preset];
-    if (!z) z = std::make_unique<sv::TSf2PresetZones>(*preset);
-    return z.get();
-  }
-  std::unique_ptr<sv::IWaveOut> OpenDevice(int, uint32_t, sv::WaveResult& result) override {
-    result = sv::kWaveNoDriver;  // this tool renders to files only
-    return nullptr;
-  }
-
-  sv::TCallQueue gui;
-  std::atomic<bool> ended{false};
-
- private:
-  sv::TMidiIO& song_;
-  sv::TChannelPresetLookup lookup_;
-  std::mutex mutex_;
-  std::map<const sv::RPresetData*, std::unique_ptr<sv::TSf2PresetZones>> zones_;
-};
 
 int Fail(const std::string& reason) {
   std::fprintf(stderr, "sonavell-render: %s\n", reason.c_str());
@@ -123,13 +67,8 @@ int main(int argc, char** argv) {
   sv::TSf2Riff* riff = sv::SF2Files.Load(entry);
   if (riff == nullptr || !riff->IsLoaded())
     return Fail("cannot load the SoundFont " + soundFont + (riff != nullptr ? ": " + riff->ErrorText : ""));
-  sv::DefaultSF2Riff = riff;
-  for (auto& c : sv::ChnlSF2) c = riff;
-
-  ToolHost host(song);
-  // Every channel starts on program 0 of its bank (the drum kit on the drum channel) until the
-  // song's own program changes.
-  for (int c = 0; c < sv::kMidiChannels; ++c) sv::ChnlPresets[c] = host.Presets()->LookupChannelPreset(c, 0, 0, false);
+  sv::ToolHost host(song);
+  sv::UseSoundFontOnAllChannels(riff, host);
 
   sv::TRenderOptions options;
   options.Output.OutputFormat = 0;
@@ -142,7 +81,7 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   auto render = sv::TRender::Create(song, host, options, true);
-  while (!host.ended) host.gui.PumpFor(20);
+  sv::PumpUntilEnded(host);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::string written = render->MixFileName();
   const bool rendered = render->FramesOutput() > 0;
