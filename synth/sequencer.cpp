@@ -340,13 +340,22 @@ void TRender::OutputBlock() {
   }
 }
 
+bool TRender::WaitForHeader(const WaveHeader& h) {
+  // Paced by the device; a stop or a seek ends the wait (a paused or stuck device would hold it).
+  while ((h.Flags & kWaveHdrInQueue) != 0) {
+    if (StopPlaying || seekRequested_ || endRequested_) return false;
+    SleepMs(1);
+  }
+  return true;
+}
+
 void TRender::QueueDeviceBlock() {
+  // A buffer still queued (a seek while paused left the ring full) is never overwritten.
+  if (!WaitForHeader(headers_[ringIndex_])) return;
   FillOutputBlock(&OutPcmBuffer[static_cast<size_t>(ringIndex_) * kBlockSize]);
   waveOut_->Write(headers_[ringIndex_]);
   ringIndex_ = (ringIndex_ + 1) % kRingBuffers;
-  // Paced by the device; a stop or a seek ends the wait (a paused or stuck device would hold it).
-  while ((headers_[ringIndex_].Flags & kWaveHdrInQueue) != 0 && !StopPlaying && !seekRequested_ && !endRequested_)
-    SleepMs(1);
+  WaitForHeader(headers_[ringIndex_]);
 }
 
 void TRender::HandleEvent(TrackDataRec& e) {

@@ -82,6 +82,7 @@ class TRender {
   void RenderPiece();
   void OutputBlock();
   void QueueDeviceBlock();
+  bool WaitForHeader(const WaveHeader& h);
   void HandleEvent(TrackDataRec& e);
   void NoteOn(TrackDataRec& e);
   void ApplyProgramChange(const TrackDataRec& e);

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
+#include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
 #include "synth/mixer.h"
 #include "synth/output/output_writer.h"
@@ -415,6 +417,22 @@ TEST_F(SequencerTest, StopAndSeekStress) {
     r.reset();
     EXPECT_FALSE(Playing);
   }
+}
+
+TEST_F(SequencerTest, ExceptionInTheRunStillEndsItAndCleansUp) {
+  struct ThrowingHost : FakeHost {
+    const IPresetZones* ZonesOf(RPresetData*) override { throw std::runtime_error("broken preset"); }
+  } host;
+  TestSong s;
+  ThreeEvents(s);
+  DebugCapture debug;
+  auto r = TRender::Create(s.song, host, options_, true);
+  EXPECT_TRUE(host.RunUntilEnded());
+  r.reset();
+  EXPECT_TRUE(debug.Contains("Render error broken preset"));
+  EXPECT_TRUE(StopPlaying);
+  EXPECT_FALSE(Playing);
+  EXPECT_EQ(WorkerCount(), 0);
 }
 
 TEST_F(SequencerTest, OutputFileThatCannotBeCreatedMeansNoRun) {
