@@ -1,7 +1,5 @@
 #include "song/mp3_file.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -41,30 +39,16 @@ void FreeAudio(TDecodedMP3& record) {
 
 }  // namespace
 
-MP3Decoder::~MP3Decoder() {
-  if (lib_) ::dlclose(lib_);
-}
-
 bool MP3Decoder::Bind(const std::string& folder) {
-  const std::filesystem::path path = std::filesystem::path(folder) / kDecoderLibraryName;
-  std::error_code ec;
-  if (folder.empty() || !std::filesystem::is_regular_file(path, ec)) {
-    DebugOutFmt("MP3 decoder library not found: %s", path.c_str());
+  if (folder.empty() || !lib_.Open((std::filesystem::path(folder) / kDecoderLibraryName).string())) {
+    DebugOut("MP3 decoder library not found");
     return false;
   }
-  if (!lib_) lib_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!lib_) {
-    DebugOutFmt("MP3 decoder library not loaded: %s", ::dlerror());
-    return false;
-  }
-  decode_ = reinterpret_cast<decode_file_fn>(::dlsym(lib_, "decode_file"));
-  free_ = reinterpret_cast<free_buffer_fn>(::dlsym(lib_, "free_buffer"));
-  if (!Bound()) {
+  if (!lib_.Bind(decode_, "decode_file") || !lib_.Bind(free_, "free_buffer")) {
     DebugOut("MP3 decoder library lacks decode_file or free_buffer");
     decode_ = nullptr;
     free_ = nullptr;
-    ::dlclose(lib_);
-    lib_ = nullptr;
+    lib_.Close();
     return false;
   }
   return true;

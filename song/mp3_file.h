@@ -9,6 +9,7 @@
 #include <string>
 
 #include "libs/dekamp3/dekamp3_api.h"
+#include "song/runtime_library.h"
 
 namespace sv {
 
@@ -28,10 +29,6 @@ constexpr const char* kDecoderLibraryName = "libDekamp3.so";
 // The two entry points of the decoder library, bound from libDekamp3.so in one folder.
 class MP3Decoder {
  public:
-  MP3Decoder() = default;
-  ~MP3Decoder();
-  MP3Decoder(const MP3Decoder&) = delete;
-  MP3Decoder& operator=(const MP3Decoder&) = delete;
   // True when both entry points are bound (the reason of a failure goes to the debug output).
   bool Bind(const std::string& folder);
   bool Bound() const { return decode_ && free_; }
@@ -39,7 +36,7 @@ class MP3Decoder {
   void Free(TDecodedMP3& record) const;  // releases the audio and zero-fills the record
 
  private:
-  void* lib_ = nullptr;
+  RuntimeLibrary lib_;
   decode_file_fn decode_ = nullptr;
   free_buffer_fn free_ = nullptr;
 };
