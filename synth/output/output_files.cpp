@@ -110,12 +110,6 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
     OutFileName = base;
     if (Options.SaveChannels) base += " [ALL]";
   }
-  std::string name = base + extension;
-  if (!OutFileChosen) {
-    std::error_code ec;
-    for (int n = 1; fs::exists(name, ec); ++n) name = base + " (" + std::to_string(n) + ")" + extension;
-  }
-
   auto fail = [&](const std::string& reason) {
     DebugOut("Create file error " + reason);
     slot = TOutFile{};
@@ -123,8 +117,15 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
     return false;
   };
   slot.Writer = MakeOutputWriter(Options.OutputFormat);
-  if (slot.Writer == nullptr) return fail(name + ": no writer for this format");
-  slot.FileName = slot.Writer->FinalFileName(name);
+  if (slot.Writer == nullptr) return fail(base + extension + ": no writer for this format");
+  // The numbering looks at the names the writer really writes (raw AAC becomes ".aac").
+  std::string name = slot.Writer->FinalFileName(base + extension);
+  if (!OutFileChosen) {
+    std::error_code ec;
+    for (int n = 1; fs::exists(name, ec); ++n)
+      name = slot.Writer->FinalFileName(base + " (" + std::to_string(n) + ")" + extension);
+  }
+  slot.FileName = name;
   slot.FileOut = std::make_unique<AtomicFileWriter>(slot.FileName);
   if (!slot.FileOut->Open()) return fail(slot.FileName);
   DebugOut("Create file " + slot.FileName);
