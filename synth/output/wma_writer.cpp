@@ -5,50 +5,41 @@
 
 #include "common/debug_out.h"
 #include "libs/wmaforge/wmaforge_api.h"
-#include "song/runtime_library.h"
+#include "synth/output/encoder_library.h"
 
 namespace sv {
 namespace {
 
-struct WmaEntryPoints {
-  InitWMA_fn InitWMA = nullptr;
-  StartWMA_fn StartWMA = nullptr;
-  WriteWMA_fn WriteWMA = nullptr;
-  CloseWMA_fn CloseWMA = nullptr;
-  SetTagWMA_fn SetTagWMA = nullptr;
+#define SV_WMA_EXPORTS(X) X(InitWMA) X(StartWMA) X(WriteWMA) X(CloseWMA) X(SetTagWMA)
+
+struct TWmaApi {
+#define SV_DECLARE(name) decltype(&::name) name = nullptr;
+  SV_WMA_EXPORTS(SV_DECLARE)
+#undef SV_DECLARE
+  TRuntimeLibrary lib;
 };
 
 std::mutex g_wmaMutex;
-RuntimeLibrary g_wmaLib;
-WmaEntryPoints g_wma;
+std::unique_ptr<TWmaApi> g_wma;
 
 std::unique_ptr<IOutputWriter> MakeWma() { return std::make_unique<TWmaWriter>(); }
 
 }  // namespace
 
 bool LoadWmaLibrary(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(g_wmaMutex);
-  if (g_wmaLib.IsOpen()) return true;
-  if (!g_wmaLib.Open((std::filesystem::path(folder) / kWmaLibraryName).string())) return false;
-  const bool all = g_wmaLib.Bind(g_wma.InitWMA, "InitWMA") && g_wmaLib.Bind(g_wma.StartWMA, "StartWMA") &&
-                   g_wmaLib.Bind(g_wma.WriteWMA, "WriteWMA") && g_wmaLib.Bind(g_wma.CloseWMA, "CloseWMA") &&
-                   g_wmaLib.Bind(g_wma.SetTagWMA, "SetTagWMA");
-  if (!all) {
-    // Forgotten entirely, so no later call runs an unbound entry point.
-    DebugOut("WMA library lacks an entry point");
-    g_wmaLib.Close();
-    g_wma = WmaEntryPoints{};
-    return false;
-  }
-  RegisterOutputFormat(4, &MakeWma);
-  return true;
+  const bool loaded = LoadRuntimeLibraryOnce(g_wmaMutex, g_wma, folder, kWmaLibraryName, [](TWmaApi& api) {
+    bool bound = true;
+    SV_WMA_EXPORTS(SV_BIND_EXPORT)
+    return bound;
+  });
+  if (loaded) RegisterOutputFormat(4, &MakeWma);
+  return loaded;
 }
 
 void UnloadWmaLibrary() {
   std::lock_guard<std::mutex> lock(g_wmaMutex);
   RegisterOutputFormat(4, nullptr);
-  g_wmaLib.Close();
-  g_wma = WmaEntryPoints{};
+  g_wma.reset();
 }
 
 TWmaSetting WmaSettingFor(int quality, int VBR) {
@@ -59,7 +50,7 @@ TWmaSetting WmaSettingFor(int quality, int VBR) {
 
 bool TWMARecord::Create(int aTrack, int quality, int sampleRate, int VBR, void* data) {
   const TWmaSetting s = WmaSettingFor(quality, VBR);
-  const bool ok = g_wma.InitWMA && g_wma.InitWMA(aTrack, s.value, sampleRate, s.vbr ? 1 : 0, data);
+  const bool ok = g_wma && g_wma->InitWMA(aTrack, s.value, sampleRate, s.vbr ? 1 : 0, data);
   track = ok ? aTrack : -1;
   return ok;
 }
@@ -69,16 +60,16 @@ void TWMARecord::Start(const std::string& destName) {
     FileName.assign(1, '?');  // (a string literal here trips a false -Wrestrict in g++ 12)
     return;
   }
-  g_wma.StartWMA(track, std::filesystem::path(destName).u16string().c_str());
+  g_wma->StartWMA(track, std::filesystem::path(destName).u16string().c_str());
   FileName = destName;
 }
 
 void TWMARecord::DoOutput(unsigned datasize) {
-  if (track >= 0) g_wma.WriteWMA(track, datasize / 4);
+  if (track >= 0) g_wma->WriteWMA(track, datasize / 4);
 }
 
 void TWMARecord::CLose() {
-  if (track >= 0) g_wma.CloseWMA(track);
+  if (track >= 0) g_wma->CloseWMA(track);
 }
 
 bool TWmaWriter::Prepare(const TWriterParams& p) {

@@ -37,7 +37,7 @@ TEST(WmaLibrary, LoaderNeedsAllFiveEntryPoints) {
   EXPECT_FALSE(LoadWmaLibrary(dir.Path().string()));
   fs::copy_file("/lib/x86_64-linux-gnu/libm.so.6", dir / kWmaLibraryName);
   EXPECT_FALSE(LoadWmaLibrary(dir.Path().string()));
-  EXPECT_TRUE(capture.Contains("WMA library lacks an entry point"));
+  EXPECT_TRUE(capture.Contains("Missing export InitWMA"));
   EXPECT_EQ(MakeOutputWriter(4), nullptr);
   // Without the library a record cannot start and names no file.
   TWMARecord record;
