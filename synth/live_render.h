@@ -1,0 +1,79 @@
+#pragma once
+// Live rendering: MIDI from an input port played through the engine in real time. The input's
+// callback thread classifies short messages and queues them in a single-producer single-consumer
+// ring; the live thread takes everything queued at the start of each block.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace sv {
+
+struct TMidiEvent {
+  uint8_t Chnl = 0;   // 0..15
+  uint8_t Ctrl = 0;   // 128 note off, 144 note on, 160 key pressure, 176 controller, 224 pitch bend, 0 consumed
+  uint8_t Note = 0;   // key, controller number or pitch-bend LSB
+  uint8_t Vel = 0;    // velocity, pressure, controller value or pitch-bend MSB; 3 for note offs
+  int32_t xClockTime = 0;  // ms since the port started
+};
+
+constexpr uint8_t kLiveNoteOff = 128, kLiveNoteOn = 144, kLiveKeyPressure = 160, kLiveController = 176,
+                  kLivePitchBend = 224, kLiveConsumed = 0;
+constexpr int kLiveEventSlots = 10000;
+
+// The callback appends, the live thread takes: an event that finds the ring full is dropped.
+class TLiveEventRing {
+ public:
+  bool Push(const TMidiEvent& event);  // producer only; false when dropped
+  // Consumer only: appends every queued event to `batch` (cleared first) and returns their number.
+  int TakeAll(std::vector<TMidiEvent>& batch);
+  int Count() const;  // events queued and not yet taken
+
+ private:
+  std::array<TMidiEvent, kLiveEventSlots> slots_{};
+  std::atomic<uint64_t> written_{0};  // producer's count of events queued
+  std::atomic<uint64_t> read_{0};     // consumer's count of events taken
+};
+
+// The GUI side of live mode, which the main window implements.
+class ILiveHost {
+ public:
+  virtual ~ILiveHost() = default;
+  // A program change of channel `chnl` (0..15) from the input: looks the preset up (a pending
+  // choice first, else bank ChnlBank[chnl]), stores it and refreshes the channel's display.
+  virtual void LiveProgramChange(int chnl, int program) = 0;
+};
+
+struct TLiveInputOptions {
+  bool chnl1Only = false;  // "Use MIDI channel 1 only"
+};
+
+// The input callback's rules for one short message (status | data1 << 8 | data2 << 16). Data bytes
+// are taken as 7 bits. Note, key pressure, controller and pitch-bend events are queued; a bank
+// select sets ChnlBank at once (not on channel 10); a program change goes to the host.
+void LiveMidiInMessage(uint32_t message, uint32_t timeMs, const TLiveInputOptions& options, TLiveEventRing& ring,
+                       ILiveHost* host);
+
+// What the live thread does with a batch of events; the engine implements it.
+class ILiveEventSink {
+ public:
+  virtual ~ILiveEventSink() = default;
+  virtual void ResetControllers(int chnl) = 0;
+  virtual void NoteOff(int chnl, int key) = 0;
+  virtual void NoteOn(int chnl, int key, int velocity) = 0;
+  virtual void KeyPressure(int chnl, int key, int pressure) = 0;
+  virtual void Controller(int chnl, int ctrl, int value) = 0;
+  virtual void PitchBend(int chnl, float wheel) = 0;  // (MSB x 128 + LSB) / 16384
+};
+
+// One batch: every controller 121 (reset all controllers) acts first, then the rest in order.
+void HandleLiveEvents(std::vector<TMidiEvent>& batch, ILiveEventSink& sink);
+
+// Renders one block of up to 2048 frames into `out` (interleaved 16-bit stereo).
+using LiveBlockRenderer = void (*)(int16_t* out, uint32_t frames, void* context);
+
+// The WASAPI fill: every frame the device asks for is written, silence while not playing and as
+// many blocks of at most 2048 frames as it takes otherwise.
+void FillLiveOutput(int16_t* buffer, uint32_t frames, bool playing, LiveBlockRenderer render, void* context);
+
+}  // namespace sv
