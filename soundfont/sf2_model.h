@@ -40,6 +40,11 @@ using PCCModulator = const TCCModulator*;
 using TCCModulatorArray = std::vector<TCCModulator>;
 using TPCCModulatorArray = std::vector<PCCModulator>;
 
+constexpr uint8_t kSrcVelocity = 2;
+constexpr uint8_t kSrcKey = 3;
+constexpr uint8_t kSrcPitchWheel = 14;
+constexpr uint8_t kSrcMidiController = 128;
+
 struct TGenSlot {
   bool IsSet = false;
   int16_t Value = 0;

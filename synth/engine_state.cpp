@@ -10,7 +10,6 @@ ChannelAtomics<int8_t> cPan{};
 ChannelAtomics<bool> ChnlMuted{};
 std::atomic<int> SoloChnl{-1};
 std::atomic<float> MasterVolume{1};
-ChannelAtomics<RPresetData*> ChnlPresets{};
 ChannelAtomics<int> notes_playing{};
 
 namespace {

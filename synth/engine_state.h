@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "common/records.h"
+#include "soundfont/soundfont_list.h"  // ChnlPresets: the channel's current preset, or none
 
 namespace sv {
-
-struct RPresetData;  // a SoundFont preset (SoundFont library)
 
 constexpr int kDrumChannel = 9;  // channel 10
 
@@ -23,7 +22,6 @@ extern ChannelAtomics<int8_t> cPan;                  // strip pan, -50..50
 extern ChannelAtomics<bool> ChnlMuted;
 extern std::atomic<int> SoloChnl;                    // -1 none
 extern std::atomic<float> MasterVolume;
-extern ChannelAtomics<RPresetData*> ChnlPresets;     // the channel's current preset, or none
 
 // Sounding notes per channel, for the note strips: raised when a note starts on a worker, lowered
 // when it ends, never below 0.

@@ -6,14 +6,20 @@
 
 #include "common/rounding.h"
 #include "synth/controllers.h"
-#include "synth/gen_limits.h"
+#include "soundfont/zone_queries.h"
 #include "synth/workers.h"
 
 namespace sv {
 
 namespace {
 
-constexpr int kGenCutoff = 8, kGenResonance = 9, kGenAttenuation = 48, kGenFineTune = 52, kGenPan = 17;
+constexpr int kGenResonance = 9;
+
+// The amount clamped to its generator's range.
+int Limited(int gen, int amount) {
+  LimitGenAmount(gen, amount);
+  return amount;
+}
 
 double Rate() { return SampleRate; }
 double TimecentsToSeconds(int x) { return std::exp2(x / 1200.0); }
@@ -171,39 +177,39 @@ int SetVoiceResonance(WNoteWaveRec& v, int a, int b) {
 }
 
 int SetVoiceVolDelay(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(33, a + b);
+  const int x = Limited(33, a + b);
   v.WVolEnv.Delay = DelaySamples(x);
   return x;
 }
 
 int SetVoiceVolAttack(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(34, a + b);
+  const int x = Limited(34, a + b);
   SetAttack(v.WVolEnv, x);
   SetVoiceVolHold(v, 0, v.WVolEnv.iHold);
   return x;
 }
 
 int SetVoiceVolHold(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(35, a + b);
+  const int x = Limited(35, a + b);
   v.WVolEnv.Hold = v.WVolEnv.Attack + (x < -11999 ? 0 : HoldSamples(x));
   return x;
 }
 
 int SetVoiceVolDecay(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(36, a + b);
+  const int x = Limited(36, a + b);
   const double steps = Rate() * std::min(DecaySeconds(x), 40.0) / std::max<int>(DecayTableEnd, 1);
   v.WVolEnv.DecayStep = steps >= 1 ? RoundHalfEven(steps) : -RoundHalfEven(1 / steps);
   return x;
 }
 
 int SetVoiceVolSustain(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(37, a + b);
+  const int x = Limited(37, a + b);
   v.WVolEnv.Sustain = x == 0 ? 1.0f : x < 1000 ? static_cast<float>(std::max(std::pow(10.0, -x / 200.0), 0.001)) : 0.001f;
   return x;
 }
 
 int SetVoiceVolRelease(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(38, a + b);
+  const int x = Limited(38, a + b);
   const double n = Rate() * std::clamp(ReleaseSeconds(x), 0.001, 10.0);
   auto& env = v.WVolEnv;
   env.Release = static_cast<uint32_t>(RoundHalfEven(n));
@@ -218,38 +224,38 @@ int SetVoiceVolRelease(WNoteWaveRec& v, int a, int b) {
 }
 
 int SetVoiceModDelay(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(25, a + b);
+  const int x = Limited(25, a + b);
   v.WModEnv.Delay = DelaySamples(x);
   return x;
 }
 
 int SetVoiceModAttack(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(26, a + b);
+  const int x = Limited(26, a + b);
   SetAttack(v.WModEnv, x);
   SetVoiceModHold(v, 0, v.WModEnv.iHold);
   return x;
 }
 
 int SetVoiceModHold(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(27, a + b);
+  const int x = Limited(27, a + b);
   v.WModEnv.Hold = v.WModEnv.Attack + HoldSamples(x);
   return x;
 }
 
 int SetVoiceModDecay(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(28, a + b);
+  const int x = Limited(28, a + b);
   v.WModEnv.DecayDec = static_cast<float>(1 / (DecaySeconds(x) * Rate()));
   return x;
 }
 
 int SetVoiceModSustain(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(29, a + b);
+  const int x = Limited(29, a + b);
   v.WModEnv.Sustain = x <= 0 ? 1.0f : x < 1000 ? 1 - x / 1000.0f : 0.0f;
   return x;
 }
 
 int SetVoiceModRelease(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(30, a + b);
+  const int x = Limited(30, a + b);
   const double t = std::min(ReleaseSeconds(x), 10.0);
   v.WModEnv.Release = Samples(t);
   v.WModEnv.ReleaseDec = static_cast<float>(1 / (Rate() * t));
@@ -257,25 +263,25 @@ int SetVoiceModRelease(WNoteWaveRec& v, int a, int b) {
 }
 
 int SetVoiceModLfoRate(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(22, a + b);
+  const int x = Limited(22, a + b);
   v.WModLFOfactor = LfoFactor(x);
   return x;
 }
 
 int SetVoiceVibLfoRate(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(24, a + b);
+  const int x = Limited(24, a + b);
   v.WVibLFOfactor = LfoFactor(x);
   return x;
 }
 
 int SetVoiceModLfoDelay(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(21, a + b);
+  const int x = Limited(21, a + b);
   v.WdelayModLFO = DelaySamples(x);
   return x;
 }
 
 int SetVoiceVibLfoDelay(WNoteWaveRec& v, int a, int b) {
-  const int x = LimitGenAmount(23, a + b);
+  const int x = Limited(23, a + b);
   v.WdelayVibLFO = DelaySamples(x);
   return x;
 }
@@ -292,21 +298,21 @@ bool ApplyNoteModulators(WNoteWaveRec& v, const TPCCModulatorArray& mods, int ve
     int value = 0;
     if (m->Source1 == kSrcVelocity) {
       value = CurveAmount(m->Curve1, amount, vel);
-      if (m->GenOp == kGenAttenuation) velocityToAttenuation = true;
+      if (m->GenOp == kGenInitialAttenuation) velocityToAttenuation = true;
     } else if (m->Source1 == kSrcKey) {
       value = CurveAmount(m->Curve1, amount, key);
     }
     if (value == 0) continue;
     if (IsSummed(m->GenOp))
       sum[m->GenOp] += value;
-    else if (m->GenOp == kGenAttenuation)
+    else if (m->GenOp == kGenInitialAttenuation)
       velocityGain *= static_cast<float>(std::pow(1.011579454, -value));
   }
-  if (sum[kGenCutoff] != 0) SetVoiceCutoff(v, sum[kGenCutoff], v.WFilterFc);
+  if (sum[kGenInitialFilterFc] != 0) SetVoiceCutoff(v, sum[kGenInitialFilterFc], v.WFilterFc);
   if (sum[kGenResonance] != 0) SetVoiceResonance(v, sum[kGenResonance], v.WlpFilterQ);
   for (const auto& r : kRoutings) {
     const int x = v.*r.base + sum[r.gen];
-    if (x != v.*r.current) v.*r.current = v.*r.base = static_cast<int16_t>(LimitGenAmount(r.gen, x));
+    if (x != v.*r.current) v.*r.current = v.*r.base = static_cast<int16_t>(Limited(r.gen, x));
   }
   ApplyTimedSetters(v, sum, 21, 38, true);
   return velocityToAttenuation;
@@ -342,7 +348,7 @@ void ApplyModulatorSums(std::span<const int32_t> values, WNoteWaveRec& v, int ch
   // Cutoff, resonance and fine tune are re-computed from the voice's base values whenever one of
   // their modulators was evaluated, so a controller back at rest restores them and a repeated
   // value leaves them where they are.
-  if (touched[kGenCutoff]) SetVoiceCutoff(v, sum[kGenCutoff], v.WFilterFc0);
+  if (touched[kGenInitialFilterFc]) SetVoiceCutoff(v, sum[kGenInitialFilterFc], v.WFilterFc0);
   if (touched[kGenResonance]) SetVoiceResonance(v, sum[kGenResonance], v.WlpFilterQ0);
   if (touched[kGenFineTune]) {
     v.WFineModFactor = static_cast<float>(fineRatio);
@@ -352,7 +358,7 @@ void ApplyModulatorSums(std::span<const int32_t> values, WNoteWaveRec& v, int ch
     for (size_t i = first; i <= last; ++i) {
       const auto& r = kRoutings[i];
       const int x = v.*r.base + sum[r.gen];
-      if (x != v.*r.current) v.*r.current = static_cast<int16_t>(LimitGenAmount(r.gen, x));
+      if (x != v.*r.current) v.*r.current = static_cast<int16_t>(Limited(r.gen, x));
     }
   };
   applyRoutings(0, 2);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core_count.h"
+
 namespace sv {
 
 int SampleRate = 44100;
@@ -99,5 +101,7 @@ void InitSynthTables(int physicalCores) {
   }
   NumWorkers = WorkerCountForCores(physicalCores);
 }
+
+void InitSynthTables() { InitSynthTables(PhysicalCoreCount()); }
 
 }  // namespace sv

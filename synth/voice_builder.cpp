@@ -5,15 +5,17 @@
 
 #include "common/debug_out.h"
 #include "common/rounding.h"
+#include "soundfont/zone_queries.h"
 #include "synth/engine_state.h"
 #include "synth/modulators.h"
+#include "synth/sf2_preset_zones.h"
 
 namespace sv {
 
 namespace {
 
-constexpr int kGenPan = 17, kGenVelocity = 47, kGenSampleModes = 54, kGenScaleTuning = 56,
-              kGenExclusiveClass = 57, kGenRootKey = 58, kGenVelRange = 44, kGenKeyRange = 43;
+constexpr int kGenVelocity = 47, kGenSampleModes = 54, kGenScaleTuning = 56, kGenExclusiveClass = 57,
+              kGenRootKey = 58;
 
 bool IsLoopAddressGen(int gen) { return gen == 2 || gen == 3 || gen == 45 || gen == 50; }
 
@@ -33,14 +35,19 @@ struct ZonePair {
   int Gen(int n) const {
     int x = inst[n].IsSet ? inst[n].Value : GenLimits[n].Def;
     if (preset[n].IsSet) x += preset[n].Value;
-    return LimitGenAmount(n, x);
+    LimitGenAmount(n, x);
+    return x;
   }
   bool IsSet(int n) const { return inst[n].IsSet || preset[n].IsSet; }
   int Slot(int n) const { return inst[n].IsSet ? inst[n].Value : 0; }
   // A time generator plus its key-number scaling (per key below 60), clamped again.
   int KeyScaled(int gen, int keyGen, int key) const {
-    const int x = Gen(gen);
-    return IsSet(keyGen) ? LimitGenAmount(gen, x + Gen(keyGen) * (60 - key)) : x;
+    int x = Gen(gen);
+    if (IsSet(keyGen)) {
+      x += Gen(keyGen) * (60 - key);
+      LimitGenAmount(gen, x);
+    }
+    return x;
   }
 };
 
@@ -280,7 +287,7 @@ int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
     const int16_t velRange = layer[kGenVelRange].IsSet ? layer[kGenVelRange].Value : GenLimits[kGenVelRange].Def;
     if (!InPackedRange(keyRange, key) || !InPackedRange(velRange, velocity)) continue;
     TGenSlots presetGens = globalLayer;
-    for (int n = 0; n < kGeneratorCount; ++n)
+    for (int n = 0; n < kNumGenerators; ++n)
       if (layer[n].IsSet) presetGens[n] = layer[n];
 
     const int splits = preset->NumSplits(z);
@@ -290,7 +297,7 @@ int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
       TVoiceSample sample;
       if (!preset->SplitSample(z, s, false, sample) || sample.SampleType > 100 || sample.SampleRate == 0) continue;
       TGenSlots instGens = preset->SplitGens(z, s);
-      for (int n = 0; n < kGeneratorCount; ++n)
+      for (int n = 0; n < kNumGenerators; ++n)
         if (!instGens[n].IsSet && globalSplit[n].IsSet && !IsLoopAddressGen(n)) instGens[n] = globalSplit[n];
       const int16_t splitVel = instGens[kGenVelRange].IsSet ? instGens[kGenVelRange].Value : GenLimits[kGenVelRange].Def;
       if (key < preset->SplitKeyLo(z, s) || key > preset->SplitKeyHi(z, s) || !InPackedRange(splitVel, velocity))
@@ -309,6 +316,14 @@ int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
                 preset->Name().c_str());
   nd.nWTRz = nd.dWTRz = static_cast<int16_t>(count);
   return count;
+}
+
+int CreateWave(TrackDataRec& note, bool loadSamples, TNoteStore& store) {
+  const int ch = note.Chnl;
+  const RPresetData* preset = ch >= 0 && ch < kMidiChannels ? ChnlPresets[ch].load(std::memory_order_acquire) : nullptr;
+  if (preset == nullptr) return CreateWave(note, loadSamples, nullptr, store);
+  const TSf2PresetZones zones(*preset);
+  return CreateWave(note, loadSamples, &zones, store);
 }
 
 }  // namespace sv

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "common/records.h"
-#include "synth/cc_modulator.h"
-#include "synth/gen_limits.h"
+#include "soundfont/sf2_model.h"
 #include "synth/note_store.h"
 #include "synth/voice_records.h"
 
@@ -23,8 +22,8 @@ struct TVoiceSample {
 };
 
 // The part of a SoundFont preset that the builder reads: its zones (zone 0 the global zone), the
-// zones of each zone's instrument, their samples and modulator lists. The SoundFont library
-// implements it over its model; tests implement it over small tables.
+// zones of each zone's instrument, their samples and modulator lists. TSf2PresetZones
+// (sf2_preset_zones.h) implements it over a loaded SoundFont; tests also over small tables.
 class IPresetZones {
  public:
   virtual ~IPresetZones() = default;
@@ -51,5 +50,7 @@ class IPresetZones {
 // returns how many were built: 0 when no zone matched, -1 when nothing was attempted (transposed key
 // outside 1..127, or no preset; the note's record is then left as it was).
 int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset, TNoteStore& store);
+// The same with the channel's current preset (ChnlPresets).
+int CreateWave(TrackDataRec& note, bool loadSamples, TNoteStore& store);
 
 }  // namespace sv

@@ -8,7 +8,7 @@
 
 #include "common/rounding.h"
 
-#include "synth/cc_modulator.h"
+#include "soundfont/sf2_model.h"
 #include "synth/synth_tables.h"
 
 namespace sv {

@@ -314,7 +314,7 @@ TEST_F(VoiceBuilderTest, HostileGeneratorsAndSampleHeadersStayInBounds) {
   // Any slot value and any sample header: building and rendering read only the loaded frames
   // (the address sanitizer build checks every read) and leave finite output.
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> any16(-32768, 32767), anyIndex(0, kGeneratorCount - 1);
+  std::uniform_int_distribution<int> any16(-32768, 32767), anyIndex(0, kNumGenerators - 1);
   std::uniform_int_distribution<uint32_t> anyFrames(0, 3000);
   CreateWorkers(1);
   int built = 0;

@@ -1,0 +1,17 @@
+#include "synth/channel_preset_lookup.h"
+
+namespace sv {
+
+RPresetDataPtr TChannelPresetLookup::LookupChannelPreset(int channel, int bank, int program, bool ask) {
+  // Out-of-range numbers must not wrap into some other channel's or program's preset.
+  if (channel < 0 || channel >= kMidiChannels || bank < 0 || bank > 255 || program < 0 || program > 255)
+    return nullptr;
+  return sv::LookupChannelPreset(static_cast<uint8_t>(channel), static_cast<uint8_t>(bank),
+                                 static_cast<uint8_t>(program), ask, Context);
+}
+
+std::string TChannelPresetLookup::PresetName(RPresetDataPtr preset) const {
+  return preset != nullptr ? preset->PresetName : std::string();
+}
+
+}  // namespace sv

@@ -1,0 +1,23 @@
+#pragma once
+// The engine's preset lookup over the SoundFont list: a channel's (bank, program) along the whole
+// chain of SoundFonts, and a preset's name.
+#include "soundfont/soundfont_list.h"
+#include "synth/preset_lookup.h"
+
+namespace sv {
+
+class TChannelPresetLookup : public IPresetLookup {
+ public:
+  TChannelPresetLookup() = default;
+  explicit TChannelPresetLookup(const TPresetLookupContext& context) : Context(context) {}
+
+  // Channel 0..15, bank and program 0..255; anything else finds nothing.
+  RPresetDataPtr LookupChannelPreset(int channel, int bank, int program, bool ask) override;
+  // The preset's own name; "" for none.
+  std::string PresetName(RPresetDataPtr preset) const override;
+
+  // The song, live mode and picker the lookup consults; set by the owner when they change.
+  TPresetLookupContext Context;
+};
+
+}  // namespace sv

@@ -1,0 +1,68 @@
+// A worker whose render step fails (here: the allocation of its list of ended notes) still
+// signals done, and renders the next piece.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "common/debug_out.h"
+#include "synth/tests/voice_fixture.h"
+#include "synth/workers.h"
+
+namespace {
+// While armed, the next allocation on any thread but the arming one fails, once.
+std::atomic<bool> gFailNextAllocation{false};
+std::thread::id gArmingThread;
+
+bool TakeFailure() {
+  return gFailNextAllocation.load(std::memory_order_acquire) && std::this_thread::get_id() != gArmingThread &&
+         gFailNextAllocation.exchange(false);
+}
+}  // namespace
+
+// The replacement's delete frees what its new took from malloc, which GCC cannot see across it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (TakeFailure()) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace sv {
+namespace {
+
+TEST(WorkerFailure, AWorkerThatMeetsAnExceptionStillSignalsDone) {
+  test::ResetEngine();
+  CreateWorkers(1);
+  const std::vector<int16_t> shortSample(20, 1000), longSample(4096, 1000);
+  test::TestNote ending(0, 60, {test::MakeVoice(shortSample)});  // ends within the first piece
+  test::TestNote sounding(1, 64, {test::MakeVoice(longSample)});
+  TPlayNotesV2& worker = *Workers[0];
+  worker.AddNewNote(&ending.event);
+  worker.AddNewNote(&sounding.event);
+  // A full list: the ended note's entry needs a new allocation, which fails.
+  worker.Finished.resize(worker.Finished.capacity(), &sounding.event);
+
+  DebugCapture capture;
+  gArmingThread = std::this_thread::get_id();
+  gFailNextAllocation.store(true, std::memory_order_release);
+  RenderPieceOnWorkers(0, 256);  // returns only when the worker signalled done
+  EXPECT_FALSE(gFailNextAllocation.load()) << "the worker did not allocate";
+  EXPECT_TRUE(capture.Contains("TPlayNotesV2.Execute error"));
+
+  worker.Finished.clear();
+  ClearWorkerBuffers();
+  RenderPieceOnWorkers(256, 512);
+  EXPECT_GT(worker.chnlBufL[1][300], 0.0f);  // the worker goes on rendering
+  EndWorkers();
+}
+
+}  // namespace
+}  // namespace sv
