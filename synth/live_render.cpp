@@ -1,9 +1,13 @@
 #include "synth/live_render.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 
+#include "common/debug_out.h"
 #include "common/records.h"
+#include "common/rounding.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
 
@@ -121,6 +125,192 @@ void FillLiveOutput(int16_t* buffer, uint32_t frames, bool playing, LiveBlockRen
     render(buffer + 2 * static_cast<size_t>(done), n, context);
     done += n;
   }
+}
+
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+constexpr int kLiveBuffers = 4;
+// The running live thread, for the WASAPI fill callback.
+std::atomic<TRenderLive*> g_renderLive{nullptr};
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+TRenderLive::TRenderLive(std::unique_ptr<IMidiIn> midiIn, WaveOutOpener openWaveOut, ILiveRenderer& renderer,
+                         ILiveHost& host)
+    : midiIn_(std::move(midiIn)), openWaveOut_(std::move(openWaveOut)), renderer_(renderer), host_(host) {}
+
+TRenderLive::~TRenderLive() { Stop(); }
+
+void TRenderLive::SetGains(float left, float right) {
+  gainL_.store(left, std::memory_order_relaxed);
+  gainR_.store(right, std::memory_order_relaxed);
+}
+
+bool TRenderLive::Start(const TLiveSetup& setup) {
+  Stop();
+  setup_ = setup;
+  const MidiResult opened = midiIn_->Open(setup.midiInDevice, [this](uint32_t message, uint32_t timeMs) {
+    if (running_.load(std::memory_order_acquire)) LiveMidiInMessage(message, timeMs, setup_.input, ring_, &host_);
+  });
+  if (opened != kMidiOk) {
+    if (opened == kMidiAllocated) DebugOut("midiInOpen error: device already allocated");
+    else DebugOutFmt("midiInOpen error: %u", opened);
+    return false;
+  }
+  const MidiResult started = midiIn_->Start();
+  if (started != kMidiOk) {
+    DebugOutFmt("Could NOT start MidiIn port: midiInStart error: %u", started);
+    midiIn_->Close();
+    return false;
+  }
+
+  // Output: WASAPI when chosen and it opens, else the four waveOut buffers.
+  if (setup_.useWasapi) {
+    if (!LoadWasapiLibrary(setup_.libraryFolder) || !wasapi_.Open(setup_.wasapiDevice, setup_.sampleRate)) {
+      DebugOut("Could not open WASAPI");
+      setup_.useWasapi = false;
+    }
+  }
+  if (!setup_.useWasapi) {
+    WaveResult result = kWaveOk;
+    waveOut_ = openWaveOut_ ? openWaveOut_(setup_.audioOutDevice, static_cast<uint32_t>(setup_.sampleRate), result)
+                            : nullptr;
+    if (waveOut_) {
+      pcm_.assign(static_cast<size_t>(kLiveBuffers) * kBlockFrames, TShortStereoSample{});
+      for (int i = 0; i < kLiveBuffers; ++i) {
+        headers_[i].Data = &pcm_[static_cast<size_t>(i) * kBlockFrames];
+        headers_[i].BufferLength = kBlockFrames * 4;
+        headers_[i].Flags = 0;
+        waveOut_->PrepareHeader(headers_[i]);
+      }
+    } else {
+      DebugOutFmt("waveOutOpen error: %u", result);
+    }
+  }
+  started_ = true;
+  stop_ = false;
+  maxLevelL_ = maxLevelR_ = 0;
+  addNewVolLevels_ = 0;
+  running_.store(true, std::memory_order_release);
+  g_renderLive = this;
+  thread_ = std::thread([this] { Execute(); });
+  return true;
+}
+
+void TRenderLive::Execute() {
+  DebugOut("--- TRenderLive.Execute ");
+  try {
+    if (wasapi_.IsOpen()) {
+      RunWasapi();
+    } else if (waveOut_) {
+      RunWaveOut();
+    } else {
+      // Nothing would pace the thread: end live mode and say why.
+      running_.store(false, std::memory_order_release);
+      host_.LiveEnded("No audio output could be opened");
+      return;
+    }
+  } catch (const std::exception& e) {
+    DebugOutFmt("TRenderLive exception: %s", e.what());
+  }
+  running_.store(false, std::memory_order_release);
+}
+
+void TRenderLive::RunWasapi() {
+  wasapi_.Start();
+  while (!stop_) {
+    while (!stop_ && wasapi_.Idle(&TRenderLive::WasapiFill) == 1) {
+      if (--addNewVolLevels_ < 0) {
+        QueueLevels();
+        addNewVolLevels_ = 100;
+      }
+    }
+    SleepMs(1);
+  }
+}
+
+void TRenderLive::WasapiFill(int32_t, void* buffer, uint32_t frames) {
+  TRenderLive* self = g_renderLive.load(std::memory_order_acquire);
+  const bool playing = self && self->running_.load(std::memory_order_acquire) && !self->stop_;
+  FillLiveOutput(static_cast<int16_t*>(buffer), frames, playing,
+                 [](int16_t* out, uint32_t n, void* context) {
+                   static_cast<TRenderLive*>(context)->PlayBlock(out, static_cast<int>(n));
+                 },
+                 self);
+}
+
+void TRenderLive::RunWaveOut() {
+  int index = 0;
+  while (!stop_) {
+    PlayBlock(reinterpret_cast<int16_t*>(headers_[index].Data), kBlockFrames);
+    waveOut_->Write(headers_[index]);
+    index = (index + 1) % kLiveBuffers;
+    while (!stop_ && (headers_[index].Flags.load() & kWaveHdrInQueue)) SleepMs(2);
+    if (--addNewVolLevels_ < 0) {
+      QueueLevels();
+      addNewVolLevels_ = 4;
+    }
+  }
+}
+
+void TRenderLive::PlayBlock(int16_t* out, int frames) {
+  if (ring_.Count() > 0) {
+    ring_.TakeAll(batch_);
+    HandleLiveEvents(batch_, renderer_.Events());
+  }
+  std::array<float, kBlockFrames> left{}, right{};
+  renderer_.RenderBlock(left.data(), right.data(), frames);
+  LiveFinalOutput(left.data(), right.data(), out, frames);
+}
+
+void TRenderLive::LiveFinalOutput(const float* left, const float* right, int16_t* out, int frames) {
+  const float gl = gainL_.load(std::memory_order_relaxed), gr = gainR_.load(std::memory_order_relaxed);
+  maxLevelL_ = maxLevelR_ = 0;
+  for (int i = 0; i < frames; ++i) {
+    const float l = left[i] * gl, r = right[i] * gr;
+    maxLevelL_ = std::max(maxLevelL_, std::abs(l));
+    maxLevelR_ = std::max(maxLevelR_, std::abs(r));
+    out[2 * i] = static_cast<int16_t>(RoundHalfEven(std::clamp(l, -32768.0f, 32767.0f)));
+    out[2 * i + 1] = static_cast<int16_t>(RoundHalfEven(std::clamp(r, -32768.0f, 32767.0f)));
+  }
+}
+
+void TRenderLive::QueueLevels() {
+  TVolLevel level;
+  level.Vol_L = maxLevelL_;
+  level.Vol_R = maxLevelR_;
+  host_.LiveLevels(level);
+}
+
+void TRenderLive::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  Shutdown();
+}
+
+void TRenderLive::Shutdown() {
+  if (!started_) return;
+  started_ = false;
+  running_.store(false, std::memory_order_release);
+  TRenderLive* self = this;
+  g_renderLive.compare_exchange_strong(self, nullptr);
+  if (midiIn_) {
+    midiIn_->Stop();
+    midiIn_->Close();  // the callback has returned and is not called again
+  }
+  wasapi_.Close();
+  if (waveOut_) {
+    waveOut_->Reset();
+    for (WaveHeader& h : headers_) waveOut_->UnprepareHeader(h);
+    waveOut_->Close();
+    waveOut_.reset();
+  }
+  DebugOut("TRenderLive.RenderStopped");
 }
 
 }  // namespace sv

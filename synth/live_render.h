@@ -5,7 +5,16 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include "common/records.h"
+#include "platform/midi_in.h"
+#include "platform/wave_out.h"
+#include "synth/wasapi_binding.h"
 
 namespace sv {
 
@@ -42,6 +51,10 @@ class ILiveHost {
   // A program change of channel `chnl` (0..15) from the input: looks the preset up (a pending
   // choice first, else bank ChnlBank[chnl]), stores it and refreshes the channel's display.
   virtual void LiveProgramChange(int chnl, int program) = 0;
+  // A level snapshot for the meters (handed to the GUI thread).
+  virtual void LiveLevels(const TVolLevel& level) = 0;
+  // Live mode ended by itself (the main window then runs its stop); reason empty when none.
+  virtual void LiveEnded(const std::string& reason) = 0;
 };
 
 struct TLiveInputOptions {
@@ -75,5 +88,75 @@ using LiveBlockRenderer = void (*)(int16_t* out, uint32_t frames, void* context)
 // The WASAPI fill: every frame the device asks for is written, silence while not playing and as
 // many blocks of at most 2048 frames as it takes otherwise.
 void FillLiveOutput(int16_t* buffer, uint32_t frames, bool playing, LiveBlockRenderer render, void* context);
+
+// The engine side of live mode: a batch's events and one block of the master mix.
+class ILiveRenderer {
+ public:
+  virtual ~ILiveRenderer() = default;
+  virtual ILiveEventSink& Events() = 0;
+  // Renders `frames` (at most 2048) of the master mix at 16-bit scale, effects applied.
+  virtual void RenderBlock(float* left, float* right, int frames) = 0;
+};
+
+struct TLiveSetup {
+  int midiInDevice = 0;
+  TLiveInputOptions input;
+  bool useWasapi = false;
+  unsigned wasapiDevice = 0;
+  int audioOutDevice = kWaveMapper;
+  std::string libraryFolder;  // where libwasapi.so lies (the program folder)
+  int sampleRate = 44100;
+};
+
+using WaveOutOpener = std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)>;
+
+// The live thread: MIDI input through the engine to WASAPI (exclusive, 20 ms buffers) or to four
+// 2048-frame waveOut buffers.
+class TRenderLive {
+ public:
+  TRenderLive(std::unique_ptr<IMidiIn> midiIn, WaveOutOpener openWaveOut, ILiveRenderer& renderer, ILiveHost& host);
+  ~TRenderLive();
+  TRenderLive(const TRenderLive&) = delete;
+  TRenderLive& operator=(const TRenderLive&) = delete;
+
+  // Opens the input and the output and starts the thread; false when the input port fails.
+  bool Start(const TLiveSetup& setup);
+  // Ends the thread and closes input and output (StopLive).
+  void Stop();
+  bool Running() const { return running_.load(std::memory_order_acquire); }
+  bool UsingWasapi() const { return wasapi_.IsOpen(); }
+  void SetGains(float left, float right);  // master volume x balance
+
+  // The WASAPI fill callback (it carries no user pointer: it reaches the running live thread).
+  static void WasapiFill(int32_t deviceIndex, void* buffer, uint32_t frames);
+
+ private:
+  void Execute();
+  void RunWaveOut();
+  void RunWasapi();
+  // One block: the queued events, the engine's block, the final 16-bit output.
+  void PlayBlock(int16_t* out, int frames);
+  void LiveFinalOutput(const float* left, const float* right, int16_t* out, int frames);
+  void QueueLevels();
+  void Shutdown();
+
+  std::unique_ptr<IMidiIn> midiIn_;
+  WaveOutOpener openWaveOut_;
+  ILiveRenderer& renderer_;
+  ILiveHost& host_;
+  TLiveSetup setup_;
+  TLiveEventRing ring_;
+  std::vector<TMidiEvent> batch_;
+  std::unique_ptr<IWaveOut> waveOut_;
+  std::array<WaveHeader, 4> headers_;
+  std::vector<TShortStereoSample> pcm_;  // the four waveOut buffers
+  TWasapiStream wasapi_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false}, running_{false};
+  bool started_ = false;  // input open: Stop has something to close
+  std::atomic<float> gainL_{1}, gainR_{1};
+  float maxLevelL_ = 0, maxLevelR_ = 0;
+  int addNewVolLevels_ = 0;
+};
 
 }  // namespace sv

@@ -2,15 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/debug_out.h"
 #include "platform/midi_in.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
 #include "synth/live_render.h"
+#include "synth/wasapi_binding.h"
 
 namespace sv {
 namespace {
@@ -18,6 +26,8 @@ namespace {
 struct ProgramHost : ILiveHost {
   std::vector<std::pair<int, int>> changes;
   void LiveProgramChange(int chnl, int program) override { changes.emplace_back(chnl, program); }
+  void LiveLevels(const TVolLevel&) override {}
+  void LiveEnded(const std::string&) override {}
 };
 
 class LiveInputTest : public ::testing::Test {
@@ -114,7 +124,11 @@ TEST(LiveEventRing, DropsWhatFindsItFull) {
 
 struct RecordingSink : ILiveEventSink {
   std::vector<std::string> calls;
-  void Add(std::string s) { calls.push_back(std::move(s)); }
+  std::mutex callsMutex;
+  void Add(std::string s) {
+    std::lock_guard<std::mutex> lock(callsMutex);
+    calls.push_back(std::move(s));
+  }
   void ResetControllers(int c) override { Add("reset " + std::to_string(c)); }
   void NoteOff(int c, int k) override { Add("off " + std::to_string(c) + " " + std::to_string(k)); }
   void NoteOn(int c, int k, int v) override {
@@ -163,6 +177,163 @@ TEST(LiveFill, WritesEveryFrameTheDeviceAsksFor) {
   EXPECT_EQ(r.blocks.size(), 3u);
   EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + 2 * 4096, 0), 2 * 4096);
   EXPECT_EQ(buffer[2 * 4096], -1);
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+struct EngineFake : ILiveRenderer, RecordingSink {
+  std::atomic<int> blocks{0};
+  ILiveEventSink& Events() override { return *this; }
+  void RenderBlock(float* left, float* right, int frames) override {
+    for (int i = 0; i < frames; ++i) {
+      left[i] = 1000.4f;
+      right[i] = -70000;  // clamped
+    }
+    ++blocks;
+  }
+};
+
+struct LiveHostFake : ILiveHost {
+  std::atomic<int> levels{0};
+  std::mutex m;
+  std::string ended = "(running)";
+  void LiveProgramChange(int, int) override {}
+  void LiveLevels(const TVolLevel&) override { ++levels; }
+  void LiveEnded(const std::string& reason) override {
+    std::lock_guard<std::mutex> lock(m);
+    ended = reason;
+  }
+  std::string Ended() {
+    std::lock_guard<std::mutex> lock(m);
+    return ended;
+  }
+};
+
+template <typename Pred>
+bool Eventually(Pred done, FakeWaveOut* device = nullptr) {
+  for (int i = 0; i < 2000 && !done(); ++i) {
+    if (device) device->AdvanceFrames(2048);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+class LiveThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto midi = std::make_unique<FakeMidiIn>();
+    midi_ = midi.get();
+    live_ = std::make_unique<TRenderLive>(
+        std::move(midi),
+        [this](int, uint32_t rate, WaveResult& result) -> std::unique_ptr<IWaveOut> {
+          if (!giveDevice_) {
+            result = kWaveNoDriver;
+            return nullptr;
+          }
+          auto device = std::make_unique<FakeWaveOut>();
+          result = device->Open(kWaveMapper, rate, 2, 16);
+          wave_ = device.get();
+          return device;
+        },
+        engine_, host_);
+  }
+  FakeMidiIn* midi_ = nullptr;
+  FakeWaveOut* wave_ = nullptr;
+  bool giveDevice_ = true;
+  EngineFake engine_;
+  LiveHostFake host_;
+  std::unique_ptr<TRenderLive> live_;
+};
+
+TEST_F(LiveThreadTest, InputReachesTheEngineAndBlocksReachTheDevice) {
+  live_->SetGains(0.5f, 1);
+  ASSERT_TRUE(live_->Start(TLiveSetup{}));
+  ASSERT_NE(wave_, nullptr);
+  EXPECT_TRUE(midi_->Inject(0x90, 60, 100, 5));
+  EXPECT_TRUE(midi_->Inject(0xB0, 121, 0, 6));
+  ASSERT_TRUE(Eventually([&] {
+    std::lock_guard<std::mutex> lock(engine_.callsMutex);
+    return engine_.calls.size() >= 2 && wave_->PlayedAudio().size() >= 6 * 8192;
+  }, wave_));
+  EXPECT_EQ(engine_.calls[0], "reset 0");
+  EXPECT_EQ(engine_.calls[1], "on 0 60 100");
+  EXPECT_GT(host_.levels, 0);
+  const std::vector<uint8_t> played = wave_->PlayedAudio();
+  std::vector<int16_t> expected;
+  for (int i = 0; i < 6 * 2048; ++i) {
+    expected.push_back(500);     // 1000.4 x 0.5 rounded
+    expected.push_back(-32768);  // clamped
+  }
+  EXPECT_EQ(std::memcmp(played.data(), expected.data(), 6 * 8192), 0);
+  live_->Stop();  // returns although the device never drains
+  EXPECT_FALSE(live_->Running());
+  EXPECT_FALSE(midi_->Inject(0x90, 61, 100));  // the input is closed
+}
+
+TEST_F(LiveThreadTest, NoOutputEndsLiveModeWithTheReason) {
+  giveDevice_ = false;
+  ASSERT_TRUE(live_->Start(TLiveSetup{}));
+  ASSERT_TRUE(Eventually([&] { return !live_->Running(); }));
+  EXPECT_EQ(host_.Ended(), "No audio output could be opened");
+  EXPECT_EQ(engine_.blocks, 0);
+  live_->Stop();
+}
+
+TEST_F(LiveThreadTest, InputPortErrorsAreReported) {
+  DebugCapture capture;
+  midi_->FailNextOpen(kMidiAllocated);
+  EXPECT_FALSE(live_->Start(TLiveSetup{}));
+  EXPECT_TRUE(capture.Contains("midiInOpen error: device already allocated"));
+  midi_->FailNextOpen(kMidiBadDeviceId);
+  EXPECT_FALSE(live_->Start(TLiveSetup{}));
+  EXPECT_TRUE(capture.Contains("midiInOpen error: 2"));
+  EXPECT_FALSE(live_->Running());
+}
+
+class LiveWasapiTest : public LiveThreadTest {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(folder_ / kWasapiLibraryName)) GTEST_SKIP() << "libwasapi.so not built";
+    setenv("SONAVELL_WASAPI_BACKEND", "fake", 1);
+    setenv("SONAVELL_WASAPI_FAKE_ENDPOINTS", "Speakers", 1);
+    setenv("SONAVELL_WASAPI_FAKE_CONSUME", "1000", 1);
+    LiveThreadTest::SetUp();
+  }
+  void TearDown() override {
+    if (live_) live_->Stop();
+    UnloadWasapiLibrary();
+    for (const char* n : {"SONAVELL_WASAPI_BACKEND", "SONAVELL_WASAPI_FAKE_ENDPOINTS", "SONAVELL_WASAPI_FAKE_CONSUME"})
+      unsetenv(n);
+  }
+  TLiveSetup Setup(unsigned device) {
+    TLiveSetup s;
+    s.useWasapi = true;
+    s.wasapiDevice = device;
+    s.libraryFolder = folder_.string();
+    return s;
+  }
+  std::filesystem::path folder_ = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+};
+
+TEST_F(LiveWasapiTest, RendersIntoTheWasapiStream) {
+  ASSERT_TRUE(live_->Start(Setup(0)));
+  EXPECT_TRUE(live_->UsingWasapi());
+  EXPECT_EQ(wave_, nullptr);
+  ASSERT_TRUE(Eventually([&] { return engine_.blocks > 3; }));
+  live_->Stop();
+  EXPECT_FALSE(live_->UsingWasapi());
+}
+
+TEST_F(LiveWasapiTest, AFailedOpenFallsBackToWaveOut) {
+  DebugCapture capture;
+  ASSERT_TRUE(live_->Start(Setup(7)));  // no such endpoint
+  EXPECT_TRUE(capture.Contains("Could not open WASAPI"));
+  EXPECT_FALSE(live_->UsingWasapi());
+  EXPECT_NE(wave_, nullptr);
 }
 
 }  // namespace
