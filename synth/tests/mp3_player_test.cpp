@@ -172,7 +172,7 @@ TEST(MP3PlayerLyrics, EntriesFollowThePositionAndASeekToTheStartResets) {
   };
   ASSERT_TRUE(WaitFor([&] { return has("lyric 2") && has("chord 0"); }, fake, 5));
   EXPECT_FALSE(has("lyric 3"));
-  EXPECT_GT(player.Position(), 50);
+  EXPECT_GE(player.Position(), 50);  // the second entry was reached
   player.GoToPos(0);
   ASSERT_TRUE(WaitFor([&] { return has("reset"); }, fake, 5));
   // After the reset the lyrics start again from the first entry.
