@@ -7,6 +7,7 @@
 
 #include "common/debug_out.h"
 #include "common/rounding.h"
+#include "song/id3v2.h"
 
 namespace sv {
 
@@ -71,6 +72,17 @@ bool OpenDecoderLibrary() {
 }
 
 void ReleaseMP3Audio() { FreeAudio(MP3Data); }
+
+void ClearMP3Lyrics(TID3v2& tag) {
+  tag.SYLT.TextContent.reset();
+  tag.SYLT.ChordsContent.reset();
+}
+
+void UnloadMP3(TID3v2& tag) {
+  if (!MP3Loaded.exchange(false)) return;
+  ReleaseMP3Audio();
+  ClearMP3Lyrics(tag);
+}
 
 std::string MP3LengthText(float seconds) {
   const int32_t s = RoundHalfEven(seconds);

@@ -63,6 +63,13 @@ uint32_t GetMP3Duration(const std::string& path);
 // Releases the current song's audio.
 void ReleaseMP3Audio();
 
+class TID3v2;
+// Drops the synchronized lyrics and chords of the song's tag.
+void ClearMP3Lyrics(TID3v2& tag);
+// The song is no longer the current one (its player stopped first): MP3Loaded cleared, the audio
+// released, the tag's lyric lists dropped. Nothing happens unless an MP3 is loaded.
+void UnloadMP3(TID3v2& tag);
+
 // "%d:%.2d" of the length in seconds, rounded half to even.
 std::string MP3LengthText(float seconds);
 // The waveform of `frames` interleaved stereo frames: up to 2000 points, each the mean of

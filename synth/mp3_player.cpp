@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "common/rounding.h"
+#include "song/id3v2.h"
 #include "song/mp3_file.h"
 #include "synth/synth_tables.h"
 
@@ -20,6 +22,17 @@ int16_t ClampTo16(float v) {
 }
 
 }  // namespace
+
+TMP3SyncTexts MP3SyncTextsOf(const TID3v2& tag) {
+  TMP3SyncTexts texts;
+  auto times = [](const std::optional<TMP3LyricsList>& list, std::vector<uint32_t>& out) {
+    if (list)
+      for (const TMP3Lyrics& entry : *list) out.push_back(entry.Time);
+  };
+  times(tag.SYLT.TextContent, texts.lyricTimes);
+  times(tag.SYLT.ChordsContent, texts.chordTimes);
+  return texts;
+}
 
 void TMP3Fade::Setup(int rate, float lengthSec, float fadeInSec, float fadeOutSec) {
   inStep = 0;

@@ -57,6 +57,10 @@ struct TMP3SyncTexts {
   std::vector<uint32_t> lyricTimes, chordTimes;
 };
 
+class TID3v2;
+// The times of the tag's synchronized lyrics and chords.
+TMP3SyncTexts MP3SyncTextsOf(const TID3v2& tag);
+
 // The fade of a song: a ramp up from the start, a ramp down from fadeOutStart (seconds).
 struct TMP3Fade {
   float gain = 1, inStep = 0, outStep = 0, outStart = 0;

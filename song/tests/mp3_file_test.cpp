@@ -8,6 +8,7 @@
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
+#include "song/id3v2.h"
 #include "song/mp3_file.h"
 
 namespace sv {
@@ -189,6 +190,29 @@ TEST(MP3DecoderBinding, NeedsTheLibraryWithBothEntryPoints) {
 
   MP3Decoder real;
   EXPECT_TRUE(real.Bind(SV_DEKAMP3_FOLDER));
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST_F(MP3LoadTest, UnloadDropsAudioAndLyrics) {
+  TID3v2 tag;
+  tag.SYLT.TextContent = TMP3LyricsList{{"la", 100}};
+  tag.SYLT.ChordsContent = TMP3LyricsList{{"C", 0}};
+  UnloadMP3(tag);  // nothing loaded: nothing happens
+  EXPECT_TRUE(tag.SYLT.TextContent.has_value());
+
+  ASSERT_TRUE(LoadMP3File(Encode("s.mp3", 2, 44100, 4410, 1000), MP3Data, false));
+  MP3Loaded = true;
+  UnloadMP3(tag);
+  EXPECT_FALSE(MP3Loaded);
+  EXPECT_EQ(MP3Data.Samples, nullptr);
+  EXPECT_EQ(MP3Data.Count, 0u);
+  EXPECT_FALSE(tag.SYLT.TextContent.has_value());
+  EXPECT_FALSE(tag.SYLT.ChordsContent.has_value());
 }
 
 }  // namespace

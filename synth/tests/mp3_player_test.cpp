@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "song/id3v2.h"
 #include "synth/mp3_player.h"
 #include "synth/synth_tables.h"
 
@@ -161,10 +162,10 @@ TEST(MP3PlayerLyrics, EntriesFollowThePositionAndASeekToTheStartResets) {
   auto device = std::make_unique<FakeWaveOut>();
   FakeWaveOut* fake = device.get();
   ASSERT_EQ(fake->Open(kWaveMapper, 44100, 2, 16), kWaveOk);
-  TMP3SyncTexts texts;
-  texts.lyricTimes = {0, 50, 3000};
-  texts.chordTimes = {10};
-  TMP3Player player(song.audio, host, {}, texts);
+  TID3v2 tag;
+  tag.SYLT.TextContent = TMP3LyricsList{{"one", 0}, {"two", 50}, {"three", 3000}};
+  tag.SYLT.ChordsContent = TMP3LyricsList{{"Am", 10}};
+  TMP3Player player(song.audio, host, {}, MP3SyncTextsOf(tag));
   player.Start(std::move(device), nullptr);
   auto has = [&](const std::string& e) {
     const auto events = host.Events();
