@@ -10,6 +10,7 @@
 #include "common/rounding.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
+#include "synth/workers.h"
 
 namespace sv {
 
@@ -168,6 +169,12 @@ bool TRenderLive::Start(const TLiveSetup& setup) {
     midiIn_->Close();
     return false;
   }
+
+  // The engine starts from a clean channel state (drums on channel 10) with no voices.
+  VoiceCount = 0;
+  VoiceEndLevel = 0.0005f;
+  ResetChannelControllers(-1);
+  for (TLastControllerValue& v : LastControllerValue) v.Chnl = 255;
 
   // Output: WASAPI when chosen and it opens, else the four waveOut buffers.
   if (setup_.useWasapi) {

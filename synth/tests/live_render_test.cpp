@@ -251,8 +251,12 @@ class LiveThreadTest : public ::testing::Test {
 
 TEST_F(LiveThreadTest, InputReachesTheEngineAndBlocksReachTheDevice) {
   live_->SetGains(0.5f, 1);
+  ChnlBank[kDrumChannel] = 3;
+  ChnlPitchWheel[4] = 0.9f;
   ASSERT_TRUE(live_->Start(TLiveSetup{}));
   ASSERT_NE(wave_, nullptr);
+  EXPECT_EQ(ChnlBank[kDrumChannel], 128);  // the channel state starts clean
+  EXPECT_EQ(ChnlPitchWheel[4], 0.5f);
   EXPECT_TRUE(midi_->Inject(0x90, 60, 100, 5));
   EXPECT_TRUE(midi_->Inject(0xB0, 121, 0, 6));
   ASSERT_TRUE(Eventually([&] {
