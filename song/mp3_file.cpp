@@ -72,6 +72,7 @@ bool OpenDecoderLibrary() {
 }
 
 void ReleaseMP3Audio() { FreeAudio(MP3Data); }
+void ReleaseMP3Audio(TDecodedMP3& record) { FreeAudio(record); }
 
 void ClearMP3Lyrics(TID3v2& tag) {
   tag.SYLT.TextContent.reset();

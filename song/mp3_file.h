@@ -60,8 +60,9 @@ bool OpenDecoderLibrary();
 bool LoadMP3File(const std::string& path, TDecodedMP3& record, bool lengthOnly);
 // Length in whole seconds (rounded at the file's own rate), 0 when the file cannot be decoded.
 uint32_t GetMP3Duration(const std::string& path);
-// Releases the current song's audio.
+// Releases the current song's audio, or that of a record LoadMP3File filled.
 void ReleaseMP3Audio();
+void ReleaseMP3Audio(TDecodedMP3& record);
 
 class TID3v2;
 // Drops the synchronized lyrics and chords of the song's tag.
