@@ -84,6 +84,7 @@ void TMP3Player::Start(std::unique_ptr<IWaveOut> device, IMP3BlockSink* sink) {
   sink_ = device_ ? nullptr : sink;
   savedRate_ = SampleRate;
   SampleRate = static_cast<int>(audio_.SampleRate);
+  if (effects_) effects_->SetRate(SampleRate);
   fade_.Setup(SampleRate, lengthMs_ / 1000, options_.fadeInSec, options_.fadeOutSec);
   soundStarted_ = !options_.skipSilence;
   stop_ = false;

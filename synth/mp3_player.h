@@ -42,6 +42,8 @@ class IMP3BlockSink {
 class IMP3Effects {
  public:
   virtual ~IMP3Effects() = default;
+  // Re-tunes the chain (reverbs reset, equaliser bands, compressor, chorus) to the song's rate.
+  virtual void SetRate(int sampleRate) = 0;
   virtual bool On() const = 0;
   virtual void Process(float* left, float* right, int frames) = 0;
 };

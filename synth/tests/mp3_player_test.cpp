@@ -137,6 +137,42 @@ TEST(MP3PlayerFile, WritesTheDecodedSamplesAsFloats) {
   }
 }
 
+struct HalvingEffects : IMP3Effects {
+  bool on = true;
+  int rate = 0;
+  void SetRate(int r) override { rate = r; }
+  bool On() const override { return on; }
+  void Process(float* l, float* r, int frames) override {
+    for (int i = 0; i < frames; ++i) {
+      l[i] *= 0.5f;
+      r[i] *= 0.5f;
+    }
+  }
+};
+
+// The master chain runs at the song's rate when switched on, after the gains.
+TEST(MP3PlayerFile, MasterChainProcessesTheGainedBlock) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    Song song(3000, 32000);
+    RecordingHost host;
+    FloatSink sink;
+    HalvingEffects effects;
+    effects.on = on;
+    TMP3PlayOptions options;
+    options.gainL = 2;
+    TMP3Player player(song.audio, host, options, {});
+    player.SetEffects(&effects);
+    player.Start(nullptr, &sink);
+    ASSERT_TRUE(WaitFor([&] { return host.ended.load(); }));
+    player.Stop();
+    EXPECT_EQ(effects.rate, 32000);
+    ASSERT_EQ(sink.left.size(), 2u * 2048);
+    EXPECT_EQ(sink.left[1234], on ? 1234 : 2468);
+    EXPECT_EQ(sink.right[1234], on ? -617 : -1234);
+  }
+}
+
 // Leading silence is skipped to the block that crosses the level threshold, and the lyrics
 // offset is that block's time.
 TEST(MP3PlayerFile, SkipSilenceStartsAtTheLoudBlock) {
