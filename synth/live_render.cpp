@@ -10,6 +10,9 @@
 #include "common/rounding.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
+#include "synth/note_store.h"
+#include "synth/synth_tables.h"
+#include "synth/voice_records.h"
 #include "synth/workers.h"
 
 namespace sv {
@@ -318,6 +321,103 @@ void TRenderLive::Shutdown() {
     waveOut_.reset();
   }
   DebugOut("TRenderLive.RenderStopped");
+}
+
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+constexpr int kMaxLiveVoices = 250;  // a note-on beyond this many sounding voices is dropped
+
+}  // namespace
+
+TLiveEngine::TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending)
+    : mix_(std::move(mix)),
+      build_(std::move(build)),
+      pending_(std::move(pending)),
+      store_(std::make_unique<TNoteStore>()),
+      savedWorkers_(NumWorkers) {
+  NumWorkers = 1;
+  CreateWorkers(1);
+}
+
+TLiveEngine::~TLiveEngine() {
+  ReleaseChannelNotes(255, false);
+  FreeAllWorkerNotes();
+  EndWorkers();
+  notes_.clear();
+  NumWorkers = savedWorkers_;
+}
+
+void TLiveEngine::ResetControllers(int chnl) { ResetChannelControllers(chnl); }
+
+void TLiveEngine::NoteOff(int chnl, int key) {
+  ForEachSoundingNote(chnl, [&](TrackDataRec& e) {
+    if (e.Note == key && e.ND->dWTRz >= 1 && e.ND->WKeyState == KEY_DOWN) ReleaseNote(*e.ND, chnl, true);
+  });
+}
+
+void TLiveEngine::NoteOn(int chnl, int key, int velocity) {
+  if (VoiceCount > kMaxLiveVoices) return;
+  if (pending_) pending_(chnl);
+  auto note = std::make_unique<TrackDataRec>();
+  note->Ctrl = kNoteOn;
+  note->Note = static_cast<uint8_t>(key);
+  note->Vel = static_cast<uint8_t>(velocity);
+  note->Chnl = static_cast<int8_t>(chnl);
+  if (build_ && build_(*note, *store_) > 0 && note->ND != nullptr) {
+    SetControllerRamp(ChnlPressureRamp[chnl], chnl, 127, 1.0f, true);
+    if (note->ND->WExclusiveClass != 0) CutExclusiveClass(note->ND->WExclusiveClass, chnl);
+    Workers[0]->AddNewNote(note.get());
+    notes_.push_back(std::move(note));
+    return;
+  }
+  if (ChnlPortaOn[chnl]) ChnlPortaLastNote[chnl] = static_cast<uint8_t>(key);
+  store_->Recycle(*note);
+}
+
+void TLiveEngine::KeyPressure(int chnl, int key, int pressure) { SetKeyPressure(chnl, key, pressure); }
+
+void TLiveEngine::Controller(int chnl, int ctrl, int value) { HandleController(chnl, ctrl, value); }
+
+void TLiveEngine::PitchBend(int chnl, float wheel) {
+  ChnlPitchWheel[chnl] = wheel;
+  ApplyPitchBend(chnl);
+}
+
+// Notes of a channel muted while they sound end at once.
+void TLiveEngine::DropMutedNotes() {
+  for (auto& w : Workers) {
+    if (!w) continue;
+    for (PTrackDataRec& e : w->zNotes) {
+      if (e == nullptr || !ChnlMuted[e->Chnl].load(std::memory_order_relaxed)) continue;
+      if (e->ND != nullptr) {
+        if (e->ND->dWTRz > 0) NoteEndedOn(e->Chnl);
+        ReleaseModulatorArrays(*e->ND);
+        store_->Recycle(*e);
+      }
+      e = nullptr;
+    }
+    w->PackNotes();
+  }
+}
+
+// A record whose voices were handed back to the store is no longer in any worker list.
+void TLiveEngine::FreeEndedRecords() {
+  RecycleFinishedNotes(*store_);
+  std::erase_if(notes_, [](const std::unique_ptr<TrackDataRec>& n) { return n->ND == nullptr; });
+}
+
+void TLiveEngine::RenderBlock(float* left, float* right, int frames) {
+  VoiceEndLevel = VoiceCount <= 10 ? 0.0005f : std::min(VoiceCount * 0.0005f, 0.5f);
+  ClearWorkerBuffers();
+  RenderPieceOnWorkers(0, static_cast<uint16_t>(frames));
+  DropMutedNotes();
+  FreeEndedRecords();
+  if (mix_) mix_(left, right, frames);
+  AdvanceKeyPressure(frames);
+  CountActiveVoices();
 }
 
 }  // namespace sv

@@ -98,6 +98,46 @@ class ILiveRenderer {
   virtual void RenderBlock(float* left, float* right, int frames) = 0;
 };
 
+class TNoteStore;
+
+// The engine side of live mode over one worker: note records owned here, voices built with the
+// channel's preset, controllers through the channel state. The mix of the worker's channel buffers
+// through the channel and master chains into the master block is the mixer's.
+class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
+ public:
+  using MixToMaster = std::function<void(float* left, float* right, int frames)>;
+  // Builds a note's voices (the voice builder with the channel's preset); returns how many.
+  using VoiceBuilder = std::function<int(TrackDataRec& note, TNoteStore& store)>;
+  // Applies a preset choice still pending for the channel (made on the GUI).
+  using PendingPresetHook = std::function<void(int chnl)>;
+
+  TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending);
+  ~TLiveEngine() override;  // ends the worker, frees the notes, restores NumWorkers
+  TLiveEngine(const TLiveEngine&) = delete;
+  TLiveEngine& operator=(const TLiveEngine&) = delete;
+
+  ILiveEventSink& Events() override { return *this; }
+  void RenderBlock(float* left, float* right, int frames) override;
+  size_t NoteRecords() const { return notes_.size(); }
+
+ private:
+  void ResetControllers(int chnl) override;
+  void NoteOff(int chnl, int key) override;
+  void NoteOn(int chnl, int key, int velocity) override;
+  void KeyPressure(int chnl, int key, int pressure) override;
+  void Controller(int chnl, int ctrl, int value) override;
+  void PitchBend(int chnl, float wheel) override;
+  void DropMutedNotes();
+  void FreeEndedRecords();
+
+  MixToMaster mix_;
+  VoiceBuilder build_;
+  PendingPresetHook pending_;
+  std::unique_ptr<TNoteStore> store_;
+  std::vector<std::unique_ptr<TrackDataRec>> notes_;
+  uint16_t savedWorkers_;
+};
+
 struct TLiveSetup {
   int midiInDevice = 0;
   TLiveInputOptions input;

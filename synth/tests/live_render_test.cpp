@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,8 @@
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
 #include "synth/live_render.h"
+#include "synth/note_store.h"
+#include "synth/tests/voice_fixture.h"
 #include "synth/wasapi_binding.h"
 
 namespace sv {
@@ -338,6 +342,115 @@ TEST_F(LiveWasapiTest, AFailedOpenFallsBackToWaveOut) {
   EXPECT_TRUE(capture.Contains("Could not open WASAPI"));
   EXPECT_FALSE(live_->UsingWasapi());
   EXPECT_NE(wave_, nullptr);
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+class LiveEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetEngine();
+    for (auto& m : ChnlMuted) m = false;
+    VoiceCount = 0;
+  }
+  void TearDown() override {
+    for (auto& m : ChnlMuted) m = false;
+    VoiceCount = 0;
+  }
+  std::unique_ptr<TLiveEngine> MakeEngine() {
+    return std::make_unique<TLiveEngine>(
+        [](float* left, float* right, int frames) {
+          for (int c = 0; c < kMidiChannels; ++c)
+            for (int i = 0; i < frames; ++i) {
+              left[i] += Workers[0]->chnlBufL[c][i];
+              right[i] += Workers[0]->chnlBufR[c][i];
+            }
+        },
+        [this](TrackDataRec& note, TNoteStore& store) {
+          ++built_;
+          if (failBuild_) return 0;
+          PNoteData nd = store.Acquire(note);
+          nd->nWTRz = 1;
+          nd->WTRz[0] = test::MakeVoice(sample_);
+          nd->WExclusiveClass = exclusiveClass_;
+          return 1;
+        },
+        [this](int chnl) { pendingAsked_.push_back(chnl); });
+  }
+  float RenderSum(TLiveEngine& engine) {
+    std::array<float, 2048> l{}, r{};
+    engine.RenderBlock(l.data(), r.data(), 2048);
+    float sum = 0;
+    for (float v : l) sum += std::abs(v);
+    return sum;
+  }
+  std::vector<int16_t> sample_ = std::vector<int16_t>(40000, 8000);
+  int built_ = 0;
+  bool failBuild_ = false;
+  uint8_t exclusiveClass_ = 0;
+  std::vector<int> pendingAsked_;
+};
+
+TEST_F(LiveEngineTest, NotesSoundUntilReleasedAndTheirRecordsAreFreed) {
+  const uint16_t saved = NumWorkers;
+  {
+    auto engine = MakeEngine();
+    EXPECT_EQ(NumWorkers, 1);
+    EXPECT_EQ(WorkerCount(), 1);
+    engine->Events().NoteOn(2, 60, 100);
+    EXPECT_EQ(pendingAsked_, std::vector<int>{2});
+    EXPECT_EQ(engine->NoteRecords(), 1u);
+    EXPECT_GT(RenderSum(*engine), 0);
+    EXPECT_EQ(VoiceCount, 1);
+    engine->Events().NoteOff(2, 61);  // another key: still sounding
+    EXPECT_GT(RenderSum(*engine), 0);
+    engine->Events().NoteOff(2, 60);
+    for (int i = 0; i < 5 && engine->NoteRecords() > 0; ++i) RenderSum(*engine);
+    EXPECT_EQ(engine->NoteRecords(), 0u);
+    EXPECT_EQ(RenderSum(*engine), 0);
+  }
+  EXPECT_EQ(WorkerCount(), 0);
+  EXPECT_EQ(NumWorkers, saved);
+}
+
+TEST_F(LiveEngineTest, MutedChannelNotesEndAtOnce) {
+  auto engine = MakeEngine();
+  engine->Events().NoteOn(3, 64, 90);
+  engine->Events().NoteOn(4, 64, 90);
+  ChnlMuted[3] = true;
+  RenderSum(*engine);
+  EXPECT_EQ(engine->NoteRecords(), 1u);
+  EXPECT_EQ(notes_playing[3], 0);
+  EXPECT_EQ(notes_playing[4], 1);
+}
+
+TEST_F(LiveEngineTest, NoteOnsBeyond250VoicesAndFailedBuildsLeaveNothing) {
+  auto engine = MakeEngine();
+  VoiceCount = 251;
+  engine->Events().NoteOn(0, 60, 100);
+  EXPECT_EQ(built_, 0);
+  VoiceCount = 250;
+  failBuild_ = true;
+  ChnlPortaOn[0] = true;
+  engine->Events().NoteOn(0, 62, 100);
+  EXPECT_EQ(built_, 1);
+  EXPECT_EQ(engine->NoteRecords(), 0u);
+  EXPECT_EQ(ChnlPortaLastNote[0], 62);  // the next note glides from here
+}
+
+TEST_F(LiveEngineTest, ControllersAndPitchBendReachTheChannelState) {
+  auto engine = MakeEngine();
+  engine->Events().PitchBend(5, 0.75f);
+  EXPECT_EQ(ChnlPitchWheel[5], 0.75f);
+  engine->Events().Controller(5, 64, 127);
+  EXPECT_TRUE(ChnlSustain[5]);
+  engine->Events().ResetControllers(5);
+  EXPECT_FALSE(ChnlSustain[5]);
+  EXPECT_EQ(ChnlPitchWheel[5], 0.5f);
 }
 
 }  // namespace
