@@ -224,3 +224,31 @@ TEST(MP3PlayerLyrics, EntriesFollowThePositionAndASeekToTheStartResets) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+// Pause holds the device until Continu; a forward seek moves the offset and keeps the lyric index.
+TEST(MP3PlayerDevice, PauseHoldsTheDeviceAndASeekForwardKeepsTheLyrics) {
+  Song song(44100 * 10, 44100);
+  RecordingHost host;
+  auto device = std::make_unique<FakeWaveOut>();
+  FakeWaveOut* fake = device.get();
+  ASSERT_EQ(fake->Open(kWaveMapper, 44100, 2, 16), kWaveOk);
+  TMP3SyncTexts texts;
+  texts.lyricTimes = {0};
+  TMP3Player player(song.audio, host, {}, texts);
+  player.Start(std::move(device), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !host.Events().empty(); }, fake, 5));
+  player.Pause();
+  ASSERT_TRUE(WaitFor([&] { return fake->IsPaused(); }, fake, 5));  // taken before the next block
+  player.Continu();
+  ASSERT_TRUE(WaitFor([&] { return !fake->IsPaused(); }, fake, 5));
+  player.GoToPos(0.5f);
+  ASSERT_TRUE(WaitFor([&] { return player.LyricsOffset() > 4000; }, fake, 5));
+  EXPECT_EQ(host.Events(), std::vector<std::string>{"lyric 1"});  // no reset, no repeat
+  player.Stop();
+}
+
+}  // namespace
+}  // namespace sv
