@@ -131,9 +131,6 @@ void FillLiveOutput(int16_t* buffer, uint32_t frames, bool playing, LiveBlockRen
   }
 }
 
-}  // namespace sv
-
-namespace sv {
 namespace {
 
 constexpr int kLiveBuffers = 4;
@@ -323,9 +320,6 @@ void TRenderLive::Shutdown() {
   DebugOut("TRenderLive.RenderStopped");
 }
 
-}  // namespace sv
-
-namespace sv {
 namespace {
 
 constexpr int kMaxLiveVoices = 250;  // a note-on beyond this many sounding voices is dropped

@@ -192,11 +192,6 @@ TEST(MP3DecoderBinding, NeedsTheLibraryWithBothEntryPoints) {
   EXPECT_TRUE(real.Bind(SV_DEKAMP3_FOLDER));
 }
 
-}  // namespace
-}  // namespace sv
-
-namespace sv {
-namespace {
 
 TEST_F(MP3LoadTest, UnloadDropsAudioAndLyrics) {
   TID3v2 tag;

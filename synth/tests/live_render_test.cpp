@@ -183,11 +183,6 @@ TEST(LiveFill, WritesEveryFrameTheDeviceAsksFor) {
   EXPECT_EQ(buffer[2 * 4096], -1);
 }
 
-}  // namespace
-}  // namespace sv
-
-namespace sv {
-namespace {
 
 struct EngineFake : ILiveRenderer, RecordingSink {
   std::atomic<int> blocks{0};
@@ -344,11 +339,6 @@ TEST_F(LiveWasapiTest, AFailedOpenFallsBackToWaveOut) {
   EXPECT_NE(wave_, nullptr);
 }
 
-}  // namespace
-}  // namespace sv
-
-namespace sv {
-namespace {
 
 class LiveEngineTest : public ::testing::Test {
  protected:

@@ -222,11 +222,6 @@ TEST(MP3PlayerLyrics, EntriesFollowThePositionAndASeekToTheStartResets) {
   EXPECT_TRUE(host.ended);
 }
 
-}  // namespace
-}  // namespace sv
-
-namespace sv {
-namespace {
 
 // Pause holds the device until Continu; a forward seek moves the offset and keeps the lyric index.
 TEST(MP3PlayerDevice, PauseHoldsTheDeviceAndASeekForwardKeepsTheLyrics) {
