@@ -1,5 +1,6 @@
 #pragma once
-// File-name tests and helpers. Stored paths of Windows origin use "\", so both separators count.
+// File-name tests and helpers. Paths use "/"; "\" is accepted as a separator as well, since
+// stored paths of Windows origin exist (playlists, arrangements, settings).
 #include <string>
 #include <string_view>
 
@@ -7,13 +8,18 @@
 
 namespace sv {
 
-std::string LowerFileExt(std::string_view fileName);  // the extension with its dot, lower case
+// The extension with its dot, in lower case ("" when the name has none).
+std::string LowerFileExt(std::string_view fileName);
+
 bool IsMidiFileName(std::string_view fileName);         // .mid, .kar, .midi
 bool IsArrangementFileName(std::string_view fileName);  // .svl
 bool IsMp3FileName(std::string_view fileName);          // .mp3
 bool IsPackedSoundFontName(std::string_view fileName);  // .sfvx
-// The last-write time (links followed); the epoch for a missing file.
+
+// The file's last-write time, links followed; the epoch when the file cannot be examined.
 DateTime FileAgeOf(const std::string& fileName);
+
+// The file name without folders.
 std::string FileNameOnly(std::string_view path);
 // The file name without folders and without its last extension (a.b.mid gives a.b).
 std::string StripFileExtension(std::string_view path);

@@ -1,36 +1,36 @@
 #pragma once
-// The information box and the yes/no questions every subsystem uses. The GUI installs the real
-// dialogs; until then (and in tools and tests) texts go to the debug output and questions are
-// answered No or Cancel, so nothing proceeds on an unasked question.
-#include <atomic>
-#include <memory>
+// The program's modal message boxes, reached through an interface that the GUI installs.
+// Until it does (tools, tests, early start-up), a default writes the text to the debug output
+// and answers No / Cancel.
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace sv {
 
-enum class TDialogResult { Yes, No, Cancel };
+enum class DialogResult { Yes, No, Cancel };  // Cancel also when the box is closed otherwise
 
 class IUserDialogs {
  public:
   virtual ~IUserDialogs() = default;
   virtual void ShowInfoBox(const std::string& text, bool isError) = 0;
-  virtual TDialogResult ShowYesNo(const std::string& text) = 0;
-  virtual TDialogResult ShowYesNoCancel(const std::string& text) = 0;
+  virtual DialogResult ShowYesNo(const std::string& text) = 0;
+  virtual DialogResult ShowYesNoCancel(const std::string& text) = 0;
 };
 
-// Installs the dialogs (nullptr restores the debug-output default); returns the previous ones.
-std::shared_ptr<IUserDialogs> SetUserDialogs(std::shared_ptr<IUserDialogs> dialogs);
+// Installs the dialogs (not owned; they must outlive their use); nullptr restores the default.
+void SetUserDialogs(IUserDialogs* dialogs);
 
 void ShowInfoBox(const std::string& text, bool isError);
-TDialogResult ShowYesNo(const std::string& text);
-TDialogResult ShowYesNoCancel(const std::string& text);
+DialogResult ShowYesNo(const std::string& text);
+DialogResult ShowYesNoCancel(const std::string& text);
 
-// The UI language index (0 English, 1 Italian, 2 Spanish, 3 German, 4 French) and the offline flag
-// of the version check.
-extern std::atomic<int> Language;
-extern std::atomic<bool> Offline;
-
-// Only while Offline: tells the user that the database needs the Internet, in the UI language.
+// Only while Offline: the error box saying that the database needs an Internet connection.
 void ShowNoInternetNotice();
+
+// One text per UI language, in the order of the language index (English first).
+using LanguageTexts = std::array<const char*, 5>;
+// The text for the current Language; English for an index outside the table.
+const char* TextForLanguage(const LanguageTexts& texts);
 
 }  // namespace sv

@@ -13,6 +13,8 @@
 namespace sv {
 
 class ISongSaveHost;
+class IArrangementSettings;
+class TIniFile;
 struct RPresetData;  // a SoundFont preset (SoundFont library)
 using RPresetDataPtr = RPresetData*;
 
@@ -91,6 +93,14 @@ class TMidiIO {
   // come from the host); false, after telling the user, when the file stays as it was.
   bool SaveFile(ISongSaveHost& host, bool SaveAS, bool usefPitch, bool chnlVolume, bool chnlPan,
                 bool MidiProg, bool doSaveBackup);
+
+  // Arrangement files (.svl): the song with the settings behind the interface. SaveArr asks for a
+  // name when saveAs is set or nFilename names a MIDI file; false when cancelled or not written.
+  bool SaveArr(IArrangementSettings& settings, bool saveAs, const std::string& nFilename);
+  // Reads an arrangement into this (new) song; false for a file without tracks or PPQN.
+  bool ReadArr(IArrangementSettings& settings, const std::string& ArrFile);
+  // Applies the settings of [MainSet] (ch -1) or [ChnlSet<ch>]: every group (which -1) or one.
+  void ReadChnlData(IArrangementSettings& settings, const TIniFile& Arr, int ch, int which);
 
   // Track analysis and the channel tables.
   void AnalyzeTracks(bool fast, int track, bool doInit);

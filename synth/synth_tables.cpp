@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core_count.h"
+#include "platform/system_info.h"
 
 namespace sv {
 

@@ -1,0 +1,138 @@
+#include "platform/single_instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "common/debug_out.h"
+#include "common/user_dialogs.h"
+
+namespace sv {
+namespace {
+
+// A folder that only we can write to: not a link, ours, no group or other rights.
+bool IsPrivateFolder(const std::string& folder) {
+  struct stat st {};
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+bool SameFile(int fd, const std::string& path) {
+  struct stat a {}, b {};
+  return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+constexpr LanguageTexts kAlreadyRunning = {
+    "Program is already running. This instance will exit",
+    "Il programma è già in esecuzione. Questa istanza uscirà",
+    "El programa ya se está ejecutando. Esta instancia saldrá",
+    "Programm läuft bereits, diese Instanz wird beendet",
+    "Le programme est déjà en cours d’exécution. Cette instance sortira",
+};
+
+}  // namespace
+
+std::string SingleInstanceMarker::RuntimeFolder() {
+  if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && xdg[0] == '/') {
+    struct stat st {};
+    if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) return xdg;
+  }
+  const std::string folder = "/tmp/sonavell-" + std::to_string(::geteuid());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    DebugOutFmt("Cannot create %s: %s", folder.c_str(), std::strerror(errno));
+    return {};
+  }
+  if (!IsPrivateFolder(folder)) {
+    DebugOutFmt("%s is not a private folder of this user", folder.c_str());
+    return {};
+  }
+  return folder;
+}
+
+SingleInstanceMarker::SingleInstanceMarker(std::string folder) {
+  if (folder.empty()) folder = RuntimeFolder();
+  if (!folder.empty()) path_ = folder + "/" + kFileName;
+}
+
+SingleInstanceMarker::~SingleInstanceMarker() { Release(); }
+
+bool SingleInstanceMarker::Acquire() {
+  if (fd_ >= 0) return true;
+  if (path_.empty()) return false;
+  // The holder removes the file when it releases; a file locked after that removal is no longer
+  // the marker, so the lock is taken again on the file that the path names now.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      DebugOutFmt("Cannot open %s: %s", path_.c_str(), std::strerror(errno));
+      return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int err = errno;
+      ::close(fd);
+      if (err != EWOULDBLOCK) DebugOutFmt("Cannot lock %s: %s", path_.c_str(), std::strerror(err));
+      return false;
+    }
+    if (SameFile(fd, path_)) {
+      // The process id is for people looking at the folder; the lock is what counts.
+      const std::string pid = std::to_string(::getpid()) + "\n";
+      if (::ftruncate(fd, 0) == 0 && ::write(fd, pid.data(), pid.size()) < 0) {
+        DebugOutFmt("Cannot write %s", path_.c_str());
+      }
+      fd_ = fd;
+      return true;
+    }
+    ::close(fd);
+  }
+  return false;
+}
+
+bool SingleInstanceMarker::HeldByOther() const {
+  if (path_.empty()) return false;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool held = false;
+  if (fd_ < 0 || !SameFile(fd_, path_)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::flock(fd, LOCK_UN);
+    else
+      held = errno == EWOULDBLOCK;
+  }
+  ::close(fd);
+  return held;
+}
+
+void SingleInstanceMarker::Release() {
+  if (fd_ < 0) return;
+  // Unlink while still holding the lock, and only the file we hold.
+  if (SameFile(fd_, path_)) ::unlink(path_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+SingleInstanceMarker& ProgramInstanceMarker() {
+  static SingleInstanceMarker marker;
+  return marker;
+}
+
+bool IsAlreadyRunning(SingleInstanceMarker& marker) {
+  // A holder that exits between the two looks leaves the marker free: try again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (marker.Acquire()) return false;
+    if (marker.HeldByOther()) {
+      ShowInfoBox(TextForLanguage(kAlreadyRunning), false);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsAlreadyRunning() { return IsAlreadyRunning(ProgramInstanceMarker()); }
+
+}  // namespace sv

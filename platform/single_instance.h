@@ -1,0 +1,46 @@
+#pragma once
+// The single-instance marker: a lock file in the user's runtime folder, held with flock by the
+// live process. A file left behind by a process that died is not locked and counts as free.
+// Only the object that holds the lock releases it (the lock lives in its open file description).
+#include <string>
+
+namespace sv {
+
+class SingleInstanceMarker {
+ public:
+  static constexpr const char* kFileName = "SonavellHandle.lock";
+
+  // folder: where the lock file lives; empty takes RuntimeFolder().
+  explicit SingleInstanceMarker(std::string folder = {});
+  ~SingleInstanceMarker();  // releases when held
+  SingleInstanceMarker(const SingleInstanceMarker&) = delete;
+  SingleInstanceMarker& operator=(const SingleInstanceMarker&) = delete;
+
+  // Takes the marker; true when this object holds it afterwards, false when another live
+  // holder has it or the folder cannot be used (reason in the debug output).
+  bool Acquire();
+  // Whether another holder has the marker now (this object's own hold does not count).
+  bool HeldByOther() const;
+  // Removes the lock file and drops the lock; nothing when this object does not hold it.
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+
+  // $XDG_RUNTIME_DIR when it is an absolute folder of ours, else a private folder under /tmp
+  // (created 0700, checked to be ours and closed to others); empty when neither can be had.
+  static std::string RuntimeFolder();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The program-wide marker in the runtime folder.
+SingleInstanceMarker& ProgramInstanceMarker();
+
+// True, after showing "Program is already running..." in the UI language through ShowInfoBox,
+// when another live instance holds the marker; otherwise the marker is taken for this process.
+bool IsAlreadyRunning(SingleInstanceMarker& marker);
+bool IsAlreadyRunning();
+
+}  // namespace sv

@@ -1,0 +1,352 @@
+#include "synth/mixer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "song/channel_tables.h"
+#include "synth/controllers.h"
+#include "synth/effects/chorus.h"
+#include "synth/effects/compressor.h"
+#include "synth/effects/equalizer.h"
+#include "synth/effects/mverb.h"
+#include "synth/engine_state.h"
+#include "synth/output/output_files.h"
+#include "synth/output/pcm_convert.h"
+#include "synth/synth_tables.h"
+#include "synth/vst/vst_host.h"
+#include "synth/workers.h"
+
+namespace sv {
+
+std::array<TStdSingleOutBuffer, kMidiChannels> MixBufL{}, MixBufR{};
+std::array<TChannelStripState, kMidiChannels> ChnlStrips{};
+std::atomic<bool> MasterVSTEnabled{false};
+std::atomic<float> BalanceL{1}, BalanceR{1};
+std::atomic<float> PeakL{0}, PeakR{0}, FileMaxL{0}, FileMaxR{0};
+std::array<TPeakPair, kMidiChannels> ChnlPeakLevels{};
+TFadeState Fades;
+
+namespace {
+
+// Off, with the panels' smallest amount.
+struct TLoudnessValue {
+  std::atomic<float> v{-0.1f};
+};
+std::array<TLoudnessValue, kNumBuses> LoudnessValues{};
+
+// The plug-ins' blocks at plus/minus 1 scale (one mixing thread runs at a time, but live mode and
+// the sequencer are different threads).
+thread_local std::array<float, kBlockSize> VstBlockL, VstBlockR;
+thread_local float* VstBufferPtrs[2] = {nullptr, nullptr};
+
+void AdvanceRamp(TControllerRamp& r) {
+  if (!r.Active) return;
+  r.Value -= r.Step;
+  if (r.Value < 0) {
+    r.Value = 0;
+    r.Active = false;
+  } else if (r.Count == r.Steps) {
+    r.Active = false;
+  } else {
+    ++r.Count;
+  }
+}
+
+void AdvancePanRamp(TPanRamp& r) {
+  if (!r.Active) return;
+  r.Pan -= r.Step;
+  r.LGain = 0.5f - r.Pan;
+  r.RGain = 1 - r.LGain;
+  if (r.Count == r.Steps)
+    r.Active = false;
+  else
+    ++r.Count;
+}
+
+// A pan offset d (positive to the right) moved onto the block's gains.
+void ShiftPan(float& l, float& r, float d) {
+  if (d < 0) {
+    l = std::min(l - d, 1.0f);
+    r = 1 - l;
+  } else if (d > 0) {
+    r = std::min(r + d, 1.0f);
+    l = 1 - r;
+  }
+}
+
+// A sample that is not a number (a misbehaving plug-in) is silence for the peaks and the output.
+float FiniteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
+
+void ClearChannelOnWorkers(int chnl) {
+  for (auto& w : Workers) {
+    if (!w) continue;
+    w->chnlBufL[chnl].fill(0);
+    w->chnlBufR[chnl].fill(0);
+  }
+}
+
+void ApplyChannelChain(int i) {
+  float* l = MixBufL[i].data();
+  float* r = MixBufR[i].data();
+  if (!UseMIDIReverb && MVerbs(i).Enabled) MVerbs(i).Process(l, r, kBlockSize);
+  if (Equalizers(i).Enabled) Equalizers(i).Process(MixBufL[i], MixBufR[i], kBlockSize);
+  if (UseMIDIChorus) MidiChorusEngines(i).processBuf(l, r, kBlockSize);
+  if (ChorusEngines(i).Enabled) ChorusEngines(i).processBuf(l, r, kBlockSize);
+  const float loud = Loudness(i);
+  if (loud > 0) Saturate(l, r, kBlockSize, loud);
+  if (Compressors(i).Enabled) CompressorProcess(Compressors(i), kBlockSize);
+  if (ChnlStrips[i].VSTEffsenabled) ApplyChannelVstChain(i);
+}
+
+void ApplyMasterChain() {
+  float* l = MixBufL[0].data();
+  float* r = MixBufR[0].data();
+  if (MVerbs(kMasterBus).Enabled) MVerbs(kMasterBus).Process(l, r, kBlockSize);
+  if (Equalizers(kMasterBus).Enabled) Equalizers(kMasterBus).Process(MixBufL[0], MixBufR[0], kBlockSize);
+  if (ChorusEngines(kMasterBus).Enabled) ChorusEngines(kMasterBus).processBuf(l, r, kBlockSize);
+  const float loud = Loudness(kMasterBus);
+  if (loud > 0) Saturate(l, r, kBlockSize, loud);
+  if (Compressors(kMasterBus).Enabled) CompressorProcess(Compressors(kMasterBus), kBlockSize);
+  if (MasterVSTEnabled) ApplyMasterVstChain(l, r);
+}
+
+// Runs a bus's enabled plug-ins on silence until the tail dies out, then switches the plug-ins
+// (all of them, or only the enabled ones) off. Exceptions end the flush of this bus.
+void FlushVstTails(const TVSTBusList& list, bool allPlugins) {
+  if (!list.AnyEnabled()) return;
+  try {
+    std::array<float, kBlockSize> l, r;
+    RunTailPasses([&] {
+      l.fill(0);
+      r.fill(0);
+      list.ForEach([&](TVSTPlugin& p) {
+        if (p.Enabled) p.ProcessInPlace(l.data(), r.data(), kBlockSize);
+      });
+      double sum = 0;
+      for (int k = 0; k < kBlockSize; ++k) sum += std::fabs(l[k]) + std::fabs(r[k]);
+      return static_cast<float>(sum / kBlockSize);
+    });
+    list.ForEach([&](TVSTPlugin& p) {
+      if (!allPlugins && !p.Enabled) return;
+      p.MainsChanged(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      p.EditIdle();
+    });
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+std::atomic<float>& Loudness(int bus) { return LoudnessValues[BusSlot(bus)].v; }
+
+void Saturate(float* left, float* right, int frames, float amount) {
+  const float a = std::clamp(amount, 0.0f, kMaxLoudness);
+  const float s = a + 0.2f;
+  const float k = 2 * s / (1 - s);
+  for (float* side : {left, right}) {
+    for (int j = 0; j < frames; ++j) {
+      const float x = side[j] * kInv32767;
+      side[j] = (1 + k) * x / (1 + k * std::fabs(x)) * 32767.0f;
+    }
+  }
+}
+
+void PrepareEffectChains() {
+  const int rate = SampleRate;
+  SendReverb().Reset();
+  for (int i = kMasterBus; i < kMidiChannels; ++i) {
+    MVerbs(i).Reset();
+    Equalizers(i).CreateBands(rate);  // keeps the stored gains
+    MVerbs(i).SetRate(rate);
+    MVerbs(i).Reset();
+    CompressorSetup(Compressors(i), rate, kBlockSize);
+    if (i >= 0) {
+      Compressors(i).InputL = MixBufL[i].data();
+      Compressors(i).InputR = MixBufR[i].data();
+      MidiChorusEngines(i).Init(rate);
+    }
+    ChorusEngines(i).Init(rate);
+  }
+  Compressors(kMasterBus).InputL = MixBufL[0].data();
+  Compressors(kMasterBus).InputR = MixBufR[0].data();
+}
+
+void MixWorkerBuffers() {
+  for (int i = 0; i < kMidiChannels; ++i) {
+    MixBufL[i].fill(0);
+    MixBufR[i].fill(0);
+  }
+  for (int i = 0; i < kMidiChannels; ++i) {
+    if (ChnlMuted[i] || !ChnlStrips[i].Present) {
+      // Discarding the workers' sound keeps a muted channel's tails from coming back on unmute.
+      ClearChannelOnWorkers(i);
+      continue;
+    }
+    const float g = cVolume[i];
+    for (auto& w : Workers) {
+      if (!w) continue;
+      for (int k = 0; k < kBlockSize; ++k) {
+        MixBufL[i][k] += g * w->chnlBufL[i][k];
+        MixBufR[i][k] += g * w->chnlBufR[i][k];
+      }
+    }
+    ClearChannelOnWorkers(i);
+    ApplyChannelChain(i);
+  }
+}
+
+void ApplyChannelGains(TOutputFiles* files) {
+  for (int i = 0; i < kMidiChannels; ++i) {
+    float L = ChnlPanRamp[i].LGain, R = ChnlPanRamp[i].RGain;
+    ShiftPan(L, R, ChnlPanOffset[i] / 64.0f);
+    ShiftPan(L, R, ChnlPanShift[i]);
+    float peakL = 0, peakR = 0;
+    auto& bl = MixBufL[i];
+    auto& br = MixBufR[i];
+    for (int j = 0; j < kBlockSize; ++j) {
+      const float t = ChnlVolumeRamp[i].Value * ChnlVolFactor[i] * ChnlPressureRamp[i].Value *
+                      ChnlExpressionRamp[i].Value;
+      if (bl[j] != 0) {
+        bl[j] = t * L * bl[j];
+        peakL = std::max(peakL, std::fabs(bl[j]));
+      }
+      if (br[j] != 0) {
+        br[j] = t * R * br[j];
+        peakR = std::max(peakR, std::fabs(br[j]));
+      }
+      AdvanceRamp(ChnlVolumeRamp[i]);
+      AdvanceRamp(ChnlPressureRamp[i]);
+      AdvanceRamp(ChnlExpressionRamp[i]);
+      AdvancePanRamp(ChnlPanRamp[i]);
+    }
+    ChnlPeakLevels[i].L = peakL;
+    ChnlPeakLevels[i].R = peakR;
+    if (files != nullptr && files->Options.SaveChannels) {
+      if (TRawOutStream* raw = files->RawOut(i, false)) {
+        raw->Append(bl.data(), kBlockSize);
+        raw->Append(br.data(), kBlockSize);
+      }
+    }
+  }
+}
+
+void MixChannelsToMaster() {
+  static thread_local std::array<float, kBlockSize> sendL, sendR;
+  sendL.fill(0);
+  sendR.fill(0);
+  const bool midiReverb = UseMIDIReverb;
+  for (int i = 0; i < kBlockSize; ++i) {
+    float sumL = 0, sumR = 0;
+    for (int c = 0; c < kMidiChannels; ++c) {
+      const float a = ChnlReverbLevel[c];
+      if (midiReverb && a > 0) {
+        sendL[i] += a * MixBufL[c][i];
+        sendR[i] += a * MixBufR[c][i];
+        sumL += (1 - a) * MixBufL[c][i];
+        sumR += (1 - a) * MixBufR[c][i];
+      } else {
+        sumL += MixBufL[c][i];
+        sumR += MixBufR[c][i];
+      }
+    }
+    MixBufL[0][i] = sumL;
+    MixBufR[0][i] = sumR;
+  }
+  if (midiReverb) {
+    SendReverb().Process(sendL.data(), sendR.data(), kBlockSize);
+    for (int i = 0; i < kBlockSize; ++i) {
+      MixBufL[0][i] += sendL[i];
+      MixBufR[0][i] += sendR[i];
+    }
+  }
+  ApplyMasterChain();
+}
+
+void FillOutputBlock(TShortStereoSample* out) {
+  const float v = MasterVolume, gl = v * BalanceL, gr = v * BalanceR;
+  float peakL = 0, peakR = 0;
+  TFadeState& fd = Fades;
+  for (int i = 0; i < kBlockSize; ++i) {
+    const float f = fd.FadeGain;
+    if (fd.FadeInSamples > 0) {
+      --fd.FadeInSamples;
+      fd.FadeGain = f + fd.FadeInStep;
+    } else if (fd.FadingOut && fd.FadeOutSamples > 0) {
+      --fd.FadeOutSamples;
+      fd.FadeGain = f - fd.FadeOutStep;
+      if (fd.FadeGain < 0) {
+        fd.FadeGain = 0;
+        fd.FadingOut = false;
+      }
+    }
+    const float left = FiniteOrZero(f * MixBufL[0][i] * gl);
+    const float right = FiniteOrZero(f * MixBufR[0][i] * gr);
+    peakL = std::max(peakL, std::fabs(left));
+    peakR = std::max(peakR, std::fabs(right));
+    out[i].Le = ToPcm16(left);
+    out[i].Ri = ToPcm16(right);
+  }
+  PeakL = peakL;
+  PeakR = peakR;
+  FileMaxL = std::max(FileMaxL.load(), peakL);
+  FileMaxR = std::max(FileMaxR.load(), peakR);
+}
+
+bool WriteMasterFileBlock(TOutputFiles& files) {
+  const float v = MasterVolume, gl = v * BalanceL, gr = v * BalanceR;
+  float peakL = 0, peakR = 0;
+  for (int i = 0; i < kBlockSize; ++i) {
+    MixBufL[0][i] = FiniteOrZero(MixBufL[0][i] * gl);
+    MixBufR[0][i] = FiniteOrZero(MixBufR[0][i] * gr);
+    peakL = std::max(peakL, std::fabs(MixBufL[0][i]));
+    peakR = std::max(peakR, std::fabs(MixBufR[0][i]));
+  }
+  PeakL = peakL;
+  PeakR = peakR;
+  FileMaxL = std::max(FileMaxL.load(), peakL);
+  FileMaxR = std::max(FileMaxR.load(), peakR);
+  TRawOutStream* raw = files.RawOut(kMasterBus, true);
+  return raw != nullptr && raw->Append(MixBufL[0].data(), kBlockSize) && raw->Append(MixBufR[0].data(), kBlockSize);
+}
+
+void RunVstEffect(TVSTPlugin& p) { p.ProcessInPlace(VstBufferPtrs[0], VstBufferPtrs[1], kBlockSize); }
+
+void ApplyVstChain(const TVSTBusList& list, float* left, float* right) {
+  if (!list.AnyEnabled()) return;
+  for (int k = 0; k < kBlockSize; ++k) {
+    VstBlockL[k] = left[k] * kInv32767;
+    VstBlockR[k] = right[k] * kInv32767;
+  }
+  VstBufferPtrs[0] = VstBlockL.data();
+  VstBufferPtrs[1] = VstBlockR.data();
+  // The GUI may add or remove plug-ins meanwhile: the list stays locked for the whole walk.
+  list.ForEach([](TVSTPlugin& p) {
+    if (p.Enabled) RunVstEffect(p);
+  });
+  for (int k = 0; k < kBlockSize; ++k) {
+    left[k] = VstBlockL[k] * 32767.0f;
+    right[k] = VstBlockR[k] * 32767.0f;
+  }
+}
+
+void ApplyChannelVstChain(int chnl) { ApplyVstChain(ChnlVSTEffects(chnl), MixBufL[chnl].data(), MixBufR[chnl].data()); }
+
+void ApplyMasterVstChain(float* left, float* right) { ApplyVstChain(ChnlVSTEffects(kMasterBus), left, right); }
+
+int RunTailPasses(const std::function<float()>& pass) {
+  for (int n = 0;; ++n) {
+    const float mean = pass();
+    if (n >= 100 || (n >= 6 && mean < 0.0002f)) return n + 1;
+  }
+}
+
+void FlushMasterVstTails() { FlushVstTails(ChnlVSTEffects(kMasterBus), false); }
+
+void FlushChannelVstTails() {
+  for (int c = 0; c < kMidiChannels; ++c) FlushVstTails(ChnlVSTEffects(c), true);
+}
+
+}  // namespace sv

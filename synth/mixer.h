@@ -1,0 +1,87 @@
+#pragma once
+// Block mixing: the workers' per-channel buffers of one full block become the channel mixes (strip
+// volume, channel effect chain, MIDI channel gains and peaks), then the master mix (CC91 sends split
+// off to the shared reverb, master chain), then either a 16-bit device block (fades, master volume,
+// balance, clipping) or float blocks for the temporary output files. Runs on the sequencer or live
+// thread while the workers wait.
+#include <array>
+#include <atomic>
+#include <functional>
+
+#include "common/records.h"
+#include "synth/effects/effect_buses.h"
+
+namespace sv {
+
+class TOutputFiles;
+class TVSTBusList;
+class TVSTPlugin;
+
+constexpr int kBlockSize = kBlockFrames;
+constexpr float kInv32767 = 0.00003051850947599719f;
+
+// One block per MIDI channel at 16-bit scale; after MixChannelsToMaster row 0 is the master mix.
+extern std::array<TStdSingleOutBuffer, kMidiChannels> MixBufL, MixBufR;
+
+// What the mixer reads of a channel strip. The GUI clears Present for channels without a strip.
+struct TChannelStripState {
+  std::atomic<bool> Present{true};
+  std::atomic<bool> VSTEffsenabled{true};
+};
+extern std::array<TChannelStripState, kMidiChannels> ChnlStrips;
+
+// Saturation amount of a bus (-1 master, 0..15): above 0 switches it on, a negative value is the
+// stored amount while off.
+std::atomic<float>& Loudness(int bus);
+constexpr float kMaxLoudness = 0.5f;  // the largest amount the panels offer
+
+extern std::atomic<bool> MasterVSTEnabled;  // the effects panel's master VST section
+extern std::atomic<float> BalanceL, BalanceR;
+
+// Peaks: of the last block (read by the meters) and the largest of the run.
+extern std::atomic<float> PeakL, PeakR, FileMaxL, FileMaxR;
+struct TPeakPair {
+  std::atomic<float> L{0}, R{0};
+};
+extern std::array<TPeakPair, kMidiChannels> ChnlPeakLevels;
+
+// The device output's fade state; the sequencer sets it up before a run.
+struct TFadeState {
+  float FadeGain = 1;
+  float FadeInStep = 0;
+  int FadeInSamples = 0;
+  float FadeOutStep = 0;
+  int FadeOutSamples = 0;
+  bool FadingOut = false;
+};
+extern TFadeState Fades;
+
+// Saturation of both blocks in place; the amount is limited to 0..kMaxLoudness first, so no stored
+// value can divide by zero or invert the signal.
+void Saturate(float* left, float* right, int frames, float amount);
+
+void PrepareEffectChains();
+void MixWorkerBuffers();
+// files: the render's output slots when writing files (channel files are appended), else nullptr.
+void ApplyChannelGains(TOutputFiles* files);
+void MixChannelsToMaster();
+
+// Fills one 16-bit block from the master mix with fades, master volume and balance; sets the peaks.
+void FillOutputBlock(TShortStereoSample* out);
+// The file path's final step: master volume and balance on the master mix, the peaks, and the
+// block appended to the mix's temporary file. False when it could not be written.
+bool WriteMasterFileBlock(TOutputFiles& files);
+
+// A bus's plug-in chain on two blocks at 16-bit scale (plug-ins see plus/minus 1).
+void ApplyVstChain(const TVSTBusList& list, float* left, float* right);
+void ApplyChannelVstChain(int chnl);
+void ApplyMasterVstChain(float* left, float* right);
+void RunVstEffect(TVSTPlugin& p);
+
+// The tail rule: runs passes (each returns its mean level) until pass 100, or a pass numbered 6 or
+// higher below 0.0002; returns the number of passes run.
+int RunTailPasses(const std::function<float()>& pass);
+void FlushMasterVstTails();
+void FlushChannelVstTails();
+
+}  // namespace sv
