@@ -10,7 +10,9 @@
 #include "common/rounding.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
+#include "synth/mixer.h"
 #include "synth/note_store.h"
+#include "synth/pause_event.h"
 #include "synth/synth_tables.h"
 #include "synth/voice_records.h"
 #include "synth/workers.h"
@@ -291,6 +293,10 @@ void TRenderLive::QueueLevels() {
   TVolLevel level;
   level.Vol_L = maxLevelL_;
   level.Vol_R = maxLevelR_;
+  for (int c = 0; c < kMidiChannels; ++c) {
+    level.ChnlVolumes[c].Vol_L = ChnlPeakLevels[c].L.load(std::memory_order_relaxed);
+    level.ChnlVolumes[c].Vol_R = ChnlPeakLevels[c].R.load(std::memory_order_relaxed);
+  }
   host_.LiveLevels(level);
 }
 
@@ -327,11 +333,14 @@ constexpr int kMaxLiveVoices = 250;  // a note-on beyond this many sounding voic
 }  // namespace
 
 TLiveEngine::TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending)
-    : mix_(std::move(mix)),
+    : mix_(mix ? std::move(mix) : MixToMaster(&TLiveEngine::MixThroughMixer)),
       build_(std::move(build)),
       pending_(std::move(pending)),
       store_(std::make_unique<TNoteStore>()),
       savedWorkers_(NumWorkers) {
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) LiveSavedLoudness[BusSlot(bus)] = Loudness(bus);
+  PrepareEffectChains();
+  for (TPeakPair& p : ChnlPeakLevels) p.L = p.R = 0;
   NumWorkers = 1;
   CreateWorkers(1);
 }
@@ -341,7 +350,19 @@ TLiveEngine::~TLiveEngine() {
   FreeAllWorkerNotes();
   EndWorkers();
   notes_.clear();
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) Loudness(bus) = LiveSavedLoudness[BusSlot(bus)];
   NumWorkers = savedWorkers_;
+}
+
+void TLiveEngine::MixThroughMixer(float* left, float* right, int frames) {
+  MixWorkerBuffers();
+  ApplyChannelGains(nullptr);
+  MixChannelsToMaster();
+  const int n = std::clamp(frames, 0, kBlockSize);
+  for (int i = 0; i < n; ++i) {
+    left[i] += MixBufL[0][i];
+    right[i] += MixBufR[0][i];
+  }
 }
 
 void TLiveEngine::ResetControllers(int chnl) { ResetChannelControllers(chnl); }
@@ -354,6 +375,7 @@ void TLiveEngine::NoteOff(int chnl, int key) {
 
 void TLiveEngine::NoteOn(int chnl, int key, int velocity) {
   if (VoiceCount > kMaxLiveVoices) return;
+  PauseEvent.Wait();  // the GUI may be changing the presets
   if (pending_) pending_(chnl);
   auto note = std::make_unique<TrackDataRec>();
   note->Ctrl = kNoteOn;
