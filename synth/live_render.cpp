@@ -205,6 +205,7 @@ bool TRenderLive::Start(const TLiveSetup& setup) {
   stop_ = false;
   maxLevelL_ = maxLevelR_ = 0;
   addNewVolLevels_ = 0;
+  carryPos_ = kBlockFrames;
   running_.store(true, std::memory_order_release);
   g_renderLive = this;
   thread_ = std::thread([this] { Execute(); });
@@ -248,7 +249,7 @@ void TRenderLive::WasapiFill(int32_t, void* buffer, uint32_t frames) {
   const bool playing = self && self->running_.load(std::memory_order_acquire) && !self->stop_;
   FillLiveOutput(static_cast<int16_t*>(buffer), frames, playing,
                  [](int16_t* out, uint32_t n, void* context) {
-                   static_cast<TRenderLive*>(context)->PlayBlock(out, static_cast<int>(n));
+                   static_cast<TRenderLive*>(context)->ServeFrames(out, static_cast<int>(n));
                  },
                  self);
 }
@@ -264,6 +265,20 @@ void TRenderLive::RunWaveOut() {
       QueueLevels();
       addNewVolLevels_ = 4;
     }
+  }
+}
+
+void TRenderLive::ServeFrames(int16_t* out, int frames) {
+  while (frames > 0) {
+    if (carryPos_ >= kBlockFrames) {
+      PlayBlock(carry_.data(), kBlockFrames);
+      carryPos_ = 0;
+    }
+    const int n = std::min(frames, kBlockFrames - carryPos_);
+    std::memcpy(out, carry_.data() + 2 * static_cast<size_t>(carryPos_), static_cast<size_t>(n) * 4);
+    out += 2 * static_cast<size_t>(n);
+    frames -= n;
+    carryPos_ += n;
   }
 }
 

@@ -183,6 +183,9 @@ class TRenderLive {
   void RunWasapi();
   // One block: the queued events, the engine's block, the final 16-bit output.
   void PlayBlock(int16_t* out, int frames);
+  // The WASAPI road: the mixer's chains and ramps always advance by a whole block, so whole blocks
+  // are rendered and the frames a device call did not take wait for its next call.
+  void ServeFrames(int16_t* out, int frames);
   void LiveFinalOutput(const float* left, const float* right, int16_t* out, int frames);
   void QueueLevels();
   void Shutdown();
@@ -198,6 +201,8 @@ class TRenderLive {
   std::array<WaveHeader, 4> headers_;
   std::vector<TShortStereoSample> pcm_;  // the four waveOut buffers
   TWasapiStream wasapi_;
+  std::array<int16_t, 2 * kBlockFrames> carry_{};
+  int carryPos_ = kBlockFrames;  // the next frame of carry_ to hand out
   std::thread thread_;
   std::atomic<bool> stop_{false}, running_{false};
   bool started_ = false;  // input open: Stop has something to close

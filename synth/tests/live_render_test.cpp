@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/debug_out.h"
+#include "common/rounding.h"
 #include "platform/midi_in.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
@@ -187,13 +188,14 @@ TEST(LiveFill, WritesEveryFrameTheDeviceAsksFor) {
 
 
 struct EngineFake : ILiveRenderer, RecordingSink {
-  std::atomic<int> blocks{0};
+  std::atomic<int> blocks{0}, shortBlocks{0};
   ILiveEventSink& Events() override { return *this; }
   void RenderBlock(float* left, float* right, int frames) override {
     for (int i = 0; i < frames; ++i) {
-      left[i] = 1000.4f;
+      left[i] = 1000.4f + static_cast<float>(i);
       right[i] = -70000;  // clamped
     }
+    if (frames < kBlockFrames) ++shortBlocks;
     ++blocks;
   }
 };
@@ -276,11 +278,11 @@ TEST_F(LiveThreadTest, InputReachesTheEngineAndBlocksReachTheDevice) {
   EXPECT_EQ(engine_.calls[0], "reset 0");
   EXPECT_EQ(engine_.calls[1], "on 0 60 100");
   EXPECT_GT(host_.levels, 0);
-  EXPECT_FLOAT_EQ(host_.Last().Vol_L, 500.2f);
+  EXPECT_FLOAT_EQ(host_.Last().Vol_L, (1000.4f + 2047) * 0.5f);
   const std::vector<uint8_t> played = wave_->PlayedAudio();
   std::vector<int16_t> expected;
   for (int i = 0; i < 6 * 2048; ++i) {
-    expected.push_back(500);     // 1000.4 x 0.5 rounded
+    expected.push_back(static_cast<int16_t>(RoundHalfEven((1000.4f + static_cast<float>(i % 2048)) * 0.5f)));
     expected.push_back(-32768);  // clamped
   }
   EXPECT_EQ(std::memcmp(played.data(), expected.data(), 6 * 8192), 0);
@@ -361,11 +363,13 @@ class LiveWasapiTest : public LiveThreadTest {
   std::filesystem::path folder_ = std::filesystem::read_symlink("/proc/self/exe").parent_path();
 };
 
-TEST_F(LiveWasapiTest, RendersIntoTheWasapiStream) {
+// The device takes fewer frames a call than a block holds: the engine still renders whole blocks.
+TEST_F(LiveWasapiTest, RendersWholeBlocksIntoTheWasapiStream) {
   ASSERT_TRUE(live_->Start(Setup(0)));
   EXPECT_TRUE(live_->UsingWasapi());
   EXPECT_EQ(wave_, nullptr);
   ASSERT_TRUE(Eventually([&] { return engine_.blocks > 3; }));
+  EXPECT_EQ(engine_.shortBlocks, 0);
   live_->Stop();
   EXPECT_FALSE(live_->UsingWasapi());
 }
