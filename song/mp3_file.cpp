@@ -41,11 +41,11 @@ void FreeAudio(TDecodedMP3& record) {
 }  // namespace
 
 bool MP3Decoder::Bind(const std::string& folder) {
-  if (folder.empty() || !lib_.Open((std::filesystem::path(folder) / kDecoderLibraryName).string())) {
+  if (!lib_.Open(folder, kDecoderLibraryName)) {
     DebugOut("MP3 decoder library not found");
     return false;
   }
-  if (!lib_.Bind(decode_, "decode_file") || !lib_.Bind(free_, "free_buffer")) {
+  if (!lib_.Bind("decode_file", decode_) || !lib_.Bind("free_buffer", free_)) {
     DebugOut("MP3 decoder library lacks decode_file or free_buffer");
     decode_ = nullptr;
     free_ = nullptr;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "libs/dekamp3/dekamp3_api.h"
-#include "song/runtime_library.h"
+#include "platform/runtime_library.h"
 
 namespace sv {
 
@@ -36,7 +36,7 @@ class MP3Decoder {
   void Free(TDecodedMP3& record) const;  // releases the audio and zero-fills the record
 
  private:
-  RuntimeLibrary lib_;
+  TRuntimeLibrary lib_;
   decode_file_fn decode_ = nullptr;
   free_buffer_fn free_ = nullptr;
 };

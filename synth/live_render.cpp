@@ -10,7 +10,9 @@
 #include "common/rounding.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
+#include "synth/mixer.h"
 #include "synth/note_store.h"
+#include "synth/pause_event.h"
 #include "synth/synth_tables.h"
 #include "synth/voice_records.h"
 #include "synth/workers.h"
@@ -203,6 +205,7 @@ bool TRenderLive::Start(const TLiveSetup& setup) {
   stop_ = false;
   maxLevelL_ = maxLevelR_ = 0;
   addNewVolLevels_ = 0;
+  carryPos_ = kBlockFrames;
   running_.store(true, std::memory_order_release);
   g_renderLive = this;
   thread_ = std::thread([this] { Execute(); });
@@ -246,7 +249,7 @@ void TRenderLive::WasapiFill(int32_t, void* buffer, uint32_t frames) {
   const bool playing = self && self->running_.load(std::memory_order_acquire) && !self->stop_;
   FillLiveOutput(static_cast<int16_t*>(buffer), frames, playing,
                  [](int16_t* out, uint32_t n, void* context) {
-                   static_cast<TRenderLive*>(context)->PlayBlock(out, static_cast<int>(n));
+                   static_cast<TRenderLive*>(context)->ServeFrames(out, static_cast<int>(n));
                  },
                  self);
 }
@@ -262,6 +265,20 @@ void TRenderLive::RunWaveOut() {
       QueueLevels();
       addNewVolLevels_ = 4;
     }
+  }
+}
+
+void TRenderLive::ServeFrames(int16_t* out, int frames) {
+  while (frames > 0) {
+    if (carryPos_ >= kBlockFrames) {
+      PlayBlock(carry_.data(), kBlockFrames);
+      carryPos_ = 0;
+    }
+    const int n = std::min(frames, kBlockFrames - carryPos_);
+    std::memcpy(out, carry_.data() + 2 * static_cast<size_t>(carryPos_), static_cast<size_t>(n) * 4);
+    out += 2 * static_cast<size_t>(n);
+    frames -= n;
+    carryPos_ += n;
   }
 }
 
@@ -291,6 +308,10 @@ void TRenderLive::QueueLevels() {
   TVolLevel level;
   level.Vol_L = maxLevelL_;
   level.Vol_R = maxLevelR_;
+  for (int c = 0; c < kMidiChannels; ++c) {
+    level.ChnlVolumes[c].Vol_L = ChnlPeakLevels[c].L.load(std::memory_order_relaxed);
+    level.ChnlVolumes[c].Vol_R = ChnlPeakLevels[c].R.load(std::memory_order_relaxed);
+  }
   host_.LiveLevels(level);
 }
 
@@ -327,11 +348,14 @@ constexpr int kMaxLiveVoices = 250;  // a note-on beyond this many sounding voic
 }  // namespace
 
 TLiveEngine::TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending)
-    : mix_(std::move(mix)),
+    : mix_(mix ? std::move(mix) : MixToMaster(&TLiveEngine::MixThroughMixer)),
       build_(std::move(build)),
       pending_(std::move(pending)),
       store_(std::make_unique<TNoteStore>()),
       savedWorkers_(NumWorkers) {
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) LiveSavedLoudness[BusSlot(bus)] = Loudness(bus);
+  PrepareEffectChains();
+  for (TPeakPair& p : ChnlPeakLevels) p.L = p.R = 0;
   NumWorkers = 1;
   CreateWorkers(1);
 }
@@ -341,7 +365,19 @@ TLiveEngine::~TLiveEngine() {
   FreeAllWorkerNotes();
   EndWorkers();
   notes_.clear();
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) Loudness(bus) = LiveSavedLoudness[BusSlot(bus)];
   NumWorkers = savedWorkers_;
+}
+
+void TLiveEngine::MixThroughMixer(float* left, float* right, int frames) {
+  MixWorkerBuffers();
+  ApplyChannelGains(nullptr);
+  MixChannelsToMaster();
+  const int n = std::clamp(frames, 0, kBlockSize);
+  for (int i = 0; i < n; ++i) {
+    left[i] += MixBufL[0][i];
+    right[i] += MixBufR[0][i];
+  }
 }
 
 void TLiveEngine::ResetControllers(int chnl) { ResetChannelControllers(chnl); }
@@ -354,6 +390,7 @@ void TLiveEngine::NoteOff(int chnl, int key) {
 
 void TLiveEngine::NoteOn(int chnl, int key, int velocity) {
   if (VoiceCount > kMaxLiveVoices) return;
+  PauseEvent.Wait();  // the GUI may be changing the presets
   if (pending_) pending_(chnl);
   auto note = std::make_unique<TrackDataRec>();
   note->Ctrl = kNoteOn;

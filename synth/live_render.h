@@ -13,6 +13,7 @@
 
 #include "common/records.h"
 #include "platform/midi_in.h"
+#include "synth/effects/effect_buses.h"
 #include "platform/wave_out.h"
 #include "synth/wasapi_binding.h"
 
@@ -101,8 +102,8 @@ class ILiveRenderer {
 class TNoteStore;
 
 // The engine side of live mode over one worker: note records owned here, voices built with the
-// channel's preset, controllers through the channel state. The mix of the worker's channel buffers
-// through the channel and master chains into the master block is the mixer's.
+// channel's preset, controllers through the channel state. The effect chains are prepared for
+// SampleRate and the 17 saturation amounts saved when it is made, and restored when it ends.
 class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
  public:
   using MixToMaster = std::function<void(float* left, float* right, int frames)>;
@@ -111,10 +112,15 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   // Applies a preset choice still pending for the channel (made on the GUI).
   using PendingPresetHook = std::function<void(int chnl)>;
 
+  // mix: the worker's channel buffers into the master block; MixThroughMixer when empty.
   TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending);
   ~TLiveEngine() override;  // ends the worker, frees the notes, restores NumWorkers
   TLiveEngine(const TLiveEngine&) = delete;
   TLiveEngine& operator=(const TLiveEngine&) = delete;
+
+  // The mixer's road: channel chains, channel gains and peaks, the master mix and its chain; the
+  // first `frames` of the master block are added to left and right.
+  static void MixThroughMixer(float* left, float* right, int frames);
 
   ILiveEventSink& Events() override { return *this; }
   void RenderBlock(float* left, float* right, int frames) override;
@@ -136,6 +142,7 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   std::unique_ptr<TNoteStore> store_;
   std::vector<std::unique_ptr<TrackDataRec>> notes_;
   uint16_t savedWorkers_;
+  std::array<float, kNumBuses> LiveSavedLoudness{};
 };
 
 struct TLiveSetup {
@@ -176,6 +183,9 @@ class TRenderLive {
   void RunWasapi();
   // One block: the queued events, the engine's block, the final 16-bit output.
   void PlayBlock(int16_t* out, int frames);
+  // The WASAPI road: the mixer's chains and ramps always advance by a whole block, so whole blocks
+  // are rendered and the frames a device call did not take wait for its next call.
+  void ServeFrames(int16_t* out, int frames);
   void LiveFinalOutput(const float* left, const float* right, int16_t* out, int frames);
   void QueueLevels();
   void Shutdown();
@@ -191,6 +201,8 @@ class TRenderLive {
   std::array<WaveHeader, 4> headers_;
   std::vector<TShortStereoSample> pcm_;  // the four waveOut buffers
   TWasapiStream wasapi_;
+  std::array<int16_t, 2 * kBlockFrames> carry_{};
+  int carryPos_ = kBlockFrames;  // the next frame of carry_ to hand out
   std::thread thread_;
   std::atomic<bool> stop_{false}, running_{false};
   bool started_ = false;  // input open: Stop has something to close

@@ -10,6 +10,7 @@
 #include "common/rounding.h"
 #include "song/id3v2.h"
 #include "song/mp3_file.h"
+#include "synth/mp3_master_effects.h"
 #include "synth/synth_tables.h"
 
 namespace sv {
@@ -74,7 +75,8 @@ TMP3Player::TMP3Player(const TDecodedMP3& audio, IMP3PlayerHost& host, TMP3PlayO
       host_(host),
       options_(options),
       texts_(std::move(texts)),
-      lengthMs_(audio.SampleRate ? static_cast<float>(audio.Count) / static_cast<float>(audio.SampleRate) * 1000 : 0) {}
+      lengthMs_(audio.SampleRate ? static_cast<float>(audio.Count) / static_cast<float>(audio.SampleRate) * 1000 : 0),
+      effects_(&MP3MasterChain()) {}
 
 TMP3Player::~TMP3Player() { Stop(); }
 

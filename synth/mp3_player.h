@@ -38,7 +38,7 @@ class IMP3BlockSink {
   virtual void WriteBlock(const float* left, const float* right) = 0;
 };
 
-// The master effect chain; the mixer provides it.
+// The master effect chain (synth/mp3_master_effects.h runs the mixer's).
 class IMP3Effects {
  public:
   virtual ~IMP3Effects() = default;
@@ -81,6 +81,7 @@ class TMP3Player {
   TMP3Player(const TMP3Player&) = delete;
   TMP3Player& operator=(const TMP3Player&) = delete;
 
+  // The mixer's master chain unless set here; null plays without effects.
   void SetEffects(IMP3Effects* effects) { effects_ = effects; }
   // Starts the play thread on an open device (rate = the song's, 2 channels, 16 bits) or, with a
   // null device, writing to the sink. Sets the engine's SampleRate to the song's.
@@ -110,7 +111,7 @@ class TMP3Player {
   const TMP3PlayOptions options_;
   const TMP3SyncTexts texts_;
   const float lengthMs_;
-  IMP3Effects* effects_ = nullptr;
+  IMP3Effects* effects_;
   std::unique_ptr<IWaveOut> device_;
   IMP3BlockSink* sink_ = nullptr;
   int savedRate_ = 0;

@@ -4,13 +4,13 @@
 #include <mutex>
 
 #include "common/debug_out.h"
-#include "song/runtime_library.h"
+#include "platform/runtime_library.h"
 
 namespace sv {
 namespace {
 
 std::mutex g_wasapiMutex;
-RuntimeLibrary g_wasapiLib;
+TRuntimeLibrary g_wasapiLib;
 TWasapiApi g_wasapi;
 
 }  // namespace
@@ -18,18 +18,18 @@ TWasapiApi g_wasapi;
 bool LoadWasapiLibrary(const std::string& folder) {
   std::lock_guard<std::mutex> lock(g_wasapiMutex);
   if (g_wasapiLib.IsOpen()) return true;
-  if (!g_wasapiLib.Open((std::filesystem::path(folder) / kWasapiLibraryName).string())) return false;
+  if (!g_wasapiLib.Open(folder, kWasapiLibraryName)) return false;
   TWasapiApi api;
-  const bool all = g_wasapiLib.Bind(api.open, "wasapi_open") && g_wasapiLib.Bind(api.idle, "wasapi_idle") &&
-                   g_wasapiLib.Bind(api.close, "wasapi_close") && g_wasapiLib.Bind(api.start, "wasapi_start") &&
-                   g_wasapiLib.Bind(api.stop, "wasapi_stop") && g_wasapiLib.Bind(api.reset, "wasapi_reset");
+  const bool all = g_wasapiLib.Bind("wasapi_open", api.open) && g_wasapiLib.Bind("wasapi_idle", api.idle) &&
+                   g_wasapiLib.Bind("wasapi_close", api.close) && g_wasapiLib.Bind("wasapi_start", api.start) &&
+                   g_wasapiLib.Bind("wasapi_stop", api.stop) && g_wasapiLib.Bind("wasapi_reset", api.reset);
   if (!all) {
     // Forgotten entirely, so no later call runs an unbound entry point.
     DebugOut("WASAPI library lacks an entry point");
     g_wasapiLib.Close();
     return false;
   }
-  g_wasapiLib.Bind(api.GetEndpointName, "wasapi_GetEndpointName");
+  g_wasapiLib.Bind("wasapi_GetEndpointName", api.GetEndpointName);
   g_wasapi = api;
   return true;
 }

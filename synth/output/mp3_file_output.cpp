@@ -75,7 +75,7 @@ bool RenderMP3ToFile(const std::string& mp3Path, TOutputFiles& out, const TMP3Pl
     TMP3RawSink sink(out);
     TConversionHost host;
     TMP3Player player(audio, host, options, {});
-    player.SetEffects(effects);
+    if (effects) player.SetEffects(effects);
     player.Start(nullptr, &sink);
     host.Wait();
     player.Stop();

@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "common/debug_out.h"
+#include "common/rounding.h"
 #include "platform/midi_in.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
 #include "synth/live_render.h"
+#include "synth/mixer.h"
 #include "synth/note_store.h"
+#include "synth/pause_event.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/wasapi_binding.h"
 
@@ -185,13 +188,14 @@ TEST(LiveFill, WritesEveryFrameTheDeviceAsksFor) {
 
 
 struct EngineFake : ILiveRenderer, RecordingSink {
-  std::atomic<int> blocks{0};
+  std::atomic<int> blocks{0}, shortBlocks{0};
   ILiveEventSink& Events() override { return *this; }
   void RenderBlock(float* left, float* right, int frames) override {
     for (int i = 0; i < frames; ++i) {
-      left[i] = 1000.4f;
+      left[i] = 1000.4f + static_cast<float>(i);
       right[i] = -70000;  // clamped
     }
+    if (frames < kBlockFrames) ++shortBlocks;
     ++blocks;
   }
 };
@@ -201,11 +205,20 @@ struct LiveHostFake : ILiveHost {
   std::mutex m;
   std::string ended = "(running)";
   void LiveProgramChange(int, int) override {}
-  void LiveLevels(const TVolLevel&) override { ++levels; }
+  void LiveLevels(const TVolLevel& level) override {
+    std::lock_guard<std::mutex> lock(m);
+    last = level;
+    ++levels;
+  }
   void LiveEnded(const std::string& reason) override {
     std::lock_guard<std::mutex> lock(m);
     ended = reason;
   }
+  TVolLevel Last() {
+    std::lock_guard<std::mutex> lock(m);
+    return last;
+  }
+  TVolLevel last;
   std::string Ended() {
     std::lock_guard<std::mutex> lock(m);
     return ended;
@@ -265,16 +278,44 @@ TEST_F(LiveThreadTest, InputReachesTheEngineAndBlocksReachTheDevice) {
   EXPECT_EQ(engine_.calls[0], "reset 0");
   EXPECT_EQ(engine_.calls[1], "on 0 60 100");
   EXPECT_GT(host_.levels, 0);
+  EXPECT_FLOAT_EQ(host_.Last().Vol_L, (1000.4f + 2047) * 0.5f);
   const std::vector<uint8_t> played = wave_->PlayedAudio();
   std::vector<int16_t> expected;
   for (int i = 0; i < 6 * 2048; ++i) {
-    expected.push_back(500);     // 1000.4 x 0.5 rounded
+    expected.push_back(static_cast<int16_t>(RoundHalfEven((1000.4f + static_cast<float>(i % 2048)) * 0.5f)));
     expected.push_back(-32768);  // clamped
   }
   EXPECT_EQ(std::memcmp(played.data(), expected.data(), 6 * 8192), 0);
   live_->Stop();  // returns although the device never drains
   EXPECT_FALSE(live_->Running());
   EXPECT_FALSE(midi_->Inject(0x90, 61, 100));  // the input is closed
+}
+
+// With no input and a device that never drains, the thread sleeps in 2 ms steps on a queued
+// buffer: a stop ends it within a block, not after the device.
+TEST_F(LiveThreadTest, StopWithoutInputEndsWithinABlock) {
+  ASSERT_TRUE(live_->Start(TLiveSetup{}));
+  ASSERT_TRUE(Eventually([&] { return engine_.blocks >= 4; }));  // all four buffers queued
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(engine_.blocks, 4);  // held by the device
+  const auto t0 = std::chrono::steady_clock::now();
+  live_->Stop();
+  // A generous bound: a thread waiting for the device would never return at all.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+  EXPECT_FALSE(live_->Running());
+}
+
+TEST_F(LiveThreadTest, LevelSnapshotsCarryTheChannelPeaks) {
+  ChnlPeakLevels[6].L = 1234;
+  ChnlPeakLevels[6].R = 55;
+  ASSERT_TRUE(live_->Start(TLiveSetup{}));
+  ASSERT_TRUE(Eventually([&] { return host_.levels > 0; }, wave_));
+  live_->Stop();
+  const TVolLevel level = host_.Last();
+  EXPECT_EQ(level.ChnlVolumes[6].Vol_L, 1234);
+  EXPECT_EQ(level.ChnlVolumes[6].Vol_R, 55);
+  EXPECT_EQ(level.ChnlVolumes[5].Vol_L, 0);
+  ChnlPeakLevels[6].L = ChnlPeakLevels[6].R = 0;
 }
 
 TEST_F(LiveThreadTest, NoOutputEndsLiveModeWithTheReason) {
@@ -322,13 +363,24 @@ class LiveWasapiTest : public LiveThreadTest {
   std::filesystem::path folder_ = std::filesystem::read_symlink("/proc/self/exe").parent_path();
 };
 
-TEST_F(LiveWasapiTest, RendersIntoTheWasapiStream) {
+// The device takes fewer frames a call than a block holds: the engine still renders whole blocks.
+TEST_F(LiveWasapiTest, RendersWholeBlocksIntoTheWasapiStream) {
   ASSERT_TRUE(live_->Start(Setup(0)));
   EXPECT_TRUE(live_->UsingWasapi());
   EXPECT_EQ(wave_, nullptr);
   ASSERT_TRUE(Eventually([&] { return engine_.blocks > 3; }));
+  EXPECT_EQ(engine_.shortBlocks, 0);
   live_->Stop();
   EXPECT_FALSE(live_->UsingWasapi());
+}
+
+TEST_F(LiveWasapiTest, StopWithoutInputEndsAtOnce) {
+  ASSERT_TRUE(live_->Start(Setup(0)));
+  ASSERT_TRUE(Eventually([&] { return engine_.blocks > 3; }));
+  const auto t0 = std::chrono::steady_clock::now();
+  live_->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));  // generous: 1 ms polls
+  EXPECT_FALSE(live_->Running());
 }
 
 TEST_F(LiveWasapiTest, AFailedOpenFallsBackToWaveOut) {
@@ -441,6 +493,60 @@ TEST_F(LiveEngineTest, ControllersAndPitchBendReachTheChannelState) {
   engine->Events().ResetControllers(5);
   EXPECT_FALSE(ChnlSustain[5]);
   EXPECT_EQ(ChnlPitchWheel[5], 0.5f);
+}
+
+// The engine with its default mix: the mixer's channel gains, peaks and master block.
+TEST_F(LiveEngineTest, TheMixerRoadReachesTheMasterBlockWithChannelPeaks) {
+  for (int c = 0; c < kMidiChannels; ++c) {
+    cVolume[c] = 1;
+    ChnlStrips[c].Present = true;
+  }
+  TLiveEngine engine({}, [this](TrackDataRec& note, TNoteStore& store) {
+    PNoteData nd = store.Acquire(note);
+    nd->nWTRz = 1;
+    nd->WTRz[0] = test::MakeVoice(sample_);
+    return 1;
+  }, {});
+  engine.Events().NoteOn(7, 60, 100);
+  std::array<float, 2048> l{}, r{};
+  engine.RenderBlock(l.data(), r.data(), 2048);
+  float sum = 0;
+  for (float v : l) sum += std::abs(v);
+  EXPECT_GT(sum, 0);
+  EXPECT_EQ(l[100], MixBufL[0][100]);
+  EXPECT_GT(ChnlPeakLevels[7].L, 0);
+  EXPECT_EQ(ChnlPeakLevels[8].L, 0);
+  // A short device request gets only its frames.
+  std::array<float, 2048> shortL{}, shortR{};
+  engine.RenderBlock(shortL.data(), shortR.data(), 100);
+  EXPECT_NE(shortL[99], 0);
+  EXPECT_EQ(shortL[100], 0);
+}
+
+TEST_F(LiveEngineTest, EndingRestoresTheSaturationOfEveryBus) {
+  Loudness(kMasterBus) = 0.25f;
+  Loudness(15) = -0.3f;
+  {
+    auto engine = MakeEngine();
+    Loudness(kMasterBus) = -0.1f;  // changed on the panels while live
+    Loudness(15) = 0.5f;
+    Loudness(2) = 0.4f;
+  }
+  EXPECT_EQ(Loudness(kMasterBus), 0.25f);
+  EXPECT_EQ(Loudness(15), -0.3f);
+  EXPECT_EQ(Loudness(2), -0.1f);
+  Loudness(kMasterBus) = Loudness(15) = -0.1f;
+}
+
+TEST_F(LiveEngineTest, NoteOnsWaitWhileTheGuiHoldsTheGate) {
+  auto engine = MakeEngine();
+  PauseEvent.Reset();
+  std::thread live([&] { engine->Events().NoteOn(1, 60, 100); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(built_, 0);
+  PauseEvent.Set();
+  live.join();
+  EXPECT_EQ(built_, 1);
 }
 
 }  // namespace
