@@ -130,10 +130,13 @@ void TPlayNotesV2::RenderNotes() {
     if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
     const int ch = e->Chnl;
     if (RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) {
-      Finished.push_back(e);
+      // Counted and unlisted first: should the hand-over below throw, the note is not left
+      // sounding in the strip's count nor listed without voices.
+      PTrackDataRec ended = e;
       e = nullptr;
       packed = true;
       NoteEndedOn(ch);
+      Finished.push_back(ended);
     }
   }
   if (packed) PackNotes();

@@ -1,11 +1,7 @@
 #include "synth/output/encoder_library.h"
 
-#include <dlfcn.h>
-
 #include <ctime>
 #include <filesystem>
-
-#include "common/debug_out.h"
 
 namespace sv {
 
@@ -17,35 +13,5 @@ int CurrentYear() {
 }
 
 std::string TitleOfFile(const std::string& fileName) { return std::filesystem::path(fileName).stem().string(); }
-
-TRuntimeLibrary::~TRuntimeLibrary() {
-  if (handle_ != nullptr) dlclose(handle_);
-}
-
-bool TRuntimeLibrary::Open(const std::string& folder, const std::string& fileName) {
-  // An absolute path keeps dlopen from searching anywhere else.
-  path_ = std::filesystem::absolute(std::filesystem::path(folder) / fileName).lexically_normal().string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path_, ec)) {
-    DebugOut("Library not found: " + path_);
-    return false;
-  }
-  handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
-    const char* why = dlerror();
-    DebugOut("Cannot load " + path_ + ": " + (why != nullptr ? why : "unknown error"));
-    return false;
-  }
-  return true;
-}
-
-void* TRuntimeLibrary::Symbol(const char* name) {
-  void* p = handle_ != nullptr ? dlsym(handle_, name) : nullptr;
-  // dlsym also searches the library's dependencies; only the library's own exports count.
-  Dl_info info{};
-  if (p != nullptr && (dladdr(p, &info) == 0 || info.dli_fname == nullptr || path_ != info.dli_fname)) p = nullptr;
-  if (p == nullptr) DebugOut(std::string("Missing export ") + name + " in " + path_);
-  return p;
-}
 
 }  // namespace sv

@@ -56,6 +56,10 @@ TEST(WorkerFailure, AWorkerThatMeetsAnExceptionStillSignalsDone) {
   RenderPieceOnWorkers(0, 256);  // returns only when the worker signalled done
   EXPECT_FALSE(gFailNextAllocation.load()) << "the worker did not allocate";
   EXPECT_TRUE(capture.Contains("TPlayNotesV2.Execute error"));
+  // The ended note no longer counts as sounding, and no list holds it without voices.
+  EXPECT_EQ(notes_playing[0], 0);
+  EXPECT_EQ(notes_playing[1], 1);
+  for (PTrackDataRec e : worker.zNotes) EXPECT_NE(e, &ending.event);
 
   worker.Finished.clear();
   ClearWorkerBuffers();

@@ -1,0 +1,133 @@
+#pragma once
+// Playing a decoded MP3 song: a play thread that feeds three 2048-frame device buffers (or the mix's
+// float file) and a lyrics thread that polls the device position every 10 ms for the position
+// display, the level meters and the synchronized lyrics and chords of the song's tag. Both threads
+// share their state through the player, which outlives them: the play thread joins the lyrics
+// thread before it ends, and the player joins the play thread.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/records.h"
+#include "libs/dekamp3/dekamp3_api.h"
+#include "platform/wave_out.h"
+
+namespace sv {
+
+// The GUI side. Calls come from the player's threads; the implementer hands them to the GUI thread
+// with their values, in order, without waiting (PlaybackEnded and Progress may wait).
+class IMP3PlayerHost {
+ public:
+  virtual ~IMP3PlayerHost() = default;
+  virtual void PositionMs(float ms) = 0;            // the position message, at most every 250 ms
+  virtual void LevelSnapshot(const TVolLevel& level) = 0;  // for the level meters
+  virtual void LyricIndex(int index) = 0;           // 1-based SYLT lyric entry reached
+  virtual void ShowChord(int index) = 0;            // 0-based SYLT chord entry reached
+  virtual void ResetKaraoke() = 0;                  // a seek to the start or backwards
+  virtual void Progress(int percent) = 0;           // writing a file: the wait popup
+  virtual void PlaybackEnded() = 0;                 // the play thread's last act
+};
+
+// The mix's float file while writing an audio file: each block is 2048 left floats then 2048 right.
+class IMP3BlockSink {
+ public:
+  virtual ~IMP3BlockSink() = default;
+  virtual void WriteBlock(const float* left, const float* right) = 0;
+};
+
+// The master effect chain (synth/mp3_master_effects.h runs the mixer's).
+class IMP3Effects {
+ public:
+  virtual ~IMP3Effects() = default;
+  // Re-tunes the chain (reverbs reset, equaliser bands, compressor, chorus) to the song's rate.
+  virtual void SetRate(int sampleRate) = 0;
+  virtual bool On() const = 0;
+  virtual void Process(float* left, float* right, int frames) = 0;
+};
+
+struct TMP3PlayOptions {
+  bool skipSilence = false;  // "skip silence at the start"
+  float fadeInSec = 0, fadeOutSec = 0;
+  float gainL = 1, gainR = 1;  // master volume x balance
+};
+
+// The song's synchronized lyrics and chords (times in ms); either may be empty.
+struct TMP3SyncTexts {
+  std::vector<uint32_t> lyricTimes, chordTimes;
+};
+
+class TID3v2;
+// The times of the tag's synchronized lyrics and chords.
+TMP3SyncTexts MP3SyncTextsOf(const TID3v2& tag);
+
+// The fade of a song: a ramp up from the start, a ramp down from fadeOutStart (seconds).
+struct TMP3Fade {
+  float gain = 1, inStep = 0, outStep = 0, outStart = 0;
+  int64_t inSamples = 0, outSamples = 0;
+  bool fadingOut = false;
+  void Setup(int rate, float lengthSec, float fadeInSec, float fadeOutSec);
+  void Step();  // once per frame
+};
+
+class TMP3Player {
+ public:
+  // audio: Count frames of interleaved stereo at SampleRate, kept alive by the caller. With a
+  // device the song plays there; else, with a sink, it is written as floats.
+  TMP3Player(const TDecodedMP3& audio, IMP3PlayerHost& host, TMP3PlayOptions options, TMP3SyncTexts texts);
+  ~TMP3Player();
+  TMP3Player(const TMP3Player&) = delete;
+  TMP3Player& operator=(const TMP3Player&) = delete;
+
+  // The mixer's master chain unless set here; null plays without effects.
+  void SetEffects(IMP3Effects* effects) { effects_ = effects; }
+  // Starts the play thread on an open device (rate = the song's, 2 channels, 16 bits) or, with a
+  // null device, writing to the sink. Sets the engine's SampleRate to the song's.
+  void Start(std::unique_ptr<IWaveOut> device, IMP3BlockSink* sink);
+  // Asks both threads to end and waits for them; SampleRate is restored.
+  void Stop();
+  void Pause();
+  void Continu();
+  // A seek request as a fraction of the song, taken by the play thread before its next block.
+  void GoToPos(float fraction);
+
+  float Position() const { return position_.load(std::memory_order_relaxed); }  // ms
+  bool Running() const { return running_.load(std::memory_order_acquire); }
+  float PeakL() const { return peakL_.load(std::memory_order_relaxed); }
+  float PeakR() const { return peakR_.load(std::memory_order_relaxed); }
+  int64_t LyricsOffset();  // ms added to the device position
+
+ private:
+  void PlayBody();
+  void LyricsBody();
+  void ProcessBlock(TShortStereoSample* block, int frames, int64_t n);
+  void ApplySeek(float fraction);
+  double DeviceMs();
+
+  const TDecodedMP3& audio_;
+  IMP3PlayerHost& host_;
+  const TMP3PlayOptions options_;
+  const TMP3SyncTexts texts_;
+  const float lengthMs_;
+  IMP3Effects* effects_;
+  std::unique_ptr<IWaveOut> device_;
+  IMP3BlockSink* sink_ = nullptr;
+  int savedRate_ = 0;
+
+  std::thread play_;
+  std::atomic<bool> stop_{false}, paused_{false}, running_{false};
+  std::atomic<float> position_{0}, peakL_{0}, peakR_{0};
+  std::atomic<int64_t> n_{0};  // frame of the next block
+
+  // The lyrics thread's indexes, changed by the play thread on a seek.
+  std::mutex lyricsMutex_;
+  int64_t t0_ = 0, offset_ = 0;
+  int q_ = 0, r_ = 0;
+
+  TMP3Fade fade_;
+  bool soundStarted_ = true;
+};
+
+}  // namespace sv

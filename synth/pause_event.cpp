@@ -1,0 +1,7 @@
+#include "synth/pause_event.h"
+
+namespace sv {
+
+SyncEvent PauseEvent(SyncEvent::Mode::ManualReset, true);
+
+}  // namespace sv
