@@ -1,0 +1,617 @@
+#include "synth/sequencer.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "common/debug_out.h"
+#include "common/rounding.h"
+#include "synth/controllers.h"
+#include "synth/effects/equalizer.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/note_store.h"
+#include "synth/preset_lookup.h"
+#include "synth/synth_tables.h"
+#include "synth/voice_builder.h"
+#include "synth/workers.h"
+
+namespace sv {
+
+std::atomic<TRender*> RenderThread{nullptr};
+std::atomic<bool> Playing{false}, StopPlaying{false}, Paused{false}, PlaybackFinished{true}, EndReached{false},
+    SoundStarted{false};
+std::atomic<float> TempoFactor{1};
+std::atomic<float> SongTime{0};
+std::atomic<int> MaxVoices{0};
+
+namespace {
+
+constexpr int kSongEndStatus = kSongEnd;
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The highest priority the system grants this thread; without the right to it, normal priority.
+void RaisePriority(std::thread& t) {
+  sched_param param{};
+  param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+  (void)pthread_setschedparam(t.native_handle(), SCHED_FIFO, &param);
+}
+
+// Events whose channel byte is 128..254 were disabled by the analysis.
+bool IsDisabled(const TrackDataRec& e) { return e.Chnl < kNoChannel; }
+
+}  // namespace
+
+float VoiceEndLevelFor(int voiceCount) {
+  return voiceCount < 11 ? kVoiceEndLevelFew : std::min(0.0003f * static_cast<float>(voiceCount), 0.3f);
+}
+
+int SamplesToNextEvent(int32_t ticks, float samplesPerTick, float factor, double& acc) {
+  double add = static_cast<double>(ticks) * samplesPerTick;
+  if (factor > 0 && factor != 1) add /= factor;
+  acc += add;
+  if (!(acc > 0)) return 0;
+  const int n = RoundHalfEven(acc);
+  acc -= n;
+  return n;
+}
+
+std::unique_ptr<TRender> TRender::Create(TMidiIO& song, IRenderHost& host, const TRenderOptions& options,
+                                         bool outToFile) {
+  std::unique_ptr<TRender> r(new TRender(song, host, options, outToFile));
+  RenderThread = r.get();
+  StopPlaying = false;
+  EndReached = false;
+  Paused = false;
+  WorkersQuit = false;
+  SoundStarted = !options.SkipSilenceStart;
+  PieceStart = 0;
+  r->PrepareRendering();
+  TRender* self = r.get();
+  r->thread_ = std::thread([self] { self->Execute(); });
+  RaisePriority(r->thread_);
+  return r;
+}
+
+TRender::TRender(TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile)
+    : song_(song), host_(host), options_(options), outToFile_(outToFile) {}
+
+TRender::~TRender() {
+  if (thread_.joinable()) thread_.join();
+  TRender* self = this;
+  RenderThread.compare_exchange_strong(self, nullptr);
+}
+
+void TRender::PrepareRendering() {
+  Playing = true;
+  PrepareEffectChains();
+  nextWorker_ = 0;
+  VoiceCount = 0;
+  VoiceEndLevel = kVoiceEndLevelFew;
+  startTempo_ = song_.MidiTempo;
+  if (song_.PPQN <= 0) {
+    DebugOut("Render: the song has no time division");
+    Playing = false;
+  }
+  tickFactor_ = song_.PPQN > 0 ? static_cast<float>(1e-6 / song_.PPQN * SampleRate) : 0;
+  samplesPerTick_ = static_cast<float>(startTempo_) * tickFactor_;
+  ResetChannelControllers(-1);
+  for (int c = 0; c < kMidiChannels; ++c) {
+    host_.SetChannelProgIndex(c, 0);
+    ChnlMuted[c] = ChnlStrips[c].Present && options_.StripMuted[c];
+  }
+  host_.NoteStripsPlaying(true);
+  PeakL = PeakR = FileMaxL = FileMaxR = 0;
+  for (auto& v : LastControllerValue) v.Chnl = 255;
+  pendingSamples_ = 0;
+  nextEvent_ = 0;
+  host_.SetProgress(0);
+  if (!outToFile_ && Playing) {
+    WaveResult result = kWaveOk;
+    waveOut_ = host_.OpenDevice(options_.AudioOutDevice, static_cast<uint32_t>(SampleRate), result);
+    if (waveOut_ == nullptr) {
+      DebugOutFmt("Render: the sound device cannot be opened (%u)", result);
+      Playing = false;
+    }
+  }
+  if (Playing) {
+    files_.RenderingToFile = false;
+    lastEventIndex_ = song_.MEvents.Count() - 1;
+    nextEvent_ = 0;
+    for (int c = 0; c < kMidiChannels; ++c) {
+      MixBufL[c].fill(0);
+      MixBufR[c].fill(0);
+    }
+    OutPcmBuffer.fill({});
+    if (waveOut_) {
+      for (int i = 0; i < kRingBuffers; ++i) {
+        headers_[i].Data = &OutPcmBuffer[static_cast<size_t>(i) * kBlockSize];
+        headers_[i].BufferLength = kBlockBytes;
+        headers_[i].Flags = 0;
+        waveOut_->PrepareHeader(headers_[i]);
+      }
+    }
+    ringIndex_ = 0;
+  }
+  CreateWorkers(NumWorkers);
+  pauseEvent_.Set();
+  blockDoneEvent_.Set();
+  if (outToFile_ && Playing) CreateTempOutputs();
+
+  // Fades (device output only; the mixer applies them).
+  const float rate = static_cast<float>(SampleRate);
+  Fades = {};
+  fadeOutBegun_ = false;
+  if (options_.FadeInSecs > 0) {
+    Fades.FadeInStep = 1 / (rate * options_.FadeInSecs);
+    Fades.FadeInSamples = RoundHalfEven(rate * options_.FadeInSecs);
+    Fades.FadeGain = 0;
+  }
+  if (options_.FadeOutSecs > 0) {
+    Fades.FadeOutStep = 1 / (rate * options_.FadeOutSecs);
+    Fades.FadeOutSamples = RoundHalfEven(rate * options_.FadeOutSecs);
+  }
+  if (!outToFile_) {
+    const int e = RoundHalfEven(1000.0 * options_.LyricsSyncSecs);
+    if (e != 0) {
+      song_.MoveLyrics(-e);
+      lyricsMoved_ = true;
+    }
+  }
+}
+
+void TRender::CreateTempOutputs() {
+  files_.Options = options_.Output;
+  files_.Song = &song_;
+  files_.Presets = host_.Presets();
+  files_.SampleRate = SampleRate;
+  files_.OutFileName = options_.OutFileName;
+  files_.OutFileChosen = options_.OutFileChosen;
+  files_.SoundStarted = SoundStarted;
+  const std::string ext = OutputExtension(options_.Output.OutputFormat);
+  // Without the mix file (or its temporary float file) the run cannot start.
+  if (!files_.OpenOutputFile(song_.Filename, kMasterBus, ext) || files_.RawOut(kMasterBus, true) == nullptr) {
+    files_.RenderingToFile = false;
+    Playing = false;
+    return;
+  }
+  mixFileName_ = files_.Slot(kMasterBus).FileName;
+  files_.CurOutFileName = mixFileName_;
+  if (!options_.Output.SaveChannels) return;
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if (ChnlMuted[c] || !ChnlStrips[c].Present) continue;
+    if (files_.OpenOutputFile(song_.Filename, c, ext))
+      files_.RawOut(c, true);
+    else
+      files_.RenderingToFile = true;  // a channel file that fails leaves the mix going
+  }
+}
+
+void TRender::Execute() {
+  try {
+    Run();
+  } catch (const std::exception& ex) {
+    DebugOut(std::string("Render error ") + ex.what());
+  } catch (...) {
+    DebugOut("Render error");
+  }
+  StopPlaying = true;
+  WorkersQuit = true;
+  for (int i = 0; i < kMaxWorkers; ++i) WorkerStartEvents[i].Set();
+  DebugOutFmt("LastPolyphonyMax=%d", MaxVoices.load());
+  host_.RunOnGuiThread([this] { RenderStopped(); }, true);
+}
+
+void TRender::Run() {
+  if (!Playing || StopPlaying || EndReached) return;
+  PlaybackFinished = false;
+  factor_ = TempoFactor;
+  MaxVoices = 0;
+  nextEvent_ = 0;
+  pendingSamples_ = 0;
+  prevTick_ = 0;
+  acc_ = 0;
+  songSamples_ = 0;
+  SongTime = 0;
+  songPosSec_ = 0;
+  ChnlPortaLastNote.fill(0);
+  lastEventIndex_ = song_.MEvents.Count() - 1;
+  for (auto& p : ChnlPeakLevels) p.L = p.R = 0;
+  files_.RenderLyrics.clear();
+  files_.RenderChords.clear();
+  useLyrics_ = outToFile_ && options_.Output.OutputFormat == 1 && options_.SaveLyrics && !song_.LyricsText.empty();
+  useChords_ = useLyrics_ && !song_.Chords.empty();
+  if (outToFile_) {
+    files_.CurOutFileName = mixFileName_;
+    host_.RunOnGuiThread([this] { host_.ShowWaitForm(1); }, false);
+  } else {
+    host_.StartFollower();
+  }
+  seekAllowed_ = true;
+
+  while (lastEventIndex_ >= nextEvent_ && !StopPlaying) {
+    pauseEvent_.Wait();
+    if (StopPlaying || endRequested_) break;
+    TakeSeekRequest();
+    if (seeking_) {
+      if (seekBack_) {
+        songSamples_ = 0;
+        SongTime = 0;
+        songPosSec_ = 0;
+        ChnlPortaLastNote.fill(0);
+        seekBack_ = false;
+        ringIndex_ = 0;
+        nextEvent_ = 0;
+        pendingSamples_ = 0;
+        prevTick_ = 0;
+        acc_ = 0;
+        samplesPerTick_ = static_cast<float>(startTempo_) * tickFactor_;
+        fadeOutBegun_ = false;
+        Fades.FadingOut = false;
+        FreeAllWorkerNotes();
+      }
+      // A note at the target itself sounds: the seek ends at the first event there.
+      if (song_.MEvents.Get(nextEvent_)->When < seekTarget_)
+        pendingSamples_ = 0;  // nothing is rendered while skipping forward
+      else
+        seeking_ = false;
+    } else if (SoundStarted && pendingSamples_ > 0) {
+      if (!RenderPending()) continue;  // a seek came in meanwhile
+    }
+    TrackDataRec& e = *song_.MEvents.Get(nextEvent_);
+    if (!IsDisabled(e)) {
+      e.AbsTime = SongTime;
+      CheckFadeOut();
+      if (e.Ctrl == kSongEndStatus) break;
+      HandleEvent(e);
+    }
+    if (!AdvanceToNextEvent()) break;
+  }
+}
+
+void TRender::TakeSeekRequest() {
+  std::lock_guard lock(cs_);
+  if (!seekRequested_.exchange(false)) return;
+  // The notes end here, where the workers wait, never under a running worker.
+  ReleaseChannelNotes(255, false);
+  const int32_t target = seekTarget_;
+  seekBack_ = target < song_.MEvents.Get(nextEvent_)->When;
+  if (seekBack_) SoundStarted = !options_.SkipSilenceStart;
+  seeking_ = true;
+}
+
+void TRender::CheckFadeOut() {
+  if (Fades.FadeOutSamples <= 0 || fadeOutBegun_) return;
+  // Song time against song time: the rest of the song, played at the current factor, fits the fade.
+  const float f = factor_ > 0 ? factor_ : 1;
+  if ((song_.SongLengthSec - songPosSec_) / f <= options_.FadeOutSecs) {
+    Fades.FadingOut = true;
+    fadeOutBegun_ = true;
+  }
+}
+
+bool TRender::RenderPending() {
+  while (!StopPlaying && pendingSamples_ >= 1) {
+    if (seekRequested_ || endRequested_) return false;
+    RenderPiece();
+  }
+  return true;
+}
+
+void TRender::RenderPiece() {
+  const int n = std::min(pendingSamples_, kBlockSize - PieceStart);
+  const uint16_t end = static_cast<uint16_t>(PieceStart + n);
+  pendingSamples_ -= n;
+  VoiceEndLevel = VoiceEndLevelFor(VoiceCount);
+  blockDoneEvent_.Reset();
+  RenderPieceOnWorkers(PieceStart, end);
+  blockDoneEvent_.Set();
+  AdvanceKeyPressure(n);
+  for (auto& w : Workers)
+    if (w) w->PackNotes();
+  RecycleFinishedNotes(NoteStoreOf(song_));
+  if (end == kBlockSize) {
+    OutputBlock();
+    PieceStart = 0;
+    CountActiveVoices();
+    MaxVoices = std::max(MaxVoices.load(), VoiceCount);
+  } else {
+    PieceStart = end;
+  }
+}
+
+void TRender::OutputBlock() {
+  MixWorkerBuffers();
+  ApplyChannelGains(outToFile_ ? &files_ : nullptr);
+  MixChannelsToMaster();
+  framesOutput_ += kBlockSize;
+  if (outToFile_) {
+    if (!WriteMasterFileBlock(files_)) {
+      DebugOut("Render: the temporary output file cannot be written");
+      StopPlaying = true;
+    }
+  } else {
+    QueueDeviceBlock();
+  }
+}
+
+bool TRender::WaitForHeader(const WaveHeader& h) {
+  // Paced by the device; a stop or a seek ends the wait (a paused or stuck device would hold it).
+  while ((h.Flags & kWaveHdrInQueue) != 0) {
+    if (StopPlaying || seekRequested_ || endRequested_) return false;
+    SleepMs(1);
+  }
+  return true;
+}
+
+void TRender::QueueDeviceBlock() {
+  // A buffer still queued (a seek while paused left the ring full) is never overwritten.
+  if (!WaitForHeader(headers_[ringIndex_])) return;
+  FillOutputBlock(&OutPcmBuffer[static_cast<size_t>(ringIndex_) * kBlockSize]);
+  waveOut_->Write(headers_[ringIndex_]);
+  ringIndex_ = (ringIndex_ + 1) % kRingBuffers;
+  WaitForHeader(headers_[ringIndex_]);
+}
+
+void TRender::HandleEvent(TrackDataRec& e) {
+  const int ch = e.Chnl;
+  const bool channel = IsMidiChannel(ch);
+  switch (e.Ctrl) {
+    case kNoteOff:
+      if (seeking_ || !channel) break;
+      for (auto& w : Workers) {
+        if (!w) continue;
+        for (PTrackDataRec n : w->zNotes)
+          if (n != nullptr && n->ND != nullptr && n->Note == e.Note && n->Chnl == e.Chnl && n->Trck == e.Trck)
+            ReleaseNote(*n->ND, ch, true);
+      }
+      break;
+    case kNoteOn:
+      NoteOn(e);
+      break;
+    case kPolyPressure:
+      if (channel) SetKeyPressure(ch, e.Note, e.Vel);
+      break;
+    case kController:
+      if (useLyrics_ && song_.LyricsNote == kController && e.LyricPos > 0) {
+        CollectLyric(e.LyricPos - 1);
+      } else if (channel) {
+        HandleController(e);
+        if (!ChnlPortaOn[ch] || ChnlPortaTime[ch] == 0) ChnlPortaLastNote[ch] = 0;
+      }
+      break;
+    case kProgram:
+      if (!channel) break;
+      host_.SetChannelProgIndex(ch, e.NLength);
+      ApplyProgramChange(e);
+      break;
+    case kChannelPressure:
+      if (channel) SetChannelPressure(ch, e.Note);
+      break;
+    case kPitchBend:
+      if (channel) SetPitchWheel(ch, e.Tempo);
+      break;
+    case kSysEx:
+      if (e.Note == 241 && useChords_) CollectChord(e.Tempo);
+      break;
+    case kBeat:
+      if (outToFile_ && lastEventIndex_ > 0) {
+        const int percent = static_cast<int>(static_cast<int64_t>(nextEvent_) * 100 / lastEventIndex_);
+        host_.RunOnGuiThread([this, percent] { host_.UpdateWaitForm(percent); }, true);
+      }
+      break;
+    case kMeta:
+      if (e.Note == 0x51) {
+        samplesPerTick_ = static_cast<float>(e.Tempo) * tickFactor_;
+      } else if (e.Note == song_.LyricsNote && useLyrics_ && e.LyricPos > 0) {
+        CollectLyric(e.LyricPos - 1);
+      } else if (e.Note == 127 && e.Vel == 1 && useChords_) {
+        CollectChord(e.Tempo);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TRender::NoteOn(TrackDataRec& e) {
+  if (!SoundStarted) {
+    lyricTimeBase_ = SongTime;
+    SoundStarted = true;
+    files_.SoundStarted = true;
+  }
+  const int ch = e.Chnl;
+  if (seeking_ || !IsMidiChannel(ch) || ChnlMuted[ch]) return;
+  pauseEvent_.Wait();
+  const IPresetZones* zones = host_.ZonesOf(ChnlPresets[ch]);
+  if (CreateWave(e, true, zones, NoteStoreOf(song_)) > 0) {
+    SetControllerRamp(ChnlPressureRamp[ch], ch, 127, 1.0f, false);
+    if (e.ND->WExclusiveClass != 0) CutExclusiveClass(e.ND->WExclusiveClass, ch);
+    const int count = WorkerCount();
+    Workers[nextWorker_]->AddNewNote(&e);
+    if (count > 1) nextWorker_ = (nextWorker_ + 1) % count;
+    if (e.When == song_.lastNoteWhen) {
+      seekAllowed_ = false;
+      DebugOut("stopping");
+    }
+  } else if (ChnlPortaOn[ch]) {
+    ChnlPortaLastNote[ch] = e.Note;
+  }
+}
+
+void TRender::ApplyProgramChange(const TrackDataRec& e) {
+  const int ch = e.Chnl;
+  auto& progs = song_.ChnlProgs[ch];
+  if (e.NLength < 0 || static_cast<size_t>(e.NLength) >= progs.size()) return;
+  TArrProg& entry = progs[static_cast<size_t>(e.NLength)];
+  if (entry.P == nullptr && host_.Presets() != nullptr)
+    entry.P = host_.Presets()->LookupChannelPreset(ch, e.Vel, e.Note, false);
+  if (entry.P != nullptr) ChnlPresets[ch] = entry.P;
+}
+
+void TRender::AddCaptured(std::vector<TLyricsX>& list, std::string text) {
+  const double ms = (SongTime - lyricTimeBase_) * 1000.0;
+  list.push_back({std::move(text), static_cast<uint32_t>(std::max(0, RoundHalfEven(ms)))});
+}
+
+void TRender::CollectLyric(int i) {
+  std::string text = host_.LyricText(i);
+  if (host_.LyricStartsLine(i)) text = "\n" + text;
+  AddCaptured(files_.RenderLyrics, std::move(text));
+}
+
+void TRender::CollectChord(int i) {
+  if (i < 0 || static_cast<size_t>(i) >= song_.Chords.size()) return;
+  const TChord& chord = *song_.Chords[static_cast<size_t>(i)];
+  if (chord.nn1 < 0 || chord.nn1 > 11) return;
+  std::string text = host_.ChordText(i);
+  if (!text.empty()) AddCaptured(files_.RenderChords, std::move(text));
+}
+
+bool TRender::AdvanceToNextEvent() {
+  if (nextEvent_ >= lastEventIndex_) return false;
+  ++nextEvent_;
+  const TrackDataRec& next = *song_.MEvents.Get(nextEvent_);
+  const int32_t t = next.When;
+  pendingSamples_ = 0;
+  if (t > prevTick_) {
+    const int32_t ticks = t - prevTick_;
+    prevTick_ = t;
+    songPosSec_ += static_cast<float>(ticks) * samplesPerTick_ / static_cast<float>(SampleRate);
+    const float f = TempoFactor;
+    if (f != factor_) {
+      std::lock_guard lock(bpmMutex_);
+      bpmFactors_.push_back({f, t});
+      factor_ = f;
+    }
+    pendingSamples_ = SamplesToNextEvent(ticks, samplesPerTick_, factor_, acc_);
+    songSamples_ += pendingSamples_;
+    SongTime = static_cast<float>(static_cast<double>(songSamples_) / SampleRate);
+  }
+  if (next.Ctrl == kSongEndStatus) EndReached = true;
+  return true;
+}
+
+void TRender::Stop() {
+  try {
+    if (EndReached || RenderThread.load() != this) return;
+    pauseEvent_.Set();
+    blockDoneEvent_.Set();
+    host_.EndFollower();
+    StopPlaying = true;
+  } catch (const std::exception& ex) {
+    DebugOut(std::string("Render stop ") + ex.what());
+  }
+}
+
+void TRender::GoToWhen(int startNext) {
+  if (song_.MEvents.Count() == 0 || !seekAllowed_ || EndReached || outToFile_ || !Playing || StopPlaying) return;
+  std::lock_guard lock(cs_);
+  if (song_.MEvents.Get(song_.MEvents.Count() - 1)->When < startNext) {
+    endRequested_ = true;  // the run ends; the event walk never passes its last event
+    pauseEvent_.Set();
+    return;
+  }
+  const bool back = startNext < song_.MEvents.Get(nextEvent_)->When;
+  if (!Paused) {
+    if (waveOut_) {
+      waveOut_->Pause();
+      waveOut_->Reset();
+    }
+    host_.PauseFollower();
+    pauseEvent_.Reset();
+  }
+  seekTarget_ = startNext;
+  seekRequested_ = true;
+  host_.FollowerGoToPos(startNext);
+  if (song_.LyricsNote != 255 && back) host_.ResetLyrics();
+  if (!Paused) {
+    if (waveOut_) waveOut_->Restart();
+    if (host_.FollowerRunning()) {
+      host_.ContinueFollower();
+      SleepMs(500);
+    }
+    pauseEvent_.Set();
+  }
+}
+
+void TRender::Pause() {
+  if (Paused || !Playing) return;
+  Paused = true;
+  pauseEvent_.Reset();
+  if (waveOut_) waveOut_->Pause();
+  host_.PauseFollower();
+}
+
+void TRender::Resume() {
+  if (!Paused) return;
+  Paused = false;
+  if (waveOut_) waveOut_->Restart();
+  host_.ContinueFollower();
+  pauseEvent_.Set();
+}
+
+std::vector<TBPMFactor> TRender::BPMFactors() const {
+  std::lock_guard lock(bpmMutex_);
+  return bpmFactors_;
+}
+
+void TRender::RenderStopped() {
+  StopPlaying = true;
+  try {
+    host_.EndFollower();
+    if (files_.RenderingToFile) {
+      host_.ShowStatus("Finalizing.... Wait");
+      capturedLyrics_ = files_.RenderLyrics;
+      files_.FileMaxL = FileMaxL;
+      files_.FileMaxR = FileMaxR;
+      files_.FinishAll([this](const std::string& bareName) {
+        std::string shown = bareName;
+        std::replace(shown.begin(), shown.end(), '&', '@');
+        host_.ShowWritingFile(shown);
+      });
+    }
+    host_.ResetLyrics();
+    Playing = false;
+    FlushMasterVstTails();
+    FlushChannelVstTails();
+  } catch (const std::exception& ex) {
+    DebugOut(std::string("RenderStopped ") + ex.what());
+  }
+  samplesPerTick_ = static_cast<float>(startTempo_) * tickFactor_;
+  {
+    std::lock_guard lock(bpmMutex_);
+    bpmFactors_.clear();
+  }
+  for (int b = kMasterBus; b < kMidiChannels; ++b) Equalizers(b).DestroyBands();
+  host_.NoteStripsPlaying(false);
+  // Joined before anything they use goes away.
+  EndWorkers();
+  if (waveOut_) {
+    waveOut_->Reset();
+    for (auto& h : headers_) waveOut_->UnprepareHeader(h);
+    SleepMs(100);
+    if (waveOut_->Close() == kWaveStillPlaying) {
+      waveOut_->Reset();
+      SleepMs(500);
+      waveOut_->Close();
+    }
+    waveOut_.reset();
+  }
+  if (lyricsMoved_) {
+    song_.MoveLyricsBack();
+    lyricsMoved_ = false;
+  }
+  EndReached = false;
+  PlaybackFinished = true;
+  TRender* self = this;
+  RenderThread.compare_exchange_strong(self, nullptr);
+  host_.RenderEnded(outToFile_);
+}
+
+}  // namespace sv

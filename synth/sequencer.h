@@ -1,0 +1,143 @@
+#pragma once
+// TRender: the thread that plays a loaded song through the synthesis workers, to the sound device
+// or into audio files. It walks the song's merged event list, turns the tick distance between
+// events into samples (tempo, tempo factor, the fraction carried), renders those samples in pieces
+// of at most one block with one worker barrier per piece, dispatches every event, mixes and outputs
+// every full block, and hands its clean-up to the GUI thread when it ends.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/sync_event.h"
+#include "platform/wave_out.h"
+#include "song/midi_io.h"
+#include "synth/output/output_files.h"
+#include "synth/output/pcm_buffer.h"
+#include "synth/render_host.h"
+
+namespace sv {
+
+// A tempo-factor change noticed by the sequencer, applied by the follower from tick When on.
+struct TBPMFactor {
+  float F = 1;
+  int32_t When = 0;
+};
+
+class TRender;
+
+// Sequencer state shared with the GUI and the follower.
+extern std::atomic<TRender*> RenderThread;
+extern std::atomic<bool> Playing, StopPlaying, Paused, PlaybackFinished, EndReached, SoundStarted;
+extern std::atomic<float> TempoFactor;  // 0.5..2, written by the main window
+extern std::atomic<float> SongTime;     // seconds of output rendered before the current event
+extern std::atomic<int> MaxVoices;
+
+constexpr float kVoiceEndLevelFew = 0.0005f;
+
+// The level under which a voice ends, by the number of sounding voices.
+float VoiceEndLevelFor(int voiceCount);
+
+// Whole samples between two events: ticks x samplesPerTick, divided by a tempo factor other than 1
+// (only the new distance: the carried fraction is already in output samples), rounded, with the
+// rest carried in acc to the next event.
+int SamplesToNextEvent(int32_t ticks, float samplesPerTick, float factor, double& acc);
+
+class TRender {
+ public:
+  // Prepares a run on the GUI thread and starts the thread. The song and the host outlive it.
+  static std::unique_ptr<TRender> Create(TMidiIO& song, IRenderHost& host, const TRenderOptions& options,
+                                         bool outToFile);
+  // Joins the thread; call only after the host was told RenderEnded.
+  ~TRender();
+  TRender(const TRender&) = delete;
+  TRender& operator=(const TRender&) = delete;
+
+  // GUI thread: ask the run to end; seek to a tick; the transport's pause and resume.
+  void Stop();
+  void GoToWhen(int startNext);
+  void Pause();
+  void Resume();
+
+  // The tempo-factor changes of this run (the follower's view).
+  std::vector<TBPMFactor> BPMFactors() const;
+  // The mix file of a file render (empty otherwise); set when the run starts.
+  const std::string& MixFileName() const { return mixFileName_; }
+  bool RenderingToFile() const { return files_.RenderingToFile; }
+  int64_t FramesOutput() const { return framesOutput_; }
+  // The lyrics captured for an MP3 mix (kept after they went into the file).
+  const std::vector<TLyricsX>& CapturedLyrics() const { return capturedLyrics_; }
+
+ private:
+  TRender(TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile);
+  void PrepareRendering();
+  void CreateTempOutputs();
+  void Execute();
+  void Run();
+  void TakeSeekRequest();
+  bool RenderPending();
+  void RenderPiece();
+  void OutputBlock();
+  void QueueDeviceBlock();
+  bool WaitForHeader(const WaveHeader& h);
+  void HandleEvent(TrackDataRec& e);
+  void NoteOn(TrackDataRec& e);
+  void ApplyProgramChange(const TrackDataRec& e);
+  void CollectLyric(int i);
+  void CollectChord(int i);
+  void AddCaptured(std::vector<TLyricsX>& list, std::string text);
+  bool AdvanceToNextEvent();
+  void CheckFadeOut();
+  void RenderStopped();
+
+  TMidiIO& song_;
+  IRenderHost& host_;
+  const TRenderOptions options_;
+  const bool outToFile_;
+  TOutputFiles files_;
+  std::string mixFileName_;
+  std::unique_ptr<IWaveOut> waveOut_;
+  std::array<WaveHeader, kRingBuffers> headers_;
+  int ringIndex_ = 0;
+
+  SyncEvent pauseEvent_{SyncEvent::Mode::ManualReset, true};
+  SyncEvent blockDoneEvent_{SyncEvent::Mode::ManualReset, true};
+  std::mutex cs_;  // a seek request and the device moves it makes
+
+  // Render-thread state.
+  std::atomic<int> nextEvent_{0};
+  int lastEventIndex_ = -1;
+  int32_t prevTick_ = 0;
+  double acc_ = 0;
+  int64_t songSamples_ = 0;  // output samples before the current event: SongTime without drift
+  int pendingSamples_ = 0;
+  int nextWorker_ = 0;
+  float tickFactor_ = 0, samplesPerTick_ = 0;
+  int startTempo_ = 500000;
+  float factor_ = 1;
+  float songPosSec_ = 0;  // song seconds at tempo factor 1, for the fade-out
+  bool fadeOutBegun_ = false;
+  bool lyricsMoved_ = false;
+  float lyricTimeBase_ = 0;
+  std::atomic<int64_t> framesOutput_{0};
+  std::vector<TLyricsX> capturedLyrics_;
+  std::atomic<bool> seekAllowed_{true};
+  bool useLyrics_ = false, useChords_ = false;
+
+  // A seek recorded by the GUI thread, acted on by the render thread.
+  std::atomic<bool> seeking_{false};
+  bool seekBack_ = false;
+  std::atomic<bool> seekRequested_{false};
+  std::atomic<bool> endRequested_{false};  // a seek past the last event
+  std::atomic<int32_t> seekTarget_{0};
+
+  mutable std::mutex bpmMutex_;
+  std::vector<TBPMFactor> bpmFactors_;
+
+  std::thread thread_;
+};
+
+}  // namespace sv

@@ -1,0 +1,482 @@
+#include "synth/sequencer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "common/debug_out.h"
+#include "common/testsupport/test_support.h"
+#include "synth/mixer.h"
+#include "synth/output/output_writer.h"
+#include "synth/synth_tables.h"
+#include "synth/tests/voice_fixture.h"
+#include "synth/voice_builder.h"
+#include "synth/workers.h"
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// One zone over a looping sample of constant level: every note sounds until it is released.
+class LoopPreset : public IPresetZones {
+ public:
+  LoopPreset() : audio_(1000, 8000) {
+    sample_.NumSamples = sample_.Frames = 1000;
+    sample_.Startloop = 100;
+    sample_.Endloop = 900;
+    sample_.SampleRate = 44100;
+    sample_.OriginalKey = 60;
+    split_[54] = {true, 1};  // sampleModes: loop
+  }
+  int Bank() const override { return 0; }
+  int Program() const override { return 0; }
+  std::string Name() const override { return "Loop"; }
+  int NumLayers() const override { return 2; }
+  const TGenSlots& LayerGens(int) const override { return empty_; }
+  TPCCModulatorArray LayerModulators(int) const override { return {}; }
+  int NumSplits(int) const override { return 2; }
+  const TGenSlots& SplitGens(int, int s) const override { return s == 0 ? empty_ : split_; }
+  uint8_t SplitKeyLo(int, int) const override { return 0; }
+  uint8_t SplitKeyHi(int, int) const override { return 127; }
+  bool SplitSample(int, int, bool load, TVoiceSample& out) const override {
+    out = sample_;
+    out.Data = load ? audio_.data() : nullptr;
+    return true;
+  }
+  TPCCModulatorArray NoteModulators(int, int) const override { return {}; }
+  TPCCModulatorArray ControllerModulators(int, int) const override { return {}; }
+
+ private:
+  std::vector<int16_t> audio_;
+  TVoiceSample sample_;
+  TGenSlots empty_{}, split_{};
+};
+
+// The program around the sequencer: a GUI thread that the test pumps, a fake device whose clock
+// the test advances, and a record of what the sequencer asked for.
+class FakeHost : public IRenderHost {
+ public:
+  void RunOnGuiThread(std::function<void()> f, bool wait) override { gui.Post(std::move(f), wait); }
+  void SetProgress(int) override {}
+  void ShowWaitForm(int kind) override { waitForm = kind; }
+  void UpdateWaitForm(int percent) override { lastPercent = percent; }
+  void ShowStatus(const std::string& text) override { status = text; }
+  void ShowWritingFile(const std::string&) override {}
+  void RenderEnded(bool) override { ended = true; }
+  void StartFollower() override { followerStarted = true; }
+  void PauseFollower() override {}
+  void ContinueFollower() override {}
+  void FollowerGoToPos(int) override {}
+  void EndFollower() override {}
+  bool FollowerRunning() override { return false; }
+  std::string LyricText(int i) override { return "la" + std::to_string(i); }
+  bool LyricStartsLine(int) override { return false; }
+  std::string ChordText(int) override { return {}; }
+  void ResetLyrics() override {}
+  void NoteStripsPlaying(bool) override {}
+  void SetChannelProgIndex(int, int) override {}
+  IPresetLookup* Presets() override { return nullptr; }
+  const IPresetZones* ZonesOf(RPresetData*) override { return &preset; }
+  std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) override {
+    auto d = std::make_unique<FakeWaveOut>();
+    if (failOpen) d->FailNextOpen(kWaveBadDeviceId);
+    result = d->Open(device, rate);
+    if (result != kWaveOk) return nullptr;
+    device_ = d.get();
+    return d;
+  }
+
+  // Pumps the GUI queue and plays `frames` on the device per step until the run has ended.
+  bool RunUntilEnded(uint64_t framesPerStep = kBlockFrames, int timeoutMs = 60000,
+                     const std::function<void()>& eachStep = {}) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ended && Clock::now() < deadline) {
+      gui.PumpFor(1);
+      if (ended) break;
+      if (device_ != nullptr) device_->AdvanceFrames(framesPerStep);
+      if (eachStep) eachStep();
+    }
+    device_ = ended ? nullptr : device_;
+    return ended;
+  }
+  FakeWaveOut* device() { return device_; }
+
+  TCallQueue gui;
+  LoopPreset preset;
+  bool failOpen = false, ended = false, followerStarted = false;
+  int waitForm = -1, lastPercent = -1;
+  std::string status;
+
+ private:
+  FakeWaveOut* device_ = nullptr;
+};
+
+// A small song at PPQN 96 and 500000 us per quarter: 229.6875 samples per tick, 22050 per beat.
+struct TestSong {
+  TMidiIO song;
+  std::vector<std::unique_ptr<TrackDataRec>> events;
+
+  TrackDataRec& Add(int32_t when, uint8_t ctrl, int8_t chnl = 0, uint8_t note = 60, uint8_t vel = 100) {
+    auto e = std::make_unique<TrackDataRec>();
+    e->When = when;
+    e->Ctrl = ctrl;
+    e->Chnl = chnl;
+    e->Note = note;
+    e->Vel = vel;
+    e->Trck = 1;
+    song.MEvents.Add(e.get());
+    events.push_back(std::move(e));
+    return *events.back();
+  }
+  TestSong() {
+    song.PPQN = 96;
+    song.MidiTempo = 500000;
+  }
+  // Song length and last note from the events (what the analysis would find).
+  void Finish(float lengthSec) {
+    song.SongLengthSec = lengthSec;
+    for (auto& e : events)
+      if (e->Ctrl == kNoteOn) song.lastNoteWhen = e->When;
+  }
+};
+
+// The 3-event song: a note from tick 0 to 96, the song end at 192 (1 s, 44100 samples).
+void ThreeEvents(TestSong& s, int32_t noteAt = 0) {
+  s.Add(noteAt, kNoteOn);
+  s.Add(96, kNoteOff);
+  s.Add(192, kSongEnd, kNoChannel);
+  s.Finish(1.0f);
+}
+
+class SequencerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetEngine();
+    SampleRate = 44100;
+    NumWorkers = 2;
+    TempoFactor = 1;
+    for (auto& s : ChnlStrips) s.Present = true;
+    options_.OutFileName = (dir_.Path() / "out.wav").string();
+    options_.OutFileChosen = true;
+  }
+  void TearDown() override {
+    TempoFactor = 1;
+    NumWorkers = 1;
+  }
+
+  // Renders the song to a WAV file and answers its frame count (-1 when no file came out).
+  int64_t RenderToFile(TestSong& s) {
+    host_.ended = false;
+    auto r = TRender::Create(s.song, host_, options_, true);
+    EXPECT_TRUE(host_.RunUntilEnded());
+    r.reset();
+    std::error_code ec;
+    const auto size = fs::file_size(options_.OutFileName, ec);
+    if (ec) return -1;
+    return static_cast<int64_t>(size - 44) / 4;
+  }
+  std::vector<int16_t> WavSamples() {
+    const std::string bytes = test::ReadWholeFile(options_.OutFileName);
+    if (bytes.size() < 44) return {};
+    std::vector<int16_t> v((bytes.size() - 44) / 2);
+    std::memcpy(v.data(), bytes.data() + 44, v.size() * 2);
+    return v;
+  }
+
+  test::TempDir dir_;
+  FakeHost host_;
+  TRenderOptions options_;
+};
+
+TEST(SequencerTiming, SamplesBetweenEventsCarryTheFraction) {
+  struct Case {
+    int32_t ticks;
+    float factor;
+    int first;
+  };
+  const float spt = 500000 * static_cast<float>(1e-6 / 96 * 44100);  // 229.6875
+  for (const Case c : {Case{96, 1, 22050}, Case{96, 2, 11025}, Case{96, 0.5f, 44100}, Case{1, 1, 230}, Case{0, 1, 0}}) {
+    double acc = 0;
+    EXPECT_EQ(SamplesToNextEvent(c.ticks, spt, c.factor, acc), c.first) << c.ticks << " " << c.factor;
+  }
+  // 96 one-tick steps add up to one beat exactly: the fractions carry instead of adding up errors.
+  for (float factor : {1.0f, 2.0f, 0.5f}) {
+    double acc = 0;
+    int sum = 0;
+    for (int i = 0; i < 96; ++i) sum += SamplesToNextEvent(1, spt, factor, acc);
+    EXPECT_EQ(sum, RoundHalfEven(22050 / factor)) << factor;
+  }
+}
+
+TEST(SequencerTiming, VoiceEndLevelGrowsWithPolyphony) {
+  EXPECT_FLOAT_EQ(VoiceEndLevelFor(10), 0.0005f);
+  EXPECT_FLOAT_EQ(VoiceEndLevelFor(100), 0.03f);
+  EXPECT_FLOAT_EQ(VoiceEndLevelFor(5000), 0.3f);
+}
+
+TEST_F(SequencerTest, FileRenderWritesWholeBlocksOfTheSong) {
+  TestSong s;
+  ThreeEvents(s);
+  // 44100 samples: 21 full blocks; the last partial block is never output.
+  EXPECT_EQ(RenderToFile(s), 21 * kBlockFrames);
+  EXPECT_EQ(host_.waitForm, 1);
+  EXPECT_FALSE(host_.followerStarted);
+  const auto pcm = WavSamples();
+  ASSERT_EQ(pcm.size(), 2u * 21 * kBlockFrames);
+  EXPECT_GT(std::abs(pcm[2 * 1000]), 100);    // the note sounds
+  EXPECT_EQ(pcm[2 * (21 * kBlockFrames - 10)], 0);  // released and silent before the end
+  EXPECT_FALSE(Playing);
+  EXPECT_TRUE(PlaybackFinished);
+  EXPECT_EQ(RenderThread.load(), nullptr);
+}
+
+TEST_F(SequencerTest, TempoFactorAndSkipSilenceShortenTheRender) {
+  {
+    TestSong s;
+    ThreeEvents(s);
+    TempoFactor = 2;  // 22050 samples: 10 blocks
+    EXPECT_EQ(RenderToFile(s), 10 * kBlockFrames);
+    TempoFactor = 1;
+  }
+  {
+    // The note starts at tick 96 and the song end comes 96 ticks after it. The event list always
+    // begins at tick 0 (the first beat).
+    TestSong s;
+    s.Add(0, kBeat, kNoChannel);
+    s.Add(96, kNoteOn);
+    s.Add(192, kNoteOff);
+    s.Add(288, kSongEnd, kNoChannel);
+    s.Finish(1.5f);
+    options_.SkipSilenceStart = true;
+    EXPECT_EQ(RenderToFile(s), 21 * kBlockFrames);  // 44100 of 66150 samples
+    options_.SkipSilenceStart = false;
+    EXPECT_EQ(RenderToFile(s), 32 * kBlockFrames);
+  }
+}
+
+TEST_F(SequencerTest, TempoFactorChangeIsRecordedAtTheNextEvent) {
+  TestSong s;
+  for (int i = 0; i < 40; ++i) s.Add(i * 96, kController, 0, 7, 100);
+  s.Add(40 * 96, kSongEnd, kNoChannel);
+  s.Finish(20);
+  auto r = TRender::Create(s.song, host_, options_, false);
+  std::vector<TBPMFactor> seen;
+  bool changed = false;
+  EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
+    if (!changed && r->FramesOutput() > 10 * kBlockFrames) {
+      TempoFactor = 2;
+      changed = true;
+    }
+    if (seen.empty()) seen = r->BPMFactors();
+  }));
+  r.reset();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FLOAT_EQ(seen[0].F, 2.0f);
+  EXPECT_EQ(seen[0].When % 96, 0);  // the tick of an event
+}
+
+TEST_F(SequencerTest, DeviceRunIsPacedByTheRingAndFades) {
+  TestSong s;
+  ThreeEvents(s);
+  options_.FadeInSecs = 0.5f;
+  auto r = TRender::Create(s.song, host_, options_, false);
+  ASSERT_NE(host_.device(), nullptr);
+  // Without the device playing, the sequencer fills the ring and waits.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(r->FramesOutput(), kRingBuffers * kBlockFrames);
+  FakeWaveOut* device = host_.device();
+  std::vector<uint8_t> played;
+  EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
+    if (host_.device() != nullptr) played = device->PlayedAudio();
+  }));
+  r.reset();
+  EXPECT_TRUE(host_.followerStarted);
+  ASSERT_GE(played.size(), 4u * 15000);
+  auto left = [&](size_t frame) {
+    int16_t v;
+    std::memcpy(&v, played.data() + frame * 4, 2);
+    return v;
+  };
+  // The fade-in: the level rises over 22050 frames.
+  EXPECT_LT(std::abs(left(2000)), std::abs(left(11000)));
+  EXPECT_LT(std::abs(left(11000)), std::abs(left(21000)));
+}
+
+TEST_F(SequencerTest, DeviceThatCannotOpenEndsTheRunAtOnce) {
+  TestSong s;
+  ThreeEvents(s);
+  host_.failOpen = true;
+  auto r = TRender::Create(s.song, host_, options_, false);
+  EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 10000));
+  r.reset();
+  EXPECT_EQ(r, nullptr);
+  EXPECT_FALSE(Playing);
+  EXPECT_FALSE(host_.followerStarted);
+}
+
+// A long song of notes every beat, for pausing and seeking while it plays.
+void LongSong(TestSong& s, int beats) {
+  for (int i = 0; i < beats; ++i) {
+    s.Add(i * 96, kNoteOn, 0, static_cast<uint8_t>(48 + i % 24));
+    s.Add(i * 96 + 48, kNoteOff, 0, static_cast<uint8_t>(48 + i % 24));
+  }
+  s.Add(beats * 96, kSongEnd, kNoChannel);
+  s.Finish(beats * 0.5f);
+}
+
+TEST_F(SequencerTest, PauseHoldsTheRunAndResumeContinues) {
+  TestSong s;
+  LongSong(s, 20);  // 10 s
+  auto r = TRender::Create(s.song, host_, options_, false);
+  for (int i = 0; i < 20; ++i) {
+    host_.gui.PumpFor(1);
+    host_.device()->AdvanceFrames(kBlockFrames);
+  }
+  r->Pause();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int64_t held = r->FramesOutput();
+  for (int i = 0; i < 30; ++i) {
+    host_.gui.PumpFor(1);
+    host_.device()->AdvanceFrames(kBlockFrames);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A paused run renders at most what was pending before the next event.
+  EXPECT_LE(r->FramesOutput(), held + 11 * kBlockFrames);
+  EXPECT_LT(r->FramesOutput(), 10 * 44100);
+  r->Resume();
+  EXPECT_TRUE(host_.RunUntilEnded());
+  EXPECT_GE(r->FramesOutput(), 10 * 44100 - kBlockFrames);
+  r.reset();
+}
+
+TEST_F(SequencerTest, SeeksBackForwardAndPastTheEnd) {
+  struct Case {
+    const char* name;
+    int target;
+    int64_t minFrames, maxFrames;
+  };
+  // Each seek happens once 2 s of a 10 s song have been output.
+  const Case cases[] = {
+      {"back to the start", 0, 11 * 44100, 13 * 44100},
+      {"forward to 8 s", 16 * 96, 3 * 44100, 5 * 44100},
+      {"past the end", 100 * 96, 0, 3 * 44100},
+  };
+  for (const Case& c : cases) {
+    TestSong s;
+    LongSong(s, 20);
+    host_.ended = false;
+    auto r = TRender::Create(s.song, host_, options_, false);
+    bool sought = false;
+    EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
+      if (!sought && r->FramesOutput() >= 2 * 44100) {
+        r->GoToWhen(c.target);
+        sought = true;
+      }
+    })) << c.name;
+    EXPECT_GE(r->FramesOutput(), c.minFrames) << c.name;
+    EXPECT_LE(r->FramesOutput(), c.maxFrames) << c.name;
+    r.reset();
+  }
+}
+
+TEST_F(SequencerTest, SeekIsRefusedOnceTheLastNoteStarted) {
+  TestSong s;
+  LongSong(s, 4);
+  auto r = TRender::Create(s.song, host_, options_, false);
+  bool sought = false;
+  EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
+    if (!sought && r->FramesOutput() >= static_cast<int64_t>(1.8 * 44100)) {
+      r->GoToWhen(0);  // the fourth note started at 1.5 s
+      sought = true;
+    }
+  }));
+  EXPECT_LT(r->FramesOutput(), 3 * 44100);
+  r.reset();
+}
+
+TEST_F(SequencerTest, StopAndSeekStress) {
+  for (int round = 0; round < 5; ++round) {
+    TestSong s;
+    LongSong(s, 40);
+    host_.ended = false;
+    auto r = TRender::Create(s.song, host_, options_, false);
+    int steps = 0;
+    EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames / 2, 60000, [&] {
+      ++steps;
+      if (steps % 7 == 0) r->GoToWhen((steps * 37) % (40 * 96));
+      if (steps % 11 == 0) r->Pause();
+      if (steps % 11 == 3) r->Resume();
+      if (steps == 60 + round * 10) r->Stop();
+    })) << round;
+    r.reset();
+    EXPECT_FALSE(Playing);
+  }
+}
+
+TEST_F(SequencerTest, ExceptionInTheRunStillEndsItAndCleansUp) {
+  struct ThrowingHost : FakeHost {
+    const IPresetZones* ZonesOf(RPresetData*) override { throw std::runtime_error("broken preset"); }
+  } host;
+  TestSong s;
+  ThreeEvents(s);
+  DebugCapture debug;
+  auto r = TRender::Create(s.song, host, options_, true);
+  EXPECT_TRUE(host.RunUntilEnded());
+  r.reset();
+  EXPECT_TRUE(debug.Contains("Render error broken preset"));
+  EXPECT_TRUE(StopPlaying);
+  EXPECT_FALSE(Playing);
+  EXPECT_EQ(WorkerCount(), 0);
+}
+
+TEST_F(SequencerTest, OutputFileThatCannotBeCreatedMeansNoRun) {
+  TestSong s;
+  ThreeEvents(s);
+  options_.OutFileName = (dir_.Path() / "missing" / "out.wav").string();
+  auto r = TRender::Create(s.song, host_, options_, true);
+  EXPECT_TRUE(host_.RunUntilEnded());
+  EXPECT_EQ(r->FramesOutput(), 0);
+  EXPECT_FALSE(r->RenderingToFile());
+  r.reset();
+  EXPECT_FALSE(fs::exists(dir_.Path() / "missing"));
+}
+
+TEST_F(SequencerTest, Mp3LyricsAreTimedFromTheFirstNoteWithSkipSilence) {
+  TestSong s;
+  s.Add(0, kBeat, kNoChannel);
+  auto& lyric = s.Add(96, kMeta, kNoChannel, 0x05);
+  lyric.LyricPos = 1;
+  s.Add(96, kNoteOn);
+  auto& lyric2 = s.Add(192, kMeta, kNoChannel, 0x05);
+  lyric2.LyricPos = 2;
+  s.Add(288, kNoteOff);
+  s.Add(384, kSongEnd, kNoChannel);
+  s.Finish(2);
+  s.song.LyricsNote = 0x05;
+  s.song.LyricsText.resize(2);
+  options_.SkipSilenceStart = true;
+  options_.SaveLyrics = true;
+  options_.Output.OutputFormat = 1;
+  options_.OutFileName = (dir_.Path() / "out.mp3").string();
+  // The capture does not depend on the encoder: a WAV writer stands in for it.
+  RegisterOutputFormat(1, [] { return std::unique_ptr<IOutputWriter>(std::make_unique<TWavWriter>()); });
+  auto r = TRender::Create(s.song, host_, options_, true);
+  const bool ended = host_.RunUntilEnded();
+  RegisterOutputFormat(1, nullptr);
+  ASSERT_TRUE(ended);
+  const auto lyrics = r->CapturedLyrics();
+  r.reset();
+  // Counted from the first note at 0.5 s, not from the start of the song.
+  ASSERT_EQ(lyrics.size(), 2u);
+  EXPECT_EQ(lyrics[1].Text, "la1");
+  EXPECT_EQ(lyrics[1].Time, 500u);
+}
+
+}  // namespace
+}  // namespace sv

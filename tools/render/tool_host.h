@@ -1,0 +1,83 @@
+#pragma once
+// The renderer's program around the sequencer, without a GUI: the calling thread pumps the calls the
+// sequencer makes to "the GUI thread"; presets come from the SoundFont list, voices from the
+// SoundFont library's zones; only file output.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "soundfont/soundfont_list.h"
+#include "synth/channel_preset_lookup.h"
+#include "synth/render_host.h"
+#include "synth/sf2_preset_zones.h"
+
+namespace sv {
+
+class ToolHost : public IRenderHost {
+ public:
+  explicit ToolHost(TMidiIO& song) : song_(song) { lookup_.Context.Song = &song; }
+
+  void RunOnGuiThread(std::function<void()> f, bool wait) override { gui.Post(std::move(f), wait); }
+  void SetProgress(int) override {}
+  void ShowWaitForm(int) override {}
+  void UpdateWaitForm(int) override {}
+  void ShowStatus(const std::string&) override {}
+  void ShowWritingFile(const std::string&) override {}
+  void RenderEnded(bool) override { ended = true; }
+  void StartFollower() override {}
+  void PauseFollower() override {}
+  void ContinueFollower() override {}
+  void FollowerGoToPos(int) override {}
+  void EndFollower() override {}
+  bool FollowerRunning() override { return false; }
+  std::string LyricText(int i) override {
+    return i >= 0 && static_cast<size_t>(i) < song_.LyricsText.size() ? song_.LyricsText[static_cast<size_t>(i)].Text
+                                                                       : std::string();
+  }
+  bool LyricStartsLine(int) override { return false; }
+  std::string ChordText(int) override { return {}; }
+  void ResetLyrics() override {}
+  void NoteStripsPlaying(bool) override {}
+  void SetChannelProgIndex(int channel, int index) override {
+    if (channel >= 0 && channel < kMidiChannels) ChnlProgIndex[channel] = static_cast<uint16_t>(index);
+  }
+  IPresetLookup* Presets() override { return &lookup_; }
+  const IPresetZones* ZonesOf(RPresetData* preset) override {
+    if (preset == nullptr) return nullptr;
+    std::lock_guard lock(mutex_);
+    auto& z = zones_[preset];
+    if (!z) z = std::make_unique<TSf2PresetZones>(*preset);
+    return z.get();
+  }
+  std::unique_ptr<IWaveOut> OpenDevice(int, uint32_t, WaveResult& result) override {
+    result = kWaveNoDriver;  // this tool renders to files only
+    return nullptr;
+  }
+
+  TCallQueue gui;
+  std::atomic<bool> ended{false};
+
+ private:
+  TMidiIO& song_;
+  TChannelPresetLookup lookup_;
+  std::mutex mutex_;
+  std::map<const RPresetData*, std::unique_ptr<TSf2PresetZones>> zones_;
+};
+
+
+// Every channel plays the SoundFont, starting on program 0 of its bank (the drum kit on the drum
+// channel) until the song's own program changes.
+inline void UseSoundFontOnAllChannels(TSf2Riff* riff, ToolHost& host) {
+  DefaultSF2Riff = riff;
+  for (auto& c : ChnlSF2) c = riff;
+  for (int c = 0; c < kMidiChannels; ++c) ChnlPresets[c] = host.Presets()->LookupChannelPreset(c, 0, 0, false);
+}
+
+// Waits for the run to end while pumping its GUI-thread calls.
+inline void PumpUntilEnded(ToolHost& host) {
+  while (!host.ended) host.gui.PumpFor(20);
+}
+
+}  // namespace sv
