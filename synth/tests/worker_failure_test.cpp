@@ -33,6 +33,12 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The nothrow forms too (the library's temporary buffers use them), so every allocation of this
+// binary pairs with the replaced delete.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return TakeFailure() ? nullptr : std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 namespace sv {
