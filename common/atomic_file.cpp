@@ -79,14 +79,15 @@ bool AtomicFileWriter::Commit() {
     Abort();
     return false;
   }
-  // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
+  // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask. Set by
+  // path: a writer that wrote the temporary file through a path of its own may have replaced it.
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
-    ::fchmod(fd_, st.st_mode & 07777);
+    ::chmod(temp_.c_str(), st.st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
+    ::chmod(temp_.c_str(), 0666 & ~mask);
   }
   if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
     fd_ = -1;

@@ -1,5 +1,7 @@
 #include "song/mp3_file.h"
 
+#include "platform/folders.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +32,8 @@ MP3Decoder g_decoder;
 
 bool BindDecoder() {
   std::lock_guard<std::mutex> lock(g_bindMutex);
-  return g_decoder.Bound() || g_decoder.Bind(g_libraryFolder);
+  // The program folder unless a caller (a test) named another one.
+  return g_decoder.Bound() || g_decoder.Bind(g_libraryFolder.empty() ? ProgramFolder() : g_libraryFolder);
 }
 
 void FreeAudio(TDecodedMP3& record) {

@@ -11,7 +11,7 @@
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "song/mp3_file.h"
 #include "synth/mixer.h"
-#include "synth/output/mp3_file_output.h"
+#include "synth/mp3_file_output.h"
 
 namespace sv {
 namespace {

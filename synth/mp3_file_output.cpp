@@ -1,4 +1,4 @@
-#include "synth/output/mp3_file_output.h"
+#include "synth/mp3_file_output.h"
 
 #include <algorithm>
 #include <cmath>
