@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "song/id3v2.h"
 #include "synth/output/encoder_library.h"
 #include "synth/output/mp3_writer.h"
 #include "synth/output/tests/encoder_test_support.h"
@@ -160,6 +161,36 @@ TEST_F(Mp3WriterTest, VbrPresetWritesAnInfoFrameWithItsFrameCount) {
 }
 
 // The encoder library itself: what it refuses instead of encoding into a broken stream.
+// The song's lyrics and chords added to a rendered MP3: the project's tag reader finds them with
+// their times and line break, and the audio still decodes to the same frames.
+TEST_F(Mp3WriterTest, SyncedLyricsReadBackAndTheAudioStillDecodes) {
+  const std::string name = test::RenderTone(dir, 1, -1, "128 kbs");
+  ASSERT_FALSE(name.empty());
+  TMpgDecoded before;
+  ASSERT_TRUE(DecodeWithMpg123(name, before));
+  TOutputFiles out;
+  out.OutFileName = name;
+  out.RenderLyrics = {{"Hel", 0}, {"lo", 500}, {"\n", 900}, {"World", 1000}};
+  out.RenderChords = {{"Am", 0}, {"G", 1000}};
+  ASSERT_TRUE(out.WriteSyncedLyricsFrame());
+  EXPECT_TRUE(out.RenderLyrics.empty());
+
+  TID3v2 tag;
+  ASSERT_TRUE(tag.ReadFromFile(name));
+  ASSERT_TRUE(tag.SYLT.TextContent.has_value());
+  const auto& lyrics = *tag.SYLT.TextContent;
+  ASSERT_EQ(lyrics.size(), 3u);
+  EXPECT_EQ(lyrics[0].Text, "Hel");
+  EXPECT_EQ(lyrics[1].Time, 500u);
+  EXPECT_EQ(lyrics[2].Text, "\nWorld");
+  EXPECT_EQ(lyrics[2].Time, 1000u);
+  ASSERT_TRUE(tag.SYLT.ChordsContent.has_value());
+  EXPECT_EQ(tag.SYLT.ChordsContent->at(1).Text, "G");
+  TMpgDecoded after;
+  ASSERT_TRUE(DecodeWithMpg123(name, after));
+  EXPECT_EQ(after.frames, before.frames);
+}
+
 TEST(Mp3EncoderLibrary, RefusesBadConfigurationsHandlesAndOversizedChunks) {
   TRuntimeLibrary lib;
   ASSERT_TRUE(lib.Open(ProgramFolder(), "libLAME64.so"));
