@@ -18,7 +18,7 @@ function(sonavell_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} sv_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "SONAVELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES TIMEOUT 300 LABELS ${T_NAME} ENVIRONMENT "SONAVELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # sonavell_library(NAME target [DEPS libs...])

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: set up, build, run every test; then the engine again under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# AddressSanitizer + UndefinedBehaviorSanitizer; then the threaded parts (workers, sequencer, mixer,
+# live and MP3 threads, the device and event stand-ins) under ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -11,3 +12,9 @@ bash "$top/scripts/setup.sh" --build-dir "$top/build"
 bash "$top/scripts/setup.sh" --build-dir "$top/build-asan" --sanitize
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$jobs")
+
+cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELL_TSAN=ON \
+  $(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake --build "$top/build-tsan" --target synth_tests platform_tests wasapi Dekamp3
+(cd "$top/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+   ctest --output-on-failure -j"$jobs" -L '^(synth_tests|platform_tests)$')

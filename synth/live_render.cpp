@@ -220,9 +220,10 @@ void TRenderLive::Execute() {
     } else if (waveOut_) {
       RunWaveOut();
     } else {
-      // Nothing would pace the thread: end live mode and say why.
-      running_.store(false, std::memory_order_release);
+      // Nothing would pace the thread: end live mode and say why (the reason first, so whoever sees
+      // the thread stopped also finds it).
       host_.LiveEnded("No audio output could be opened");
+      running_.store(false, std::memory_order_release);
       return;
     }
   } catch (const std::exception& e) {
