@@ -88,12 +88,12 @@ class FakeClient final : public ModelledClient {
 class FakeEndpoints final : public EndpointList {
  public:
   FakeEndpoints() {
-    const std::string spec = EnvText("SONAVELL_WASAPI_FAKE_ENDPOINTS");
+    const std::string listText = EnvText("SONAVELL_WASAPI_FAKE_ENDPOINTS");
     size_t start = 0;
-    while (!spec.empty() && start <= spec.size()) {
-      const size_t bar = spec.find('|', start);
-      const size_t end = bar == std::string::npos ? spec.size() : bar;
-      names_.push_back(Utf8ToUtf16(spec.substr(start, end - start)));
+    while (!listText.empty() && start <= listText.size()) {
+      const size_t bar = listText.find('|', start);
+      const size_t end = bar == std::string::npos ? listText.size() : bar;
+      names_.push_back(Utf8ToUtf16(listText.substr(start, end - start)));
       start = end + 1;
     }
   }
