@@ -100,18 +100,6 @@ void ApplyChannelChain(int i) {
   if (ChnlStrips[i].VSTEffsenabled) ApplyChannelVstChain(i);
 }
 
-void ApplyMasterChain() {
-  float* l = MixBufL[0].data();
-  float* r = MixBufR[0].data();
-  if (MVerbs(kMasterBus).Enabled) MVerbs(kMasterBus).Process(l, r, kBlockSize);
-  if (Equalizers(kMasterBus).Enabled) Equalizers(kMasterBus).Process(MixBufL[0], MixBufR[0], kBlockSize);
-  if (ChorusEngines(kMasterBus).Enabled) ChorusEngines(kMasterBus).processBuf(l, r, kBlockSize);
-  const float loud = Loudness(kMasterBus);
-  if (loud > 0) Saturate(l, r, kBlockSize, loud);
-  if (Compressors(kMasterBus).Enabled) CompressorProcess(Compressors(kMasterBus), kBlockSize);
-  if (MasterVSTEnabled) ApplyMasterVstChain(l, r);
-}
-
 // Runs a bus's enabled plug-ins on silence until the tail dies out, then switches the plug-ins
 // (all of them, or only the enabled ones) off. Exceptions end the flush of this bus.
 void FlushVstTails(const TVSTBusList& list, bool allPlugins) {
@@ -139,6 +127,18 @@ void FlushVstTails(const TVSTBusList& list, bool allPlugins) {
 }
 
 }  // namespace
+
+void ApplyMasterChain() {
+  float* l = MixBufL[0].data();
+  float* r = MixBufR[0].data();
+  if (MVerbs(kMasterBus).Enabled) MVerbs(kMasterBus).Process(l, r, kBlockSize);
+  if (Equalizers(kMasterBus).Enabled) Equalizers(kMasterBus).Process(MixBufL[0], MixBufR[0], kBlockSize);
+  if (ChorusEngines(kMasterBus).Enabled) ChorusEngines(kMasterBus).processBuf(l, r, kBlockSize);
+  const float loud = Loudness(kMasterBus);
+  if (loud > 0) Saturate(l, r, kBlockSize, loud);
+  if (Compressors(kMasterBus).Enabled) CompressorProcess(Compressors(kMasterBus), kBlockSize);
+  if (MasterVSTEnabled) ApplyMasterVstChain(l, r);
+}
 
 std::atomic<float>& Loudness(int bus) { return LoudnessValues[BusSlot(bus)].v; }
 

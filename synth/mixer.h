@@ -65,6 +65,9 @@ void MixWorkerBuffers();
 // files: the render's output slots when writing files (channel files are appended), else nullptr.
 void ApplyChannelGains(TOutputFiles* files);
 void MixChannelsToMaster();
+// The master chain on row 0 of the mix buffers (the master mix), in the mixer's order; also the MP3
+// player's effects.
+void ApplyMasterChain();
 
 // Fills one 16-bit block from the master mix with fades, master volume and balance; sets the peaks.
 void FillOutputBlock(TShortStereoSample* out);

@@ -37,13 +37,7 @@ void TMP3MasterEffects::Process(float* left, float* right, int frames) {
   std::copy_n(right, n, r.begin());
   std::fill(l.begin() + n, l.end(), 0.0f);
   std::fill(r.begin() + n, r.end(), 0.0f);
-  if (MVerbs(kMasterBus).Enabled) MVerbs(kMasterBus).Process(l.data(), r.data(), kBlockSize);
-  if (Equalizers(kMasterBus).Enabled) Equalizers(kMasterBus).Process(l, r, kBlockSize);
-  if (ChorusEngines(kMasterBus).Enabled) ChorusEngines(kMasterBus).processBuf(l.data(), r.data(), kBlockSize);
-  const float loud = Loudness(kMasterBus);
-  if (loud > 0) Saturate(l.data(), r.data(), kBlockSize, loud);
-  if (Compressors(kMasterBus).Enabled) CompressorProcess(Compressors(kMasterBus), kBlockSize);
-  if (MasterVSTEnabled) ApplyMasterVstChain(l.data(), r.data());
+  ApplyMasterChain();
   std::copy_n(l.begin(), n, left);
   std::copy_n(r.begin(), n, right);
 }
