@@ -5,6 +5,10 @@
 #include <cmath>
 #include <thread>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "song/channel_tables.h"
 #include "synth/controllers.h"
 #include "synth/effects/chorus.h"
@@ -78,6 +82,24 @@ void ShiftPan(float& l, float& r, float d) {
 
 // A sample that is not a number (a misbehaving plug-in) is silence for the peaks and the output.
 float FiniteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
+
+// mix += g * buf over a block, then buf = 0; four lanes at a time where the compiler would not.
+void AddScaledAndClear(float* __restrict mix, float* __restrict buf, float g) {
+  static_assert(kBlockSize % 4 == 0);
+#if defined(__SSE__)
+  const __m128 gain = _mm_set1_ps(g);
+  const __m128 zero = _mm_setzero_ps();
+  for (int k = 0; k < kBlockSize; k += 4) {
+    _mm_storeu_ps(mix + k, _mm_add_ps(_mm_loadu_ps(mix + k), _mm_mul_ps(gain, _mm_loadu_ps(buf + k))));
+    _mm_storeu_ps(buf + k, zero);
+  }
+#else
+  for (int k = 0; k < kBlockSize; ++k) {
+    mix[k] += g * buf[k];
+    buf[k] = 0;
+  }
+#endif
+}
 
 void ClearChannelOnWorkers(int chnl) {
   for (auto& w : Workers) {
@@ -186,14 +208,17 @@ void MixWorkerBuffers() {
       continue;
     }
     const float g = cVolume[i];
+    float* __restrict mixL = MixBufL[i].data();
+    float* __restrict mixR = MixBufR[i].data();
+    // One pass per worker buffer, summed and cleared while it is in the cache: the buffers come
+    // from the workers' cores, and a second pass to clear them cost as much as the sum.
     for (auto& w : Workers) {
       if (!w) continue;
-      for (int k = 0; k < kBlockSize; ++k) {
-        MixBufL[i][k] += g * w->chnlBufL[i][k];
-        MixBufR[i][k] += g * w->chnlBufR[i][k];
-      }
+      float* __restrict bl = w->chnlBufL[i].data();
+      float* __restrict br = w->chnlBufR[i].data();
+      AddScaledAndClear(mixL, bl, g);
+      AddScaledAndClear(mixR, br, g);
     }
-    ClearChannelOnWorkers(i);
     ApplyChannelChain(i);
   }
 }

@@ -26,9 +26,16 @@ bool StepLfo(uint32_t& tick, uint32_t factor, float& value) {
   return value != previous;
 }
 
+// One frame as the control pass leaves it for the sample and filter pass.
+constexpr int kControlChunk = 256;  // frames per control pass: its records stay in the L1 cache
+struct TFrameControl {
+  uint32_t i, n, frac;  // sample index, the next one (loop-aware), position within the frame
+  float amp, c, r;     // level, filter coefficients
+};
+
 }  // namespace
 
-bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* outL, float* outR) {
+bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restrict outL, float* __restrict outR) {
   TEnvelope& env = v.WVolEnv;
   TModEnvelope& menv = v.WModEnv;
   LP_FILTER& flt = v.WlpFilter;
@@ -38,6 +45,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* outL, fl
 
   const int64_t loopStart = v.WSLoop, loopEnd = v.WELoop;
   const int64_t loopLength = loopEnd - loopStart + 1;
+  const int64_t size = v.WSize;
   const bool loop = (v.WLoopType & 1) == 1 && !((v.WLoopType & 3) == 3 && (ks == KEY_UP || ks == KEY_CUT)) &&
                     loopStart >= 0 && loopLength > 0;
 
@@ -55,76 +63,106 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* outL, fl
   const bool modLfoOn = lfoToVolume || lfoToPitch || lfoToCutoff;
   int vIx = v.WVolEnvIx, mIx = v.WModEnvIx;
 
-  float press = 1;
+  // The state the loop updates lives in locals: the output buffers are floats too, and stores
+  // through them would otherwise make the compiler reload every field of the voice each frame.
+  const uint32_t envDelay = env.Delay, envAttack = env.Attack, envHold = env.Hold;
+  float level = env.Envelop, sustain = env.Sustain;
+  int32_t countStep = env.CountStep;
+  const float voiceEndLevel = ctx.voiceEndLevel;
+  float modLevel = menv.Envelope;
+  int32_t modCountStep = menv.CountStep;
+  int64_t wf = v.Wf;
+  int32_t increment = v.WcShiftFactor;
+  float h0 = flt.history_0, h1 = flt.history_1, c = flt.c, r = flt.r;
+  const float gain = flt.Gain;
+  bool filterDefined = flt.defined;
+  uint16_t fcNew = v.WFilterFcNew;
+  uint32_t vibTick = v.WVibLFOTick, modTick = v.WModLFOTick;
+  float vibValue = v.WVibLFO, modValue = v.WModLFO, volumeLfo = v.WVolumeModLFOValue;
+  uint32_t portaCount = v.WPortamentoCount0;
+  float portaFactor = v.WPortamentoFactor;
+  const float portaShift = v.WPortamentoShift, shiftPW = v.WShiftFactorPW;
+  const float volumeL = v.WVolumeL, volumeR = v.WVolumeR;
+  const uint32_t vibDelay = v.WdelayVibLFO, modDelay = v.WdelayModLFO;
+
+  const bool pressed = ctx.pressure != nullptr;
+  float press = 1, pressStep = 0;
   int pressCount = 0;
-  if (ctx.pressure != nullptr) {
+  if (pressed) {
     press = ctx.pressure->Current;
     pressCount = ctx.pressure->Count;
+    pressStep = ctx.pressure->Step;
   }
 
+  // The control pass (envelopes, LFOs, pitch, cutoff, position) records each frame's sample
+  // position, level and filter coefficients; it stops where the voice ends.
+  TFrameControl frame[kControlChunk];
   uint32_t j = ctx.noteSamples;
   bool ended = false;
-  for (int m = ctx.start; m < ctx.end && !ended; ++m) {
+  for (int first = ctx.start; first < ctx.end && !ended; first += kControlChunk) {
+  const int last = std::min(ctx.end, first + kControlChunk);
+  int rendered = 0;
+  for (int m = first; m < last; ++m) {
     bool envPitch = false, envCutoff = false, vibPitch = false, lfoPitch = false, cutoff = false;
 
     if (keyHeld) {
-      if (j >= env.Delay) {
-        if (j < env.Attack) {
+      if (j >= envDelay) {
+        if (j < envAttack) {
           if (linearAttack) {
-            env.Envelop += env.AttackStepS;
-          } else if (env.CountStep == 0) {
-            env.Envelop = AttackTable[vIx];
+            level += env.AttackStepS;
+          } else if (countStep == 0) {
+            level = AttackTable[vIx];
             if (vIx < kAttackTableSize - 1) ++vIx;
-            env.CountStep = env.AttackStep;
+            countStep = env.AttackStep;
           } else {
-            --env.CountStep;
+            --countStep;
           }
-        } else if (j == env.Attack) {
-          env.Envelop = 1;
+        } else if (j == envAttack) {
+          level = 1;
           vIx = 0;
-          env.CountStep = env.DecayStep;
-        } else if (decaying && j > env.Hold) {
-          if (ctx.voiceEndLevel > env.Envelop) {
+          countStep = env.DecayStep;
+        } else if (decaying && j > envHold) {
+          if (voiceEndLevel > level) {
             ended = true;
             break;
           }
-          if (env.Envelop > env.Sustain) {
+          if (level > sustain) {
             if (decayJumps) {
-              env.Envelop = DecayTable[vIx];
+              level = DecayTable[vIx];
               vIx -= env.DecayStep;
               if (vIx >= kDecayTableSize) ended = true;
-            } else if (env.CountStep == 0) {
+            } else if (countStep == 0) {
               if (++vIx >= kDecayTableSize) {
                 ended = true;
               } else {
-                env.Envelop = DecayTable[vIx];
-                env.CountStep = env.DecayStep;
+                level = DecayTable[vIx];
+                countStep = env.DecayStep;
               }
             } else {
-              --env.CountStep;
+              --countStep;
             }
             if (ended) break;
           } else {
             decaying = false;
-            env.Sustain = 1;
+            sustain = 1;
           }
         }
       }
       if (modEnvOn && j >= menv.Delay) {
         if (j < menv.Attack) {
           if (modLinearAttack) {
-            menv.Envelope += menv.AttackStepS;
-          } else if (menv.CountStep == 0 && mIx < kAttackTableSize - 1) {
-            menv.Envelope = AttackTable[++mIx];
-            menv.CountStep = menv.AttackStep;
+            modLevel += menv.AttackStepS;
+          } else if (modCountStep == 0 && mIx < kAttackTableSize - 1) {
+            modLevel = AttackTable[++mIx];
+            modCountStep = menv.AttackStep;
           } else {
-            --menv.CountStep;
+            --modCountStep;
           }
         } else if (j == menv.Attack) {
-          menv.Envelope = 1;
+          modLevel = 1;
           mIx = 0;
-        } else if (modDecaying && j > menv.Hold && menv.Envelope > menv.Sustain && menv.Envelope > menv.DecayDec) {
-          menv.Envelope -= menv.DecayDec;
+        } else if (modDecaying && j > menv.Hold && modLevel > menv.Sustain && modLevel > menv.DecayDec) {
+          modLevel -= menv.DecayDec;
         } else {
           modDecaying = false;
         }
@@ -133,27 +171,27 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* outL, fl
       }
     } else {
       if (linearRelease) {
-        if (ctx.voiceEndLevel >= env.Envelop) {
+        if (voiceEndLevel >= level) {
           ended = true;
           break;
         }
-        env.Envelop -= env.ReleaseStepS;
-      } else if (env.CountStep == 0) {
+        level -= env.ReleaseStepS;
+      } else if (countStep == 0) {
         if (++vIx >= kDecayTableSize) {
           ended = true;
           break;
         }
-        env.Envelop = DecayTable[vIx];
-        env.CountStep = env.ReleaseStep;
+        level = DecayTable[vIx];
+        countStep = env.ReleaseStep;
       } else {
-        --env.CountStep;
+        --countStep;
       }
       if (modEnvOn) {
-        if (menv.Envelope < 0) {
-          menv.Envelope = 0;
+        if (modLevel < 0) {
+          modLevel = 0;
           modEnvOn = false;
-        } else if (menv.Envelope > menv.ReleaseDec) {
-          menv.Envelope -= menv.ReleaseDec;
+        } else if (modLevel > menv.ReleaseDec) {
+          modLevel -= menv.ReleaseDec;
         } else {
           modEnvOn = false;
         }
@@ -163,98 +201,128 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* outL, fl
     }
     cutoff = envCutoff;
 
-    if (j >= v.WdelayVibLFO) {
-      StepLfo(v.WVibLFOTick, v.WVibLFOfactor, v.WVibLFO);
+    if (j >= vibDelay) {
+      StepLfo(vibTick, v.WVibLFOfactor, vibValue);
       vibPitch = vibToPitch;
     }
-    if (modLfoOn && j >= v.WdelayModLFO) {
+    if (modLfoOn && j >= modDelay) {
       lfoPitch = lfoToPitch;
-      if (StepLfo(v.WModLFOTick, v.WModLFOfactor, v.WModLFO)) {
+      if (StepLfo(modTick, v.WModLFOfactor, modValue)) {
         cutoff = cutoff || lfoToCutoff;
-        if (lfoToVolume)
-          v.WVolumeModLFOValue = static_cast<float>(std::pow(1.011579454, v.WModLFO * v.WModLFOToVolume));
+        if (lfoToVolume) volumeLfo = static_cast<float>(std::pow(1.011579454, modValue * v.WModLFOToVolume));
       }
     }
 
     // The glide moves a factor on the target ratio, so a bend during the glide keeps both.
-    if (v.WPortamentoCount0 > 0) {
-      --v.WPortamentoCount0;
-      v.WPortamentoFactor = v.WPortamentoCount0 == 0 ? 1.0f : v.WPortamentoFactor + v.WPortamentoShift;
-      v.WcShiftFactor = PhaseIncrement(static_cast<double>(v.WShiftFactorPW) * v.WPortamentoFactor);
+    if (portaCount > 0) {
+      --portaCount;
+      portaFactor = portaCount == 0 ? 1.0f : portaFactor + portaShift;
+      increment = PhaseIncrement(static_cast<double>(shiftPW) * portaFactor);
     }
-    const double ratio = static_cast<double>(v.WShiftFactorPW) * v.WPortamentoFactor;
 
     if (envPitch || vibPitch || lfoPitch) {
       float cents = 0;
-      if (envPitch) cents += menv.Envelope * v.WModEnvToPitch;
-      if (vibPitch) cents += v.WVibLFO * v.WVibLFOToPitch;
-      if (lfoPitch) cents += v.WModLFO * v.WModLFOToPitch;
+      if (envPitch) cents += modLevel * v.WModEnvToPitch;
+      if (vibPitch) cents += vibValue * v.WVibLFOToPitch;
+      if (lfoPitch) cents += modValue * v.WModLFOToPitch;
       if (cents != 0) {
         cents = std::clamp(cents, -12000.0f, 12000.0f);
         const double f = std::exp2(cents * kLog2CentStep);
-        if (f != 1) v.WcShiftFactor = PhaseIncrement(ratio * f);
+        if (f != 1) increment = PhaseIncrement(static_cast<double>(shiftPW) * portaFactor * f);
       }
     }
 
     if (cutoff) {
-      const int fc = std::clamp(RoundHalfEven(v.WModLFO * v.WModLFOToFilterFc + menv.Envelope * v.WModEnvToFilterFc) +
-                                    v.WFilterFc,
-                                kMinFilterFc, kMaxFilterFc);
-      if (fc != v.WFilterFcNew) {
-        v.WFilterFcNew = static_cast<uint16_t>(fc);
-        if (!flt.defined) flt.defined = fc < kMaxFilterFc;
-        if (flt.defined) SetFilterCoefficients(v, fc);
+      const int fc = std::clamp(
+          RoundHalfEvenInline(modValue * v.WModLFOToFilterFc + modLevel * v.WModEnvToFilterFc) + v.WFilterFc, kMinFilterFc,
+          kMaxFilterFc);
+      if (fc != fcNew) {
+        fcNew = static_cast<uint16_t>(fc);
+        if (!filterDefined) filterDefined = fc < kMaxFilterFc;
+        if (filterDefined) {
+          SetFilterCoefficients(v, fc);
+          c = flt.c;
+          r = flt.r;
+        }
       }
     }
 
     // Sample position; every read stays inside [0, WSize) or, looping, inside [0, WELoop].
     int64_t i = 0, n = 1;
-    if (v.Wf != 0) {
-      i = v.Wf >> 15;
+    if (wf != 0) {
+      i = wf >> 15;
       n = i + 1;
     }
     if (loop && i >= loopEnd) {
       if (i > loopEnd) {
         // Wrap modulo the loop length: a large step never lands before the loop (or the sample).
         i = loopStart + (i - loopStart) % loopLength;
-        v.Wf = i * 32768 + (v.Wf & 32767);
+        wf = i * 32768 + (wf & 32767);
       }
       n = i == loopEnd ? loopStart : i + 1;
-    } else if (!loop && (i >= v.WSize || n >= v.WSize)) {
+    } else if (!loop && (i >= size || n >= size)) {
       ended = true;
       break;
     }
 
-    float amp = env.Envelop * v.WVolumeModLFOValue;
-    if (ctx.pressure != nullptr) {
+    float amp = level * volumeLfo;
+    if (pressed) {
       if (pressCount > 0) {
-        press += ctx.pressure->Step;
+        press += pressStep;
         --pressCount;
       }
       amp *= press;
     }
 
+    const int k = m - first;
+    frame[k] = {static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), amp, c, r};
+    rendered = k + 1;
+    ++j;
+    wf += increment;
+  }
+
+  // The sample and filter pass: a tight loop over what the control pass recorded.
+  const bool left = volumeL > 0, right = volumeR > 0;
+  for (int k = 0; k < rendered; ++k) {
+    const TFrameControl& f = frame[k];
     double y;
-    if (i == 0) {
+    if (f.i == 0) {
       y = s[0];
     } else {
-      const double t = (v.Wf & 32767) / 32768.0, t2 = t * t;
-      y = ((t2 - t) * s[i - 1] + (t2 + t) * s[n]) * 0.5 - (t2 - 1) * s[i];
+      const double t = f.frac * (1.0 / 32768), t2 = t * t;
+      y = ((t2 - t) * s[f.i - 1] + (t2 + t) * s[f.n]) * 0.5 - (t2 - 1) * s[f.i];
     }
 
-    flt.history_0 += (static_cast<float>(y) - flt.history_1) * flt.c;
-    flt.history_1 += flt.history_0;
-    flt.history_0 *= flt.r;
-    float out = flt.Gain * flt.history_1;
+    h0 += (static_cast<float>(y) - h1) * f.c;
+    h1 += h0;
+    h0 *= f.r;
+    float out = gain * h1;
 
     if (out != 0) {
-      out *= amp;
-      if (v.WVolumeL > 0) outL[m] += v.WVolumeL * out;
-      if (v.WVolumeR > 0) outR[m] += v.WVolumeR * out;
+      out *= f.amp;
+      if (left) outL[first + k] += volumeL * out;
+      if (right) outR[first + k] += volumeR * out;
     }
-    ++j;
-    v.Wf += v.WcShiftFactor;
   }
+  }
+  env.Envelop = level;
+  env.Sustain = sustain;
+  env.CountStep = countStep;
+  menv.Envelope = modLevel;
+  menv.CountStep = modCountStep;
+  v.Wf = wf;
+  v.WcShiftFactor = increment;
+  flt.history_0 = h0;
+  flt.history_1 = h1;
+  flt.defined = filterDefined;
+  v.WFilterFcNew = fcNew;
+  v.WVibLFOTick = vibTick;
+  v.WModLFOTick = modTick;
+  v.WVibLFO = vibValue;
+  v.WModLFO = modValue;
+  v.WVolumeModLFOValue = volumeLfo;
+  v.WPortamentoCount0 = portaCount;
+  v.WPortamentoFactor = portaFactor;
   v.WVolEnvIx = static_cast<uint16_t>(std::clamp(vIx, 0, kDecayTableSize - 1));
   v.WModEnvIx = static_cast<uint16_t>(mIx);
   return ended;

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "common/rounding.h"
 
 #include "soundfont/sf2_model.h"
@@ -111,6 +115,16 @@ struct TNoteData {
   uint8_t WExclusiveClass = 0;
 };
 
+// RoundHalfEven without the library call, for the renderer's per-frame pitch and cutoff: the SSE
+// conversion rounds in the current mode, which the engine leaves at the default (half to even).
+inline int32_t RoundHalfEvenInline(double x) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  return static_cast<int32_t>(_mm_cvtsd_si64(_mm_set_sd(x)));
+#else
+  return RoundHalfEven(x);
+#endif
+}
+
 // The phase increment for a pitch ratio: rnd(ratio x 32768), held inside 0..INT32_MAX so that an
 // extreme ratio (or a NaN from a broken sample rate) cannot overflow or run the position backwards.
 // Inline: the renderer calls it for every modulated frame.
@@ -118,7 +132,7 @@ inline int32_t PhaseIncrement(double ratio) {
   const double scaled = ratio * 32768;
   if (!(scaled > 0)) return 0;
   constexpr double kMax = std::numeric_limits<int32_t>::max();
-  return scaled >= kMax ? std::numeric_limits<int32_t>::max() : RoundHalfEven(scaled);
+  return scaled >= kMax ? std::numeric_limits<int32_t>::max() : RoundHalfEvenInline(scaled);
 }
 
 // Recomputes WShiftFactorPW from the base ratio and its factors, and the increment with the glide.

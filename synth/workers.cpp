@@ -27,6 +27,10 @@ float VoiceEndLevel = 0.05f;
 int VoiceCount = 0;
 
 namespace {
+int SharingWorkers = 1;  // the workers of the current piece, which take notes from each other
+}  // namespace
+
+namespace {
 
 // Denormal results in the filter and envelope tails would slow the render loop many times over.
 void FlushDenormals() {
@@ -60,7 +64,7 @@ void TPlayNotesV2::Execute() {
       break;
     }
     try {
-      RenderNotes();
+      RenderShare(SharingWorkers);
     } catch (const std::exception& e) {
       DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
     } catch (...) {
@@ -123,23 +127,40 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
 }
 
 void TPlayNotesV2::RenderNotes() {
+  next_ = 0;
+  if (RenderFrom(*this)) PackNotes();
+}
+
+bool TPlayNotesV2::RenderFrom(TPlayNotesV2& owner) {
   const int start = std::min<int>(PieceStart, kBlockFrames);
   const int end = std::clamp<int>(PieceEnd, start, kBlockFrames);
-  bool packed = false;
-  for (PTrackDataRec& e : zNotes) {
+  const size_t count = owner.zNotes.size();
+  bool ended = false;
+  for (size_t k; (k = owner.next_.fetch_add(1, std::memory_order_relaxed)) < count;) {
+    PTrackDataRec& e = owner.zNotes[k];
     if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
     const int ch = e->Chnl;
     if (RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) {
       // Counted and unlisted first: should the hand-over below throw, the note is not left
       // sounding in the strip's count nor listed without voices.
-      PTrackDataRec ended = e;
+      PTrackDataRec finished = e;
       e = nullptr;
-      packed = true;
+      ended = true;
       NoteEndedOn(ch);
-      Finished.push_back(ended);
+      Finished.push_back(finished);
     }
   }
-  if (packed) PackNotes();
+  return ended;
+}
+
+void TPlayNotesV2::RenderShare(int workers) {
+  // Own notes first, then whatever the others have not claimed yet: the round-robin hand-out of
+  // notes takes no account of their voices or lengths, and a piece lasts as long as its slowest
+  // worker.
+  for (int k = 0; k < workers; ++k) {
+    TPlayNotesV2* owner = Workers[(tid + k) % workers].get();
+    if (owner != nullptr) RenderFrom(*owner);
+  }
 }
 
 void UpdateVoiceGains(TNoteData& nd) {
@@ -200,8 +221,12 @@ void RenderPieceOnWorkers(uint16_t start, uint16_t end) {
   PieceStart = start;
   PieceEnd = end;
   const int count = WorkerCount();
+  SharingWorkers = count;
+  for (int i = 0; i < count; ++i) Workers[i]->next_ = 0;
   for (int i = 0; i < count; ++i) WorkerStartEvents[i].Set();
   for (int i = 0; i < count; ++i) WorkerDoneEvents[i].Wait();
+  // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
+  for (int i = 0; i < count; ++i) Workers[i]->PackNotes();
 }
 
 void ClearWorkerBuffers() {

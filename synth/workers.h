@@ -28,7 +28,7 @@ class TPlayNotesV2 {
 
   // Starts a note whose voices are built; called while the worker is idle.
   void AddNewNote(PTrackDataRec event);
-  // Renders frames PieceStart..PieceEnd-1 of every note in the list.
+  // Renders frames PieceStart..PieceEnd-1 of every note in the list, on the calling thread.
   void RenderNotes();
   void PackNotes();
 
@@ -39,6 +39,12 @@ class TPlayNotesV2 {
 
  private:
   void Execute();
+  // Renders the notes of owner's list that no worker has claimed yet; true when one ended.
+  bool RenderFrom(TPlayNotesV2& owner);
+  // A worker's share of a piece: its own notes, then those the other workers have not reached.
+  void RenderShare(int workers);
+  friend void RenderPieceOnWorkers(uint16_t start, uint16_t end);
+  alignas(64) std::atomic<size_t> next_{0};  // the next unclaimed note of zNotes in this piece
   std::atomic<bool> quit_{false};  // this worker alone ends (its owner is destroyed)
   std::thread thread_;
 };
