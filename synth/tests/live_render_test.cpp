@@ -269,6 +269,9 @@ TEST_F(LiveThreadTest, InputReachesTheEngineAndBlocksReachTheDevice) {
   ASSERT_NE(wave_, nullptr);
   EXPECT_EQ(ChnlBank[kDrumChannel], 128);  // the channel state starts clean
   EXPECT_EQ(ChnlPitchWheel[4], 0.5f);
+  // With the clock held, the thread fills the four buffers and waits for one: both messages then
+  // arrive before its next batch, so they are handled together.
+  ASSERT_TRUE(Eventually([&] { return engine_.blocks >= 4; }));
   EXPECT_TRUE(midi_->Inject(0x90, 60, 100, 5));
   EXPECT_TRUE(midi_->Inject(0xB0, 121, 0, 6));
   ASSERT_TRUE(Eventually([&] {
