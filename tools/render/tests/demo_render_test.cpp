@@ -9,7 +9,7 @@
 #include "common/testsupport/test_support.h"
 #include "synth/sequencer.h"
 #include "synth/synth_tables.h"
-#include "tools/render/tool_host.h"
+#include "tools/render/tests/render_test_support.h"
 
 namespace sv {
 namespace {
@@ -17,12 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kTimGM = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-void ForgetSoundFonts() {
-  for (auto& c : ChnlSF2) c = nullptr;
-  for (auto& p : ChnlPresets) p = nullptr;
-  DefaultSF2Riff = nullptr;
-  NumWorkers = 1;
-}
 
 // The largest magnitude, the count of full-scale samples and the RMS of a render.
 struct TLevels {
@@ -43,18 +37,11 @@ TLevels LevelsOf(const std::vector<int16_t>& pcm) {
 
 std::vector<int16_t> RenderSong(const fs::path& file, TSf2Riff& riff, int workers, const fs::path& out,
                                 float& lengthSec) {
-  TMidiIO song;
-  EXPECT_TRUE(song.ReadFile(file.string(), true));
-  lengthSec = song.GetSongLengthSec();
-  ToolHost host(song);
-  UseSoundFontOnAllChannels(&riff, host);
   NumWorkers = static_cast<uint16_t>(workers);
   TRenderOptions options;
   options.OutFileName = out.string();
   options.OutFileChosen = true;
-  auto r = TRender::Create(song, host, options, true);
-  PumpUntilEnded(host);
-  r.reset();
+  lengthSec = test::RenderSongToFile(file, riff, options).lengthSec;
   const std::string bytes = test::ReadWholeFile(out);
   if (bytes.size() < 44) return {};
   std::vector<int16_t> pcm((bytes.size() - 44) / 2);
@@ -73,7 +60,7 @@ TEST(DemoRender, SameOnOneAndEightWorkersAndAudible) {
   const fs::path demo = test::SourceDir() / "data" / "33H_R&P.mid";
   const auto one = RenderSong(demo, riff, 1, dir / "one.wav", lengthSec);
   const auto eight = RenderSong(demo, riff, 8, dir / "eight.wav", lengthSec);
-  ForgetSoundFonts();
+  test::ForgetSoundFonts();
 
   ASSERT_FALSE(one.empty());
   ASSERT_EQ(one.size(), eight.size());
@@ -111,7 +98,7 @@ TEST(DemoRender, RealFilesWithTheStandardSoundFont) {
     EXPECT_GT(levels.peak, 1000) << file;
     EXPECT_LT(levels.clipped, static_cast<int>(pcm.size() / 1000 + 1)) << file;
   }
-  ForgetSoundFonts();
+  test::ForgetSoundFonts();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ extern "C" {
 #include "synth/sequencer.h"
 #include "synth/synth_tables.h"
 #include "tools/render/output_formats.h"
-#include "tools/render/tool_host.h"
+#include "tools/render/tests/render_test_support.h"
 
 namespace sv {
 namespace {
@@ -54,19 +54,13 @@ TEST(FormatRender, EveryWriterWritesADecodableSong) {
   for (const Case c : {Case{1, AV_CODEC_ID_MP3}, Case{2, AV_CODEC_ID_AAC}, Case{3, AV_CODEC_ID_VORBIS},
                        Case{4, AV_CODEC_ID_WMAV2}}) {
     ASSERT_TRUE(LoadToolFormat(c.format)) << kToolFormats[static_cast<size_t>(c.format)].name;
-    TMidiIO song;
-    ASSERT_TRUE(song.ReadFile((test::SourceDir() / "data" / "33H_R&P.mid").string(), true));
-    const float length = song.GetSongLengthSec();
-    ToolHost host(song);
-    UseSoundFontOnAllChannels(&riff, host);
     TRenderOptions options;
     options.Output.OutputFormat = c.format;
     options.OutFileName = (dir / (std::string("demo") + OutputExtension(c.format))).string();
     options.OutFileChosen = true;
-    auto r = TRender::Create(song, host, options, true);
-    PumpUntilEnded(host);
-    const std::string written = r->MixFileName();
-    r.reset();
+    const auto rendered = test::RenderSongToFile(test::SourceDir() / "data" / "33H_R&P.mid", riff, options);
+    const std::string& written = rendered.file;
+    const float length = rendered.lengthSec;
     const Probe p = ProbeFile(written);
     EXPECT_EQ(p.codec, c.codec) << written;
     EXPECT_EQ(p.channels, 2) << written;
@@ -74,9 +68,7 @@ TEST(FormatRender, EveryWriterWritesADecodableSong) {
     EXPECT_GE(p.seconds, length + 1.5) << written;
     EXPECT_LE(p.seconds, length + 2.5) << written;
   }
-  for (auto& ch : ChnlSF2) ch = nullptr;
-  for (auto& pr : ChnlPresets) pr = nullptr;
-  DefaultSF2Riff = nullptr;
+  test::ForgetSoundFonts();
 }
 
 }  // namespace
