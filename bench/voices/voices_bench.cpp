@@ -13,7 +13,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "synth/modulators.h"
@@ -162,7 +161,7 @@ double Run(int workers, const SoundFontSamples& sf, int voiceCount, int64_t& voi
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : "/usr/share/sounds/sf2/TimGM6mb.sf2";
   const int voices = argc > 2 ? std::max(1, std::atoi(argv[2])) : 256;
-  InitSynthTables(static_cast<int>(std::thread::hardware_concurrency()));
+  InitSynthTables();  // workers by the physical core count, as the program sizes them
   SoundFontSamples sf;
   if (!ReadSamples(path, sf)) {
     std::fprintf(stderr, "cannot read the samples of %s\n", path.c_str());
