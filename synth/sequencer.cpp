@@ -15,6 +15,7 @@
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
+#include "synth/pause_event.h"
 #include "synth/preset_lookup.h"
 #include "synth/synth_tables.h"
 #include "synth/voice_builder.h"
@@ -139,7 +140,7 @@ void TRender::PrepareRendering() {
     ringIndex_ = 0;
   }
   CreateWorkers(NumWorkers);
-  pauseEvent_.Set();
+  PauseEvent.Set();
   blockDoneEvent_.Set();
   if (outToFile_ && Playing) CreateTempOutputs();
 
@@ -235,7 +236,7 @@ void TRender::Run() {
   seekAllowed_ = true;
 
   while (lastEventIndex_ >= nextEvent_ && !StopPlaying) {
-    pauseEvent_.Wait();
+    PauseEvent.Wait();
     if (StopPlaying || endRequested_) break;
     TakeSeekRequest();
     if (seeking_) {
@@ -427,7 +428,7 @@ void TRender::NoteOn(TrackDataRec& e) {
   }
   const int ch = e.Chnl;
   if (seeking_ || !IsMidiChannel(ch) || ChnlMuted[ch]) return;
-  pauseEvent_.Wait();
+  PauseEvent.Wait();
   const IPresetZones* zones = host_.ZonesOf(ChnlPresets[ch]);
   if (CreateWave(e, true, zones, NoteStoreOf(song_)) > 0) {
     SetControllerRamp(ChnlPressureRamp[ch], ch, 127, 1.0f, false);
@@ -500,7 +501,7 @@ bool TRender::AdvanceToNextEvent() {
 void TRender::Stop() {
   try {
     if (EndReached || RenderThread.load() != this) return;
-    pauseEvent_.Set();
+    PauseEvent.Set();
     blockDoneEvent_.Set();
     host_.EndFollower();
     StopPlaying = true;
@@ -514,7 +515,7 @@ void TRender::GoToWhen(int startNext) {
   std::lock_guard lock(cs_);
   if (song_.MEvents.Get(song_.MEvents.Count() - 1)->When < startNext) {
     endRequested_ = true;  // the run ends; the event walk never passes its last event
-    pauseEvent_.Set();
+    PauseEvent.Set();
     return;
   }
   const bool back = startNext < song_.MEvents.Get(nextEvent_)->When;
@@ -524,7 +525,7 @@ void TRender::GoToWhen(int startNext) {
       waveOut_->Reset();
     }
     host_.PauseFollower();
-    pauseEvent_.Reset();
+    PauseEvent.Reset();
   }
   seekTarget_ = startNext;
   seekRequested_ = true;
@@ -536,14 +537,14 @@ void TRender::GoToWhen(int startNext) {
       host_.ContinueFollower();
       SleepMs(500);
     }
-    pauseEvent_.Set();
+    PauseEvent.Set();
   }
 }
 
 void TRender::Pause() {
   if (Paused || !Playing) return;
   Paused = true;
-  pauseEvent_.Reset();
+  PauseEvent.Reset();
   if (waveOut_) waveOut_->Pause();
   host_.PauseFollower();
 }
@@ -553,7 +554,7 @@ void TRender::Resume() {
   Paused = false;
   if (waveOut_) waveOut_->Restart();
   host_.ContinueFollower();
-  pauseEvent_.Set();
+  PauseEvent.Set();
 }
 
 std::vector<TBPMFactor> TRender::BPMFactors() const {

@@ -103,7 +103,6 @@ class TRender {
   std::array<WaveHeader, kRingBuffers> headers_;
   int ringIndex_ = 0;
 
-  SyncEvent pauseEvent_{SyncEvent::Mode::ManualReset, true};
   SyncEvent blockDoneEvent_{SyncEvent::Mode::ManualReset, true};
   std::mutex cs_;  // a seek request and the device moves it makes
 
