@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/rounding.h"
 
@@ -26,12 +27,19 @@ bool StepLfo(uint32_t& tick, uint32_t factor, float& value) {
   return value != previous;
 }
 
+// The renderer's helpers share its locals; inlined, those stay in registers.
+#define SV_INLINE __attribute__((always_inline))
+
 // One frame as the control pass leaves it for the sample and filter pass.
-constexpr int kControlChunk = 256;  // frames per control pass: its records stay in the L1 cache
+constexpr int kControlChunk = 64;  // frames per control pass: its records stay in the L1 cache
 struct TFrameControl {
   uint32_t i, n, frac;  // sample index, the next one (loop-aware), position within the frame
   float amp, c, r;     // level, filter coefficients
 };
+
+// Runs shorter than this go through the general control pass: the quiet loop's set-up would cost
+// more than it saves.
+constexpr int kMinQuietRun = 8;
 
 }  // namespace
 
@@ -63,7 +71,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   const bool modLfoOn = lfoToVolume || lfoToPitch || lfoToCutoff;
   int vIx = v.WVolEnvIx, mIx = v.WModEnvIx;
 
-  // The state the loop updates lives in locals: the output buffers are floats too, and stores
+  // The state the loops update lives in locals: the output buffers are floats too, and stores
   // through them would otherwise make the compiler reload every field of the voice each frame.
   const uint32_t envDelay = env.Delay, envAttack = env.Attack, envHold = env.Hold;
   float level = env.Envelop, sustain = env.Sustain;
@@ -83,6 +91,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   float portaFactor = v.WPortamentoFactor;
   const float portaShift = v.WPortamentoShift, shiftPW = v.WShiftFactorPW;
   const float volumeL = v.WVolumeL, volumeR = v.WVolumeR;
+  const bool left = volumeL > 0, right = volumeR > 0;
   const uint32_t vibDelay = v.WdelayVibLFO, modDelay = v.WdelayModLFO;
 
   const bool pressed = ctx.pressure != nullptr;
@@ -94,15 +103,191 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     pressStep = ctx.pressure->Step;
   }
 
+  // The cutoff follows the two modulation sources only (the base cutoff holds for the piece), so
+  // unchanged sources give the cutoff already set.
+  float cutoffModLevel = std::numeric_limits<float>::quiet_NaN(), cutoffModValue = cutoffModLevel;
+  const auto modulateCutoff = [&]() SV_INLINE {
+    if (modLevel == cutoffModLevel && modValue == cutoffModValue) return;
+    cutoffModLevel = modLevel;
+    cutoffModValue = modValue;
+    const int fc = std::clamp(
+        RoundHalfEvenInline(modValue * v.WModLFOToFilterFc + modLevel * v.WModEnvToFilterFc) + v.WFilterFc, kMinFilterFc,
+        kMaxFilterFc);
+    if (fc == fcNew) return;
+    fcNew = static_cast<uint16_t>(fc);
+    if (!filterDefined) filterDefined = fc < kMaxFilterFc;
+    if (filterDefined) {
+      SetFilterCoefficients(v, fc);
+      c = flt.c;
+      r = flt.r;
+    }
+  };
+
+  // Sample position of the frame; every read stays inside [0, WSize) or, looping, inside
+  // [0, WELoop]. False when a one-shot sample has run out.
+  const auto samplePosition = [&](int64_t& i, int64_t& n) SV_INLINE {
+    i = 0;
+    n = 1;
+    if (wf != 0) {
+      i = wf >> 15;
+      n = i + 1;
+    }
+    if (loop && i >= loopEnd) {
+      if (i > loopEnd) {
+        // Wrap modulo the loop length: a large step never lands before the loop (or the sample).
+        i = loopStart + (i - loopStart) % loopLength;
+        wf = i * 32768 + (wf & 32767);
+      }
+      n = i == loopEnd ? loopStart : i + 1;
+    } else if (!loop && (i >= size || n >= size)) {
+      return false;
+    }
+    return true;
+  };
+
+  // Interpolation and the voice filter; the filter's output, before the level.
+  const auto filteredSample = [&](uint32_t i, uint32_t n, uint32_t frac, float fc, float fr) SV_INLINE {
+    double y;
+    if (i == 0) {
+      y = s[0];
+    } else {
+      const double t = frac * (1.0 / 32768), t2 = t * t;
+      y = ((t2 - t) * s[i - 1] + (t2 + t) * s[n]) * 0.5 - (t2 - 1) * s[i];
+    }
+    h0 += (static_cast<float>(y) - h1) * fc;
+    h1 += h0;
+    h0 *= fr;
+    return gain * h1;
+  };
+
+  const auto output = [&](int m, float out, float amp) SV_INLINE {
+    if (out != 0) {
+      out *= amp;
+      if (left) outL[m] += volumeL * out;
+      if (right) outR[m] += volumeR * out;
+    }
+  };
+
+  uint32_t j = ctx.noteSamples;
+  bool ended = false;
+
+  // The mod envelope after its attack while the key is held, and after the key is released.
+  const auto decayModEnvelope = [&]() SV_INLINE {
+    if (modDecaying && j > menv.Hold && modLevel > menv.Sustain && modLevel > menv.DecayDec) {
+      modLevel -= menv.DecayDec;
+    } else {
+      modDecaying = false;
+    }
+  };
+  const auto releaseModEnvelope = [&]() SV_INLINE {
+    if (modLevel < 0) {
+      modLevel = 0;
+      modEnvOn = false;
+    } else if (modLevel > menv.ReleaseDec) {
+      modLevel -= menv.ReleaseDec;
+    } else {
+      modEnvOn = false;
+    }
+  };
+
+  // The frames from j on (at most `limit`) in which the level, the pitch and every LFO value
+  // stay as they are, and the envelopes do no more than count down or move the mod envelope in
+  // its decay or release: in such a quiet run only the mod envelope and the cutoff it drives
+  // change from frame to frame. When the next frame needs the full control pass, the result is
+  // minus the number of frames that will need it (at least 1) before a quiet run can begin.
+  const auto quietRun = [&](int limit) SV_INLINE -> int {
+    const auto frames = [&](uint32_t boundary) { return int64_t{boundary} - j; };  // until j reaches it
+    const auto slowFor = [](int64_t count) { return -static_cast<int>(std::clamp<int64_t>(count, 1, kControlChunk)); };
+    if (portaCount > 0) return slowFor(portaCount);
+    if (pressed && pressCount > 0) return slowFor(pressCount);
+    int64_t run = limit;
+    const auto countDown = [&](int32_t count) {
+      if (count > 0) run = std::min<int64_t>(run, count);
+      return count != 0;  // at 0 a table step is due
+    };
+    if (keyHeld) {
+      if (j < envDelay) {
+        run = std::min(run, frames(envDelay));
+      } else if (j <= envAttack) {
+        return slowFor(frames(envAttack) + 1);
+      } else if (decaying && j > envHold) {
+        if (decayJumps) return slowFor(kControlChunk);
+        if (voiceEndLevel > level || !(level > sustain) || !countDown(countStep)) return slowFor(1);
+      } else if (decaying) {
+        run = std::min(run, frames(envHold) + 1);
+      }
+      if (modEnvOn) {
+        if (j < menv.Delay) {
+          run = std::min(run, frames(menv.Delay));
+        } else if (j <= menv.Attack) {
+          return slowFor(frames(menv.Attack) + 1);
+        } else if (envToPitch) {
+          return slowFor(kControlChunk);
+        }
+      }
+    } else {
+      if (linearRelease || (modEnvOn && envToPitch)) return slowFor(kControlChunk);
+      if (!countDown(countStep)) return slowFor(1);
+    }
+    if (j < vibDelay) {
+      run = std::min(run, frames(vibDelay));
+    } else if (vibToPitch) {
+      return slowFor(kControlChunk);
+    } else {
+      // The tick must not reach the end of the table (where it wraps) inside the run.
+      constexpr int64_t kTickEnd = int64_t{kLfoSineSize} << 16;
+      if (vibTick >= kTickEnd) return slowFor(1);
+      if (v.WVibLFOfactor > 0) run = std::min<int64_t>(run, (kTickEnd - vibTick + v.WVibLFOfactor - 1) / v.WVibLFOfactor);
+    }
+    if (modLfoOn) {
+      if (j >= modDelay) return slowFor(kControlChunk);
+      run = std::min(run, frames(modDelay));
+    }
+    return run >= kMinQuietRun ? static_cast<int>(run) : slowFor(run);
+  };
+
+  // Renders such a run; the number of frames rendered (fewer when the voice ends).
+  const auto renderQuiet = [&](int first, int run) SV_INLINE {
+    float amp = level * volumeLfo;
+    if (pressed) amp *= press;
+    const bool vibRuns = j >= vibDelay;
+    const uint32_t j0 = j;
+    int k = 0;
+    for (; k < run; ++k) {
+      if (keyHeld) {
+        if (modEnvOn && j >= menv.Delay) {
+          decayModEnvelope();
+          if (envToCutoff) modulateCutoff();
+        }
+      } else if (modEnvOn) {
+        releaseModEnvelope();
+        if (envToCutoff) modulateCutoff();
+      }
+      int64_t i, n;
+      if (!samplePosition(i, n)) {
+        ended = true;
+        break;
+      }
+      output(first + k, filteredSample(static_cast<uint32_t>(i), static_cast<uint32_t>(n),
+                                       static_cast<uint32_t>(wf & 32767), c, r),
+             amp);
+      ++j;
+      wf += increment;
+    }
+    // What the control pass would have done frame by frame, at once.
+    const bool counting = keyHeld ? j0 >= envDelay && decaying && j0 > envHold : true;
+    if (counting) countStep -= k;
+    if (vibRuns && k > 0) {
+      vibValue = LfoSine[(vibTick + static_cast<uint64_t>(k - 1) * v.WVibLFOfactor) >> 16];
+      vibTick += static_cast<uint32_t>(k) * v.WVibLFOfactor;
+    }
+    return k;
+  };
+
   // The control pass (envelopes, LFOs, pitch, cutoff, position) records each frame's sample
   // position, level and filter coefficients; it stops where the voice ends.
   TFrameControl frame[kControlChunk];
-  uint32_t j = ctx.noteSamples;
-  bool ended = false;
-  for (int first = ctx.start; first < ctx.end && !ended; first += kControlChunk) {
-  const int last = std::min(ctx.end, first + kControlChunk);
-  int rendered = 0;
-  for (int m = first; m < last; ++m) {
+  const auto controlFrame = [&](TFrameControl& record) SV_INLINE {
     bool envPitch = false, envCutoff = false, vibPitch = false, lfoPitch = false, cutoff = false;
 
     if (keyHeld) {
@@ -122,26 +307,19 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
           vIx = 0;
           countStep = env.DecayStep;
         } else if (decaying && j > envHold) {
-          if (voiceEndLevel > level) {
-            ended = true;
-            break;
-          }
+          if (voiceEndLevel > level) return false;
           if (level > sustain) {
             if (decayJumps) {
               level = DecayTable[vIx];
               vIx -= env.DecayStep;
-              if (vIx >= kDecayTableSize) ended = true;
+              if (vIx >= kDecayTableSize) return false;
             } else if (countStep == 0) {
-              if (++vIx >= kDecayTableSize) {
-                ended = true;
-              } else {
-                level = DecayTable[vIx];
-                countStep = env.DecayStep;
-              }
+              if (++vIx >= kDecayTableSize) return false;
+              level = DecayTable[vIx];
+              countStep = env.DecayStep;
             } else {
               --countStep;
             }
-            if (ended) break;
           } else {
             decaying = false;
             sustain = 1;
@@ -161,40 +339,25 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         } else if (j == menv.Attack) {
           modLevel = 1;
           mIx = 0;
-        } else if (modDecaying && j > menv.Hold && modLevel > menv.Sustain && modLevel > menv.DecayDec) {
-          modLevel -= menv.DecayDec;
         } else {
-          modDecaying = false;
+          decayModEnvelope();
         }
         envPitch = envToPitch;
         envCutoff = envToCutoff;
       }
     } else {
       if (linearRelease) {
-        if (voiceEndLevel >= level) {
-          ended = true;
-          break;
-        }
+        if (voiceEndLevel >= level) return false;
         level -= env.ReleaseStepS;
       } else if (countStep == 0) {
-        if (++vIx >= kDecayTableSize) {
-          ended = true;
-          break;
-        }
+        if (++vIx >= kDecayTableSize) return false;
         level = DecayTable[vIx];
         countStep = env.ReleaseStep;
       } else {
         --countStep;
       }
       if (modEnvOn) {
-        if (modLevel < 0) {
-          modLevel = 0;
-          modEnvOn = false;
-        } else if (modLevel > menv.ReleaseDec) {
-          modLevel -= menv.ReleaseDec;
-        } else {
-          modEnvOn = false;
-        }
+        releaseModEnvelope();
         envPitch = envToPitch;
         envCutoff = envToCutoff;
       }
@@ -232,38 +395,10 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       }
     }
 
-    if (cutoff) {
-      const int fc = std::clamp(
-          RoundHalfEvenInline(modValue * v.WModLFOToFilterFc + modLevel * v.WModEnvToFilterFc) + v.WFilterFc, kMinFilterFc,
-          kMaxFilterFc);
-      if (fc != fcNew) {
-        fcNew = static_cast<uint16_t>(fc);
-        if (!filterDefined) filterDefined = fc < kMaxFilterFc;
-        if (filterDefined) {
-          SetFilterCoefficients(v, fc);
-          c = flt.c;
-          r = flt.r;
-        }
-      }
-    }
+    if (cutoff) modulateCutoff();
 
-    // Sample position; every read stays inside [0, WSize) or, looping, inside [0, WELoop].
-    int64_t i = 0, n = 1;
-    if (wf != 0) {
-      i = wf >> 15;
-      n = i + 1;
-    }
-    if (loop && i >= loopEnd) {
-      if (i > loopEnd) {
-        // Wrap modulo the loop length: a large step never lands before the loop (or the sample).
-        i = loopStart + (i - loopStart) % loopLength;
-        wf = i * 32768 + (wf & 32767);
-      }
-      n = i == loopEnd ? loopStart : i + 1;
-    } else if (!loop && (i >= size || n >= size)) {
-      ended = true;
-      break;
-    }
+    int64_t i, n;
+    if (!samplePosition(i, n)) return false;
 
     float amp = level * volumeLfo;
     if (pressed) {
@@ -274,37 +409,35 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       amp *= press;
     }
 
-    const int k = m - first;
-    frame[k] = {static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), amp, c, r};
-    rendered = k + 1;
+    record = {static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), amp, c, r};
     ++j;
     wf += increment;
-  }
+    return true;
+  };
 
-  // The sample and filter pass: a tight loop over what the control pass recorded.
-  const bool left = volumeL > 0, right = volumeR > 0;
-  for (int k = 0; k < rendered; ++k) {
-    const TFrameControl& f = frame[k];
-    double y;
-    if (f.i == 0) {
-      y = s[0];
-    } else {
-      const double t = f.frac * (1.0 / 32768), t2 = t * t;
-      y = ((t2 - t) * s[f.i - 1] + (t2 + t) * s[f.n]) * 0.5 - (t2 - 1) * s[f.i];
+  for (int first = ctx.start; first < ctx.end && !ended;) {
+    const int quiet = quietRun(ctx.end - first);
+    if (quiet > 0) {
+      first += renderQuiet(first, quiet);
+      continue;
     }
-
-    h0 += (static_cast<float>(y) - h1) * f.c;
-    h1 += h0;
-    h0 *= f.r;
-    float out = gain * h1;
-
-    if (out != 0) {
-      out *= f.amp;
-      if (left) outL[first + k] += volumeL * out;
-      if (right) outR[first + k] += volumeR * out;
+    const int last = std::min(ctx.end, first - quiet);
+    int rendered = 0;
+    while (first + rendered < last) {
+      if (!controlFrame(frame[rendered])) {
+        ended = true;
+        break;
+      }
+      ++rendered;
     }
+    // The sample and filter pass: a tight loop over what the control pass recorded.
+    for (int k = 0; k < rendered; ++k) {
+      const TFrameControl& f = frame[k];
+      output(first + k, filteredSample(f.i, f.n, f.frac, f.c, f.r), f.amp);
+    }
+    first += rendered;
   }
-  }
+
   env.Envelop = level;
   env.Sustain = sustain;
   env.CountStep = countStep;
