@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "common/rounding.h"
 
@@ -36,6 +41,16 @@ struct TFrameControl {
   uint32_t i, n, frac;  // sample index, the next one (loop-aware), position within the frame
   float amp, c, r;     // level, filter coefficients
 };
+
+// out[k] += gain * in[k]; four lanes at a time where the compiler would not.
+void AddScaled(float* __restrict out, const float* __restrict in, float gain, int count) {
+  int k = 0;
+#if defined(__SSE__)
+  const __m128 g = _mm_set1_ps(gain);
+  for (; k + 4 <= count; k += 4) _mm_storeu_ps(out + k, _mm_add_ps(_mm_loadu_ps(out + k), _mm_mul_ps(g, _mm_loadu_ps(in + k))));
+#endif
+  for (; k < count; ++k) out[k] += gain * in[k];
+}
 
 // Runs shorter than this go through the general control pass: the quiet loop's set-up would cost
 // more than it saves.
@@ -160,12 +175,12 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     return gain * h1;
   };
 
-  const auto output = [&](int m, float out, float amp) SV_INLINE {
-    if (out != 0) {
-      out *= amp;
-      if (left) outL[m] += volumeL * out;
-      if (right) outR[m] += volumeR * out;
-    }
+  // The voice's frames (filtered and levelled) into the channel, from frame `first` on; the loops
+  // below collect them in `levelled` so that this pass runs four frames at a time.
+  float levelled[kControlChunk * 4];
+  const auto addToChannel = [&](int first, int count) SV_INLINE {
+    if (left) AddScaled(outL + first, levelled, volumeL, count);
+    if (right) AddScaled(outR + first, levelled, volumeR, count);
   };
 
   uint32_t j = ctx.noteSamples;
@@ -252,8 +267,12 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     if (pressed) amp *= press;
     const bool vibRuns = j >= vibDelay;
     const uint32_t j0 = j;
-    int k = 0;
+    int k = 0, pending = 0;
     for (; k < run; ++k) {
+      if (pending == static_cast<int>(std::size(levelled))) {
+        addToChannel(first + k - pending, pending);
+        pending = 0;
+      }
       if (keyHeld) {
         if (modEnvOn && j >= menv.Delay) {
           decayModEnvelope();
@@ -268,12 +287,12 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         ended = true;
         break;
       }
-      output(first + k, filteredSample(static_cast<uint32_t>(i), static_cast<uint32_t>(n),
-                                       static_cast<uint32_t>(wf & 32767), c, r),
-             amp);
+      levelled[pending++] =
+          filteredSample(static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), c, r) * amp;
       ++j;
       wf += increment;
     }
+    addToChannel(first + k - pending, pending);
     // What the control pass would have done frame by frame, at once.
     const bool counting = keyHeld ? j0 >= envDelay && decaying && j0 > envHold : true;
     if (counting) countStep -= k;
@@ -433,8 +452,9 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     // The sample and filter pass: a tight loop over what the control pass recorded.
     for (int k = 0; k < rendered; ++k) {
       const TFrameControl& f = frame[k];
-      output(first + k, filteredSample(f.i, f.n, f.frac, f.c, f.r), f.amp);
+      levelled[k] = filteredSample(f.i, f.n, f.frac, f.c, f.r) * f.amp;
     }
+    addToChannel(first, rendered);
     first += rendered;
   }
 
