@@ -57,6 +57,11 @@ class ArrangementEngine : public ::testing::Test {
     SetUserDecimalSeparatorForTesting(0);
     for (int bus = -1; bus < kMidiChannels; ++bus) ChnlVSTEffects(bus).Clear();
     AllVSTPlugins.Clear();
+    // The effect settings a test read back stay switched on otherwise, for the tests that follow.
+    CreateReverbs();
+    InitChorusEngines();
+    InitCompressorStates();
+    InitEqualizers(true);
   }
   std::string P(const char* rel) const { return (dir / rel).string(); }
 
