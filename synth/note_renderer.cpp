@@ -121,20 +121,22 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   // The cutoff follows the two modulation sources only (the base cutoff holds for the piece), so
   // unchanged sources give the cutoff already set.
   float cutoffModLevel = std::numeric_limits<float>::quiet_NaN(), cutoffModValue = cutoffModLevel;
+  if (v.WFilter_c == nullptr || v.WFilter_r == nullptr) SelectFilterRows(v, v.WlpFilterQ / 10);
+  const float* rowC = v.WFilter_c->data() - kMinFilterFc;
+  const float* rowR = v.WFilter_r->data() - kMinFilterFc;
+  const float lfoToFc = v.WModLFOToFilterFc, envToFc = v.WModEnvToFilterFc;
+  const int baseFc = v.WFilterFc;
   const auto modulateCutoff = [&]() SV_INLINE {
     if (modLevel == cutoffModLevel && modValue == cutoffModValue) return;
     cutoffModLevel = modLevel;
     cutoffModValue = modValue;
-    const int fc = std::clamp(
-        RoundHalfEvenInline(modValue * v.WModLFOToFilterFc + modLevel * v.WModEnvToFilterFc) + v.WFilterFc, kMinFilterFc,
-        kMaxFilterFc);
+    const int fc = std::clamp(RoundHalfEvenInline(modValue * lfoToFc + modLevel * envToFc) + baseFc, kMinFilterFc, kMaxFilterFc);
     if (fc == fcNew) return;
     fcNew = static_cast<uint16_t>(fc);
     if (!filterDefined) filterDefined = fc < kMaxFilterFc;
     if (filterDefined) {
-      SetFilterCoefficients(v, fc);
-      c = flt.c;
-      r = flt.r;
+      c = rowC[fc];
+      r = rowR[fc];
     }
   };
 
@@ -467,6 +469,8 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   v.WcShiftFactor = increment;
   flt.history_0 = h0;
   flt.history_1 = h1;
+  flt.c = c;
+  flt.r = r;
   flt.defined = filterDefined;
   v.WFilterFcNew = fcNew;
   v.WVibLFOTick = vibTick;

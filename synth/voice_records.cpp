@@ -11,6 +11,13 @@ void UpdateVoicePitch(WNoteWaveRec& v) {
   v.WcShiftFactor = PhaseIncrement(static_cast<double>(v.WShiftFactorPW) * v.WPortamentoFactor);
 }
 
+void SetFilterCoefficients(WNoteWaveRec& v, int fc) {
+  if (v.WFilter_c == nullptr || v.WFilter_r == nullptr) SelectFilterRows(v, v.WlpFilterQ / 10);
+  const auto k = static_cast<size_t>(std::clamp(fc, kMinFilterFc, kMaxFilterFc) - kMinFilterFc);
+  v.WlpFilter.c = (*v.WFilter_c)[k];
+  v.WlpFilter.r = (*v.WFilter_r)[k];
+}
+
 void SelectFilterRows(WNoteWaveRec& v, int row) {
   const auto j = static_cast<size_t>(std::clamp(row, 0, kFilterRows - 1));
   v.WFilter_c = &FilterCoefC[j];

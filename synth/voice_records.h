@@ -2,7 +2,6 @@
 // The voice records of a sounding note: one TNoteData per note-on that has sounded, holding up to
 // 51 voices (the builder fills at most 50). Shared by the builder, the controllers, the modulators
 // and the renderer.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -139,16 +138,10 @@ inline int32_t PhaseIncrement(double ratio) {
 // Recomputes WShiftFactorPW from the base ratio and its factors, and the increment with the glide.
 void UpdateVoicePitch(WNoteWaveRec& v);
 
+// Sets the coefficients c and r from the voice's rows at an absolute cutoff (clamped to the rows).
+void SetFilterCoefficients(WNoteWaveRec& v, int fc);
 // Points the voice at the filter rows of a resonance step (clamped to 0..96).
 void SelectFilterRows(WNoteWaveRec& v, int row);
-// Sets the coefficients c and r from the voice's rows at an absolute cutoff (clamped to the rows).
-// Inline: the renderer calls it whenever a modulated cutoff moves.
-inline void SetFilterCoefficients(WNoteWaveRec& v, int fc) {
-  if (v.WFilter_c == nullptr || v.WFilter_r == nullptr) SelectFilterRows(v, v.WlpFilterQ / 10);
-  const auto k = static_cast<size_t>(std::clamp(fc, kMinFilterFc, kMaxFilterFc) - kMinFilterFc);
-  v.WlpFilter.c = (*v.WFilter_c)[k];
-  v.WlpFilter.r = (*v.WFilter_r)[k];
-}
 
 // Frees the modulator lists of every voice of a note.
 void ReleaseModulatorArrays(TNoteData& nd);
