@@ -270,11 +270,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     const bool vibRuns = j >= vibDelay;
     const uint32_t j0 = j;
     int k = 0, pending = 0;
-    for (; k < run; ++k) {
-      if (pending == static_cast<int>(std::size(levelled))) {
-        addToChannel(first + k - pending, pending);
-        pending = 0;
-      }
+    const auto modulate = [&]() SV_INLINE {
       if (keyHeld) {
         if (modEnvOn && j >= menv.Delay) {
           decayModEnvelope();
@@ -284,15 +280,42 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         releaseModEnvelope();
         if (envToCutoff) modulateCutoff();
       }
+    };
+    const auto emit = [&](int64_t i, int64_t n) SV_INLINE {
+      levelled[pending++] =
+          filteredSample(static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), c, r) * amp;
+      ++j;
+      wf += increment;
+    };
+    // Positions from sample 1 up to the frame before the loop's end (or the sample's last) need
+    // neither the wrap nor the end test.
+    const int64_t edge = (loop ? loopEnd : size - 1) * 32768;
+    while (k < run) {
+      if (pending == static_cast<int>(std::size(levelled))) {
+        addToChannel(first + k - pending, pending);
+        pending = 0;
+      }
+      int64_t steady = 0;
+      if (wf >= 32768 && wf < edge)
+        steady = increment > 0 ? (edge - wf + increment - 1) / increment : std::numeric_limits<int64_t>::max();
+      const int count = static_cast<int>(std::min<int64_t>(steady, std::min<int>(run - k, static_cast<int>(std::size(levelled)) - pending)));
+      if (count > 0) {
+        for (int e = 0; e < count; ++e) {
+          modulate();
+          const int64_t i = wf >> 15;
+          emit(i, i + 1);
+        }
+        k += count;
+        continue;
+      }
+      modulate();
       int64_t i, n;
       if (!samplePosition(i, n)) {
         ended = true;
         break;
       }
-      levelled[pending++] =
-          filteredSample(static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), c, r) * amp;
-      ++j;
-      wf += increment;
+      emit(i, n);
+      ++k;
     }
     addToChannel(first + k - pending, pending);
     // What the control pass would have done frame by frame, at once.

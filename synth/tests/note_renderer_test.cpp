@@ -212,11 +212,11 @@ TEST_F(NoteRendererTest, VibratoModulatesThePhaseIncrement) {
 // Long pieces take the renderer's shortcut through frames where only the mod envelope and the
 // cutoff move; pieces of 4 frames never do. Both must give the same sound and the same voice.
 TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
-  std::vector<int16_t> wave(300);
+  std::vector<int16_t> wave(2500);
   for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<int16_t>(8000 * std::sin(0.37 * i) + 900 * std::cos(2.1 * i));
-  const auto voice = [&](int32_t releaseStep) {
-    auto v = MakeVoice(wave, 1.37);
-    v.WLoopType = 1;
+  const auto voice = [&](int32_t releaseStep, bool looped) {
+    auto v = MakeVoice(wave, 1.37);  // without the loop it ends inside the piece
+    v.WLoopType = looped ? 1 : 0;
     v.WSLoop = 40;
     v.WELoop = 290;
     SelectFilterRows(v, 3);
@@ -245,25 +245,32 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
   const int32_t releaseSteps[] = {3, 25, -5};
   for (const TKeyStates ks : states) {
     for (const int32_t step : releaseSteps) {
-      TestNote whole(0, 60, {voice(step)}), pieces(0, 60, {voice(step)});
-      whole.nd->WKeyState = pieces.nd->WKeyState = ks;
-      constexpr int kFrames = 2048;
-      std::vector<float> wl(kFrames), wr(kFrames), pl(kFrames), pr(kFrames);
-      RenderNotePiece(whole.event, wl.data(), wr.data(), 0, kFrames, 0.01f);
-      for (int f = 0; f < kFrames; f += 4) RenderNotePiece(pieces.event, pl.data(), pr.data(), f, f + 4, 0.01f);
-      const std::string at = std::to_string(ks) + "/" + std::to_string(step);
-      EXPECT_EQ(wl, pl) << at;
-      EXPECT_EQ(wr, pr) << at;
-      EXPECT_NE(LastNonZero(wl), -1) << at;
-      const WNoteWaveRec &a = whole.voice(), &b = pieces.voice();
-      EXPECT_EQ(a.Wf, b.Wf) << at;
-      EXPECT_EQ(a.WVolEnv.CountStep, b.WVolEnv.CountStep) << at;
-      EXPECT_EQ(a.WVolEnv.Envelop, b.WVolEnv.Envelop) << at;
-      EXPECT_EQ(a.WModEnv.Envelope, b.WModEnv.Envelope) << at;
-      EXPECT_EQ(a.WVibLFOTick, b.WVibLFOTick) << at;
-      EXPECT_EQ(a.WVibLFO, b.WVibLFO) << at;
-      EXPECT_EQ(a.WFilterFcNew, b.WFilterFcNew) << at;
-      EXPECT_EQ(a.WlpFilter.history_1, b.WlpFilter.history_1) << at;
+      for (const bool looped : {true, false}) {
+        TestNote whole(0, 60, {voice(step, looped)}), pieces(0, 60, {voice(step, looped)});
+        whole.nd->WKeyState = pieces.nd->WKeyState = ks;
+        constexpr int kFrames = 2048;
+        std::vector<float> wl(kFrames), wr(kFrames), pl(kFrames), pr(kFrames);
+        RenderNotePiece(whole.event, wl.data(), wr.data(), 0, kFrames, 0.01f);
+        for (int f = 0; f < kFrames; f += 4) RenderNotePiece(pieces.event, pl.data(), pr.data(), f, f + 4, 0.01f);
+        const std::string at = std::to_string(ks) + "/" + std::to_string(step) + (looped ? "/loop" : "/one-shot");
+        EXPECT_EQ(wl, pl) << at;
+        EXPECT_EQ(wr, pr) << at;
+        EXPECT_NE(LastNonZero(wl), -1) << at;
+        const WNoteWaveRec &a = whole.voice(), &b = pieces.voice();
+        EXPECT_EQ(a.WSize, b.WSize) << at;
+        if (!looped) {
+          EXPECT_EQ(a.WSize, 0u) << at;  // an ended voice's state no longer matters
+          continue;
+        }
+        EXPECT_EQ(a.Wf, b.Wf) << at;
+        EXPECT_EQ(a.WVolEnv.CountStep, b.WVolEnv.CountStep) << at;
+        EXPECT_EQ(a.WVolEnv.Envelop, b.WVolEnv.Envelop) << at;
+        EXPECT_EQ(a.WModEnv.Envelope, b.WModEnv.Envelope) << at;
+        EXPECT_EQ(a.WVibLFOTick, b.WVibLFOTick) << at;
+        EXPECT_EQ(a.WVibLFO, b.WVibLFO) << at;
+        EXPECT_EQ(a.WFilterFcNew, b.WFilterFcNew) << at;
+        EXPECT_EQ(a.WlpFilter.history_1, b.WlpFilter.history_1) << at;
+      }
     }
   }
 }
