@@ -164,14 +164,15 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
 
   // Interpolation and the voice filter; the filter's output, before the level.
   const auto filteredSample = [&](uint32_t i, uint32_t n, uint32_t frac, float fc, float fr) SV_INLINE {
-    double y;
+    // Single precision: 24 bits hold a 16-bit sample's interpolation, and it is cheaper here.
+    float y;
     if (i == 0) {
       y = s[0];
     } else {
-      const double t = frac * (1.0 / 32768), t2 = t * t;
-      y = ((t2 - t) * s[i - 1] + (t2 + t) * s[n]) * 0.5 - (t2 - 1) * s[i];
+      const float t = static_cast<float>(static_cast<int32_t>(frac)) * (1.0f / 32768), t2 = t * t;
+      y = ((t2 - t) * s[i - 1] + (t2 + t) * s[n]) * 0.5f - (t2 - 1) * s[i];
     }
-    h0 += (static_cast<float>(y) - h1) * fc;
+    h0 += (y - h1) * fc;
     h1 += h0;
     h0 *= fr;
     return gain * h1;
