@@ -61,9 +61,13 @@ extern TFadeState Fades;
 void Saturate(float* left, float* right, int frames, float amount);
 
 void PrepareEffectChains();
+// The channel steps of a full block share the workers: each channel is summed, run through its
+// chain and gained on whichever thread takes it, while the workers wait for their next piece.
 void MixWorkerBuffers();
 // files: the render's output slots when writing files (channel files are appended), else nullptr.
 void ApplyChannelGains(TOutputFiles* files);
+// Both of the above in one pass over the workers, each channel mixed then gained.
+void MixChannelBlocks(TOutputFiles* files);
 void MixChannelsToMaster();
 // The master chain on row 0 of the mix buffers (the master mix), in the mixer's order; also the MP3
 // player's effects.

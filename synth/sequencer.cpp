@@ -327,8 +327,7 @@ void TRender::RenderPiece() {
 }
 
 void TRender::OutputBlock() {
-  MixWorkerBuffers();
-  ApplyChannelGains(outToFile_ ? &files_ : nullptr);
+  MixChannelBlocks(outToFile_ ? &files_ : nullptr);
   MixChannelsToMaster();
   framesOutput_ += kBlockSize;
   if (outToFile_) {

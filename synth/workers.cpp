@@ -28,14 +28,33 @@ int VoiceCount = 0;
 
 namespace {
 int SharingWorkers = 1;  // the workers of the current piece, which take notes from each other
+TWorkerJob CurrentJob = nullptr;  // set before the start events, which publish it
 }  // namespace
 
 namespace {
 
 // Denormal results in the filter and envelope tails would slow the render loop many times over.
+constexpr unsigned kFlushDenormalBits = 0x8040;  // FTZ | DAZ
 void FlushDenormals() {
 #if defined(__SSE__)
-  _mm_setcsr(_mm_getcsr() | 0x8040);  // FTZ | DAZ
+  _mm_setcsr(_mm_getcsr() | kFlushDenormalBits);
+#endif
+}
+
+// A job's share on the calling thread, under the workers' floating-point mode.
+void RunHereFlushed(TWorkerJob job) {
+#if defined(__SSE__)
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr(saved | kFlushDenormalBits);
+  try {
+    job(-1);
+  } catch (...) {
+    _mm_setcsr(saved);
+    throw;
+  }
+  _mm_setcsr(saved);
+#else
+  job(-1);
 #endif
 }
 
@@ -64,7 +83,7 @@ void TPlayNotesV2::Execute() {
       break;
     }
     try {
-      RenderShare(SharingWorkers);
+      if (CurrentJob != nullptr) CurrentJob(tid);
     } catch (const std::exception& e) {
       DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
     } catch (...) {
@@ -217,14 +236,31 @@ int WorkerCount() {
   return static_cast<int>(std::count_if(Workers.begin(), Workers.end(), [](const auto& w) { return w != nullptr; }));
 }
 
+void RunOnWorkers(TWorkerJob job, bool alsoHere) {
+  const int count = WorkerCount();
+  CurrentJob = job;
+  for (int i = 0; i < count; ++i) WorkerStartEvents[i].Set();
+  const auto waitAll = [count] {
+    for (int i = 0; i < count; ++i) WorkerDoneEvents[i].Wait();
+  };
+  if (alsoHere) {
+    try {
+      RunHereFlushed(job);
+    } catch (...) {
+      waitAll();  // nothing may change under a running worker, not even on the way out
+      throw;
+    }
+  }
+  waitAll();
+}
+
 void RenderPieceOnWorkers(uint16_t start, uint16_t end) {
   PieceStart = start;
   PieceEnd = end;
   const int count = WorkerCount();
   SharingWorkers = count;
   for (int i = 0; i < count; ++i) Workers[i]->next_ = 0;
-  for (int i = 0; i < count; ++i) WorkerStartEvents[i].Set();
-  for (int i = 0; i < count; ++i) WorkerDoneEvents[i].Wait();
+  RunOnWorkers([](int tid) { Workers[tid]->RenderShare(SharingWorkers); }, false);
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   for (int i = 0; i < count; ++i) Workers[i]->PackNotes();
 }

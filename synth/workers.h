@@ -63,6 +63,11 @@ void EndWorkers();
 int WorkerCount();
 // Renders one piece on every worker and waits until all are done.
 void RenderPieceOnWorkers(uint16_t start, uint16_t end);
+// Other work shared by the workers between pieces: job(tid) runs once on every worker, and with
+// alsoHere once more on the calling thread (tid -1), which then waits until all are done. Jobs
+// run with denormals flushed on every thread, so a result never depends on which thread ran it.
+using TWorkerJob = void (*)(int tid);
+void RunOnWorkers(TWorkerJob job, bool alsoHere);
 // Zeroes every worker's channel buffers.
 void ClearWorkerBuffers();
 

@@ -86,6 +86,56 @@ TEST_F(MixerTest, WorkerBuffersAreSummedWithStripVolumeAndMutedChannelsAreDiscar
   }
 }
 
+TEST_F(MixerTest, ChannelBlocksSharedByTheWorkersMixAndGainEveryChannelOnce) {
+  CreateWorkers(8);
+  ChnlMuted[6] = true;
+  cVolume[9] = 0.25f;
+  auto& vol = ChnlVolumeRamp[2];  // moves for eleven frames, then holds at 0.89
+  vol.Active = true;
+  vol.Value = 1;
+  vol.Step = 0.01f;
+  vol.Steps = 10;
+  for (int w = 0; w < kMaxWorkers; ++w)
+    for (int c = 0; c < kMidiChannels; ++c) {
+      Workers[w]->chnlBufL[c].fill(static_cast<float>(c + 1));
+      Workers[w]->chnlBufR[c].fill(-static_cast<float>(w + 1));
+    }
+  MixChannelBlocks(nullptr);
+  for (int c = 0; c < kMidiChannels; ++c) {
+    const float g = c == 6 ? 0 : c == 9 ? 0.25f : 1;
+    // Eight workers of c + 1 on the left, -(1 + ... + 8) on the right; centre pan halves both.
+    const float left = 0.5f * g * 8 * static_cast<float>(c + 1), right = -0.5f * g * 36;
+    const float last = c == 2 ? 0.89f : 1;
+    EXPECT_FLOAT_EQ(MixBufL[c][0], left) << c;
+    EXPECT_FLOAT_EQ(MixBufL[c][kBlockSize - 1], last * left) << c;
+    EXPECT_FLOAT_EQ(MixBufR[c][kBlockSize - 1], last * right) << c;
+    EXPECT_FLOAT_EQ(ChnlPeakLevels[c].L, std::fabs(left)) << c;
+    EXPECT_FLOAT_EQ(ChnlPeakLevels[c].R, std::fabs(right)) << c;
+    for (int w = 0; w < kMaxWorkers; ++w) {
+      EXPECT_EQ(Workers[w]->chnlBufL[c][100], 0.0f) << c << " " << w;
+      EXPECT_EQ(Workers[w]->chnlBufR[c][kBlockSize - 1], 0.0f) << c << " " << w;
+    }
+  }
+  EXPECT_FALSE(vol.Active);
+}
+
+TEST_F(MixerTest, ChannelGainsLeaveSilenceAndNonNumbersOutOfThePeaks) {
+  // Zeros stay exactly zero (no -0 from a negative gain's product) and a NaN is no peak.
+  ChnlVolFactor[1] = -2;
+  auto& l = MixBufL[1];
+  l[1] = std::numeric_limits<float>::quiet_NaN();
+  l[5] = 300;
+  l[kBlockSize - 2] = -400;
+  ApplyChannelGains(nullptr);
+  EXPECT_TRUE(std::isnan(l[1]));
+  EXPECT_FLOAT_EQ(l[5], -300.0f);
+  EXPECT_FLOAT_EQ(l[kBlockSize - 2], 400.0f);
+  EXPECT_FALSE(std::signbit(l[0]));
+  EXPECT_FALSE(std::signbit(l[kBlockSize - 1]));
+  EXPECT_FLOAT_EQ(ChnlPeakLevels[1].L, 400.0f);
+  EXPECT_EQ(ChnlPeakLevels[1].R, 0.0f);
+}
+
 TEST_F(MixerTest, SaturationCurve) {
   struct Case {
     float amount, in, out;
