@@ -231,24 +231,16 @@ void MixAndGainChannel(int c) {
 std::atomic<int> NextChannel{0};
 
 template <void (*Step)(int)>
-void RunOnChannels() {
+TWorkerJob ChannelJob() {
   NextChannel.store(0, std::memory_order_relaxed);
-  RunOnWorkers(
-      [](int) {
-        for (int c; (c = NextChannel.fetch_add(1, std::memory_order_relaxed)) < kMidiChannels;) Step(c);
-      },
-      true);
+  return [](int) {
+    for (int c; (c = NextChannel.fetch_add(1, std::memory_order_relaxed)) < kMidiChannels;) Step(c);
+  };
 }
 
-// Channel files are written here, on the mixing thread, in channel order.
-void AppendChannelFiles(TOutputFiles* files) {
-  if (files == nullptr || !files->Options.SaveChannels) return;
-  for (int c = 0; c < kMidiChannels; ++c) {
-    if (TRawOutStream* raw = files->RawOut(c, false)) {
-      raw->Append(MixBufL[c].data(), kBlockSize);
-      raw->Append(MixBufR[c].data(), kBlockSize);
-    }
-  }
+template <void (*Step)(int)>
+void RunOnChannels() {
+  RunOnWorkers(ChannelJob<Step>(), true);
 }
 
 // Runs a bus's enabled plug-ins on silence until the tail dies out, then switches the plug-ins
@@ -335,6 +327,19 @@ void ApplyChannelGains(TOutputFiles* files) {
 void MixChannelBlocks(TOutputFiles* files) {
   RunOnChannels<MixAndGainChannel>();
   AppendChannelFiles(files);
+}
+
+TWorkerJob ChannelBlocksJob() { return ChannelJob<MixAndGainChannel>(); }
+
+// Channel files are written here, on the mixing thread, in channel order.
+void AppendChannelFiles(TOutputFiles* files) {
+  if (files == nullptr || !files->Options.SaveChannels) return;
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if (TRawOutStream* raw = files->RawOut(c, false)) {
+      raw->Append(MixBufL[c].data(), kBlockSize);
+      raw->Append(MixBufR[c].data(), kBlockSize);
+    }
+  }
 }
 
 void MixChannelsToMaster() {

@@ -10,6 +10,7 @@
 
 #include "common/records.h"
 #include "synth/effects/effect_buses.h"
+#include "synth/workers.h"
 
 namespace sv {
 
@@ -68,6 +69,10 @@ void MixWorkerBuffers();
 void ApplyChannelGains(TOutputFiles* files);
 // Both of the above in one pass over the workers, each channel mixed then gained.
 void MixChannelBlocks(TOutputFiles* files);
+// The same channel steps as a job to follow a block's last piece on the workers (taken fresh for
+// every block), and what remains for the mixing thread after it: the channel files.
+TWorkerJob ChannelBlocksJob();
+void AppendChannelFiles(TOutputFiles* files);
 void MixChannelsToMaster();
 // The master chain on row 0 of the mix buffers (the master mix), in the mixer's order; also the MP3
 // player's effects.

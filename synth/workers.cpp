@@ -4,8 +4,8 @@
 #include <cmath>
 #include <exception>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "common/debug_out.h"
@@ -29,6 +29,25 @@ int VoiceCount = 0;
 namespace {
 int SharingWorkers = 1;  // the workers of the current piece, which take notes from each other
 TWorkerJob CurrentJob = nullptr;  // set before the start events, which publish it
+TWorkerJob PieceThen = nullptr;   // what follows the current piece on every worker
+int PieceWorkers = 0;
+std::atomic<int> PieceRendered{0};  // workers that have rendered the current piece
+
+// Waits until every worker of the piece has rendered it. The wait is short (the other workers
+// are finishing their last note) and a sleep would cost a wake-up each; a worker the system
+// holds up is waited for by yielding.
+void AwaitPieceRendered() {
+  PieceRendered.fetch_add(1, std::memory_order_acq_rel);
+  for (int spins = 0; PieceRendered.load(std::memory_order_acquire) < PieceWorkers; ++spins) {
+    if (spins < 4096) {
+#if defined(__SSE2__)
+      _mm_pause();
+#endif
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
 }  // namespace
 
 namespace {
@@ -36,14 +55,25 @@ namespace {
 // Denormal results in the filter and envelope tails would slow the render loop many times over.
 constexpr unsigned kFlushDenormalBits = 0x8040;  // FTZ | DAZ
 void FlushDenormals() {
-#if defined(__SSE__)
+#if defined(__SSE2__)
   _mm_setcsr(_mm_getcsr() | kFlushDenormalBits);
 #endif
 }
 
+// A job on a worker: an exception ends the job, never the worker.
+void RunReporting(TWorkerJob job, int tid) {
+  try {
+    job(tid);
+  } catch (const std::exception& e) {
+    DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
+  } catch (...) {
+    DebugOut("TPlayNotesV2.Execute error unknown exception");
+  }
+}
+
 // A job's share on the calling thread, under the workers' floating-point mode.
 void RunHereFlushed(TWorkerJob job) {
-#if defined(__SSE__)
+#if defined(__SSE2__)
   const unsigned saved = _mm_getcsr();
   _mm_setcsr(saved | kFlushDenormalBits);
   try {
@@ -82,13 +112,7 @@ void TPlayNotesV2::Execute() {
       WorkerDoneEvents[tid].Set();
       break;
     }
-    try {
-      if (CurrentJob != nullptr) CurrentJob(tid);
-    } catch (const std::exception& e) {
-      DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
-    } catch (...) {
-      DebugOut("TPlayNotesV2.Execute error unknown exception");
-    }
+    if (CurrentJob != nullptr) RunReporting(CurrentJob, tid);
     WorkerDoneEvents[tid].Set();
     if (WorkersQuit || quit_) break;
   }
@@ -254,13 +278,29 @@ void RunOnWorkers(TWorkerJob job, bool alsoHere) {
   waitAll();
 }
 
-void RenderPieceOnWorkers(uint16_t start, uint16_t end) {
+void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
   PieceStart = start;
   PieceEnd = end;
   const int count = WorkerCount();
   SharingWorkers = count;
   for (int i = 0; i < count; ++i) Workers[i]->next_ = 0;
-  RunOnWorkers([](int tid) { Workers[tid]->RenderShare(SharingWorkers); }, false);
+  if (then == nullptr) {
+    RunOnWorkers([](int tid) { Workers[tid]->RenderShare(SharingWorkers); }, false);
+  } else if (count == 0) {
+    RunHereFlushed(then);
+  } else {
+    PieceThen = then;
+    PieceWorkers = count;
+    PieceRendered.store(0, std::memory_order_relaxed);
+    RunOnWorkers(
+        [](int tid) {
+          // A failed render still arrives, or the others would wait for it for ever.
+          RunReporting([](int t) { Workers[t]->RenderShare(SharingWorkers); }, tid);
+          AwaitPieceRendered();
+          PieceThen(tid);
+        },
+        false);
+  }
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   for (int i = 0; i < count; ++i) Workers[i]->PackNotes();
 }

@@ -43,7 +43,7 @@ class TPlayNotesV2 {
   bool RenderFrom(TPlayNotesV2& owner);
   // A worker's share of a piece: its own notes, then those the other workers have not reached.
   void RenderShare(int workers);
-  friend void RenderPieceOnWorkers(uint16_t start, uint16_t end);
+  friend void RenderPieceOnWorkers(uint16_t start, uint16_t end, void (*then)(int));
   alignas(64) std::atomic<size_t> next_{0};  // the next unclaimed note of zNotes in this piece
   std::atomic<bool> quit_{false};  // this worker alone ends (its owner is destroyed)
   std::thread thread_;
@@ -61,13 +61,15 @@ extern int VoiceCount;
 void CreateWorkers(int count);
 void EndWorkers();
 int WorkerCount();
-// Renders one piece on every worker and waits until all are done.
-void RenderPieceOnWorkers(uint16_t start, uint16_t end);
 // Other work shared by the workers between pieces: job(tid) runs once on every worker, and with
 // alsoHere once more on the calling thread (tid -1), which then waits until all are done. Jobs
 // run with denormals flushed on every thread, so a result never depends on which thread ran it.
 using TWorkerJob = void (*)(int tid);
 void RunOnWorkers(TWorkerJob job, bool alsoHere);
+// Renders one piece on every worker and waits until all are done. With `then`, every worker runs
+// it once all of them have rendered the piece (on the calling thread when there are no workers):
+// a block's mixing starts without another round of wake-ups.
+void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then = nullptr);
 // Zeroes every worker's channel buffers.
 void ClearWorkerBuffers();
 
