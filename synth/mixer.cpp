@@ -243,6 +243,41 @@ void RunOnChannels() {
   RunOnWorkers(ChannelJob<Step>(), true);
 }
 
+// A full block's rows are summed by the workers themselves, each adding its own buffers as soon
+// as it has rendered its share of the last piece, while the others still render: the buffers are
+// in its own cache, and no worker waits for another. A row begun by no worker is silence.
+std::array<std::atomic_flag, kMidiChannels> RowLocks;
+std::array<bool, kMidiChannels> RowBegun;  // guarded by the row's lock
+
+void AddOwnBuffersToRows(int tid) {
+  TPlayNotesV2& w = *Workers[tid];
+  const uint32_t written = w.TakeWrittenChannels();
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if ((written & (1u << c)) == 0) continue;  // still silent, nothing to add or clear
+    float* bl = w.chnlBufL[c].data();
+    float* br = w.chnlBufR[c].data();
+    if (ChnlMuted[c] || !ChnlStrips[c].Present) {
+      std::fill_n(bl, kBlockSize, 0.0f);
+      std::fill_n(br, kBlockSize, 0.0f);
+      continue;
+    }
+    const float g = cVolume[c];
+    while (RowLocks[c].test_and_set(std::memory_order_acquire)) {
+#if defined(__SSE2__)
+      _mm_pause();
+#endif
+    }
+    if (!RowBegun[c]) {
+      RowBegun[c] = true;
+      MixBufL[c].fill(0);
+      MixBufR[c].fill(0);
+    }
+    AddScaledAndClear(MixBufL[c].data(), bl, g);
+    AddScaledAndClear(MixBufR[c].data(), br, g);
+    RowLocks[c].clear(std::memory_order_release);
+  }
+}
+
 // Runs a bus's enabled plug-ins on silence until the tail dies out, then switches the plug-ins
 // (all of them, or only the enabled ones) off. Exceptions end the flush of this bus.
 void FlushVstTails(const TVSTBusList& list, bool allPlugins) {
@@ -329,7 +364,23 @@ void MixChannelBlocks(TOutputFiles* files) {
   AppendChannelFiles(files);
 }
 
-TWorkerJob ChannelBlocksJob() { return ChannelJob<MixAndGainChannel>(); }
+TWorkerJob ChannelBlocksJob() {
+  RowBegun.fill(false);
+  return AddOwnBuffersToRows;
+}
+
+void FinishChannelBlocks(TOutputFiles* files) {
+  for (int c = 0; c < kMidiChannels; ++c) {
+    const bool discarded = ChnlMuted[c] || !ChnlStrips[c].Present;
+    if (discarded || !RowBegun[c]) {
+      MixBufL[c].fill(0);
+      MixBufR[c].fill(0);
+    }
+    if (!discarded) ApplyChannelChain(c);
+    ApplyChannelGain(c);
+  }
+  AppendChannelFiles(files);
+}
 
 // Channel files are written here, on the mixing thread, in channel order.
 void AppendChannelFiles(TOutputFiles* files) {

@@ -69,9 +69,12 @@ void MixWorkerBuffers();
 void ApplyChannelGains(TOutputFiles* files);
 // Both of the above in one pass over the workers, each channel mixed then gained.
 void MixChannelBlocks(TOutputFiles* files);
-// The same channel steps as a job to follow a block's last piece on the workers (taken fresh for
-// every block), and what remains for the mixing thread after it: the channel files.
+// The same steps split around a block's last piece: the job (taken fresh for every block) has each
+// worker add its own buffers into the channel rows right after its share of the piece; then, on
+// the mixing thread, FinishChannelBlocks runs the channel chains and gains and writes the channel
+// files.
 TWorkerJob ChannelBlocksJob();
+void FinishChannelBlocks(TOutputFiles* files);
 void AppendChannelFiles(TOutputFiles* files);
 void MixChannelsToMaster();
 // The master chain on row 0 of the mix buffers (the master mix), in the mixer's order; also the MP3

@@ -329,7 +329,7 @@ void TRender::RenderPiece() {
 }
 
 void TRender::OutputBlock() {
-  AppendChannelFiles(outToFile_ ? &files_ : nullptr);
+  FinishChannelBlocks(outToFile_ ? &files_ : nullptr);
   MixChannelsToMaster();
   framesOutput_ += kBlockSize;
   if (outToFile_) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,25 +30,7 @@ int VoiceCount = 0;
 namespace {
 int SharingWorkers = 1;  // the workers of the current piece, which take notes from each other
 TWorkerJob CurrentJob = nullptr;  // set before the start events, which publish it
-TWorkerJob PieceThen = nullptr;   // what follows the current piece on every worker
-int PieceWorkers = 0;
-std::atomic<int> PieceRendered{0};  // workers that have rendered the current piece
-
-// Waits until every worker of the piece has rendered it. The wait is short (the other workers
-// are finishing their last note) and a sleep would cost a wake-up each; a worker the system
-// holds up is waited for by yielding.
-void AwaitPieceRendered() {
-  PieceRendered.fetch_add(1, std::memory_order_acq_rel);
-  for (int spins = 0; PieceRendered.load(std::memory_order_acquire) < PieceWorkers; ++spins) {
-    if (spins < 4096) {
-#if defined(__SSE2__)
-      _mm_pause();
-#endif
-    } else {
-      std::this_thread::yield();
-    }
-  }
-}
+TWorkerJob PieceThen = nullptr;  // what follows the current piece on each worker
 }  // namespace
 
 namespace {
@@ -119,6 +102,8 @@ void TPlayNotesV2::Execute() {
   zNotes.clear();
 }
 
+uint32_t TPlayNotesV2::TakeWrittenChannels() { return std::exchange(writtenChannels_, 0); }
+
 void TPlayNotesV2::PackNotes() { std::erase(zNotes, nullptr); }
 
 void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
@@ -183,6 +168,7 @@ bool TPlayNotesV2::RenderFrom(TPlayNotesV2& owner) {
     PTrackDataRec& e = owner.zNotes[k];
     if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
     const int ch = e->Chnl;
+    writtenChannels_ |= 1u << ch;
     if (RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) {
       // Counted and unlisted first: should the hand-over below throw, the note is not left
       // sounding in the strip's count nor listed without voices.
@@ -284,23 +270,14 @@ void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
   const int count = WorkerCount();
   SharingWorkers = count;
   for (int i = 0; i < count; ++i) Workers[i]->next_ = 0;
-  if (then == nullptr) {
-    RunOnWorkers([](int tid) { Workers[tid]->RenderShare(SharingWorkers); }, false);
-  } else if (count == 0) {
-    RunHereFlushed(then);
-  } else {
-    PieceThen = then;
-    PieceWorkers = count;
-    PieceRendered.store(0, std::memory_order_relaxed);
-    RunOnWorkers(
-        [](int tid) {
-          // A failed render still arrives, or the others would wait for it for ever.
-          RunReporting([](int t) { Workers[t]->RenderShare(SharingWorkers); }, tid);
-          AwaitPieceRendered();
-          PieceThen(tid);
-        },
-        false);
-  }
+  PieceThen = then;
+  RunOnWorkers(
+      [](int tid) {
+        // A failed render still hands on what it rendered.
+        RunReporting([](int t) { Workers[t]->RenderShare(SharingWorkers); }, tid);
+        if (PieceThen != nullptr) PieceThen(tid);
+      },
+      false);
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   for (int i = 0; i < count; ++i) Workers[i]->PackNotes();
 }

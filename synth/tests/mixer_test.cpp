@@ -12,6 +12,7 @@
 #include "synth/effects/mverb.h"
 #include "synth/engine_state.h"
 #include "synth/output/output_files.h"
+#include "synth/tests/voice_fixture.h"
 #include "synth/vst/vst_host.h"
 #include "synth/workers.h"
 
@@ -117,6 +118,59 @@ TEST_F(MixerTest, ChannelBlocksSharedByTheWorkersMixAndGainEveryChannelOnce) {
     }
   }
   EXPECT_FALSE(vol.Active);
+}
+
+TEST_F(MixerTest, ABlockSummedByEachWorkerAfterItsLastPieceMatchesTheMixerPass) {
+  test::EnsureTables();
+  std::vector<int16_t> sample(4096);
+  for (size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<int16_t>(6000 * std::sin(i * 0.07));
+  ChnlMuted[5] = true;
+  cVolume[3] = 0.5f;
+  ChnlPanShift[1] = 0.3f;
+  const auto render = [&](bool split) {
+    CreateWorkers(8);
+    std::vector<std::unique_ptr<test::TestNote>> notes;
+    for (int k = 0; k < 24; ++k) {  // channels 0..5 only: the others stay silent
+      notes.push_back(std::make_unique<test::TestNote>(k % 6, 40 + k, std::initializer_list<WNoteWaveRec>{
+                                                                       test::MakeVoice(sample, 1 + k / 24.0)}));
+      Workers[k % 8]->AddNewNote(&notes.back()->event);
+    }
+    std::vector<float> out;
+    for (int block = 0; block < 2; ++block) {
+      RenderPieceOnWorkers(0, 700);
+      RenderPieceOnWorkers(700, 1500);
+      if (split) {
+        RenderPieceOnWorkers(1500, kBlockSize, ChannelBlocksJob());
+        FinishChannelBlocks(nullptr);
+      } else {
+        RenderPieceOnWorkers(1500, kBlockSize);
+        MixChannelBlocks(nullptr);
+      }
+      for (int c = 0; c < kMidiChannels; ++c) {
+        out.insert(out.end(), MixBufL[c].begin(), MixBufL[c].end());
+        out.insert(out.end(), MixBufR[c].begin(), MixBufR[c].end());
+      }
+    }
+    for (auto& w : Workers)
+      for (int c = 0; c < kMidiChannels; ++c) EXPECT_EQ(w->chnlBufL[c][kBlockSize - 1], 0.0f) << c;
+    FreeAllWorkerNotes();
+    EndWorkers();
+    return out;
+  };
+  const auto whole = render(false), split = render(true);
+  ASSERT_EQ(whole.size(), split.size());
+  double energy = 0;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    ASSERT_NEAR(split[i], whole[i], 1e-2) << i;
+    energy += whole[i] * whole[i];
+  }
+  EXPECT_GT(energy, 1e9);
+  for (int b = 0; b < 2; ++b)
+    for (int c : {5, 6, 15}) {  // muted, silent
+      const size_t row = (static_cast<size_t>(b) * kMidiChannels + c) * 2 * kBlockSize;
+      EXPECT_EQ(split[row + 3], 0.0f) << c;
+      EXPECT_EQ(split[row + kBlockSize + 3], 0.0f) << c;
+    }
 }
 
 TEST_F(MixerTest, ChannelGainsLeaveSilenceAndNonNumbersOutOfThePeaks) {

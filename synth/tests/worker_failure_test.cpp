@@ -74,11 +74,10 @@ TEST(WorkerFailure, AWorkerThatMeetsAnExceptionStillSignalsDone) {
   EndWorkers();
 }
 
-// A failed render still reaches the meeting point before what follows the piece, so neither the
-// other workers nor the sequencer wait for it for ever.
+// What follows a piece still runs on a worker whose render failed, so what it rendered is handed on.
 std::atomic<int> gFollowRuns{0};
 
-TEST(WorkerFailure, AFailedRenderStillMeetsTheOthersBeforeWhatFollows) {
+TEST(WorkerFailure, WhatFollowsAPieceStillRunsAfterAFailedRender) {
   test::ResetEngine();
   CreateWorkers(3);
   const std::vector<int16_t> shortSample(20, 1000), longSample(4096, 1000);

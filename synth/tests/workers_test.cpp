@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -108,29 +107,6 @@ TEST_F(WorkersTest, EightWorkersRenderTheSameChordAsOne) {
     energy += one[i] * one[i];
   }
   EXPECT_GT(energy, 1e6);
-}
-
-// What follows a piece on the workers sees every note of the piece rendered, on every worker once.
-std::atomic<int> gThenRuns{0}, gThenEarly{0};
-std::vector<std::unique_ptr<TestNote>>* gThenNotes = nullptr;
-
-TEST_F(WorkersTest, WhatFollowsAPieceRunsOnEveryWorkerOnceAllHaveRenderedIt) {
-  CreateWorkers(8);
-  const std::vector<int16_t> sample(4096, 1000);
-  for (int k = 0; k < 40; ++k) Workers[k % 8]->AddNewNote(&NewNote(k % 16, 40 + k, sample, 1.0).event);
-  gThenNotes = &notes_;
-  for (int round = 0; round < 20; ++round) {
-    gThenRuns = 0;
-    const auto start = static_cast<uint16_t>(round * 100), end = static_cast<uint16_t>(round * 100 + 100);
-    RenderPieceOnWorkers(start, end, [](int) {
-      for (const auto& n : *gThenNotes)
-        if (n->nd->WCount != PieceEnd) ++gThenEarly;  // a note another worker has not finished
-      ++gThenRuns;
-    });
-    EXPECT_EQ(gThenRuns, 8);
-    ClearWorkerBuffers();
-  }
-  EXPECT_EQ(gThenEarly, 0);
 }
 
 TEST_F(WorkersTest, NotesPlayingFollowsStartAndEnd) {
