@@ -247,7 +247,8 @@ int WorkerCount() {
 }
 
 void RunOnWorkers(TWorkerJob job, bool alsoHere) {
-  const int count = WorkerCount();
+  const int workers = WorkerCount();
+  const int count = alsoHere && workers <= 1 ? 0 : workers;
   CurrentJob = job;
   for (int i = 0; i < count; ++i) WorkerStartEvents[i].Set();
   const auto waitAll = [count] {

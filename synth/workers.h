@@ -66,8 +66,9 @@ void CreateWorkers(int count);
 void EndWorkers();
 int WorkerCount();
 // Other work shared by the workers between pieces: job(tid) runs once on every worker, and with
-// alsoHere once more on the calling thread (tid -1), which then waits until all are done. Jobs
-// run with denormals flushed on every thread, so a result never depends on which thread ran it.
+// alsoHere once more on the calling thread (tid -1), which then waits until all are done; a single
+// worker is then left asleep, its wake-up costing more than it would share. Jobs run with
+// denormals flushed on every thread, so a result never depends on which thread ran it.
 using TWorkerJob = void (*)(int tid);
 void RunOnWorkers(TWorkerJob job, bool alsoHere);
 // Renders one piece on every worker and waits until all are done. With `then`, each worker runs
