@@ -371,8 +371,7 @@ TLiveEngine::~TLiveEngine() {
 }
 
 void TLiveEngine::MixThroughMixer(float* left, float* right, int frames) {
-  MixWorkerBuffers();
-  ApplyChannelGains(nullptr);
+  MixChannelBlocks(nullptr);
   MixChannelsToMaster();
   const int n = std::clamp(frames, 0, kBlockSize);
   for (int i = 0; i < n; ++i) {

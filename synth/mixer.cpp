@@ -5,8 +5,8 @@
 #include <cmath>
 #include <thread>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "song/channel_tables.h"
@@ -86,7 +86,7 @@ float FiniteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
 // mix += g * buf over a block, then buf = 0; four lanes at a time where the compiler would not.
 void AddScaledAndClear(float* __restrict mix, float* __restrict buf, float g) {
   static_assert(kBlockSize % 4 == 0);
-#if defined(__SSE__)
+#if defined(__SSE2__)
   const __m128 gain = _mm_set1_ps(g);
   const __m128 zero = _mm_setzero_ps();
   for (int k = 0; k < kBlockSize; k += 4) {
@@ -120,6 +120,162 @@ void ApplyChannelChain(int i) {
   if (loud > 0) Saturate(l, r, kBlockSize, loud);
   if (Compressors(i).Enabled) CompressorProcess(Compressors(i), kBlockSize);
   if (ChnlStrips[i].VSTEffsenabled) ApplyChannelVstChain(i);
+}
+
+// Channel c's worker buffers summed into its mix row with the strip volume, then its chain.
+void MixWorkerChannel(int c) {
+  MixBufL[c].fill(0);
+  MixBufR[c].fill(0);
+  if (ChnlMuted[c] || !ChnlStrips[c].Present) {
+    // Discarding the workers' sound keeps a muted channel's tails from coming back on unmute.
+    ClearChannelOnWorkers(c);
+    return;
+  }
+  const float g = cVolume[c];
+  float* __restrict mixL = MixBufL[c].data();
+  float* __restrict mixR = MixBufR[c].data();
+  // One pass per worker buffer, summed and cleared while it is in the cache: the buffers come
+  // from the workers' cores, and a second pass to clear them cost as much as the sum.
+  for (auto& w : Workers) {
+    if (!w) continue;
+    AddScaledAndClear(mixL, w->chnlBufL[c].data(), g);
+    AddScaledAndClear(mixR, w->chnlBufR[c].data(), g);
+  }
+  ApplyChannelChain(c);
+}
+
+bool AnyChannelRampMoves(int c) {
+  return ChnlVolumeRamp[c].Active || ChnlPressureRamp[c].Active || ChnlExpressionRamp[c].Active ||
+         ChnlPanRamp[c].Active;
+}
+
+// Samples that are not 0 scaled by g; returns the largest magnitude (a NaN sample is no peak).
+float ScaleNonZero(float* __restrict buf, int from, float g) {
+  float peak = 0;
+  int j = from;
+#if defined(__SSE2__)
+  const __m128 gain = _mm_set1_ps(g);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  __m128 peaks = zero;
+  for (; j % 4 != 0 && j < kBlockSize; ++j) {
+    if (buf[j] != 0) {
+      buf[j] = g * buf[j];
+      peak = std::max(peak, std::fabs(buf[j]));
+    }
+  }
+  for (; j < kBlockSize; j += 4) {
+    const __m128 x = _mm_loadu_ps(buf + j);
+    const __m128 keep = _mm_cmpneq_ps(x, zero);  // true for NaN too, as in the scalar form
+    const __m128 y = _mm_or_ps(_mm_and_ps(keep, _mm_mul_ps(gain, x)), _mm_andnot_ps(keep, x));
+    _mm_storeu_ps(buf + j, y);
+    peaks = _mm_max_ps(_mm_and_ps(y, absMask), peaks);  // a NaN lane keeps the old peak
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, peaks);
+  for (float p : lanes) peak = std::max(peak, p);
+#else
+  for (; j < kBlockSize; ++j) {
+    if (buf[j] != 0) {
+      buf[j] = g * buf[j];
+      peak = std::max(peak, std::fabs(buf[j]));
+    }
+  }
+#endif
+  return peak;
+}
+
+// The MIDI channel gains of channel c (volume, expression, pressure, pan) and its peaks.
+void ApplyChannelGain(int c) {
+  float L = ChnlPanRamp[c].LGain, R = ChnlPanRamp[c].RGain;
+  ShiftPan(L, R, ChnlPanOffset[c] / 64.0f);
+  ShiftPan(L, R, ChnlPanShift[c]);
+  float peakL = 0, peakR = 0;
+  float* bl = MixBufL[c].data();
+  float* br = MixBufR[c].data();
+  int j = 0;
+  // Frame by frame while a ramp moves; once all stand still the gain is the same for the rest.
+  for (; j < kBlockSize && AnyChannelRampMoves(c); ++j) {
+    const float t = ChnlVolumeRamp[c].Value * ChnlVolFactor[c] * ChnlPressureRamp[c].Value *
+                    ChnlExpressionRamp[c].Value;
+    if (bl[j] != 0) {
+      bl[j] = t * L * bl[j];
+      peakL = std::max(peakL, std::fabs(bl[j]));
+    }
+    if (br[j] != 0) {
+      br[j] = t * R * br[j];
+      peakR = std::max(peakR, std::fabs(br[j]));
+    }
+    AdvanceRamp(ChnlVolumeRamp[c]);
+    AdvanceRamp(ChnlPressureRamp[c]);
+    AdvanceRamp(ChnlExpressionRamp[c]);
+    AdvancePanRamp(ChnlPanRamp[c]);
+  }
+  if (j < kBlockSize) {
+    const float t = ChnlVolumeRamp[c].Value * ChnlVolFactor[c] * ChnlPressureRamp[c].Value *
+                    ChnlExpressionRamp[c].Value;
+    peakL = std::max(peakL, ScaleNonZero(bl, j, t * L));
+    peakR = std::max(peakR, ScaleNonZero(br, j, t * R));
+  }
+  ChnlPeakLevels[c].L = peakL;
+  ChnlPeakLevels[c].R = peakR;
+}
+
+void MixAndGainChannel(int c) {
+  MixWorkerChannel(c);
+  ApplyChannelGain(c);
+}
+
+// The channels are independent up to the master mix: the workers (and the mixing thread) take
+// them one at a time, so the channel chains run side by side.
+std::atomic<int> NextChannel{0};
+
+template <void (*Step)(int)>
+TWorkerJob ChannelJob() {
+  NextChannel.store(0, std::memory_order_relaxed);
+  return [](int) {
+    for (int c; (c = NextChannel.fetch_add(1, std::memory_order_relaxed)) < kMidiChannels;) Step(c);
+  };
+}
+
+template <void (*Step)(int)>
+void RunOnChannels() {
+  RunOnWorkers(ChannelJob<Step>(), true);
+}
+
+// A full block's rows are summed by the workers themselves, each adding its own buffers as soon
+// as it has rendered its share of the last piece, while the others still render: the buffers are
+// in its own cache, and no worker waits for another. A row begun by no worker is silence.
+std::array<std::atomic_flag, kMidiChannels> RowLocks;
+std::array<bool, kMidiChannels> RowBegun;  // guarded by the row's lock
+
+void AddOwnBuffersToRows(int tid) {
+  TPlayNotesV2& w = *Workers[tid];
+  const uint32_t written = w.TakeWrittenChannels();
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if ((written & (1u << c)) == 0) continue;  // still silent, nothing to add or clear
+    float* bl = w.chnlBufL[c].data();
+    float* br = w.chnlBufR[c].data();
+    if (ChnlMuted[c] || !ChnlStrips[c].Present) {
+      std::fill_n(bl, kBlockSize, 0.0f);
+      std::fill_n(br, kBlockSize, 0.0f);
+      continue;
+    }
+    const float g = cVolume[c];
+    while (RowLocks[c].test_and_set(std::memory_order_acquire)) {
+#if defined(__SSE2__)
+      _mm_pause();
+#endif
+    }
+    if (!RowBegun[c]) {
+      RowBegun[c] = true;
+      MixBufL[c].fill(0);
+      MixBufR[c].fill(0);
+    }
+    AddScaledAndClear(MixBufL[c].data(), bl, g);
+    AddScaledAndClear(MixBufR[c].data(), br, g);
+    RowLocks[c].clear(std::memory_order_release);
+  }
 }
 
 // Runs a bus's enabled plug-ins on silence until the tail dies out, then switches the plug-ins
@@ -196,90 +352,76 @@ void PrepareEffectChains() {
   Compressors(kMasterBus).InputR = MixBufR[0].data();
 }
 
-void MixWorkerBuffers() {
-  for (int i = 0; i < kMidiChannels; ++i) {
-    MixBufL[i].fill(0);
-    MixBufR[i].fill(0);
-  }
-  for (int i = 0; i < kMidiChannels; ++i) {
-    if (ChnlMuted[i] || !ChnlStrips[i].Present) {
-      // Discarding the workers' sound keeps a muted channel's tails from coming back on unmute.
-      ClearChannelOnWorkers(i);
-      continue;
-    }
-    const float g = cVolume[i];
-    float* __restrict mixL = MixBufL[i].data();
-    float* __restrict mixR = MixBufR[i].data();
-    // One pass per worker buffer, summed and cleared while it is in the cache: the buffers come
-    // from the workers' cores, and a second pass to clear them cost as much as the sum.
-    for (auto& w : Workers) {
-      if (!w) continue;
-      float* __restrict bl = w->chnlBufL[i].data();
-      float* __restrict br = w->chnlBufR[i].data();
-      AddScaledAndClear(mixL, bl, g);
-      AddScaledAndClear(mixR, br, g);
-    }
-    ApplyChannelChain(i);
-  }
-}
+void MixWorkerBuffers() { RunOnChannels<MixWorkerChannel>(); }
 
 void ApplyChannelGains(TOutputFiles* files) {
-  for (int i = 0; i < kMidiChannels; ++i) {
-    float L = ChnlPanRamp[i].LGain, R = ChnlPanRamp[i].RGain;
-    ShiftPan(L, R, ChnlPanOffset[i] / 64.0f);
-    ShiftPan(L, R, ChnlPanShift[i]);
-    float peakL = 0, peakR = 0;
-    auto& bl = MixBufL[i];
-    auto& br = MixBufR[i];
-    for (int j = 0; j < kBlockSize; ++j) {
-      const float t = ChnlVolumeRamp[i].Value * ChnlVolFactor[i] * ChnlPressureRamp[i].Value *
-                      ChnlExpressionRamp[i].Value;
-      if (bl[j] != 0) {
-        bl[j] = t * L * bl[j];
-        peakL = std::max(peakL, std::fabs(bl[j]));
-      }
-      if (br[j] != 0) {
-        br[j] = t * R * br[j];
-        peakR = std::max(peakR, std::fabs(br[j]));
-      }
-      AdvanceRamp(ChnlVolumeRamp[i]);
-      AdvanceRamp(ChnlPressureRamp[i]);
-      AdvanceRamp(ChnlExpressionRamp[i]);
-      AdvancePanRamp(ChnlPanRamp[i]);
+  RunOnChannels<ApplyChannelGain>();
+  AppendChannelFiles(files);
+}
+
+void MixChannelBlocks(TOutputFiles* files) {
+  RunOnChannels<MixAndGainChannel>();
+  AppendChannelFiles(files);
+}
+
+TWorkerJob ChannelBlocksJob() {
+  RowBegun.fill(false);
+  return AddOwnBuffersToRows;
+}
+
+void FinishChannelBlocks(TOutputFiles* files) {
+  for (int c = 0; c < kMidiChannels; ++c) {
+    const bool discarded = ChnlMuted[c] || !ChnlStrips[c].Present;
+    if (discarded || !RowBegun[c]) {
+      MixBufL[c].fill(0);
+      MixBufR[c].fill(0);
     }
-    ChnlPeakLevels[i].L = peakL;
-    ChnlPeakLevels[i].R = peakR;
-    if (files != nullptr && files->Options.SaveChannels) {
-      if (TRawOutStream* raw = files->RawOut(i, false)) {
-        raw->Append(bl.data(), kBlockSize);
-        raw->Append(br.data(), kBlockSize);
-      }
+    if (!discarded) ApplyChannelChain(c);
+    ApplyChannelGain(c);
+  }
+  AppendChannelFiles(files);
+}
+
+// Channel files are written here, on the mixing thread, in channel order.
+void AppendChannelFiles(TOutputFiles* files) {
+  if (files == nullptr || !files->Options.SaveChannels) return;
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if (TRawOutStream* raw = files->RawOut(c, false)) {
+      raw->Append(MixBufL[c].data(), kBlockSize);
+      raw->Append(MixBufR[c].data(), kBlockSize);
     }
   }
 }
 
 void MixChannelsToMaster() {
-  static thread_local std::array<float, kBlockSize> sendL, sendR;
+  static thread_local std::array<float, kBlockSize> sendL, sendR, sumL, sumR;
   sendL.fill(0);
   sendR.fill(0);
+  sumL.fill(0);
+  sumR.fill(0);
   const bool midiReverb = UseMIDIReverb;
-  for (int i = 0; i < kBlockSize; ++i) {
-    float sumL = 0, sumR = 0;
-    for (int c = 0; c < kMidiChannels; ++c) {
-      const float a = ChnlReverbLevel[c];
-      if (midiReverb && a > 0) {
-        sendL[i] += a * MixBufL[c][i];
-        sendR[i] += a * MixBufR[c][i];
-        sumL += (1 - a) * MixBufL[c][i];
-        sumR += (1 - a) * MixBufR[c][i];
-      } else {
-        sumL += MixBufL[c][i];
-        sumR += MixBufR[c][i];
+  // Channel by channel into the sums: each frame still adds the channels in order 0..15.
+  for (int c = 0; c < kMidiChannels; ++c) {
+    const float* __restrict l = MixBufL[c].data();
+    const float* __restrict r = MixBufR[c].data();
+    const float a = ChnlReverbLevel[c];
+    if (midiReverb && a > 0) {
+      const float dry = 1 - a;
+      for (int i = 0; i < kBlockSize; ++i) {
+        sendL[i] += a * l[i];
+        sendR[i] += a * r[i];
+        sumL[i] += dry * l[i];
+        sumR[i] += dry * r[i];
+      }
+    } else {
+      for (int i = 0; i < kBlockSize; ++i) {
+        sumL[i] += l[i];
+        sumR[i] += r[i];
       }
     }
-    MixBufL[0][i] = sumL;
-    MixBufR[0][i] = sumR;
   }
+  std::copy(sumL.begin(), sumL.end(), MixBufL[0].begin());
+  std::copy(sumR.begin(), sumR.end(), MixBufR[0].begin());
   if (midiReverb) {
     SendReverb().Process(sendL.data(), sendR.data(), kBlockSize);
     for (int i = 0; i < kBlockSize; ++i) {

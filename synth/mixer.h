@@ -10,6 +10,7 @@
 
 #include "common/records.h"
 #include "synth/effects/effect_buses.h"
+#include "synth/workers.h"
 
 namespace sv {
 
@@ -61,9 +62,20 @@ extern TFadeState Fades;
 void Saturate(float* left, float* right, int frames, float amount);
 
 void PrepareEffectChains();
+// The channel steps of a full block share the workers: each channel is summed, run through its
+// chain and gained on whichever thread takes it, while the workers wait for their next piece.
 void MixWorkerBuffers();
 // files: the render's output slots when writing files (channel files are appended), else nullptr.
 void ApplyChannelGains(TOutputFiles* files);
+// Both of the above in one pass over the workers, each channel mixed then gained.
+void MixChannelBlocks(TOutputFiles* files);
+// The same steps split around a block's last piece: the job (taken fresh for every block) has each
+// worker add its own buffers into the channel rows right after its share of the piece; then, on
+// the mixing thread, FinishChannelBlocks runs the channel chains and gains and writes the channel
+// files.
+TWorkerJob ChannelBlocksJob();
+void FinishChannelBlocks(TOutputFiles* files);
+void AppendChannelFiles(TOutputFiles* files);
 void MixChannelsToMaster();
 // The master chain on row 0 of the mix buffers (the master mix), in the mixer's order; also the MP3
 // player's effects.

@@ -309,14 +309,16 @@ void TRender::RenderPiece() {
   const uint16_t end = static_cast<uint16_t>(PieceStart + n);
   pendingSamples_ -= n;
   VoiceEndLevel = VoiceEndLevelFor(VoiceCount);
+  const bool full = end == kBlockSize;
   blockDoneEvent_.Reset();
-  RenderPieceOnWorkers(PieceStart, end);
+  // A full block's channels are mixed by the workers straight after its last piece.
+  RenderPieceOnWorkers(PieceStart, end, full ? ChannelBlocksJob() : nullptr);
   blockDoneEvent_.Set();
   AdvanceKeyPressure(n);
   for (auto& w : Workers)
     if (w) w->PackNotes();
   RecycleFinishedNotes(NoteStoreOf(song_));
-  if (end == kBlockSize) {
+  if (full) {
     OutputBlock();
     PieceStart = 0;
     CountActiveVoices();
@@ -327,8 +329,7 @@ void TRender::RenderPiece() {
 }
 
 void TRender::OutputBlock() {
-  MixWorkerBuffers();
-  ApplyChannelGains(outToFile_ ? &files_ : nullptr);
+  FinishChannelBlocks(outToFile_ ? &files_ : nullptr);
   MixChannelsToMaster();
   framesOutput_ += kBlockSize;
   if (outToFile_) {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "common/debug_out.h"
@@ -28,14 +29,45 @@ int VoiceCount = 0;
 
 namespace {
 int SharingWorkers = 1;  // the workers of the current piece, which take notes from each other
+TWorkerJob CurrentJob = nullptr;  // set before the start events, which publish it
+TWorkerJob PieceThen = nullptr;  // what follows the current piece on each worker
 }  // namespace
 
 namespace {
 
 // Denormal results in the filter and envelope tails would slow the render loop many times over.
+constexpr unsigned kFlushDenormalBits = 0x8040;  // FTZ | DAZ
 void FlushDenormals() {
-#if defined(__SSE__)
-  _mm_setcsr(_mm_getcsr() | 0x8040);  // FTZ | DAZ
+#if defined(__SSE2__)
+  _mm_setcsr(_mm_getcsr() | kFlushDenormalBits);
+#endif
+}
+
+// A job on a worker: an exception ends the job, never the worker.
+void RunReporting(TWorkerJob job, int tid) {
+  try {
+    job(tid);
+  } catch (const std::exception& e) {
+    DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
+  } catch (...) {
+    DebugOut("TPlayNotesV2.Execute error unknown exception");
+  }
+}
+
+// A job's share on the calling thread, under the workers' floating-point mode.
+void RunHereFlushed(TWorkerJob job) {
+#if defined(__SSE2__)
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr(saved | kFlushDenormalBits);
+  try {
+    job(-1);
+  } catch (...) {
+    _mm_setcsr(saved);
+    throw;
+  }
+  _mm_setcsr(saved);
+#else
+  job(-1);
 #endif
 }
 
@@ -63,18 +95,14 @@ void TPlayNotesV2::Execute() {
       WorkerDoneEvents[tid].Set();
       break;
     }
-    try {
-      RenderShare(SharingWorkers);
-    } catch (const std::exception& e) {
-      DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
-    } catch (...) {
-      DebugOut("TPlayNotesV2.Execute error unknown exception");
-    }
+    if (CurrentJob != nullptr) RunReporting(CurrentJob, tid);
     WorkerDoneEvents[tid].Set();
     if (WorkersQuit || quit_) break;
   }
   zNotes.clear();
 }
+
+uint32_t TPlayNotesV2::TakeWrittenChannels() { return std::exchange(writtenChannels_, 0); }
 
 void TPlayNotesV2::PackNotes() { std::erase(zNotes, nullptr); }
 
@@ -140,6 +168,7 @@ bool TPlayNotesV2::RenderFrom(TPlayNotesV2& owner) {
     PTrackDataRec& e = owner.zNotes[k];
     if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
     const int ch = e->Chnl;
+    writtenChannels_ |= 1u << ch;
     if (RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) {
       // Counted and unlisted first: should the hand-over below throw, the note is not left
       // sounding in the strip's count nor listed without voices.
@@ -217,14 +246,39 @@ int WorkerCount() {
   return static_cast<int>(std::count_if(Workers.begin(), Workers.end(), [](const auto& w) { return w != nullptr; }));
 }
 
-void RenderPieceOnWorkers(uint16_t start, uint16_t end) {
+void RunOnWorkers(TWorkerJob job, bool alsoHere) {
+  const int workers = WorkerCount();
+  const int count = alsoHere && workers <= 1 ? 0 : workers;
+  CurrentJob = job;
+  for (int i = 0; i < count; ++i) WorkerStartEvents[i].Set();
+  const auto waitAll = [count] {
+    for (int i = 0; i < count; ++i) WorkerDoneEvents[i].Wait();
+  };
+  if (alsoHere) {
+    try {
+      RunHereFlushed(job);
+    } catch (...) {
+      waitAll();  // nothing may change under a running worker, not even on the way out
+      throw;
+    }
+  }
+  waitAll();
+}
+
+void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
   PieceStart = start;
   PieceEnd = end;
   const int count = WorkerCount();
   SharingWorkers = count;
   for (int i = 0; i < count; ++i) Workers[i]->next_ = 0;
-  for (int i = 0; i < count; ++i) WorkerStartEvents[i].Set();
-  for (int i = 0; i < count; ++i) WorkerDoneEvents[i].Wait();
+  PieceThen = then;
+  RunOnWorkers(
+      [](int tid) {
+        // A failed render still hands on what it rendered.
+        RunReporting([](int t) { Workers[t]->RenderShare(SharingWorkers); }, tid);
+        if (PieceThen != nullptr) PieceThen(tid);
+      },
+      false);
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   for (int i = 0; i < count; ++i) Workers[i]->PackNotes();
 }

@@ -31,6 +31,9 @@ class TPlayNotesV2 {
   // Renders frames PieceStart..PieceEnd-1 of every note in the list, on the calling thread.
   void RenderNotes();
   void PackNotes();
+  // The channels whose buffers this worker has rendered into since the last call (a channel not
+  // named holds silence); called on the worker's own thread or while it waits.
+  uint32_t TakeWrittenChannels();
 
   const int tid;
   std::vector<PTrackDataRec> zNotes;
@@ -43,7 +46,8 @@ class TPlayNotesV2 {
   bool RenderFrom(TPlayNotesV2& owner);
   // A worker's share of a piece: its own notes, then those the other workers have not reached.
   void RenderShare(int workers);
-  friend void RenderPieceOnWorkers(uint16_t start, uint16_t end);
+  friend void RenderPieceOnWorkers(uint16_t start, uint16_t end, void (*then)(int));
+  uint32_t writtenChannels_ = ~0u;
   alignas(64) std::atomic<size_t> next_{0};  // the next unclaimed note of zNotes in this piece
   std::atomic<bool> quit_{false};  // this worker alone ends (its owner is destroyed)
   std::thread thread_;
@@ -61,8 +65,16 @@ extern int VoiceCount;
 void CreateWorkers(int count);
 void EndWorkers();
 int WorkerCount();
-// Renders one piece on every worker and waits until all are done.
-void RenderPieceOnWorkers(uint16_t start, uint16_t end);
+// Other work shared by the workers between pieces: job(tid) runs once on every worker, and with
+// alsoHere once more on the calling thread (tid -1), which then waits until all are done; a single
+// worker is then left asleep, its wake-up costing more than it would share. Jobs run with
+// denormals flushed on every thread, so a result never depends on which thread ran it.
+using TWorkerJob = void (*)(int tid);
+void RunOnWorkers(TWorkerJob job, bool alsoHere);
+// Renders one piece on every worker and waits until all are done. With `then`, each worker runs
+// it as soon as its own share of the piece is rendered, while the others may still render: a
+// block's mixing starts without another round of wake-ups.
+void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then = nullptr);
 // Zeroes every worker's channel buffers.
 void ClearWorkerBuffers();
 

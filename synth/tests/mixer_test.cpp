@@ -12,6 +12,7 @@
 #include "synth/effects/mverb.h"
 #include "synth/engine_state.h"
 #include "synth/output/output_files.h"
+#include "synth/tests/voice_fixture.h"
 #include "synth/vst/vst_host.h"
 #include "synth/workers.h"
 
@@ -84,6 +85,109 @@ TEST_F(MixerTest, WorkerBuffersAreSummedWithStripVolumeAndMutedChannelsAreDiscar
     if (!w) continue;
     for (int c : {2, 3, 4}) EXPECT_EQ(w->chnlBufL[c][7], 0.0f) << c;
   }
+}
+
+TEST_F(MixerTest, ChannelBlocksSharedByTheWorkersMixAndGainEveryChannelOnce) {
+  CreateWorkers(8);
+  ChnlMuted[6] = true;
+  cVolume[9] = 0.25f;
+  auto& vol = ChnlVolumeRamp[2];  // moves for eleven frames, then holds at 0.89
+  vol.Active = true;
+  vol.Value = 1;
+  vol.Step = 0.01f;
+  vol.Steps = 10;
+  for (int w = 0; w < kMaxWorkers; ++w)
+    for (int c = 0; c < kMidiChannels; ++c) {
+      Workers[w]->chnlBufL[c].fill(static_cast<float>(c + 1));
+      Workers[w]->chnlBufR[c].fill(-static_cast<float>(w + 1));
+    }
+  MixChannelBlocks(nullptr);
+  for (int c = 0; c < kMidiChannels; ++c) {
+    const float g = c == 6 ? 0 : c == 9 ? 0.25f : 1;
+    // Eight workers of c + 1 on the left, -(1 + ... + 8) on the right; centre pan halves both.
+    const float left = 0.5f * g * 8 * static_cast<float>(c + 1), right = -0.5f * g * 36;
+    const float last = c == 2 ? 0.89f : 1;
+    EXPECT_FLOAT_EQ(MixBufL[c][0], left) << c;
+    EXPECT_FLOAT_EQ(MixBufL[c][kBlockSize - 1], last * left) << c;
+    EXPECT_FLOAT_EQ(MixBufR[c][kBlockSize - 1], last * right) << c;
+    EXPECT_FLOAT_EQ(ChnlPeakLevels[c].L, std::fabs(left)) << c;
+    EXPECT_FLOAT_EQ(ChnlPeakLevels[c].R, std::fabs(right)) << c;
+    for (int w = 0; w < kMaxWorkers; ++w) {
+      EXPECT_EQ(Workers[w]->chnlBufL[c][100], 0.0f) << c << " " << w;
+      EXPECT_EQ(Workers[w]->chnlBufR[c][kBlockSize - 1], 0.0f) << c << " " << w;
+    }
+  }
+  EXPECT_FALSE(vol.Active);
+}
+
+TEST_F(MixerTest, ABlockSummedByEachWorkerAfterItsLastPieceMatchesTheMixerPass) {
+  test::EnsureTables();
+  std::vector<int16_t> sample(4096);
+  for (size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<int16_t>(6000 * std::sin(i * 0.07));
+  ChnlMuted[5] = true;
+  cVolume[3] = 0.5f;
+  ChnlPanShift[1] = 0.3f;
+  const auto render = [&](bool split) {
+    CreateWorkers(8);
+    std::vector<std::unique_ptr<test::TestNote>> notes;
+    for (int k = 0; k < 24; ++k) {  // channels 0..5 only: the others stay silent
+      notes.push_back(std::make_unique<test::TestNote>(k % 6, 40 + k, std::initializer_list<WNoteWaveRec>{
+                                                                       test::MakeVoice(sample, 1 + k / 24.0)}));
+      Workers[k % 8]->AddNewNote(&notes.back()->event);
+    }
+    std::vector<float> out;
+    for (int block = 0; block < 2; ++block) {
+      RenderPieceOnWorkers(0, 700);
+      RenderPieceOnWorkers(700, 1500);
+      if (split) {
+        RenderPieceOnWorkers(1500, kBlockSize, ChannelBlocksJob());
+        FinishChannelBlocks(nullptr);
+      } else {
+        RenderPieceOnWorkers(1500, kBlockSize);
+        MixChannelBlocks(nullptr);
+      }
+      for (int c = 0; c < kMidiChannels; ++c) {
+        out.insert(out.end(), MixBufL[c].begin(), MixBufL[c].end());
+        out.insert(out.end(), MixBufR[c].begin(), MixBufR[c].end());
+      }
+    }
+    for (auto& w : Workers)
+      for (int c = 0; c < kMidiChannels; ++c) EXPECT_EQ(w->chnlBufL[c][kBlockSize - 1], 0.0f) << c;
+    FreeAllWorkerNotes();
+    EndWorkers();
+    return out;
+  };
+  const auto whole = render(false), split = render(true);
+  ASSERT_EQ(whole.size(), split.size());
+  double energy = 0;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    ASSERT_NEAR(split[i], whole[i], 1e-2) << i;
+    energy += whole[i] * whole[i];
+  }
+  EXPECT_GT(energy, 1e9);
+  for (int b = 0; b < 2; ++b)
+    for (int c : {5, 6, 15}) {  // muted, silent
+      const size_t row = (static_cast<size_t>(b) * kMidiChannels + c) * 2 * kBlockSize;
+      EXPECT_EQ(split[row + 3], 0.0f) << c;
+      EXPECT_EQ(split[row + kBlockSize + 3], 0.0f) << c;
+    }
+}
+
+TEST_F(MixerTest, ChannelGainsLeaveSilenceAndNonNumbersOutOfThePeaks) {
+  // Zeros stay exactly zero (no -0 from a negative gain's product) and a NaN is no peak.
+  ChnlVolFactor[1] = -2;
+  auto& l = MixBufL[1];
+  l[1] = std::numeric_limits<float>::quiet_NaN();
+  l[5] = 300;
+  l[kBlockSize - 2] = -400;
+  ApplyChannelGains(nullptr);
+  EXPECT_TRUE(std::isnan(l[1]));
+  EXPECT_FLOAT_EQ(l[5], -300.0f);
+  EXPECT_FLOAT_EQ(l[kBlockSize - 2], 400.0f);
+  EXPECT_FALSE(std::signbit(l[0]));
+  EXPECT_FALSE(std::signbit(l[kBlockSize - 1]));
+  EXPECT_FLOAT_EQ(ChnlPeakLevels[1].L, 400.0f);
+  EXPECT_EQ(ChnlPeakLevels[1].R, 0.0f);
 }
 
 TEST_F(MixerTest, SaturationCurve) {

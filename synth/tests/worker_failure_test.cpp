@@ -74,5 +74,30 @@ TEST(WorkerFailure, AWorkerThatMeetsAnExceptionStillSignalsDone) {
   EndWorkers();
 }
 
+// What follows a piece still runs on a worker whose render failed, so what it rendered is handed on.
+std::atomic<int> gFollowRuns{0};
+
+TEST(WorkerFailure, WhatFollowsAPieceStillRunsAfterAFailedRender) {
+  test::ResetEngine();
+  CreateWorkers(3);
+  const std::vector<int16_t> shortSample(20, 1000), longSample(4096, 1000);
+  test::TestNote ending(0, 60, {test::MakeVoice(shortSample)});
+  test::TestNote sounding(1, 64, {test::MakeVoice(longSample)});
+  for (auto* n : {&ending, &sounding}) Workers[0]->AddNewNote(&n->event);
+  for (auto& w : Workers)
+    if (w) w->Finished.resize(w->Finished.capacity(), &sounding.event);
+
+  DebugCapture capture;
+  gArmingThread = std::this_thread::get_id();
+  gFailNextAllocation.store(true, std::memory_order_release);
+  RenderPieceOnWorkers(0, 256, [](int) { ++gFollowRuns; });
+  EXPECT_FALSE(gFailNextAllocation.load()) << "no worker allocated";
+  EXPECT_TRUE(capture.Contains("TPlayNotesV2.Execute error"));
+  EXPECT_EQ(gFollowRuns, 3);
+  for (auto& w : Workers)
+    if (w) w->Finished.clear();
+  EndWorkers();
+}
+
 }  // namespace
 }  // namespace sv
