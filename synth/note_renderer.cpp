@@ -17,6 +17,8 @@ namespace {
 
 // 1.000577789^x as a power of two, which is several times cheaper to evaluate.
 const float kLog2CentStep = static_cast<float>(std::log2(1.000577789));
+// The tremolo's 1.011579454^x the same way.
+const double kLog2TremoloStep = std::log2(1.011579454);
 
 // One step of an LFO phase over the sine table; true when its value changed.
 bool StepLfo(uint32_t& tick, uint32_t factor, float& value) {
@@ -332,6 +334,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   // The control pass (envelopes, LFOs, pitch, cutoff, position) records each frame's sample
   // position, level and filter coefficients; it stops where the voice ends.
   TFrameControl frame[kControlChunk];
+  float pitchCents = std::numeric_limits<float>::quiet_NaN();  // the offset behind the increment
   const auto controlFrame = [&](TFrameControl& record) SV_INLINE {
     bool envPitch = false, envCutoff = false, vibPitch = false, lfoPitch = false, cutoff = false;
 
@@ -417,7 +420,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       lfoPitch = lfoToPitch;
       if (StepLfo(modTick, v.WModLFOfactor, modValue)) {
         cutoff = cutoff || lfoToCutoff;
-        if (lfoToVolume) volumeLfo = static_cast<float>(std::pow(1.011579454, modValue * v.WModLFOToVolume));
+        if (lfoToVolume) volumeLfo = static_cast<float>(std::exp2(kLog2TremoloStep * (modValue * v.WModLFOToVolume)));
       }
     }
 
@@ -426,6 +429,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       --portaCount;
       portaFactor = portaCount == 0 ? 1.0f : portaFactor + portaShift;
       increment = PhaseIncrement(static_cast<double>(shiftPW) * portaFactor);
+      pitchCents = std::numeric_limits<float>::quiet_NaN();
     }
 
     if (envPitch || vibPitch || lfoPitch) {
@@ -433,7 +437,9 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       if (envPitch) cents += modLevel * v.WModEnvToPitch;
       if (vibPitch) cents += vibValue * v.WVibLFOToPitch;
       if (lfoPitch) cents += modValue * v.WModLFOToPitch;
-      if (cents != 0) {
+      // The LFOs hold each value for several frames: the same offset gives the increment it gave.
+      if (cents != 0 && cents != pitchCents) {
+        pitchCents = cents;
         cents = std::clamp(cents, -12000.0f, 12000.0f);
         const double f = std::exp2(cents * kLog2CentStep);
         if (f != 1) increment = PhaseIncrement(static_cast<double>(shiftPW) * portaFactor * f);
