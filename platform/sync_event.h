@@ -2,6 +2,7 @@
 // An event flag in the style of the original platform's event objects: auto-reset events wake one
 // waiter and clear themselves, manual-reset events stay signalled until Reset. Setting an already
 // signalled event is harmless (unlike releasing a binary semaphore twice).
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -22,6 +23,9 @@ class SyncEvent {
   void Wait();
   // False when the time-out passed without the event being signalled.
   bool WaitFor(std::chrono::milliseconds timeout);
+  // Wait, polling for up to `spin` first: for hand-overs that mostly come within microseconds,
+  // where putting the thread to sleep and waking it again would cost more than the wait.
+  void SpinWait(std::chrono::microseconds spin);
   bool IsSet() const;
 
  private:
@@ -31,6 +35,7 @@ class SyncEvent {
   mutable std::mutex mutex_;
   std::condition_variable cond_;
   bool signalled_;
+  std::atomic<bool> posted_;  // signalled_ as the polling sees it, written with it
 };
 
 }  // namespace sv

@@ -240,7 +240,7 @@ TWorkerJob ChannelJob() {
 
 template <void (*Step)(int)>
 void RunOnChannels() {
-  RunOnWorkers(ChannelJob<Step>(), true);
+  RunOnWorkers(ChannelJob<Step>());
 }
 
 // A full block's rows are summed by the workers themselves, each adding its own buffers as soon

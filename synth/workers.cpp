@@ -28,6 +28,9 @@ float VoiceEndLevel = 0.05f;
 int VoiceCount = 0;
 
 namespace {
+// Pieces follow each other within microseconds while a song renders: waking a sleeping thread
+// for each costs more than polling a little.
+constexpr std::chrono::microseconds kHandOverSpin{100};
 int SharingWorkers = 1;  // the workers of the current piece, which take notes from each other
 TWorkerJob CurrentJob = nullptr;  // set before the start events, which publish it
 TWorkerJob PieceThen = nullptr;  // what follows the current piece on each worker
@@ -55,19 +58,19 @@ void RunReporting(TWorkerJob job, int tid) {
 }
 
 // A job's share on the calling thread, under the workers' floating-point mode.
-void RunHereFlushed(TWorkerJob job) {
+void RunHereFlushed(TWorkerJob job, int tid) {
 #if defined(__SSE2__)
   const unsigned saved = _mm_getcsr();
   _mm_setcsr(saved | kFlushDenormalBits);
   try {
-    job(-1);
+    job(tid);
   } catch (...) {
     _mm_setcsr(saved);
     throw;
   }
   _mm_setcsr(saved);
 #else
-  job(-1);
+  job(tid);
 #endif
 }
 
@@ -90,7 +93,7 @@ TPlayNotesV2::~TPlayNotesV2() {
 void TPlayNotesV2::Execute() {
   FlushDenormals();
   for (;;) {
-    WorkerStartEvents[tid].Wait();
+    WorkerStartEvents[tid].SpinWait(kHandOverSpin);
     if (WorkersQuit || quit_) {
       WorkerDoneEvents[tid].Set();
       break;
@@ -246,21 +249,18 @@ int WorkerCount() {
   return static_cast<int>(std::count_if(Workers.begin(), Workers.end(), [](const auto& w) { return w != nullptr; }));
 }
 
-void RunOnWorkers(TWorkerJob job, bool alsoHere) {
-  const int workers = WorkerCount();
-  const int count = alsoHere && workers <= 1 ? 0 : workers;
+void RunOnWorkers(TWorkerJob job) {
+  const int count = WorkerCount();
   CurrentJob = job;
-  for (int i = 0; i < count; ++i) WorkerStartEvents[i].Set();
+  for (int i = 1; i < count; ++i) WorkerStartEvents[i].Set();
   const auto waitAll = [count] {
-    for (int i = 0; i < count; ++i) WorkerDoneEvents[i].Wait();
+    for (int i = 1; i < count; ++i) WorkerDoneEvents[i].SpinWait(kHandOverSpin);
   };
-  if (alsoHere) {
-    try {
-      RunHereFlushed(job);
-    } catch (...) {
-      waitAll();  // nothing may change under a running worker, not even on the way out
-      throw;
-    }
+  try {
+    RunHereFlushed(job, count > 0 ? 0 : -1);
+  } catch (...) {
+    waitAll();  // nothing may change under a running worker, not even on the way out
+    throw;
   }
   waitAll();
 }
@@ -269,6 +269,7 @@ void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
   PieceStart = start;
   PieceEnd = end;
   const int count = WorkerCount();
+  if (count == 0) return;
   SharingWorkers = count;
   for (int i = 0; i < count; ++i) Workers[i]->next_ = 0;
   PieceThen = then;
@@ -277,8 +278,7 @@ void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
         // A failed render still hands on what it rendered.
         RunReporting([](int t) { Workers[t]->RenderShare(SharingWorkers); }, tid);
         if (PieceThen != nullptr) PieceThen(tid);
-      },
-      false);
+      });
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   for (int i = 0; i < count; ++i) Workers[i]->PackNotes();
 }

@@ -65,12 +65,13 @@ extern int VoiceCount;
 void CreateWorkers(int count);
 void EndWorkers();
 int WorkerCount();
-// Other work shared by the workers between pieces: job(tid) runs once on every worker, and with
-// alsoHere once more on the calling thread (tid -1), which then waits until all are done; a single
-// worker is then left asleep, its wake-up costing more than it would share. Jobs run with
-// denormals flushed on every thread, so a result never depends on which thread ran it.
+// Work shared by the workers: job(tid) runs once for every worker and returns when all are done.
+// The calling thread runs worker 0's share itself (with no workers, job(-1)) while that worker
+// sleeps: the caller would only wait otherwise, and one thread more than there are cores turns
+// the waits for each other into lost time slices. Jobs run with denormals flushed on every
+// thread, so a result never depends on which thread ran it.
 using TWorkerJob = void (*)(int tid);
-void RunOnWorkers(TWorkerJob job, bool alsoHere);
+void RunOnWorkers(TWorkerJob job);
 // Renders one piece on every worker and waits until all are done. With `then`, each worker runs
 // it as soon as its own share of the piece is rendered, while the others may still render: a
 // block's mixing starts without another round of wake-ups.

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "common/debug_out.h"
@@ -13,14 +12,11 @@
 #include "synth/workers.h"
 
 namespace {
-// While armed, the next allocation on any thread but the arming one fails, once.
+// While armed, the next allocation fails, once: the first render step to allocate, on whichever
+// thread renders it (the calling thread takes worker 0's share).
 std::atomic<bool> gFailNextAllocation{false};
-std::thread::id gArmingThread;
 
-bool TakeFailure() {
-  return gFailNextAllocation.load(std::memory_order_acquire) && std::this_thread::get_id() != gArmingThread &&
-         gFailNextAllocation.exchange(false);
-}
+bool TakeFailure() { return gFailNextAllocation.load(std::memory_order_acquire) && gFailNextAllocation.exchange(false); }
 }  // namespace
 
 // The replacement's delete frees what its new took from malloc, which GCC cannot see across it.
@@ -57,7 +53,6 @@ TEST(WorkerFailure, AWorkerThatMeetsAnExceptionStillSignalsDone) {
   worker.Finished.resize(worker.Finished.capacity(), &sounding.event);
 
   DebugCapture capture;
-  gArmingThread = std::this_thread::get_id();
   gFailNextAllocation.store(true, std::memory_order_release);
   RenderPieceOnWorkers(0, 256);  // returns only when the worker signalled done
   EXPECT_FALSE(gFailNextAllocation.load()) << "the worker did not allocate";
@@ -88,7 +83,6 @@ TEST(WorkerFailure, WhatFollowsAPieceStillRunsAfterAFailedRender) {
     if (w) w->Finished.resize(w->Finished.capacity(), &sounding.event);
 
   DebugCapture capture;
-  gArmingThread = std::this_thread::get_id();
   gFailNextAllocation.store(true, std::memory_order_release);
   RenderPieceOnWorkers(0, 256, [](int) { ++gFollowRuns; });
   EXPECT_FALSE(gFailNextAllocation.load()) << "no worker allocated";
