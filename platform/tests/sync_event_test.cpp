@@ -52,4 +52,29 @@ TEST(SyncEvent, AutoResetWakesAWaitingThread) {
   worker.join();
 }
 
+// Polling takes the event as a wait does: a set during the poll, a set long after it (asleep by
+// then), and an auto-reset event left clear for the next wait.
+TEST(SyncEvent, SpinWaitTakesTheEventWhetherPollingOrAsleep) {
+  SyncEvent start, done;
+  std::atomic<int> taken{0};
+  std::thread worker([&] {
+    for (int i = 0; i < 200; ++i) {
+      start.SpinWait(i % 2 == 0 ? 1000us : 0us);
+      ++taken;
+      done.Set();
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    if (i % 50 == 49) std::this_thread::sleep_for(5ms);  // past any poll: the worker sleeps
+    start.Set();
+    ASSERT_TRUE(done.WaitFor(5s));
+    EXPECT_EQ(taken.load(), i + 1);
+  }
+  worker.join();
+  EXPECT_FALSE(start.IsSet());
+  start.Set();
+  start.SpinWait(0us);
+  EXPECT_FALSE(start.IsSet());
+}
+
 }  // namespace sv
