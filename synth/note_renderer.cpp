@@ -540,3 +540,5 @@ bool RenderNotePiece(TrackDataRec& note, float* outL, float* outR, int start, in
 }
 
 }  // namespace sv
+
+#undef SV_INLINE

@@ -44,9 +44,20 @@ for song in "${songs[@]}"; do
   read -r oN mN < <(measure "$render" --soundfont "$sf" --out "$out/oN.wav" "$song")
   read -r fl mf < <(measure fluidsynth -ni -q -R 0 -C 0 -r 44100 -T wav -F "$out/fs.wav" "$sf" "$song")
   read -r tm mt < <(measure timidity -idq -Ow -s 44100 -x "soundfont $sf" -o "$out/tm.wav" "$song")
+  # A synthesizer that gave up on the file early (its WAV far shorter than ours) has no speed to
+  # compare: its time is shown, its ratio is not.
+  size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+  ours_bytes=$(size "$out/oN.wav")
+  for who in fs tm; do
+    if [ "$(size "$out/$who.wav")" -lt $((ours_bytes * 9 / 10)) ]; then
+      echo "$name: $who wrote less than 90% of our length; its ratio is left out" >&2
+      [ "$who" = fs ] && fl=nan || tm=nan
+    fi
+  done
+  rm -f "$out/fs.wav" "$out/tm.wav"
   # Speed ratios are theirs-time over ours-time (above 1: ours faster); memory is ours over theirs.
   awk -v n="$name" -v o1="$o1" -v oN="$oN" -v fl="$fl" -v tm="$tm" -v mN="$mN" -v mf="$mf" -v mt="$mt" '
-    function ratio(a, b) { return (b + 0 > 0) ? sprintf("%.2f", a / b) : "-" }
+    function ratio(a, b) { return (a != "nan" && b != "nan" && b + 0 > 0) ? sprintf("%.2f", a / b) : "-" }
     BEGIN { printf "%-16s %10s %10s %10s %10s | %8s %8s %8s %8s %8s\n", n, o1, oN, fl, tm,
             ratio(fl, o1), ratio(fl, oN), ratio(tm, oN), ratio(mN, mf), ratio(mN, mt) }'
 done
