@@ -37,12 +37,7 @@ bool StepLfo(uint32_t& tick, uint32_t factor, float& value) {
 // The renderer's helpers share its locals; inlined, those stay in registers.
 #define SV_INLINE __attribute__((always_inline))
 
-// One frame as the control pass leaves it for the sample and filter pass.
-constexpr int kControlChunk = 64;  // frames per control pass: its records stay in the L1 cache
-struct TFrameControl {
-  uint32_t i, n, frac;  // sample index, the next one (loop-aware), position within the frame
-  float amp, c, r;     // level, filter coefficients
-};
+constexpr int kControlChunk = 64;  // frames the general control pass takes before looking again
 
 // out[k] += gain * in[k]; four lanes at a time where the compiler would not.
 void AddScaled(float* __restrict out, const float* __restrict in, float gain, int count) {
@@ -331,11 +326,10 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     return k;
   };
 
-  // The control pass (envelopes, LFOs, pitch, cutoff, position) records each frame's sample
-  // position, level and filter coefficients; it stops where the voice ends.
-  TFrameControl frame[kControlChunk];
+  // The general control pass (envelopes, LFOs, pitch, cutoff, position), then the frame's sample
+  // into `levelled[k]`; false where the voice ends.
   float pitchCents = std::numeric_limits<float>::quiet_NaN();  // the offset behind the increment
-  const auto controlFrame = [&](TFrameControl& record) SV_INLINE {
+  const auto controlFrame = [&](int k) SV_INLINE {
     bool envPitch = false, envCutoff = false, vibPitch = false, lfoPitch = false, cutoff = false;
 
     if (keyHeld) {
@@ -460,7 +454,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       amp *= press;
     }
 
-    record = {static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), amp, c, r};
+    levelled[k] = filteredSample(static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), c, r) * amp;
     ++j;
     wf += increment;
     return true;
@@ -475,16 +469,11 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     const int last = std::min(ctx.end, first - quiet);
     int rendered = 0;
     while (first + rendered < last) {
-      if (!controlFrame(frame[rendered])) {
+      if (!controlFrame(rendered)) {
         ended = true;
         break;
       }
       ++rendered;
-    }
-    // The sample and filter pass: a tight loop over what the control pass recorded.
-    for (int k = 0; k < rendered; ++k) {
-      const TFrameControl& f = frame[k];
-      levelled[k] = filteredSample(f.i, f.n, f.frac, f.c, f.r) * f.amp;
     }
     addToChannel(first, rendered);
     first += rendered;
