@@ -183,6 +183,14 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     if (right) AddScaled(outR + first, levelled, volumeR, count);
   };
 
+  // The piece reads on from the current position: ask for its first cache lines together rather
+  // than one miss after the other.
+  if (s != nullptr && size > 0) {
+    const int64_t from = std::clamp<int64_t>(wf >> 15, 0, size - 1);
+    const int64_t span = std::min<int64_t>(size - from, (static_cast<int64_t>(ctx.end - ctx.start) * increment >> 15) + 2);
+    for (int64_t at = 0; at < std::min<int64_t>(span, 512); at += 32) __builtin_prefetch(s + from + at);
+  }
+
   uint32_t j = ctx.noteSamples;
   bool ended = false;
 
