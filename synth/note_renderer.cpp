@@ -123,11 +123,9 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   const float* rowR = v.WFilter_r->data() - kMinFilterFc;
   const float lfoToFc = v.WModLFOToFilterFc, envToFc = v.WModEnvToFilterFc;
   const int baseFc = v.WFilterFc;
-  const auto modulateCutoff = [&]() SV_INLINE {
-    if (modLevel == cutoffModLevel && modValue == cutoffModValue) return;
-    cutoffModLevel = modLevel;
-    cutoffModValue = modValue;
-    const int fc = std::clamp(RoundHalfEvenInline(modValue * lfoToFc + modLevel * envToFc) + baseFc, kMinFilterFc, kMaxFilterFc);
+  // The cutoff for the LFO's part of it (modValue x its depth) and the mod envelope's level.
+  const auto setCutoff = [&](float lfoPart) SV_INLINE {
+    const int fc = std::clamp(RoundHalfEvenInline(lfoPart + modLevel * envToFc) + baseFc, kMinFilterFc, kMaxFilterFc);
     if (fc == fcNew) return;
     fcNew = static_cast<uint16_t>(fc);
     if (!filterDefined) filterDefined = fc < kMaxFilterFc;
@@ -135,6 +133,12 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       c = rowC[fc];
       r = rowR[fc];
     }
+  };
+  const auto modulateCutoff = [&]() SV_INLINE {
+    if (modLevel == cutoffModLevel && modValue == cutoffModValue) return;
+    cutoffModLevel = modLevel;
+    cutoffModValue = modValue;
+    setCutoff(modValue * lfoToFc);
   };
 
   // Sample position of the frame; every read stays inside [0, WSize) or, looping, inside
@@ -276,6 +280,10 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     const bool vibRuns = j >= vibDelay;
     const uint32_t j0 = j;
     int k = 0, pending = 0;
+    // A release above its step moves the level every frame, so the cutoff is set without asking
+    // whether its sources moved (same sources, same cutoff: the question only saves work).
+    const float releaseDec = menv.ReleaseDec, lfoPart = modValue * lfoToFc;
+    const bool plainRelease = !keyHeld && releaseDec >= 0;
     const auto modulate = [&]() SV_INLINE {
       if (keyHeld) {
         if (modEnvOn && j >= menv.Delay) {
@@ -283,8 +291,13 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
           if (envToCutoff) modulateCutoff();
         }
       } else if (modEnvOn) {
-        releaseModEnvelope();
-        if (envToCutoff) modulateCutoff();
+        if (plainRelease && modLevel > releaseDec) {
+          modLevel -= releaseDec;
+          if (envToCutoff) setCutoff(lfoPart);
+        } else {
+          releaseModEnvelope();
+          if (envToCutoff) modulateCutoff();
+        }
       }
     };
     const auto emit = [&](int64_t i, int64_t n) SV_INLINE {
@@ -324,6 +337,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       ++k;
     }
     addToChannel(first + k - pending, pending);
+    cutoffModLevel = std::numeric_limits<float>::quiet_NaN();  // the cutoff may have moved unasked
     // What the control pass would have done frame by frame, at once.
     const bool counting = keyHeld ? j0 >= envDelay && decaying && j0 > envHold : true;
     if (counting) countStep -= k;
