@@ -164,18 +164,16 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   };
 
   // Interpolation and the voice filter; the filter's output, before the level.
-  const auto filteredSample = [&](uint32_t i, uint32_t n, uint32_t frac, float fc, float fr) SV_INLINE {
-    // Single precision: 24 bits hold a 16-bit sample's interpolation, and it is cheaper here.
-    float y;
-    if (i == 0) {
-      y = s[0];
-    } else {
-      const float t = static_cast<float>(static_cast<int32_t>(frac)) * (1.0f / 32768), t2 = t * t;
-      y = ((t2 - t) * s[i - 1] + (t2 + t) * s[n]) * 0.5f - (t2 - 1) * s[i];
-    }
-    h0 += (y - h1) * fc;
+  // Single precision: 24 bits hold a 16-bit sample's interpolation, and it is cheaper here.
+  const auto interpolated = [&](int64_t i, int64_t n) SV_INLINE {
+    const float t = static_cast<float>(static_cast<int32_t>(wf & 32767)) * (1.0f / 32768), t2 = t * t;
+    return ((t2 - t) * s[i - 1] + (t2 + t) * s[n]) * 0.5f - (t2 - 1) * s[i];
+  };
+  const auto sampleAt = [&](int64_t i, int64_t n) SV_INLINE { return i == 0 ? static_cast<float>(s[0]) : interpolated(i, n); };
+  const auto filtered = [&](float y) SV_INLINE {
+    h0 += (y - h1) * c;
     h1 += h0;
-    h0 *= fr;
+    h0 *= r;
     return gain * h1;
   };
 
@@ -300,9 +298,8 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         }
       }
     };
-    const auto emit = [&](int64_t i, int64_t n) SV_INLINE {
-      levelled[pending++] =
-          filteredSample(static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), c, r) * amp;
+    const auto emit = [&](float y) SV_INLINE {
+      levelled[pending++] = filtered(y) * amp;
       ++j;
       wf += increment;
     };
@@ -322,7 +319,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         for (int e = 0; e < count; ++e) {
           modulate();
           const int64_t i = wf >> 15;
-          emit(i, i + 1);
+          emit(interpolated(i, i + 1));
         }
         k += count;
         continue;
@@ -333,7 +330,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         ended = true;
         break;
       }
-      emit(i, n);
+      emit(sampleAt(i, n));
       ++k;
     }
     addToChannel(first + k - pending, pending);
@@ -476,7 +473,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       amp *= press;
     }
 
-    levelled[k] = filteredSample(static_cast<uint32_t>(i), static_cast<uint32_t>(n), static_cast<uint32_t>(wf & 32767), c, r) * amp;
+    levelled[k] = filtered(sampleAt(i, n)) * amp;
     ++j;
     wf += increment;
     return true;
