@@ -124,8 +124,8 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   const float lfoToFc = v.WModLFOToFilterFc, envToFc = v.WModEnvToFilterFc;
   const int baseFc = v.WFilterFc;
   // The cutoff for the LFO's part of it (modValue x its depth) and the mod envelope's level.
-  const auto setCutoff = [&](float lfoPart) SV_INLINE {
-    const int fc = std::clamp(RoundHalfEvenInline(lfoPart + modLevel * envToFc) + baseFc, kMinFilterFc, kMaxFilterFc);
+  const auto setCutoffRounded = [&](int32_t modulation) SV_INLINE {
+    const int fc = std::clamp(modulation + baseFc, kMinFilterFc, kMaxFilterFc);
     if (fc == fcNew) return;
     fcNew = static_cast<uint16_t>(fc);
     if (!filterDefined) filterDefined = fc < kMaxFilterFc;
@@ -134,6 +134,8 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       r = rowR[fc];
     }
   };
+  const auto cutoffModulation = [&](float lfoPart) SV_INLINE { return RoundHalfEvenInline(lfoPart + modLevel * envToFc); };
+  const auto setCutoff = [&](float lfoPart) SV_INLINE { setCutoffRounded(cutoffModulation(lfoPart)); };
   const auto modulateCutoff = [&]() SV_INLINE {
     if (modLevel == cutoffModLevel && modValue == cutoffModValue) return;
     cutoffModLevel = modLevel;
@@ -278,10 +280,20 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     const bool vibRuns = j >= vibDelay;
     const uint32_t j0 = j;
     int k = 0, pending = 0;
-    // A release above its step moves the level every frame, so the cutoff is set without asking
-    // whether its sources moved (same sources, same cutoff: the question only saves work).
+    // A release above its step moves the level every frame, down only: the cutoff's modulation
+    // keeps its rounded value until the level falls below `guard`, where it is computed again.
+    // The guard stays 0.05 cent clear of where the rounding turns, far more than the float error
+    // of the computation, so the cutoff set is always the one the computation would give.
     const float releaseDec = menv.ReleaseDec, lfoPart = modValue * lfoToFc;
     const bool plainRelease = !keyHeld && releaseDec >= 0;
+    float guard = std::numeric_limits<float>::infinity();
+    const auto releaseCutoff = [&]() SV_INLINE {
+      if (modLevel >= guard) return;
+      const int32_t modulation = cutoffModulation(lfoPart);
+      setCutoffRounded(modulation);
+      const double turn = modulation + (envToFc > 0 ? -0.5 + 0.05 : 0.5 - 0.05);
+      guard = static_cast<float>((turn - lfoPart) / envToFc);
+    };
     const auto modulate = [&]() SV_INLINE {
       if (keyHeld) {
         if (modEnvOn && j >= menv.Delay) {
@@ -291,10 +303,11 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       } else if (modEnvOn) {
         if (plainRelease && modLevel > releaseDec) {
           modLevel -= releaseDec;
-          if (envToCutoff) setCutoff(lfoPart);
+          if (envToCutoff) releaseCutoff();
         } else {
           releaseModEnvelope();
           if (envToCutoff) modulateCutoff();
+          guard = std::numeric_limits<float>::infinity();
         }
       }
     };

@@ -214,7 +214,7 @@ TEST_F(NoteRendererTest, VibratoModulatesThePhaseIncrement) {
 TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
   std::vector<int16_t> wave(2500);
   for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<int16_t>(8000 * std::sin(0.37 * i) + 900 * std::cos(2.1 * i));
-  const auto voice = [&](int32_t releaseStep, bool looped) {
+  const auto voice = [&](int32_t releaseStep, bool looped, int16_t envToCutoff) {
     auto v = MakeVoice(wave, 1.37);  // without the loop it ends inside the piece
     v.WLoopType = looped ? 1 : 0;
     v.WSLoop = 40;
@@ -231,7 +231,7 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
     v.WVolEnv.CountStep = 7;
     v.WVolEnv.ReleaseStep = releaseStep;
     v.WVolEnv.ReleaseStepS = 0;
-    v.WModEnvToFilterFc = -3000;
+    v.WModEnvToFilterFc = envToCutoff;
     v.WModEnv.Envelope = 1;
     v.WModEnv.Sustain = 0.3f;
     v.WModEnv.Attack = 2;
@@ -242,11 +242,14 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
     return v;
   };
   const TKeyStates states[] = {KEY_DOWN, KEY_UP};
-  const int32_t releaseSteps[] = {3, 25, -5};
+  const struct {
+    int32_t releaseStep;
+    int16_t envToCutoff;  // both directions, and a depth that moves the cutoff every few frames
+  } cases[] = {{3, -3000}, {25, 9600}, {-5, 20}};
   for (const TKeyStates ks : states) {
-    for (const int32_t step : releaseSteps) {
+    for (const auto& [step, envToCutoff] : cases) {
       for (const bool looped : {true, false}) {
-        TestNote whole(0, 60, {voice(step, looped)}), pieces(0, 60, {voice(step, looped)});
+        TestNote whole(0, 60, {voice(step, looped, envToCutoff)}), pieces(0, 60, {voice(step, looped, envToCutoff)});
         whole.nd->WKeyState = pieces.nd->WKeyState = ks;
         constexpr int kFrames = 2048;
         std::vector<float> wl(kFrames), wr(kFrames), pl(kFrames), pr(kFrames);
