@@ -119,21 +119,22 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   // unchanged sources give the cutoff already set.
   float cutoffModLevel = std::numeric_limits<float>::quiet_NaN(), cutoffModValue = cutoffModLevel;
   if (v.WFilter_c == nullptr || v.WFilter_r == nullptr) SelectFilterRows(v, v.WlpFilterQ / 10);
-  const float* rowC = v.WFilter_c->data() - kMinFilterFc;
-  const float* rowR = v.WFilter_r->data() - kMinFilterFc;
+  const float* rowC = v.WFilter_c->data();
+  const float* rowR = v.WFilter_r->data();
   const float lfoToFc = v.WModLFOToFilterFc, envToFc = v.WModEnvToFilterFc;
   const int baseFc = v.WFilterFc;
-  // The cutoff for the LFO's part of it (modValue x its depth) and the mod envelope's level.
+  // The cutoff from its rounded modulation: coefficients only when it moved.
   const auto setCutoffRounded = [&](int32_t modulation) SV_INLINE {
     const int fc = std::clamp(modulation + baseFc, kMinFilterFc, kMaxFilterFc);
     if (fc == fcNew) return;
     fcNew = static_cast<uint16_t>(fc);
     if (!filterDefined) filterDefined = fc < kMaxFilterFc;
     if (filterDefined) {
-      c = rowC[fc];
-      r = rowR[fc];
+      c = rowC[fc - kMinFilterFc];
+      r = rowR[fc - kMinFilterFc];
     }
   };
+  // The modulation for the LFO's part of it (modValue x its depth) and the mod envelope's level.
   const auto cutoffModulation = [&](float lfoPart) SV_INLINE { return RoundHalfEvenInline(lfoPart + modLevel * envToFc); };
   const auto setCutoff = [&](float lfoPart) SV_INLINE { setCutoffRounded(cutoffModulation(lfoPart)); };
   const auto modulateCutoff = [&]() SV_INLINE {
@@ -283,7 +284,8 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     // A release above its step moves the level every frame, down only: the cutoff's modulation
     // keeps its rounded value until the level falls below `guard`, where it is computed again.
     // The guard stays 0.05 cent clear of where the rounding turns, far more than the float error
-    // of the computation, so the cutoff set is always the one the computation would give.
+    // of the computation below 65536 cents, so the cutoff set is always the one the computation
+    // would give; beyond that (no sound font gets there) the cutoff is computed every frame.
     const float releaseDec = menv.ReleaseDec, lfoPart = modValue * lfoToFc;
     const bool plainRelease = !keyHeld && releaseDec >= 0;
     float guard = std::numeric_limits<float>::infinity();
@@ -292,7 +294,8 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       const int32_t modulation = cutoffModulation(lfoPart);
       setCutoffRounded(modulation);
       const double turn = modulation + (envToFc > 0 ? -0.5 + 0.05 : 0.5 - 0.05);
-      guard = static_cast<float>((turn - lfoPart) / envToFc);
+      guard = std::fabs(lfoPart) + modLevel * std::fabs(envToFc) < 65536 ? static_cast<float>((turn - lfoPart) / envToFc)
+                                                                          : std::numeric_limits<float>::infinity();
     };
     const auto modulate = [&]() SV_INLINE {
       if (keyHeld) {
