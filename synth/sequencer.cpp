@@ -314,9 +314,7 @@ void TRender::RenderPiece() {
   // A full block's channels are mixed by the workers straight after its last piece.
   RenderPieceOnWorkers(PieceStart, end, full ? ChannelBlocksJob() : nullptr);
   blockDoneEvent_.Set();
-  AdvanceKeyPressure(n);
-  for (auto& w : Workers)
-    if (w) w->PackNotes();
+  AdvanceKeyPressure(n);  // RenderPieceOnWorkers has closed the gaps ended notes left in the lists
   RecycleFinishedNotes(NoteStoreOf(song_));
   if (full) {
     OutputBlock();
