@@ -60,18 +60,14 @@ void RunReporting(TWorkerJob job, int tid) {
 // A job's share on the calling thread, under the workers' floating-point mode.
 void RunHereFlushed(TWorkerJob job, int tid) {
 #if defined(__SSE2__)
-  const unsigned saved = _mm_getcsr();
-  _mm_setcsr(saved | kFlushDenormalBits);
-  try {
-    job(tid);
-  } catch (...) {
-    _mm_setcsr(saved);
-    throw;
-  }
-  _mm_setcsr(saved);
-#else
-  job(tid);
+  // The caller's own mode comes back however the job ends.
+  struct TRestoreMode {
+    const unsigned saved = _mm_getcsr();
+    ~TRestoreMode() { _mm_setcsr(saved); }
+  } restore;
+  _mm_setcsr(restore.saved | kFlushDenormalBits);
 #endif
+  job(tid);
 }
 
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
