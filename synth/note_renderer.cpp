@@ -188,16 +188,42 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     if (right) AddScaled(outR + first, levelled, volumeR, count);
   };
 
+  // A released voice whose release has reached the table's zero tail sounds no more: every frame it
+  // would add is exactly zero, and a looping sample never runs out. Only the release countdown,
+  // which decides when the voice ends, is carried on; the rest of its state no longer matters.
+  const auto silentTail = [&]() {
+    return !keyHeld && !linearRelease && loop && level == 0 && vIx >= DecayTableSilentFrom && countStep >= 0 &&
+           env.ReleaseStep >= 0;
+  };
+  uint32_t j = ctx.noteSamples;
+  bool ended = false;
+  // Counts `count` frames of such a tail down; the number of frames that remain in the voice.
+  const auto skipSilentTail = [&](int count) {
+    int k = 0;
+    while (k < count) {
+      if (countStep > 0) {
+        const int frames = std::min(countStep, count - k);
+        countStep -= frames;
+        k += frames;
+      } else if (++vIx >= kDecayTableSize) {
+        ended = true;
+        break;
+      } else {
+        countStep = env.ReleaseStep;
+        ++k;
+      }
+    }
+    j += static_cast<uint32_t>(k);
+    return k;
+  };
+
   // The piece reads on from the current position: ask for its first cache lines together rather
   // than one miss after the other.
-  if (s != nullptr && size > 0) {
+  if (s != nullptr && size > 0 && !silentTail()) {
     const int64_t from = std::clamp<int64_t>(wf >> 15, 0, size - 1);
     const int64_t span = std::min<int64_t>(size - from, (static_cast<int64_t>(ctx.end - ctx.start) * increment >> 15) + 2);
     for (int64_t at = 0; at < std::min<int64_t>(span, 512); at += 32) __builtin_prefetch(s + from + at);
   }
-
-  uint32_t j = ctx.noteSamples;
-  bool ended = false;
 
   // The mod envelope after its attack while the key is held, and after the key is released.
   const auto decayModEnvelope = [&]() SV_INLINE {
@@ -496,6 +522,10 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   };
 
   for (int first = ctx.start; first < ctx.end && !ended;) {
+    if (silentTail()) {
+      first += skipSilentTail(ctx.end - first);
+      continue;
+    }
     const int quiet = quietRun(ctx.end - first);
     if (quiet > 0) {
       first += renderQuiet(first, quiet);

@@ -13,6 +13,7 @@ int SampleRate = 44100;
 std::array<float, kAttackTableSize> AttackTable{};
 std::array<float, kDecayTableSize> DecayTable{};
 uint16_t DecayTableEnd = 0;
+uint16_t DecayTableSilentFrom = kDecayTableSize;
 std::array<float, 128> VelocityCurve{};
 std::array<float, kLfoSineSize> LfoSine{};
 float CurveSinhNorm = 0;
@@ -66,6 +67,9 @@ void BuildDecayTable() {
       reachedZero = true;
     }
   }
+  int silent = kDecayTableSize;
+  while (silent > 0 && DecayTable[silent - 1] == 0) --silent;
+  DecayTableSilentFrom = static_cast<uint16_t>(silent);
 }
 
 void BuildFilterTables() {

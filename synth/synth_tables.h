@@ -24,6 +24,8 @@ extern int SampleRate;
 extern std::array<float, kAttackTableSize> AttackTable;
 extern std::array<float, kDecayTableSize> DecayTable;
 extern uint16_t DecayTableEnd;
+// The first entry from which the decay table holds only zeros: a release that reached it is silent.
+extern uint16_t DecayTableSilentFrom;
 extern std::array<float, 128> VelocityCurve;
 extern std::array<float, kLfoSineSize> LfoSine;
 extern float CurveSinhNorm;

@@ -211,6 +211,35 @@ TEST_F(NoteRendererTest, VibratoModulatesThePhaseIncrement) {
 
 // Long pieces take the renderer's shortcut through frames where only the mod envelope and the
 // cutoff move; pieces of 4 frames never do. Both must give the same sound and the same voice.
+TEST_F(NoteRendererTest, TableReleaseEndsOnItsLastStepAfterTheSilentTail) {
+  // Released a few entries above the table's zero tail: the release sounds down to the tail, is
+  // silent on it, and the voice ends on the step past the table's last entry, whatever the pieces.
+  constexpr int kFrom = 1070, kStep = 3;
+  const int sounding = kStep + (DecayTableSilentFrom - kFrom - 1) * (kStep + 1);  // frames before the tail
+  const int frames = kStep + (kDecayTableSize - 1 - kFrom) * (kStep + 1);          // frames before the end
+  for (const int piece : {2048, 7}) {
+    auto v = MakeVoice(flat_);
+    v.WLoopType = 1;
+    v.WELoop = 63;
+    v.WVolEnv.Envelop = DecayTable[kFrom];
+    v.WVolEnv.ReleaseStep = kStep;
+    v.WVolEnv.ReleaseStepS = 0;
+    TestNote note(0, 60, {v});
+    note.nd->WCount = 100;
+    ReleaseNote(*note.nd, 0, false);
+    ASSERT_EQ(note.voice().WVolEnvIx, kFrom);
+    std::vector<float> out;
+    for (int done = 0; done < frames;) {
+      const auto r = RenderPiece(note, std::min(piece, frames - done));
+      ASSERT_FALSE(r.finished) << piece << " at " << done;
+      out.insert(out.end(), r.L.begin(), r.L.end());
+      done += static_cast<int>(r.L.size());
+    }
+    EXPECT_EQ(LastNonZero(out), sounding - 1) << piece;
+    EXPECT_TRUE(RenderPiece(note, 1).finished) << piece;
+  }
+}
+
 TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
   std::vector<int16_t> wave(2500);
   for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<int16_t>(8000 * std::sin(0.37 * i) + 900 * std::cos(2.1 * i));

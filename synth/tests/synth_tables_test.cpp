@@ -18,6 +18,7 @@ TEST_F(SynthTablesTest, DecayTableFallsExponentiallyThenLinearlyToZero) {
   EXPECT_NEAR(DecayTable[700] - DecayTable[701], 1.1894e-5, 2e-8);
   EXPECT_NEAR(DecayTable[1083], 4.3e-6, 1e-6);
   EXPECT_EQ(DecayTableEnd, 1083);
+  EXPECT_EQ(DecayTableSilentFrom, 1084);
   for (int i = 1084; i < kDecayTableSize; ++i) ASSERT_EQ(DecayTable[i], 0.0f) << i;
 }
 
