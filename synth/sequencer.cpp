@@ -222,6 +222,7 @@ void TRender::Run() {
   songPosSec_ = 0;
   ChnlPortaLastNote.fill(0);
   lastEventIndex_ = song_.MEvents.Count() - 1;
+  shownPercent_ = -1;
   for (auto& p : ChnlPeakLevels) p.L = p.R = 0;
   files_.RenderLyrics.clear();
   files_.RenderChords.clear();
@@ -401,8 +402,13 @@ void TRender::HandleEvent(TrackDataRec& e) {
       break;
     case kBeat:
       if (outToFile_ && lastEventIndex_ > 0) {
+        // A synchronised call costs the render thread a round trip to the GUI thread; the popup's
+        // percent changes at most 101 times in a song of thousands of beats.
         const int percent = static_cast<int>(static_cast<int64_t>(nextEvent_) * 100 / lastEventIndex_);
-        host_.RunOnGuiThread([this, percent] { host_.UpdateWaitForm(percent); }, true);
+        if (percent != shownPercent_) {
+          shownPercent_ = percent;
+          host_.RunOnGuiThread([this, percent] { host_.UpdateWaitForm(percent); }, true);
+        }
       }
       break;
     case kMeta:

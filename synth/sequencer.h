@@ -109,6 +109,7 @@ class TRender {
   // Render-thread state.
   std::atomic<int> nextEvent_{0};
   int lastEventIndex_ = -1;
+  int shownPercent_ = -1;  // the wait popup's progress last handed to the GUI thread
   int32_t prevTick_ = 0;
   double acc_ = 0;
   int64_t songSamples_ = 0;  // output samples before the current event: SongTime without drift

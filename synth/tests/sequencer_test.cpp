@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -65,7 +66,7 @@ class FakeHost : public IRenderHost {
   void RunOnGuiThread(std::function<void()> f, bool wait) override { gui.Post(std::move(f), wait); }
   void SetProgress(int) override {}
   void ShowWaitForm(int kind) override { waitForm = kind; }
-  void UpdateWaitForm(int percent) override { lastPercent = percent; }
+  void UpdateWaitForm(int percent) override { percents.push_back(percent); }
   void ShowStatus(const std::string& text) override { status = text; }
   void ShowWritingFile(const std::string&) override {}
   void RenderEnded(bool) override { ended = true; }
@@ -110,7 +111,8 @@ class FakeHost : public IRenderHost {
   TCallQueue gui;
   LoopPreset preset;
   bool failOpen = false, ended = false, followerStarted = false;
-  int waitForm = -1, lastPercent = -1;
+  int waitForm = -1;
+  std::vector<int> percents;  // the wait popup's progress, in the order shown
   std::string status;
 
  private:
@@ -234,6 +236,21 @@ TEST_F(SequencerTest, FileRenderWritesWholeBlocksOfTheSong) {
   EXPECT_FALSE(Playing);
   EXPECT_TRUE(PlaybackFinished);
   EXPECT_EQ(RenderThread.load(), nullptr);
+}
+
+TEST_F(SequencerTest, FileRenderProgressIsShownOncePerPercent) {
+  // 300 beats a tick apart: three beats to a percent of the event list.
+  TestSong s;
+  s.Add(0, kNoteOn);
+  for (int t = 0; t < 300; ++t) s.Add(t, kBeat, kNoChannel);
+  s.Add(300, kNoteOff);
+  s.Add(310, kSongEnd, kNoChannel);
+  s.Finish(310 / 192.0f);
+  ASSERT_GT(RenderToFile(s), 0);
+  ASSERT_GE(host_.percents.size(), 90u);
+  EXPECT_LE(host_.percents.size(), 101u);
+  EXPECT_TRUE(std::is_sorted(host_.percents.begin(), host_.percents.end(), std::less_equal<int>()));
+  EXPECT_GE(host_.percents.back(), 98);
 }
 
 TEST_F(SequencerTest, TempoFactorAndSkipSilenceShortenTheRender) {
