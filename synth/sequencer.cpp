@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,11 +38,19 @@ constexpr int kSongEndStatus = kSongEnd;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The highest priority the system grants this thread; without the right to it, normal priority.
-void RaisePriority(std::thread& t) {
+// The highest priority the system grants the calling thread; without the right to it, normal
+// priority. Playing to the device, the thread sleeps whenever the ring is full, and real-time
+// scheduling keeps the sound free of gaps. Rendering to a file it never sleeps: there the kernel's
+// real-time throttling would take a twentieth of every second from it (and without throttling it
+// would starve every other thread on its core), so it takes the top of the normal range instead.
+void RaiseOwnPriority(bool outToFile) {
+  if (outToFile) {
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
+    return;
+  }
   sched_param param{};
   param.sched_priority = sched_get_priority_max(SCHED_FIFO);
-  (void)pthread_setschedparam(t.native_handle(), SCHED_FIFO, &param);
+  (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 // Events whose channel byte is 128..254 were disabled by the analysis.
@@ -74,8 +84,10 @@ std::unique_ptr<TRender> TRender::Create(TMidiIO& song, IRenderHost& host, const
   PieceStart = 0;
   r->PrepareRendering();
   TRender* self = r.get();
-  r->thread_ = std::thread([self] { self->Execute(); });
-  RaisePriority(r->thread_);
+  r->thread_ = std::thread([self] {
+    RaiseOwnPriority(self->outToFile_);
+    self->Execute();
+  });
   return r;
 }
 
