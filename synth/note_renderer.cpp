@@ -197,7 +197,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   };
   uint32_t j = ctx.noteSamples;
   bool ended = false;
-  // Counts `count` frames of such a tail down; the number of frames that remain in the voice.
+  // Counts up to `count` frames of such a tail down; the frames counted (fewer where the voice ends).
   const auto skipSilentTail = [&](int count) {
     int k = 0;
     while (k < count) {
