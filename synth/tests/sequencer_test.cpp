@@ -1,6 +1,10 @@
 #include "synth/sequencer.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -83,7 +87,12 @@ class FakeHost : public IRenderHost {
   void NoteStripsPlaying(bool) override {}
   void SetChannelProgIndex(int, int) override {}
   IPresetLookup* Presets() override { return nullptr; }
-  const IPresetZones* ZonesOf(RPresetData*) override { return &preset; }
+  const IPresetZones* ZonesOf(RPresetData*) override {
+    // Called on the render thread as a note starts: how that thread is scheduled.
+    renderPolicy = sched_getscheduler(0);
+    renderNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    return &preset;
+  }
   std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) override {
     auto d = std::make_unique<FakeWaveOut>();
     if (failOpen) d->FailNextOpen(kWaveBadDeviceId);
@@ -112,6 +121,7 @@ class FakeHost : public IRenderHost {
   LoopPreset preset;
   bool failOpen = false, ended = false, followerStarted = false;
   int waitForm = -1;
+  int renderPolicy = -1, renderNice = 100;
   std::vector<int> percents;  // the wait popup's progress, in the order shown
   std::string status;
 
@@ -236,6 +246,33 @@ TEST_F(SequencerTest, FileRenderWritesWholeBlocksOfTheSong) {
   EXPECT_FALSE(Playing);
   EXPECT_TRUE(PlaybackFinished);
   EXPECT_EQ(RenderThread.load(), nullptr);
+}
+
+TEST_F(SequencerTest, FileRenderRunsAtTheTopOfTheNormalRangeAndPlaybackInRealTime) {
+  // What this process may ask for, tried on a thread of its own.
+  bool mayRealTime = false, mayRaiseNice = false;
+  std::thread([&] {
+    mayRaiseNice = setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20) == 0;
+    sched_param param{};
+    param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+    mayRealTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+  }).join();
+
+  TestSong file;
+  ThreeEvents(file);
+  ASSERT_GT(RenderToFile(file), 0);
+  EXPECT_EQ(host_.renderPolicy, SCHED_OTHER);  // never throttled as a real-time thread
+  if (mayRaiseNice) {
+    EXPECT_EQ(host_.renderNice, -20);
+  }
+
+  TestSong device;
+  ThreeEvents(device);
+  host_.ended = false;
+  auto r = TRender::Create(device.song, host_, options_, false);
+  EXPECT_TRUE(host_.RunUntilEnded());
+  r.reset();
+  EXPECT_EQ(host_.renderPolicy, mayRealTime ? SCHED_FIFO : SCHED_OTHER);
 }
 
 TEST_F(SequencerTest, FileRenderProgressIsShownOncePerPercent) {
