@@ -122,11 +122,14 @@ void ApplyChannelChain(int i) {
   if (ChnlStrips[i].VSTEffsenabled) ApplyChannelVstChain(i);
 }
 
+// A muted channel, or one without a strip, is not heard: its workers' sound is thrown away.
+bool ChannelDiscarded(int c) { return ChnlMuted[c] || !ChnlStrips[c].Present; }
+
 // Channel c's worker buffers summed into its mix row with the strip volume, then its chain.
 void MixWorkerChannel(int c) {
   MixBufL[c].fill(0);
   MixBufR[c].fill(0);
-  if (ChnlMuted[c] || !ChnlStrips[c].Present) {
+  if (ChannelDiscarded(c)) {
     // Discarding the workers' sound keeps a muted channel's tails from coming back on unmute.
     ClearChannelOnWorkers(c);
     return;
@@ -256,7 +259,7 @@ void AddOwnBuffersToRows(int tid) {
     if ((written & (1u << c)) == 0) continue;  // still silent, nothing to add or clear
     float* bl = w.chnlBufL[c].data();
     float* br = w.chnlBufR[c].data();
-    if (ChnlMuted[c] || !ChnlStrips[c].Present) {
+    if (ChannelDiscarded(c)) {
       std::fill_n(bl, kBlockSize, 0.0f);
       std::fill_n(br, kBlockSize, 0.0f);
       continue;
@@ -275,6 +278,17 @@ void AddOwnBuffersToRows(int tid) {
     AddScaledAndClear(MixBufL[c].data(), bl, g);
     AddScaledAndClear(MixBufR[c].data(), br, g);
     RowLocks[c].clear(std::memory_order_release);
+  }
+}
+
+// Channel files are written here, on the mixing thread, in channel order.
+void AppendChannelFiles(TOutputFiles* files) {
+  if (files == nullptr || !files->Options.SaveChannels) return;
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if (TRawOutStream* raw = files->RawOut(c, false)) {
+      raw->Append(MixBufL[c].data(), kBlockSize);
+      raw->Append(MixBufR[c].data(), kBlockSize);
+    }
   }
 }
 
@@ -371,7 +385,7 @@ TWorkerJob ChannelBlocksJob() {
 
 void FinishChannelBlocks(TOutputFiles* files) {
   for (int c = 0; c < kMidiChannels; ++c) {
-    const bool discarded = ChnlMuted[c] || !ChnlStrips[c].Present;
+    const bool discarded = ChannelDiscarded(c);
     if (discarded || !RowBegun[c]) {
       MixBufL[c].fill(0);
       MixBufR[c].fill(0);
@@ -380,17 +394,6 @@ void FinishChannelBlocks(TOutputFiles* files) {
     ApplyChannelGain(c);
   }
   AppendChannelFiles(files);
-}
-
-// Channel files are written here, on the mixing thread, in channel order.
-void AppendChannelFiles(TOutputFiles* files) {
-  if (files == nullptr || !files->Options.SaveChannels) return;
-  for (int c = 0; c < kMidiChannels; ++c) {
-    if (TRawOutStream* raw = files->RawOut(c, false)) {
-      raw->Append(MixBufL[c].data(), kBlockSize);
-      raw->Append(MixBufR[c].data(), kBlockSize);
-    }
-  }
 }
 
 void MixChannelsToMaster() {

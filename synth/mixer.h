@@ -75,7 +75,6 @@ void MixChannelBlocks(TOutputFiles* files);
 // files.
 TWorkerJob ChannelBlocksJob();
 void FinishChannelBlocks(TOutputFiles* files);
-void AppendChannelFiles(TOutputFiles* files);
 void MixChannelsToMaster();
 // The master chain on row 0 of the mix buffers (the master mix), in the mixer's order; also the MP3
 // player's effects.

@@ -158,13 +158,7 @@ TEST_F(MixerTest, ABlockSummedByEachWorkerAfterItsLastPieceMatchesTheMixerPass) 
     return out;
   };
   const auto whole = render(false), split = render(true);
-  ASSERT_EQ(whole.size(), split.size());
-  double energy = 0;
-  for (size_t i = 0; i < whole.size(); ++i) {
-    ASSERT_NEAR(split[i], whole[i], 1e-2) << i;
-    energy += whole[i] * whole[i];
-  }
-  EXPECT_GT(energy, 1e9);
+  ASSERT_NO_FATAL_FAILURE(test::ExpectSameSound(whole, split, 1e-2, 1e9));
   for (int b = 0; b < 2; ++b)
     for (int c : {5, 6, 15}) {  // muted, silent
       const size_t row = (static_cast<size_t>(b) * kMidiChannels + c) * 2 * kBlockSize;

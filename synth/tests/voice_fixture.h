@@ -1,6 +1,8 @@
 #pragma once
 // Small synthetic voices for the engine tests: a sample of a few frames played at a fixed ratio,
 // full level at once, no decay, a transparent filter, both outputs at unity.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,6 +71,19 @@ struct Rendered {
   bool finished = false;
 };
 Rendered RenderPiece(TestNote& note, int frames, float voiceEndLevel = 0.05f);
+
+// Two renders of the same music agree sample by sample within `tolerance`, and are not silence:
+// the first one's energy is above `minEnergy`.
+inline void ExpectSameSound(const std::vector<float>& a, const std::vector<float>& b, double tolerance,
+                            double minEnergy) {
+  ASSERT_EQ(a.size(), b.size());
+  double energy = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_NEAR(b[i], a[i], tolerance) << i;
+    energy += a[i] * a[i];
+  }
+  EXPECT_GT(energy, minEnergy);
+}
 
 // The engine's channel state as after a full reset, and no workers.
 void ResetEngine();

@@ -100,13 +100,7 @@ TEST_F(WorkersTest, EightWorkersRenderTheSameChordAsOne) {
   };
   const auto one = render(1);
   const auto eight = render(8);
-  ASSERT_EQ(one.size(), eight.size());
-  double energy = 0;
-  for (size_t i = 0; i < one.size(); ++i) {
-    ASSERT_NEAR(one[i], eight[i], 1e-2) << i;
-    energy += one[i] * one[i];
-  }
-  EXPECT_GT(energy, 1e6);
+  ASSERT_NO_FATAL_FAILURE(test::ExpectSameSound(one, eight, 1e-2, 1e6));
 }
 
 TEST_F(WorkersTest, NotesPlayingFollowsStartAndEnd) {
