@@ -1,0 +1,38 @@
+#pragma once
+// What the main window takes from its surroundings: the command line, the file dialogs, the
+// version check, the encoder loaders, the keyboard, the clock and the document opener. The main
+// block passes the real ones; tests pass fakes.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "app/encoder_loaders.h"
+#include "app/version_check.h"
+#include "app/web_links.h"
+#include "common/records.h"
+
+namespace sv {
+
+struct TOpenDialogRequest {
+  QString Title;
+  QString Folder;
+  QString Filter;  // Qt filter text: "Name (*.a *.b);;Other (*.c)"
+};
+// The chosen file, or an empty text when the dialog was cancelled.
+using TOpenDialog = std::function<QString(const TOpenDialogRequest&)>;
+
+struct TMainWindowEnv {
+  QStringList Arguments;  // after the program's own name
+  TOpenDialog OpenDialog;
+  std::shared_ptr<IVersionCheck> Version;
+  TEncoderLoaders EncoderLoaders;
+  std::function<bool()> ShiftHeld;
+  std::function<DateTime()> Now;
+  TUrlOpener OpenUrl;
+};
+
+// The program's own: Qt's file dialog, no version site, the real libraries, the real keyboard.
+TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments);
+
+}  // namespace sv

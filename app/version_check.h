@@ -1,0 +1,31 @@
+#pragma once
+// The version check of start-up, the about box and closing, and the update it may lead to. The
+// program asks through this interface; without a maker's site there is nothing to ask, which
+// counts as having no connection.
+#include <memory>
+#include <string>
+
+namespace sv {
+
+class IVersionCheck {
+ public:
+  virtual ~IVersionCheck() = default;
+  // Reads the latest version from the maker's site; sets Offline when there is no connection.
+  virtual void FetchLatestVersionInfo() = 0;
+  // Whether the site offers a version newer than ProgVersion (LatestVersion then names it).
+  virtual bool IsNewerVersionAvailable() = 0;
+  // Downloads, verifies and unpacks the update package; true when it is ready to install.
+  virtual bool DownloadUpdatePackage() = 0;
+  virtual std::string LatestVersion() const = 0;
+};
+
+// No site configured: every fetch fails at once like a missing connection.
+class TNoVersionSite : public IVersionCheck {
+ public:
+  void FetchLatestVersionInfo() override;
+  bool IsNewerVersionAvailable() override { return false; }
+  bool DownloadUpdatePackage() override { return false; }
+  std::string LatestVersion() const override { return {}; }
+};
+
+}  // namespace sv
