@@ -1,5 +1,6 @@
 #include "app/main_arrangement_settings.h"
 
+#include "app/channel_strip.h"
 #include "common/file_names.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/controllers.h"
@@ -44,9 +45,16 @@ TArrStrip TMainArrangementSettings::Strip(int channel) const {
   s.Volume = cVolume[channel].load(kRelaxed);
   s.Pan = cPan[channel].load(kRelaxed);
   s.Pitch = cPitch[channel].load(kRelaxed);
-  s.Mute = ChnlMuted[channel].load(kRelaxed);
-  s.Solo = SoloChnl.load(kRelaxed) == channel;
-  if (TSf2Riff* sf = ChnlSF2[channel].load()) s.SoundFont = sf->FileName;
+  if (const TChnlCtrlFrame* strip = ChnlCtrls[channel]) {
+    s.Mute = strip->Muted();
+    s.Solo = strip->Solo();
+    s.VstExpanded = strip->VSTEffsexpanded;
+  }
+  // The SoundFont that holds the channel's current preset.
+  if (const RPresetData* p = ChnlPresets[channel].load(); p != nullptr && p->Sf2 != nullptr)
+    s.SoundFont = p->Sf2->FileName;
+  else if (TSf2Riff* sf = ChnlSF2[channel].load())
+    s.SoundFont = sf->FileName;
   return s;
 }
 

@@ -6,7 +6,9 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -14,6 +16,13 @@
 #include <QVBoxLayout>
 
 #include "app/about_form.h"
+#include "app/gui_render_host.h"
+#include "app/meter_widgets.h"
+#include "app/overview_box.h"
+#include "app/wait_popup.h"
+#include "song/id3v2.h"
+#include "synth/mp3_player.h"
+#include "synth/sequencer.h"
 #include "app/program_icons.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
@@ -26,7 +35,8 @@ TfSVMainWin2* fSVMainWin2 = nullptr;
 
 namespace {
 
-constexpr int kTopWidth = 900;
+constexpr int kTopWidth = 1000;
+constexpr int kMasterControlsWidth = 300;
 constexpr int kSideColumnWidth = 176;
 constexpr const char* kTabProperty = "svTab";
 constexpr const char* kHeightProperty = "svExtraHeight";
@@ -52,10 +62,17 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(pa
   TrayIcon->setToolTip("Sonavell");
   connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { TrayIconActivated(r); });
   BuildLayout();
+  renderHost_ = std::make_unique<TGuiRenderHost>(*this, env_.OpenDevice ? env_.OpenDevice : DefaultDeviceFactory());
+  if (!env_.OpenDevice) env_.OpenDevice = DefaultDeviceFactory();
+  mp3Host_ = std::make_unique<TGuiMP3Host>(*this);
   RetranslateUi();
+  EnableTransport();
 }
 
 TfSVMainWin2::~TfSVMainWin2() {
+  if (MP3View == &mp3LengthView_) MP3View = nullptr;
+  StopPlayback();
+  FreeChannelStrips();
   MidiIO.reset();
   ReleaseSoundFonts();
   if (fAbout == about_.get()) fAbout = nullptr;
@@ -103,10 +120,13 @@ void TfSVMainWin2::BuildLayout() {
   sideColumn->addWidget(btnExit);
   top->addWidget(side);
 
-  auto* right = new QVBoxLayout();
-  right->setSpacing(6);
+  // The master controls, then the song: its name and SoundFont, the transport, the overview.
   layMasterControls = PlaceholderArea(layTop, "layMasterControls", 150);
-  right->addWidget(layMasterControls, 1);
+  layMasterControls->setFixedWidth(kMasterControlsWidth);
+  top->addWidget(layMasterControls);
+
+  auto* songColumn = new QVBoxLayout();
+  songColumn->setSpacing(6);
   auto* fileRow = new QHBoxLayout();
   laFileName = new QLabel(layTop);
   laFileName->setObjectName("laFileName");
@@ -116,17 +136,39 @@ void TfSVMainWin2::BuildLayout() {
   nameFont.setBold(true);
   laFileName->setFont(nameFont);
   laFileName->setStyleSheet(QString("color: %1").arg(kGold.name()));
+  laFileName->setMinimumWidth(80);
+  fileRow->addWidget(laFileName, 1);
+  songColumn->addLayout(fileRow);
+  auto* sfRow = new QHBoxLayout();
+  auto* sfCaption = new QLabel(layTop);
+  sfCaption->setObjectName("laDefaultSoundFont");
+  sfRow->addWidget(sfCaption);
   btnChooseSF2 = new QPushButton(layTop);
   btnChooseSF2->setObjectName("btnChooseSF2");
-  btnChooseSF2->setMinimumWidth(220);
-  fileRow->addWidget(laFileName, 1);
-  fileRow->addWidget(btnChooseSF2);
-  right->addLayout(fileRow);
-  layTransport = PlaceholderArea(layTop, "layTransport", 40);
-  right->addWidget(layTransport);
-  layOverview = PlaceholderArea(layTop, "layOverview", 64);
-  right->addWidget(layOverview);
-  top->addLayout(right, 1);
+  sfRow->addWidget(btnChooseSF2, 1);
+  songColumn->addLayout(sfRow);
+  layTransport = new QWidget(layTop);
+  layTransport->setObjectName("layTransport");
+  songColumn->addWidget(layTransport);
+  layOverview = new QWidget(layTop);
+  layOverview->setObjectName("layOverview");
+  auto* overviewLayout = new QVBoxLayout(layOverview);
+  overviewLayout->setContentsMargins(0, 0, 0, 0);
+  pbAllNotes = new TOverviewBox(layOverview);
+  overviewLayout->addWidget(pbAllNotes);
+  songColumn->addWidget(layOverview, 1);
+  top->addLayout(songColumn, 1);
+
+  auto* meters = new QWidget(layTop);
+  meters->setObjectName("layMasterMeters");
+  meters->setFixedWidth(42);
+  rMasterLeft = new TLedMeter(6, 5, meters);
+  rMasterRight = new TLedMeter(6, 5, meters);
+  rMasterLeft->setObjectName("rMasterLeft");
+  rMasterRight->setObjectName("rMasterRight");
+  rMasterLeft->setGeometry(2, 60, 18, kLedCount * 6 + 2);
+  rMasterRight->setGeometry(22, 60, 18, kLedCount * 6 + 2);
+  top->addWidget(meters);
   column->addWidget(layTop);
 
   TabControl1 = new QStackedWidget(central);
@@ -140,11 +182,119 @@ void TfSVMainWin2::BuildLayout() {
     Tabs[i]->setObjectName(kPageNames[i]);
     TabControl1->addWidget(Tabs[i]);
   }
+  // The channel strips side by side, scrolled when they are wider than the window.
+  auto* channelsPage = new QVBoxLayout(Tabs[kTabMidiChannels]);
+  channelsPage->setContentsMargins(6, 6, 6, 6);
+  ChannelsScroll = new QScrollArea(Tabs[kTabMidiChannels]);
+  ChannelsScroll->setObjectName("ChannelsScroll");
+  ChannelsScroll->setFrameShape(QFrame::NoFrame);
+  layChannels = new QWidget;
+  layChannels->setObjectName("layChannels");
+  layChannels->setFixedSize(1, TChnlCtrlFrame::kHeight);
+  ChannelsScroll->setWidget(layChannels);
+  ChannelsScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  channelsPage->addWidget(ChannelsScroll);
   TabControl1->hide();
   column->addWidget(TabControl1, 1);
   setCentralWidget(central);
+
+  WaitPopup = new TWaitPopup(central);
+  connect(WaitPopup, &TWaitPopup::cancelClicked, this, [this] { btnStopClick(); });
+  BuildTransport();
+  mp3LengthView_.label = txtLength;
   UpdateMinimumSize();
   resize(kTopWidth, WindowBaseHeight);
+}
+
+QPushButton* TfSVMainWin2::TransportButton(const char* name, const QString& text, QAction* action) {
+  auto* b = new QPushButton(text, layTransport);
+  b->setObjectName(name);
+  b->setMinimumHeight(28);
+  if (action != nullptr) {
+    connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
+  }
+  return b;
+}
+
+QAction* TfSVMainWin2::TransportAction(const char* name, const QKeySequence& key) {
+  auto* a = new QAction(this);
+  a->setObjectName(name);
+  a->setShortcut(key);
+  addAction(a);
+  return a;
+}
+
+void TfSVMainWin2::BuildTransport() {
+  OpenMidi = TransportAction("OpenMidi", QKeySequence(Qt::CTRL | Qt::Key_O));
+  acPlaySong = TransportAction("acPlaySong", QKeySequence(Qt::Key_Home));
+  PlayPause = TransportAction("PlayPause", QKeySequence(Qt::CTRL | Qt::Key_M));
+  PlayNext = TransportAction("PlayNext", QKeySequence(Qt::CTRL | Qt::Key_N));
+  PlayPrev = TransportAction("PlayPrev", QKeySequence(Qt::CTRL | Qt::Key_P));
+  connect(OpenMidi, &QAction::triggered, this, &TfSVMainWin2::OpenMidiExecute);
+  connect(acPlaySong, &QAction::triggered, this, [this] { btnPlayClick(); });
+  connect(PlayPause, &QAction::triggered, this, &TfSVMainWin2::PlayPauseExecute);
+  connect(PlayNext, &QAction::triggered, this, [this] { CallHook(Views.FileTabPlayNextSong); });
+  connect(PlayPrev, &QAction::triggered, this, [this] { CallHook(Views.FileTabPlayPrevSong); });
+
+  auto* rows = new QVBoxLayout(layTransport);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(4);
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(4);
+  btnOpenMidi = TransportButton("btnOpenMidi", QString(), OpenMidi);
+  btnOpenMP3 = TransportButton("btnOpenMP3", QString(), nullptr);
+  connect(btnOpenMP3, &QPushButton::clicked, this, &TfSVMainWin2::btnOpenMP3Click);
+  btnBackToStart = TransportButton("btnBackToStart", QString::fromUtf8("\u23EE"), PlayPrev);
+  btnFastBack = TransportButton("btnFastBack", QString::fromUtf8("\u23EA"), nullptr);
+  btnPlay = TransportButton("btnPlay", QString(), acPlaySong);
+  btnStop = TransportButton("btnStop", QString(), nullptr);
+  btnPause = TransportButton("btnPause", QString::fromUtf8("\u23F8"), PlayPause);
+  btnPause->setCheckable(true);
+  btnFastForw = TransportButton("btnFastForw", QString::fromUtf8("\u23E9"), nullptr);
+  btnNextSong = TransportButton("btnNextSong", QString::fromUtf8("\u23ED"), PlayNext);
+  auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
+  connect(btnFastBack, &QPushButton::clicked, this, [this, ctrlHeld] { RewindClick(ctrlHeld()); });
+  connect(btnFastForw, &QPushButton::clicked, this, [this, ctrlHeld] { FastForwardClick(ctrlHeld()); });
+  connect(btnStop, &QPushButton::clicked, this, &TfSVMainWin2::btnStopClick);
+  for (QPushButton* b : {btnOpenMidi, btnOpenMP3}) buttons->addWidget(b);
+  buttons->addSpacing(8);
+  for (QPushButton* b : {btnBackToStart, btnFastBack, btnPlay, btnStop, btnPause, btnFastForw, btnNextSong}) {
+    if (b != btnPlay && b != btnStop) b->setFixedWidth(34);
+    buttons->addWidget(b);
+  }
+  btnPlay->setMinimumWidth(64);
+  btnStop->setMinimumWidth(64);
+  btnStop->hide();
+  rows->addLayout(buttons);
+
+  auto* progress = new QHBoxLayout();
+  txtPosition = new QLabel("00:00", layTransport);
+  txtPosition->setObjectName("txtPosition");
+  PositionSlide = new TPositionSlide(layTransport);
+  txtLength = new QLabel("0:00", layTransport);
+  txtLength->setObjectName("txtLength");
+  txtBPM = new QLabel(layTransport);
+  txtBPM->setObjectName("txtBPM");
+  txtBPM->setMinimumWidth(44);
+  txtBPM->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* bpmCaption = new QLabel("BPM", layTransport);
+  laMode = new QLabel(layTransport);
+  laMode->setObjectName("laMode");
+  progress->addWidget(txtPosition);
+  progress->addWidget(PositionSlide, 1);
+  progress->addWidget(txtLength);
+  progress->addSpacing(8);
+  progress->addWidget(txtBPM);
+  progress->addWidget(bpmCaption);
+  progress->addSpacing(8);
+  progress->addWidget(laMode);
+  rows->addLayout(progress);
+  txtIndex = new QLabel(layTransport);
+  txtIndex->setObjectName("txtIndex");
+  txtIndex->setTextFormat(Qt::PlainText);
+  rows->addWidget(txtIndex);
+  connect(pbAllNotes, &TOverviewBox::clicked, this, &TfSVMainWin2::OverviewClick);
 }
 
 QToolButton* TfSVMainWin2::AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey) {
@@ -199,6 +349,26 @@ void TfSVMainWin2::RetranslateUi() {
   btnExit->setText(qtTrId("TfSVMainWin2.btnExit"));
   //% "Choose the default SoundFont"
   btnChooseSF2->setToolTip(qtTrId("TfSVMainWin2.btnChooseSF2.Hint"));
+  //% "SoundFont:"
+  findChild<QLabel*>("laDefaultSoundFont")->setText(qtTrId("TfSVMainWin2.laDefaultSoundFont"));
+  //% "Open MIDI, Arrangement or MP3"
+  btnOpenMidi->setText(qtTrId("TfSVMainWin2.btnOpenMidi"));
+  //% "Open MP3 File"
+  btnOpenMP3->setText(qtTrId("TfSVMainWin2.btnOpenMP3"));
+  //% "Play"
+  btnPlay->setText(qtTrId("TfSVMainWin2.btnPlay"));
+  //% "Stop"
+  btnStop->setText(qtTrId("TfSVMainWin2.btnStop"));
+  //% "Pause"
+  btnPause->setToolTip(qtTrId("TfSVMainWin2.btnPause.Hint"));
+  //% "Rewind - Keep CTRL down to go to start of song"
+  btnFastBack->setToolTip(qtTrId("TfSVMainWin2.btnFastBack.Hint"));
+  //% "Fast forward - keep CTRL down to jump 10 bars"
+  btnFastForw->setToolTip(qtTrId("TfSVMainWin2.btnFastForw.Hint"));
+  //% "Previous song"
+  btnBackToStart->setToolTip(qtTrId("TfSVMainWin2.btnBackToStart.Hint"));
+  //% "Next song"
+  btnNextSong->setToolTip(qtTrId("TfSVMainWin2.btnNextSong.Hint"));
   NoFileText = StrNoFileLoadedYet();
   ShowFileName();
 }
@@ -208,8 +378,20 @@ void TfSVMainWin2::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
+void TfSVMainWin2::TMP3LengthView::SetLengthText(const std::string& text) {
+  if (label != nullptr) label->setText(QString::fromStdString(text));
+}
+
 void TfSVMainWin2::ShowFileName() {
-  laFileName->setText(MidiIO ? QString::fromStdString(FileNameOnly(MidiIO->Filename)) : NoFileText);
+  QString name = NoFileText;
+  if (MidiIO) {
+    name = QString::fromStdString(FileNameOnly(MidiIO->Filename));
+    //% " [Arr Changed]"
+    if (ArrChanged) name += qtTrId("IDS_33");
+  } else if (MP3Loaded) {
+    name = QString::fromStdString(FileNameOnly(MP3FileName));
+  }
+  laFileName->setText(name);
 }
 
 void TfSVMainWin2::UpdateButtons(QToolButton* aButton) {

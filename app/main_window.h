@@ -10,12 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "app/channel_strip.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
 #include "app/main_window_env.h"
 #include "app/startup_soundfonts.h"
+#include "app/view_hooks.h"
+#include "song/mp3_file.h"
 
+class QAction;
+class QKeySequence;
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -25,6 +31,15 @@ class QToolButton;
 namespace sv {
 
 class TfAbout;
+class TGuiMP3Host;
+class TGuiRenderHost;
+class TID3v2;
+class TLedMeter;
+class TMP3Player;
+class TOverviewBox;
+class TPositionSlide;
+class TRender;
+class TWaitPopup;
 
 // The pages of the tab stack, as the settings number them.
 enum TMainTab : int {
@@ -38,7 +53,7 @@ enum TMainTab : int {
   kTabCount = 7,
 };
 
-class TfSVMainWin2 : public QMainWindow {
+class TfSVMainWin2 : public QMainWindow, public IChannelStripHost {
   Q_OBJECT
 
  public:
@@ -68,8 +83,63 @@ class TfSVMainWin2 : public QMainWindow {
 
   // Lets the user choose a SoundFont file; the loaded SoundFont or nullptr.
   TSf2Riff* OpenSf2Dlg(std::string& currSF2, bool setDef);
-  // Opens a MIDI song or arrangement into MidiIO.
-  void ReadMidiFile(const std::string& fileName);
+  // ---- Opening songs (main_window_open.cpp) ----
+  void OpenMidiExecute();
+  void btnOpenMP3Click();
+  // Whether an arrangement-named file is an arrangement; a file that is neither INI text nor MIDI
+  // clears the name.
+  static bool DetectArrangementFile(std::string& fileName);
+  // Opens a MIDI, karaoke, arrangement or MP3 file; false when it was not opened.
+  bool ReadMidiFile(const std::string& fileName);
+  bool LoadMP3Song(const std::string& fileName);
+
+  // ---- Transport, progress, meters, wait popup (main_window_transport.cpp) ----
+  void btnPlayClick(bool toFile = false);
+  void PlayPauseExecute() override;
+  void btnStopClick();
+  void StopPlayback();
+  void PlayNextSong1();
+  void RewindClick(bool ctrl);
+  void FastForwardClick(bool ctrl);
+  // A click on the overview at a fraction of its width.
+  void OverviewClick(double fraction, bool onSnapshot);
+  void SetProgress(float position);
+  void SetProgressAudio(float ms);
+  void ShowMidiTempo(int tempo);
+  void ShowMidiProg(int channel);
+  void ShowVolLevels();
+  void ResetVolLevels();
+  void ShowAniWaitForm(int mode);
+  void UpdateWaitForm(int percent);
+  void HideAniWaitForm();
+  void ShowStatus(const QString& text);
+  void ShowWritingFile(const std::string& bareName);
+  // Pending events, then one more or the idle processing.
+  static void ProcessMessages();
+  // The sequencer's end, on the GUI thread: the next song follows 500 ms later (tag 1).
+  void RenderEnded(bool toFile);
+  // The MP3 play thread has ended.
+  void PlayThreadTerminated();
+  void NoteStripsPlaying(bool on);
+  // Refreshes the overview (a repaint, or a new snapshot while playing).
+  void RefreshOverview();
+  bool Busy() const { return transportBusy_; }
+
+  // IChannelStripHost
+  void ArrHasChanged() override;
+  void MutesChanged() override;
+  // The strips of the channels that have notes, for the opened song.
+  void CreateChannelStrips(bool arrangement);
+  TChnlCtrlFrame* CreateStrip(int ch, int x);
+  void FreeChannelStrips();
+
+  TViewHooks Views;
+  TGuiRenderHost& RenderHost() { return *renderHost_; }
+  TRender* Render() const { return render_.get(); }
+  TMP3Player* MP3Player() const { return mp3Player_.get(); }
+  TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
+  float ElapsedSecs = 0;
+  std::string OutFileName;
   // Saves the arrangement under its name; false when it was not saved.
   bool SaveArrExecute();
   // Section "Main Effects" onto the master bus.
@@ -87,6 +157,33 @@ class TfSVMainWin2 : public QMainWindow {
   QWidget* layMasterControls;
   QWidget* layTransport;
   QWidget* layOverview;
+  // Transport.
+  QPushButton* btnPlay;
+  QPushButton* btnStop;
+  QPushButton* btnPause;
+  QPushButton* btnFastBack;
+  QPushButton* btnFastForw;
+  QPushButton* btnBackToStart;
+  QPushButton* btnNextSong;
+  QPushButton* btnOpenMidi;
+  QPushButton* btnOpenMP3;
+  QAction* OpenMidi;
+  QAction* acPlaySong;
+  QAction* PlayPause;
+  QAction* PlayNext;
+  QAction* PlayPrev;
+  TPositionSlide* PositionSlide;
+  QLabel* txtPosition;
+  QLabel* txtLength;
+  QLabel* txtBPM;
+  QLabel* laMode;
+  QLabel* txtIndex;  // the status line
+  TOverviewBox* pbAllNotes;
+  TLedMeter* rMasterLeft;
+  TLedMeter* rMasterRight;
+  TWaitPopup* WaitPopup;
+  QScrollArea* ChannelsScroll;
+  QWidget* layChannels;
   QLabel* laFileName;
   QPushButton* btnChooseSF2;
   QPushButton* btnExit;
@@ -104,6 +201,12 @@ class TfSVMainWin2 : public QMainWindow {
   bool TrayIconAdded = false;
   QString NoFileText;
 
+ signals:
+  // A strip's buttons: the views that choose SoundFonts, presets and effects connect to these.
+  void soundFontRequested(int ch);
+  void presetRequested(int ch);
+  void effectsRequested(int ch);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -111,6 +214,12 @@ class TfSVMainWin2 : public QMainWindow {
 
  private:
   void BuildLayout();
+  void BuildTransport();
+  QPushButton* TransportButton(const char* name, const QString& text, QAction* action);
+  QAction* TransportAction(const char* name, const QKeySequence& key);
+  bool MP3Playing() const;
+  void EnableTransport();
+  void ApplyChannelSoundFont(int ch, const std::string& soundFont);
   QToolButton* AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey);
   void RetranslateUi();
   void UpdateMinimumSize();
@@ -130,7 +239,20 @@ class TfSVMainWin2 : public QMainWindow {
   void OpenDocument(const QUrl& url);
   void TrayIconActivated(int reason);
 
+  // The MP3 module's length display.
+  struct TMP3LengthView : IMP3View {
+    QLabel* label = nullptr;
+    void SetLengthText(const std::string& text) override;
+  } mp3LengthView_;
   TMainWindowEnv env_;
+  std::unique_ptr<TGuiRenderHost> renderHost_;
+  std::unique_ptr<TGuiMP3Host> mp3Host_;
+  std::unique_ptr<TRender> render_;
+  std::unique_ptr<TMP3Player> mp3Player_;
+  std::unique_ptr<TID3v2> id3v2Tag_;
+  bool transportBusy_ = false;
+  bool writingFile_ = false;
+  QString btnNewPlayCaption_;
   TMainArrangementSettings arrSettings_;
   TLooseSoundFonts looseSoundFonts_;
   std::unique_ptr<TfAbout> about_;

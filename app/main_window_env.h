@@ -11,6 +11,7 @@
 #include "app/version_check.h"
 #include "app/web_links.h"
 #include "common/records.h"
+#include "platform/wave_out.h"
 
 namespace sv {
 
@@ -30,6 +31,8 @@ struct TMainWindowEnv {
   std::function<bool()> ShiftHeld;
   std::function<DateTime()> Now;
   TUrlOpener OpenUrl;
+  // Opens the sound device of a run (the real device, or the null device without sound).
+  std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)> OpenDevice;
 };
 
 // The program's own: Qt's file dialog, no version site, the real libraries, the real keyboard.

@@ -21,6 +21,7 @@
 #include "app/help_files.h"
 #include "app/main_effect_settings.h"
 #include "app/main_window.h"
+#include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
 #include "app/settings_store.h"
@@ -30,7 +31,10 @@
 #include "common/user_dialogs.h"
 #include "platform/folders.h"
 #include "platform/system_info.h"
+#include "browser/level_queue.h"
+#include "song/id3v2.h"
 #include "song/midi_io.h"
+#include "song/mp3_file.h"
 #include "synth/controllers.h"
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
@@ -288,6 +292,8 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
   InitEqualizers(true);
 
   LoadEncoderLibraries(env_.EncoderLoaders, ProgramFolder());
+  SetDecoderLibraryFolder(ProgramFolder());
+  MP3View = &mp3LengthView_;
 
   if (!env_.Arguments.isEmpty() && env_.Arguments.first() != kClearArgument) {
     const std::string arg = QFileInfo(env_.Arguments.first()).absoluteFilePath().toStdString();
@@ -358,23 +364,6 @@ void TfSVMainWin2::LoadMainEffectSettings() {
   sv::LoadMainEffectSettings(ReadSettings ? ProgramSettings() : none, arrSettings_);
 }
 
-void TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
-  if (!IsMidiFileName(fileName)) {
-    DebugOutFmt("Not opened as a MIDI file: %s", fileName.c_str());
-    return;
-  }
-  auto song = std::make_unique<TMidiIO>();
-  if (!song->ReadFile(fileName)) {
-    DebugOutFmt("Midi read %s failed", fileName.c_str());
-    return;
-  }
-  MidiIO = std::move(song);
-  ArrChanged = false;
-  LoadMainEffectSettings();
-  ShowFileName();
-  DebugOutFmt("Song opened: %s", fileName.c_str());
-}
-
 // ---- First show ----
 
 void TfSVMainWin2::showEvent(QShowEvent* event) {
@@ -412,12 +401,14 @@ void TfSVMainWin2::MainTimer1Timer() {
   switch (MainTimerTag) {
     case 1:
       MainTimerTag = 0;
+      PlayNextSong1();
       break;
     case 2:
       MainTimerTag = 0;
       if (!terminated_) RunGuarded("deferred start", [this] { DeferredStart(); });
       break;
     default:
+      if (MidiIO || MP3Loaded) pbAllNotes->TakeSnapshot();
       break;
   }
 }
@@ -427,9 +418,10 @@ void TfSVMainWin2::DeferredStart() {
   if (Offline) btnSFVX->setEnabled(false);
   InitVSTHost(VSTHostInfo, 44100, 2048);
   if (IsExistingFile(Midifile)) {
-    if (IsMp3FileName(Midifile))
+    if (IsMp3FileName(Midifile)) {
       LoadMainEffectSettings();
-    else if (DefaultSF2Riff.load() != nullptr)
+      LoadMP3Song(Midifile);
+    } else if (DefaultSF2Riff.load() != nullptr)
       ReadMidiFile(Midifile);
   } else {
     LoadMainEffectSettings();
@@ -463,6 +455,12 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 }
 
 bool TfSVMainWin2::FormCloseQuery() {
+  if (Playing || render_) {
+    CallHook(Views.FileTabStopAll);
+    StopPlayback();
+  } else if (id3v2Tag_) {
+    UnloadMP3(*id3v2Tag_);
+  }
   if (!MidiIO || !ArrChanged) return true;
   switch (ShowYesNoCancel(StrArrChangedSave().toStdString())) {
     case DialogResult::Cancel:
@@ -486,12 +484,15 @@ bool TfSVMainWin2::SaveArrExecute() {
 void TfSVMainWin2::FormClose() {
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
+  StopPlayback();
   try {
     WriteSettings();
   } catch (...) {
     DebugOut("?");
   }
+  FreeChannelStrips();
   MidiIO.reset();
+  VolLevelQueue.Clear();
   FreeVSTHost();
   if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();
   if (NewVersionAvailable) {

@@ -16,7 +16,9 @@ bool ShowVersionInfo = true;
 bool IsFullScreen = false;
 bool ArrChanged = false;
 bool MuteChnl4 = false;
+bool LiveMode = false;
 float DpiFactor = 1.0f;
 float LedStep = 0;
+bool VolumeDbScale = false;
 
 }  // namespace sv

@@ -28,8 +28,10 @@ extern bool ShowVersionInfo;           // open the version notes once (after an 
 extern bool IsFullScreen;
 extern bool ArrChanged;                // the arrangement changed since it was opened or saved
 extern bool MuteChnl4;                 // channel 4 starts muted
+extern bool LiveMode;                  // live mode plays the MIDI input
 extern float DpiFactor;                // 96 / the screen's logical DPI
-extern float LedStep;                  // level step between two LEDs of the master meters
+extern float LedStep;                  // level step between two LEDs of the meters
+extern bool VolumeDbScale;             // the faders and meters show decibels (the "dB" button)
 
 // The main window's client height with every tab closed.
 constexpr int WindowBaseHeight = 345;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program as a user starts it: under a virtual X server, with a private home, the demo song
 # from the program folder. It must load the song, keep a second start out (which exits 0 after its
-# message), close on SIGTERM with exit code 0 and its settings written, and leave no sanitizer
-# report.   start_under_xvfb.sh PROGRAM
+# message), play the song a few seconds, close on SIGTERM with exit code 0 and its settings
+# written, and leave no sanitizer report.   start_under_xvfb.sh PROGRAM
 set -u
 prog=$1
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
@@ -37,6 +37,12 @@ wait $second; echo "second=$?"
 kill -0 $first 2>/dev/null || { echo "the first instance ended"; exit 1; }
 [ -e "$XDG_RUNTIME_DIR/SonavellHandle.lock" ] || { echo "the first instance's marker is gone"; kill -9 $first; exit 1; }
 
+# A few seconds of the demo song (Home plays), then the window is closed as a logout closes it.
+win=$(xdotool search --onlyvisible --name " - Version " | head -n1)
+xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool key --window "$win" Home
+wait_for 30 grep -q "Playback started" "$home/first.log" || { echo "the demo song did not play"; kill -9 $first; exit 1; }
+sleep 3
 kill -TERM $first
 wait $first; echo "first=$?"
 SESSION

@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/info_form.h"
 #include "common/app_state.h"
+#include "platform/folders.h"
 #include "soundfont/tests/sf2_builder.h"
 #include "song/tests/smf_builder.h"
 
@@ -83,7 +84,29 @@ TMainWindowEnv TFakeEnv::Make() {
     Opened.push_back(url);
     return true;
   };
+  // Sound goes to the null device, paced in real time.
+  env.OpenDevice = [this](int device, uint32_t rate, WaveResult& result) -> std::unique_ptr<IWaveOut> {
+    auto d = CreateNullWaveOut();
+    result = d->Open(device, rate);
+    if (result != kWaveOk) return nullptr;
+    ++DevicesOpened;
+    return d;
+  };
   return env;
+}
+
+void LinkProgramData(const std::filesystem::path& dataFolder) {
+  std::filesystem::create_directories(dataFolder);
+  for (const char* name : {"Velorin2.sf2", "33H_R&P.mid"})
+    std::filesystem::create_symlink(std::filesystem::path(ProgramFolder()) / name, dataFolder / name);
+}
+
+std::filesystem::path SharedMidi(const std::string& name) {
+  for (const char* sub : {"midi", "bench"}) {
+    const auto p = SharedTestData() / sub / name;
+    if (std::filesystem::exists(p)) return p;
+  }
+  return {};
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

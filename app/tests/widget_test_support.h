@@ -72,8 +72,15 @@ struct TFakeEnv {
   bool Shift = false;
   DateTime Now = std::chrono::system_clock::now();
   std::vector<QUrl> Opened;
+  int DevicesOpened = 0;
   TMainWindowEnv Make();
 };
+
+// A folder of the program's own data: the standard GM SoundFont (FluidR3) and the demo song,
+// linked from the program folder, and no packed SoundFont (so FluidR3 is the default).
+void LinkProgramData(const std::filesystem::path& dataFolder);
+// The shared MIDI test files (../shared/testdata); empty when they are not there.
+std::filesystem::path SharedMidi(const std::string& name);
 
 // Clicks the button named `button` of the next modal box once it shows (within seconds); the
 // text of the box is kept in `seen` when given.

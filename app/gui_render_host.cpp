@@ -1,0 +1,173 @@
+#include "app/gui_render_host.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include "app/main_window.h"
+#include "app/message_bus.h"
+#include "app/program_state.h"
+#include "browser/level_queue.h"
+#include "song/midi_io.h"
+#include "synth/sequencer.h"
+#include "synth/synth_tables.h"
+
+namespace sv {
+
+TChannelPresetLookup PresetLookup;
+
+TDeviceFactory DefaultDeviceFactory() {
+  return [](int device, uint32_t rate, WaveResult& result) { return OpenWaveOut(device, rate, 2, 16, result); };
+}
+
+void RunOnGui(std::function<void()> f, bool wait) {
+  if (QThread::currentThread() == qApp->thread()) {
+    f();
+    return;
+  }
+  QMetaObject::invokeMethod(qApp, std::move(f), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+TGuiRenderHost::TGuiRenderHost(TfSVMainWin2& window, TDeviceFactory devices)
+    : window_(window), devices_(std::move(devices)) {}
+
+TGuiRenderHost::~TGuiRenderHost() { EndFollower(); }
+
+void TGuiRenderHost::SetProgress(int percent) { window_.SetProgress(static_cast<float>(percent)); }
+void TGuiRenderHost::ShowWaitForm(int kind) { window_.ShowAniWaitForm(kind); }
+void TGuiRenderHost::UpdateWaitForm(int percent) { window_.UpdateWaitForm(percent); }
+void TGuiRenderHost::ShowStatus(const std::string& text) { window_.ShowStatus(QString::fromStdString(text)); }
+void TGuiRenderHost::ShowWritingFile(const std::string& bareName) { window_.ShowWritingFile(bareName); }
+void TGuiRenderHost::RenderEnded(bool toFile) { window_.RenderEnded(toFile); }
+
+std::unique_ptr<IWaveOut> TGuiRenderHost::OpenDevice(int device, uint32_t rate, WaveResult& result) {
+  auto out = devices_(device, rate, result);
+  device_ = out.get();
+  return out;
+}
+
+void TGuiRenderHost::StartFollower() {
+  if (!MidiIO || device_ == nullptr) return;
+  TFollowerSources src;
+  src.Song = MidiIO.get();
+  src.Device = device_;
+  src.BPMFactors = [] {
+    TRender* r = RenderThread.load();
+    return r != nullptr ? r->BPMFactors() : std::vector<TBPMFactor>{};
+  };
+  src.RunGoesOn = [] { return !StopPlaying.load() && RenderThread.load() != nullptr; };
+  src.Levels = &VolLevelQueue;
+  src.SkipSilenceStart = skipSilence_;
+  src.SampleRate = SampleRate;
+  src.BlockSize = kBlockFrames;
+  src.TempoFactor = TempoFactor.load();
+  auto follower = std::make_unique<TRealTimeThread>(std::move(src), static_cast<IFollowerSink&>(*this));
+  follower->Start();
+  // The GUI thread reads the follower (epochs, pause, seek): it takes it over there.
+  RunOnGui([this, f = follower.release()] { follower_.reset(f); }, true);
+}
+
+void TGuiRenderHost::PauseFollower() {
+  if (follower_) follower_->Pause();
+}
+
+void TGuiRenderHost::ContinueFollower() {
+  if (follower_) follower_->Continue();
+}
+
+void TGuiRenderHost::FollowerGoToPos(int when) {
+  if (follower_) follower_->GoToPos(when);
+}
+
+void TGuiRenderHost::EndFollower() {
+  if (follower_) follower_->End();
+  follower_.reset();
+}
+
+bool TGuiRenderHost::FollowerRunning() { return follower_ && follower_->Running(); }
+
+bool TGuiRenderHost::CurrentEpoch(uint64_t epoch) const { return follower_ && follower_->Epoch() == epoch; }
+
+void TGuiRenderHost::Post(uint64_t epoch, std::function<void()> f) {
+  QMetaObject::invokeMethod(
+      &window_, [this, epoch, f = std::move(f)] {
+        if (CurrentEpoch(epoch)) f();
+      },
+      Qt::QueuedConnection);
+}
+
+void TGuiRenderHost::Progress(float tick, uint64_t epoch) {
+  Post(epoch, [this, tick] { window_.SetProgress(tick); });
+}
+void TGuiRenderHost::MidiProg(int channel, uint64_t epoch) {
+  Post(epoch, [this, channel] { window_.ShowMidiProg(channel); });
+}
+void TGuiRenderHost::MidiTempo(int tempo, uint64_t epoch) {
+  Post(epoch, [this, tempo] { window_.ShowMidiTempo(tempo); });
+}
+void TGuiRenderHost::LyricIndex(int position, uint64_t epoch) {
+  Post(epoch, [position] { emit MessageBus().lyricIndex(position); });
+}
+void TGuiRenderHost::Chord(int index, uint64_t epoch) {
+  Post(epoch, [index] { emit MessageBus().midiChord(index); });
+}
+void TGuiRenderHost::Beat(uint64_t epoch) {
+  Post(epoch, [] { emit MessageBus().beat(); });
+}
+
+std::string TGuiRenderHost::LyricText(int i) {
+  if (!MidiIO || i < 0 || i >= static_cast<int>(MidiIO->LyricsText.size())) return {};
+  return MidiIO->LyricsText[static_cast<size_t>(i)].Text;
+}
+
+bool TGuiRenderHost::LyricStartsLine(int) { return false; }
+std::string TGuiRenderHost::ChordText(int) { return {}; }
+void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
+void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
+
+void TGuiRenderHost::SetChannelProgIndex(int channel, int index) {
+  if (channel >= 0 && channel < kMidiChannels) ChnlProgIndex[channel] = static_cast<uint16_t>(index);
+}
+
+const IPresetZones* TGuiRenderHost::ZonesOf(RPresetData* preset) {
+  if (preset == nullptr) return nullptr;
+  std::lock_guard lock(zonesMutex_);
+  auto& z = zones_[preset];
+  if (!z) z = std::make_unique<TSf2PresetZones>(*preset);
+  return z.get();
+}
+
+void TGuiRenderHost::ForgetZones() {
+  std::lock_guard lock(zonesMutex_);
+  zones_.clear();
+}
+
+void TGuiMP3Host::PositionMs(float ms) {
+  QMetaObject::invokeMethod(&window_, [this, ms] {
+    window_.SetProgressAudio(ms);
+    emit MessageBus().mp3PositionMs(ms);
+  }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::LevelSnapshot(const TVolLevel& level) { VolLevelQueue.Push(level); }
+
+void TGuiMP3Host::LyricIndex(int index) {
+  QMetaObject::invokeMethod(&window_, [index] { emit MessageBus().lyricIndex(index); }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::ShowChord(int index) {
+  QMetaObject::invokeMethod(&window_, [index] { emit MessageBus().mp3Chord(index); }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::ResetKaraoke() {
+  QMetaObject::invokeMethod(&window_, [] { emit MessageBus().resetKaraoke(); }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::Progress(int percent) {
+  QMetaObject::invokeMethod(&window_, [this, percent] { window_.UpdateWaitForm(percent); }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::PlaybackEnded() {
+  QMetaObject::invokeMethod(&window_, [this] { window_.PlayThreadTerminated(); }, Qt::QueuedConnection);
+}
+
+}  // namespace sv
