@@ -96,6 +96,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
   options.SkipSilenceStart = Settings.SkipSilenceAtStart;
   options.FadeInSecs = static_cast<float>(Settings.FadeIn);
   options.FadeOutSecs = static_cast<float>(Settings.FadeOut);
+  options.LyricsSyncSecs = static_cast<float>(arrSettings_.LyricsSync());
   for (int c = 0; c < kMidiChannels; ++c) options.StripMuted[c] = ChnlCtrls[c] != nullptr && ChnlCtrls[c]->Muted();
   CallHook(Views.FillRenderOptions, options, toFile);
   renderHost_->SetSkipSilence(options.SkipSilenceStart);
