@@ -208,10 +208,12 @@ TEST(FakeWaveOut, ARingOfBuffersPacedByTheTestClock) {
 }
 
 TEST(NullWaveOut, PlaysInRealTime) {
+  // Timed from before the open: the device's clock may credit the moments between its last step
+  // and a write, and on a loaded machine a late step makes those many milliseconds.
+  const auto start = std::chrono::steady_clock::now();
   auto out = CreateNullWaveOut();
   ASSERT_EQ(out->Open(kWaveMapper, 44100), kWaveOk);
   Buffer a(4410), b(4410);  // 100 ms each
-  const auto start = std::chrono::steady_clock::now();
   for (Buffer* x : {&a, &b}) {
     ASSERT_EQ(out->PrepareHeader(x->header), kWaveOk);
     ASSERT_EQ(out->Write(x->header), kWaveOk);
