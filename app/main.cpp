@@ -14,6 +14,7 @@
 int main(int argc, char** argv) {
   using namespace sv;
   TSonavellApplication app(argc, argv);
+  InitProgramModules();
   ApplyProgramStyle(app);
   InstallBaseTranslation(app);
 

@@ -16,9 +16,11 @@
 #include "app/main_window_env.h"
 #include "app/startup_soundfonts.h"
 #include "app/view_hooks.h"
+#include "browser/follower_poster.h"
 #include "song/mp3_file.h"
 
 class QAction;
+class QHBoxLayout;
 class QKeySequence;
 class QLabel;
 class QScrollArea;
@@ -53,7 +55,7 @@ enum TMainTab : int {
   kTabCount = 7,
 };
 
-class TfSVMainWin2 : public QMainWindow, public IChannelStripHost {
+class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollowerDisplays {
   Q_OBJECT
 
  public:
@@ -103,10 +105,10 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost {
   void FastForwardClick(bool ctrl);
   // A click on the overview at a fraction of its width.
   void OverviewClick(double fraction, bool onSnapshot);
-  void SetProgress(float position);
+  void SetProgress(float position) override;
   void SetProgressAudio(float ms);
-  void ShowMidiTempo(int tempo);
-  void ShowMidiProg(int channel);
+  void ShowMidiTempo(int tempo) override;
+  void ShowMidiProg(int channel) override;
   void ShowVolLevels();
   void ResetVolLevels();
   void ShowAniWaitForm(int mode);
@@ -154,6 +156,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost {
   TMainSettings Settings;  // the stored values as read, written back at closing
 
   QWidget* layTop;
+  QHBoxLayout* layOpen;
   QWidget* layMasterControls;
   QWidget* layTransport;
   QWidget* layOverview;
@@ -251,6 +254,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost {
   std::unique_ptr<TMP3Player> mp3Player_;
   std::unique_ptr<TID3v2> id3v2Tag_;
   bool transportBusy_ = false;
+  bool renderEnded_ = true;  // the current run's stop handler has run
   bool writingFile_ = false;
   QString btnNewPlayCaption_;
   TMainArrangementSettings arrSettings_;

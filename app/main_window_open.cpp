@@ -213,6 +213,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     pbAllNotes->ShowPaintBox();
     EnableTransport();
   });
+  DebugOut("Song opened: " + fn);
   return true;
 }
 

@@ -70,7 +70,7 @@ class LifecycleTest : public QObject {
     QTest::addColumn<int>("height");
     QTest::newRow("files") << 0 << false << 0 << WindowBaseHeight + 442;
     QTest::newRow("main effects") << 1 << false << 1 << WindowBaseHeight + 375;
-    QTest::newRow("channels") << 2 << false << 2 << WindowBaseHeight + 442;
+    QTest::newRow("channels") << 2 << false << 2 << WindowBaseHeight + 454;  // the strips' own height
     QTest::newRow("audio file") << 3 << false << 3 << WindowBaseHeight + 290;
     QTest::newRow("packed SoundFonts") << 4 << false << 4 << WindowBaseHeight + 425;
     QTest::newRow("packed SoundFonts offline") << 4 << true << 0 << WindowBaseHeight + 442;
@@ -207,7 +207,9 @@ class LifecycleTest : public QObject {
     QVERIFY(seen.startsWith("The Arrangement has changed"));
     QCOMPARE(w.isVisible(), !closes);
     QCOMPARE(MidiIO != nullptr, !closes);
-    QCOMPARE(std::filesystem::exists(home.ConfigFile()), closes);
+    TIniFile written;
+    written.LoadFromFile(home.ConfigFile());
+    QCOMPARE(written.SectionExists("Options"), closes);  // the closing writes the settings
   }
 
   void closingRunsOnce() {

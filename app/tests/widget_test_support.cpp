@@ -155,6 +155,7 @@ void SaveScreen(QWidget* widget, const QString& name) {
 int RunWidgetTest(int argc, char** argv, QObject* test) {
   using namespace sv;
   TSonavellApplication app(argc, argv);
+  InitProgramModules();
   ApplyProgramStyle(app);
   InstallBaseTranslation(app);
   TfInfo info;

@@ -119,5 +119,97 @@
         <source>No file loaded yet</source>
         <translation>No file loaded yet</translation>
     </message>
+    <message id="TChnlCtrlFrame.cbLoudness">
+        <source>Loudness</source>
+        <translation>Loudness</translation>
+    </message>
+    <message id="TChnlCtrlFrame.cbLoudness.Hint">
+        <source>"Loudness" acts as a smoothing function for sound peaks</source>
+        <translation>"Loudness" acts as a smoothing function for sound peaks</translation>
+    </message>
+    <message id="TChnlCtrlFrame.btnFX">
+        <source>Effects</source>
+        <translation>Effects</translation>
+    </message>
+    <message id="TfSVMainWin2.laDefaultSoundFont">
+        <source>SoundFont:</source>
+        <translation>SoundFont:</translation>
+    </message>
+    <message id="TfSVMainWin2.btnOpenMidi">
+        <source>Open MIDI, Arrangement or MP3</source>
+        <translation>Open MIDI, Arrangement or MP3</translation>
+    </message>
+    <message id="TfSVMainWin2.btnOpenMP3">
+        <source>Open MP3 File</source>
+        <translation>Open MP3 File</translation>
+    </message>
+    <message id="TfSVMainWin2.btnPlay">
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message id="TfSVMainWin2.btnStop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="TfSVMainWin2.btnPause.Hint">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFastBack.Hint">
+        <source>Rewind - Keep CTRL down to go to start of song</source>
+        <translation>Rewind - Keep CTRL down to go to start of song</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFastForw.Hint">
+        <source>Fast forward - keep CTRL down to jump 10 bars</source>
+        <translation>Fast forward - keep CTRL down to jump 10 bars</translation>
+    </message>
+    <message id="TfSVMainWin2.btnBackToStart.Hint">
+        <source>Previous song</source>
+        <translation>Previous song</translation>
+    </message>
+    <message id="TfSVMainWin2.btnNextSong.Hint">
+        <source>Next song</source>
+        <translation>Next song</translation>
+    </message>
+    <message id="IDS_33">
+        <source> [Arr Changed]</source>
+        <translation> [Arr Changed]</translation>
+    </message>
+    <message id="strlaNeedOneSF2">
+        <source>You need to define at least one SoundFont at first!</source>
+        <translation>You need to define at least one SoundFont at first!</translation>
+    </message>
+    <message id="strSongReadError">
+        <source>Could not read "%s": it is no MIDI file or arrangement.</source>
+        <translation>Could not read "%s": it is no MIDI file or arrangement.</translation>
+    </message>
+    <message id="strMP3DecodeError">
+        <source>Could not decode "%s".</source>
+        <translation>Could not decode "%s".</translation>
+    </message>
+    <message id="strSynthError">
+        <source>Could not start the synth - unknown reason. Please try again</source>
+        <translation>Could not start the synth - unknown reason. Please try again</translation>
+    </message>
+    <message id="strlaWritingFile">
+        <source>Writing file "%s"</source>
+        <translation>Writing file "%s"</translation>
+    </message>
+    <message id="strlaPleaseWait">
+        <source> - please wait ...</source>
+        <translation> - please wait ...</translation>
+    </message>
+    <message id="TfSVMainWin2.btnCancelWriting">
+        <source>Cancel writing files</source>
+        <translation>Cancel writing files</translation>
+    </message>
+    <message id="strlaExpanding">
+        <source>Expanding audio samples from ViXpacked SoundFont</source>
+        <translation>Expanding audio samples from ViXpacked SoundFont</translation>
+    </message>
+    <message id="strlaNewVersion">
+        <source>A new version is available. Downloading</source>
+        <translation>A new version is available. Downloading</translation>
+    </message>
 </context>
 </TS>
