@@ -28,13 +28,15 @@ extern float PixelsPerQuarter;         // the note strips' zoom, initially 12
 // Builds the grid when NumBars is 0, else recomputes the x positions for the current zoom.
 void BuildBarGrid(const TMidiIO& song);
 
-// The channel's colour (0..15); other channels leave the pen as it is.
+// The channel's colour (0..15; an invalid colour for others); SetChnlStrokeColor leaves the pen as
+// it is for other channels.
 QColor ChannelColor(int channel);
 void SetChnlStrokeColor(int channel, QPainter& painter);
 
-// Paints the song's notes and bar lines into a box of that size (nothing in live mode or for a
-// song without length). The song's FullStopWhen becomes lastNoteEnd when it is 0.
-void PaintSongOverview(QPainter& painter, QSize size, TMidiIO& song);
+// Paints the song's notes and bar lines into a box of that size; nothing for a song without
+// tracks, length or bar size. A FullStopWhen of 0 counts as lastNoteEnd (the song is not changed:
+// its loader fixes FullStopWhen). The box's paint handler skips the call in live mode.
+void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song);
 // Paints the loaded MP3's waveform (MP3Wave, MP3WaveMax) into a box of that size.
 void PaintMP3Waveform(QPainter& painter, QSize size);
 
