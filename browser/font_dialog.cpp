@@ -68,7 +68,7 @@ TMyFontDialog::TMyFontDialog(QWidget* parent, const QStringList& families) : QDi
   Labelsample->setTextFormat(Qt::PlainText);
   Labelsample->setAlignment(Qt::AlignCenter);
   // Large sizes are cut off rather than growing the dialog.
-  Labelsample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  Labelsample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   Labelsample->setFixedHeight(90);
   Labelsample->setFrameShape(QFrame::StyledPanel);
   QFont sample = Labelsample->font();

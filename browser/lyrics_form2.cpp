@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,10 +53,10 @@ TfLyrics2::TfLyrics2(TfLyrics& primary, QWidget* parent) : QWidget(parent, Qt::W
   status->setContentsMargins(6, 2, 6, 2);
   btnFullScreen = new QToolButton(StatusBar1);
   btnFullScreen->setObjectName("btnFullScreen");
-  btnFullScreen->setText(QString::fromUtf8("\u26F6"));
+  btnFullScreen->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
   btnExitFullScreen = new QToolButton(StatusBar1);
   btnExitFullScreen->setObjectName("btnExitFullScreen");
-  btnExitFullScreen->setText(QString::fromUtf8("\u2715"));
+  btnExitFullScreen->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
   Button1 = new QPushButton(StatusBar1);
   Button1->setObjectName("Button1");
   laFontSize = new QLabel(StatusBar1);
