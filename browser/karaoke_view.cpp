@@ -12,7 +12,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/startup_soundfonts.h"
+#include "common/file_names.h"
 #include "common/rounding.h"
+#include "common/user_dialogs.h"
 
 namespace sv {
 namespace {
@@ -118,14 +121,25 @@ bool TKaraokeView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool TKaraokeView::LoadPicture(const QString& file) {
-  QImageReader reader(file);
+TKaraokeView::TPicture TKaraokeView::OpenPicture(const std::string& file) {
+  if (file.empty() || !IsExistingFile(file)) {
+    imBackground->hide();
+    pbLyrics->update();
+    return TPicture::None;
+  }
+  if (LowerFileExt(file) == ".svg") return TPicture::Skipped;
+  QImageReader reader(QString::fromStdString(file));
   reader.setAutoTransform(true);
   const QImage image = reader.read();
-  if (image.isNull()) return false;
+  if (image.isNull()) {
+    //% "Could not open image"
+    ShowInfoBox(qtTrId("TfLyrics.ImageError").toStdString(), false);
+    return TPicture::Failed;
+  }
   imBackground->setPixmap(QPixmap::fromImage(image));
   imBackground->show();
-  return true;
+  pbLyrics->update();
+  return TPicture::Shown;
 }
 
 void TKaraokeView::SetBoxHeight(float height) {

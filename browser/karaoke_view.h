@@ -59,8 +59,11 @@ class TKaraokeView : public QWidget {
   TKaraokeFont Font;
   TKaraokeColors Colors;
 
-  // Loads a JPEG or PNG picture into imBackground; false when it cannot be read.
-  bool LoadPicture(const QString& file);
+  // A background picture: a missing file (or none) hides imBackground; an SVG file is listed but
+  // never shown (no SVG reader), nothing changes; a JPEG or PNG file is shown, or the user is told
+  // "Could not open image" and nothing changes.
+  enum class TPicture { None, Skipped, Failed, Shown };
+  TPicture OpenPicture(const std::string& file);
   // The paint box's height for the laid-out lines (at least the visible height).
   void SetBoxHeight(float height);
   void ScrollToTop();

@@ -22,7 +22,6 @@
 #include "app/message_bus.h"
 #include "app/program_state.h"
 #include "app/settings_store.h"
-#include "app/startup_soundfonts.h"
 #include "browser/combo_track_bar.h"
 #include "browser/font_dialog.h"
 #include "browser/frame_color_picker.h"
@@ -31,7 +30,6 @@
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "common/ini_file.h"
-#include "common/user_dialogs.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
@@ -49,8 +47,6 @@ namespace {
 
 constexpr double kSyncLimit = 1000;  // seconds either way
 constexpr uint8_t kControllerLyrics = 176;
-
-bool IsSvgFile(const std::string& file) { return LowerFileExt(file) == ".svg"; }
 
 }  // namespace
 
@@ -389,7 +385,7 @@ void TfLyrics::LayoutLyrics(bool primary) {
 }
 
 void TfLyrics::UpdateFontHints() {
-  btnFont1->setToolTip(FontSizeHint + QString::number(layBotton ? layBotton->Font.Size : 20));
+  btnFont1->setToolTip(FontSizeHint + QString::number(layBotton->Font.Size));
   if (TKaraokeView* v = SecondaryView()) btnFont2->setToolTip(FontSizeHint + QString::number(v->Font.Size));
 }
 
@@ -511,22 +507,16 @@ void TfLyrics::Clear() {
 // ---- Background pictures ----
 
 void TfLyrics::SetBackgroundImage(const std::string& file) {
-  if (file.empty() || !IsExistingFile(file)) {
+  const TKaraokeView::TPicture picture = layBotton->OpenPicture(file);
+  if (picture == TKaraokeView::TPicture::None) {
     const QSignalBlocker block(cbBkgImage);
     cbBkgImage->setCurrentIndex(0);
     BkgImage = 0;
     BkgImageFile.clear();
-    layBotton->imBackground->hide();
     pickPaintbox->setEnabled(true);
-    layBotton->pbLyrics->update();
     return;
   }
-  if (IsSvgFile(file)) return;
-  if (!layBotton->LoadPicture(QString::fromStdString(file))) {
-    //% "Could not open image"
-    ShowInfoBox(qtTrId("TfLyrics.ImageError").toStdString(), false);
-    return;
-  }
+  if (picture != TKaraokeView::TPicture::Shown) return;
   auto it = std::find_if(bkgImages_.begin(), bkgImages_.end(), [&](const TBkgImage& b) { return b.File == file; });
   if (it == bkgImages_.end()) {
     AddImageItem(file, false, true);
@@ -539,7 +529,6 @@ void TfLyrics::SetBackgroundImage(const std::string& file) {
   BkgImageFile = file;
   BkgImage = static_cast<int16_t>(cbBkgImage->currentIndex());
   pickPaintbox->setEnabled(false);
-  layBotton->pbLyrics->update();
 }
 
 // ---- Edit panel ----

@@ -18,12 +18,9 @@
 #include "app/message_bus.h"
 #include "app/program_state.h"
 #include "app/settings_store.h"
-#include "app/startup_soundfonts.h"
 #include "browser/lyrics_form.h"
 #include "common/debug_out.h"
-#include "common/file_names.h"
 #include "common/ini_file.h"
-#include "common/user_dialogs.h"
 #include "synth/sequencer.h"
 
 namespace sv {
@@ -154,19 +151,17 @@ void TfLyrics2::FormDestroy() {
 // ---- Pictures, colours, font ----
 
 void TfLyrics2::OpenImage(const std::string& fn) {
-  if (fn.empty() || !IsExistingFile(fn)) {
-    BkgImageFile.clear();
-    view_->imBackground->hide();
-    view_->pbLyrics->update();
-    return;
+  switch (view_->OpenPicture(fn)) {
+    case TKaraokeView::TPicture::None:
+      BkgImageFile.clear();
+      break;
+    case TKaraokeView::TPicture::Shown:
+      BkgImageFile = fn;
+      break;
+    case TKaraokeView::TPicture::Skipped:
+    case TKaraokeView::TPicture::Failed:
+      break;
   }
-  if (LowerFileExt(fn) == ".svg") return;
-  if (!view_->LoadPicture(QString::fromStdString(fn))) {
-    ShowInfoBox(qtTrId("TfLyrics.ImageError").toStdString(), false);
-    return;
-  }
-  BkgImageFile = fn;
-  view_->pbLyrics->update();
 }
 
 void TfLyrics2::cbBkgImageChange(int BkgImg) {
@@ -228,11 +223,11 @@ void TfLyrics2::SetTitle(const QString& title) { Text1->setText(title); }
 
 void TfLyrics2::btnFullScreenClick() {
   if (isFullScreen()) return;
-  // Full screen on the screen the window lies on (the user moves it to the second screen first).
+  // Full screen (not on top) on the screen the window lies on: the user moves it to the second
+  // screen first.
   if (QWindow* w = windowHandle()) {
     if (QScreen* s = QGuiApplication::screenAt(geometry().center())) w->setScreen(s);
   }
-  setWindowFlag(Qt::WindowStaysOnTopHint, false);
   showFullScreen();
   Timer1->start();
 }

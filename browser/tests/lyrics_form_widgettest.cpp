@@ -312,6 +312,26 @@ class LyricsFormTest : public QObject {
     QCOMPARE(k.lyrics.BkgImageFile, png.string());
     QCOMPARE(k.lyrics.cbBkgImage->count(), 2);
 
+    // The second window takes a listed picture of its own.
+    QTest::mouseClick(k.lyrics.rbSecondary, Qt::LeftButton);
+    QCOMPARE(k.lyrics.cbBkgImage->currentIndex(), 0);
+    QTest::keyClick(k.lyrics.cbBkgImage, Qt::Key_Down);
+    QCOMPARE(k.second.BkgImageFile, png.string());
+    QVERIFY(!k.second.View().imBackground->isHidden());
+    QTest::mouseClick(k.lyrics.rbPrimary, Qt::LeftButton);
+    QCOMPARE(k.lyrics.cbBkgImage->currentIndex(), 1);
+
+    const auto jpg = home / "hall.jpg";
+    QVERIFY(image.save(QString::fromStdString(jpg.string()), "JPEG"));
+    k.host.answers.push_back(QString::fromStdString(jpg.string()));
+    QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
+    QCOMPARE(k.lyrics.BkgImageFile, jpg.string());
+    QCOMPARE(int(k.lyrics.BkgImage), 2);
+
+    QTest::mouseClick(k.lyrics.btnRemoveImg, Qt::LeftButton);
+    QCOMPARE(k.lyrics.cbBkgImage->count(), 2);
+    QTest::keyClick(k.lyrics.cbBkgImage, Qt::Key_Down);
+    QCOMPARE(k.lyrics.BkgImageFile, png.string());
     QTest::mouseClick(k.lyrics.btnRemoveImg, Qt::LeftButton);
     QCOMPARE(k.lyrics.cbBkgImage->count(), 1);
     QCOMPARE(k.lyrics.cbBkgImage->currentIndex(), 0);
