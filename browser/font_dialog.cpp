@@ -118,6 +118,10 @@ TMyFontDialog::TMyFontDialog(QWidget* parent, const QStringList& families) : QDi
   });
 }
 
+TMyFontDialog::~TMyFontDialog() {
+  if (MyFontDialog == this) MyFontDialog = nullptr;
+}
+
 void TMyFontDialog::Select(const TKaraokeFont& font, bool autoFontSize) {
   Labelsample->setText(QString::fromStdString(font.Name));
   Labelsample->setFont(KaraokeQFont(font));

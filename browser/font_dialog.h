@@ -28,6 +28,7 @@ class TMyFontDialog : public QDialog {
  public:
   // The families of the system's font database unless given.
   explicit TMyFontDialog(QWidget* parent = nullptr, const QStringList& families = {});
+  ~TMyFontDialog() override;
 
   void Select(const TKaraokeFont& font, bool autoFontSize);
   // The chosen font and automatic-size flag (after OK).

@@ -31,8 +31,11 @@ using namespace sv::test;
 namespace {
 
 struct TPlayer {
-  TPlayer() : w(fake.Make()) {
+  // Starts with the stored settings given.
+  explicit TPlayer(const std::string& settings = {}) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
+    std::filesystem::create_directories(home.ConfigFile().parent_path());
+    WriteWholeFile(home.ConfigFile(), settings);
     w.FormCreate();
     w.CreateForms();
     w.show();
@@ -169,6 +172,36 @@ class KaraokePlayTest : public QObject {
     QVERIFY(p.Open(arr));
     QCOMPARE(sync->Value(), 2.0);
     QVERIFY(p.w.btnLyrics->isEnabled());
+  }
+
+  void theFloatingWindowTakesThePlaceOfTheLyricsTab() {
+    if (KaraokeFile().empty()) QSKIP("shared test data missing");
+    TPlayer p("[Karaoke]\nFloating=1\n");
+    TfLyrics& l = *p.w.Lyrics();
+    QVERIFY(l.cbFloating->isChecked());
+    QVERIFY(!l.isVisible());
+    QVERIFY(p.Open(KaraokeFile()));
+    // The lyrics button shows the floating window instead of the tab.
+    QTest::mouseClick(p.w.btnLyrics, Qt::LeftButton);
+    QVERIFY(l.isVisible());
+    QCOMPARE(l.layBotton->parentWidget(), &l);
+    QVERIFY(!p.w.btnLyrics->isChecked());
+    QCOMPARE(p.w.ActiveTab(), -1);
+    QVERIFY(!l.View().LyricsList.empty());
+
+    // Closing it docks the panels in the lyrics tab, which opens.
+    l.close();
+    QVERIFY(!l.cbFloating->isChecked());
+    QCOMPARE(l.layOptions->parentWidget(), p.w.laLyricsForm);
+    QCOMPARE(l.layBotton->parentWidget(), p.w.laLyricsForm);
+    QCOMPARE(p.w.ActiveTab(), int(kTabLyrics));
+    QVERIFY(p.w.btnLyrics->isEnabled());
+
+    // Floating again from the tab: the file tab takes its place.
+    QTest::mouseClick(l.cbFloating, Qt::LeftButton);
+    QVERIFY(l.isVisible());
+    QVERIFY(!p.w.btnLyrics->isEnabled());
+    QCOMPARE(p.w.ActiveTab(), int(kTabFiles));
   }
 
   void anMp3SingsItsTagsLyricsAndChords() {
