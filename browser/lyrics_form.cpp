@@ -307,6 +307,27 @@ void TfLyrics::ScrollBothToTop() {
   if (TKaraokeView* v = SecondaryView()) v->ScrollToTop();
 }
 
+void TfLyrics::PrepareLyrics(const std::string& songFile, bool chords) {
+  ScrollBothToTop();
+  if (secondary_ != nullptr) {
+    secondary_->Clear();
+    secondary_->SetTitle(QString::fromStdString(StripFileExtension(songFile)));
+  }
+  cbShowChords->setEnabled(chords);
+  if (!chords) {
+    layBotton->paChords->hide();
+    if (TKaraokeView* v = SecondaryView()) v->paChords->hide();
+  }
+  cbShowChords->setChecked(!layBotton->paChords->isHidden());
+}
+
+void TfLyrics::TakeSyllables(TLyricsArray list) {
+  layBotton->LyricsList = list;
+  if (TKaraokeView* v = SecondaryView()) v->LyricsList = std::move(list);
+  LayoutLyrics(true);
+  LayoutLyrics(false);
+}
+
 void TfLyrics::CreateLyrics() {
   Clear();
   if (MP3Loaded) {
@@ -314,60 +335,30 @@ void TfLyrics::CreateLyrics() {
     return;
   }
   if (!MidiIO || MidiIO->LyricsNote == 255 || MidiIO->LyricsText.empty()) return;
-  ScrollBothToTop();
-  if (secondary_ != nullptr) {
-    secondary_->Clear();
-    secondary_->SetTitle(QString::fromStdString(StripFileExtension(MidiIO->Filename)));
-  }
-  const bool chords = !MidiIO->Chords.empty();
-  cbShowChords->setEnabled(chords);
-  if (!chords) {
-    layBotton->paChords->hide();
-    if (TKaraokeView* v = SecondaryView()) v->paChords->hide();
-  }
-  cbShowChords->setChecked(!layBotton->paChords->isHidden());
-  mp3Lyrics_ = false;
-  mp3Syllables_.clear();
+  PrepareLyrics(MidiIO->Filename, !MidiIO->Chords.empty());
   TLyricsArray list = BuildMidiSyllables(*MidiIO);
   if (list.empty()) {
     host_.EnableLyricsButton(false);
     MidiIO->LyricsNote = 255;
     return;
   }
-  layBotton->LyricsList = list;
-  if (TKaraokeView* v = SecondaryView()) v->LyricsList = std::move(list);
-  LayoutLyrics(true);
-  LayoutLyrics(false);
+  TakeSyllables(std::move(list));
 }
 
 void TfLyrics::CreateMP3Lyrics() {
   Clear();
   TID3v2* tag = host_.ID3v2Tag();
   if (!MP3Loaded || tag == nullptr || !tag->SYLT.TextContent || tag->SYLT.TextContent->empty()) return;
-  ScrollBothToTop();
-  if (secondary_ != nullptr) {
-    secondary_->Clear();
-    secondary_->SetTitle(QString::fromStdString(StripFileExtension(MP3FileName)));
-  }
-  const bool chords = tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty();
-  cbShowChords->setEnabled(chords);
-  if (!chords) {
-    layBotton->paChords->hide();
-    if (TKaraokeView* v = SecondaryView()) v->paChords->hide();
-  }
-  cbShowChords->setChecked(!layBotton->paChords->isHidden());
+  PrepareLyrics(MP3FileName, tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty());
   TLyricsArray list = BuildMP3Syllables(*tag->SYLT.TextContent, mp3Syllables_);
-  mp3Lyrics_ = true;
   if (list.empty()) {
     mp3Syllables_.clear();
     host_.EnableLyricsButton(false);
     ClearMP3Lyrics(*tag);
     return;
   }
-  layBotton->LyricsList = list;
-  if (TKaraokeView* v = SecondaryView()) v->LyricsList = std::move(list);
-  LayoutLyrics(true);
-  LayoutLyrics(false);
+  mp3Lyrics_ = true;
+  TakeSyllables(std::move(list));
 }
 
 // ---- Layout and painting ----

@@ -164,6 +164,10 @@ class TfLyrics : public QWidget {
   void ShowChordTexts(const QString& chord, const QString* coming);
   void StartChords();
   void ScrollBothToTop();
+  // What both builds do first (the windows at the top, the second window's title, the chords
+  // bars) and last (both windows get the syllables, laid out).
+  void PrepareLyrics(const std::string& songFile, bool chords);
+  void TakeSyllables(TLyricsArray list);
   void UpdateFontHints();
   void MovePanels(QWidget* target);
   bool PanelsHere() const;
