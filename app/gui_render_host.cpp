@@ -123,6 +123,7 @@ bool TGuiRenderHost::LyricStartsLine(int i) { return AskHook(window_.Views.Karao
 std::string TGuiRenderHost::ChordText(int i) {
   return window_.Views.KaraokeChordText ? window_.Views.KaraokeChordText(i) : std::string();
 }
+
 void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
 void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
 
