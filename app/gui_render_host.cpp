@@ -87,12 +87,15 @@ void TGuiRenderHost::EndFollower() {
 bool TGuiRenderHost::FollowerRunning() { return follower_ && follower_->Running(); }
 
 std::string TGuiRenderHost::LyricText(int i) {
-  if (!MidiIO || i < 0 || i >= static_cast<int>(MidiIO->LyricsText.size())) return {};
-  return MidiIO->LyricsText[static_cast<size_t>(i)].Text;
+  return window_.Views.KaraokeLyricText ? window_.Views.KaraokeLyricText(i) : std::string();
 }
 
-bool TGuiRenderHost::LyricStartsLine(int) { return false; }
-std::string TGuiRenderHost::ChordText(int) { return {}; }
+bool TGuiRenderHost::LyricStartsLine(int i) { return AskHook(window_.Views.KaraokeLyricStartsLine, i); }
+
+std::string TGuiRenderHost::ChordText(int i) {
+  return window_.Views.KaraokeChordText ? window_.Views.KaraokeChordText(i) : std::string();
+}
+
 void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
 void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
 

@@ -21,6 +21,9 @@
 #include "app/meter_widgets.h"
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
+#include "browser/font_dialog.h"
+#include "browser/lyrics_form.h"
+#include "browser/lyrics_form2.h"
 #include "song/id3v2.h"
 #include "synth/mp3_player.h"
 #include "synth/sequencer.h"
@@ -83,6 +86,7 @@ TfSVMainWin2::~TfSVMainWin2() {
 void TfSVMainWin2::CreateForms() {
   about_ = std::make_unique<TfAbout>(*env_.Version, env_.OpenUrl, this);
   fAbout = about_.get();
+  CreateKaraokeViews();
 }
 
 void TfSVMainWin2::BuildLayout() {
@@ -419,6 +423,7 @@ void TfSVMainWin2::UpdateButtons(QToolButton* aButton) {
 }
 
 void TfSVMainWin2::SideButtonClick(QToolButton* button) {
+  if (button == btnLyrics && ShowFloatingKaraoke()) return;
   UpdateButtons(button);
   const int tab = button->property(kTabProperty).toInt();
   if (tab < 0) return;

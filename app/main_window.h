@@ -32,12 +32,16 @@ class QToolButton;
 
 namespace sv {
 
+class IKaraokeHost;
 class TfAbout;
+class TfLyrics;
+class TfLyrics2;
 class TGuiMP3Host;
 class TGuiRenderHost;
 class TID3v2;
 class TLedMeter;
 class TMP3Player;
+class TMyFontDialog;
 class TOverviewBox;
 class TPositionSlide;
 class TRender;
@@ -203,6 +207,24 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   QSystemTrayIcon* TrayIcon;
   bool TrayIconAdded = false;
   QString NoFileText;
+
+  // ---- Karaoke windows (main_window_karaoke.cpp) ----
+  // The font dialog and both karaoke windows, their panels in the lyrics tab, their hooks.
+  void CreateKaraokeViews();
+  // First show: the lyrics button, and the karaoke panels in the lyrics tab or the floating
+  // window (which never opens as the lyrics tab: that tab becomes the file tab).
+  void KaraokeFirstShow(int& tab);
+  // The lyrics button while the karaoke window floats: shows that window; false when it does not float.
+  bool ShowFloatingKaraoke();
+  QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
+  TfLyrics* Lyrics() const { return lyrics_.get(); }
+  TfLyrics2* Lyrics2() const { return lyrics2_.get(); }
+
+ private:
+  std::unique_ptr<IKaraokeHost> karaokeHost_;
+  std::unique_ptr<TMyFontDialog> fontDialog_;
+  std::unique_ptr<TfLyrics> lyrics_;
+  std::unique_ptr<TfLyrics2> lyrics2_;
 
  signals:
   // A strip's buttons: the views that choose SoundFonts, presets and effects connect to these.

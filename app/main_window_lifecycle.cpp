@@ -374,6 +374,7 @@ void TfSVMainWin2::showEvent(QShowEvent* event) {
 void TfSVMainWin2::FormShow() {
   if (terminated_ || formShown_) return;
   int tab = CurrentTab;
+  KaraokeFirstShow(tab);
   if (tab == kTabSFVX && Offline) tab = kTabFiles;
   if (QToolButton* b = tab >= 0 && tab < kTabCount ? SideButtonOfTab(tab) : nullptr) {
     b->setChecked(true);

@@ -98,6 +98,9 @@ class LifecycleTest : public QObject {
     // Releasing the button closes the page and the window shrinks back.
     if (opened >= 0) {
       QToolButton* b = w.SideButtonOfTab(opened);
+      // No song with lyrics is loaded at the first show: the lyrics button stays pressed, disabled.
+      QCOMPARE(b->isEnabled(), opened != kTabLyrics);
+      if (!b->isEnabled()) return;
       QTest::mouseClick(b, Qt::LeftButton);
       QVERIFY(!b->isChecked());
       QCOMPARE(w.height(), WindowBaseHeight);
