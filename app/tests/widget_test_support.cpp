@@ -83,6 +83,10 @@ TMainWindowEnv TFakeEnv::Make() {
     Opened.push_back(url);
     return true;
   };
+  env.StartDetached = [this](const QString& program, const QStringList& arguments, const QString& folder) {
+    Started.push_back({program, arguments, folder});
+    return true;
+  };
   return env;
 }
 
