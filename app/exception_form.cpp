@@ -18,6 +18,7 @@
 #include "app/exception_hook.h"
 #include "app/exception_tracking.h"
 #include "app/main_window.h"
+#include "app/program_icons.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
 #include "app/pumped_call.h"
@@ -130,10 +131,13 @@ TExceptionForm::TExceptionForm(QWidget* parent) : QDialog(parent) {
   setObjectName("ExceptionForm");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(kWidth, kHeight);
+  auto* symbol = new QLabel(this);
+  symbol->setPixmap(CircleSymbol(TCircleSymbol::Error, 48));
+  symbol->setGeometry(16, 14, 48, 48);
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
-  Label1->setGeometry(16, 12, kWidth - 32, 52);
+  Label1->setGeometry(80, 12, kWidth - 96, 56);
   btnSend = new QPushButton(this);
   btnSend->setObjectName("btnSend");
   btnSend->setGeometry(kWidth - 16 - 120, kHeight - 12 - 30, 120, 30);

@@ -429,6 +429,8 @@ void TfSVMainWin2::MainTimer1Timer() {
 
 void TfSVMainWin2::DeferredStart() {
   env_.Version->FetchLatestVersionInfo();
+  // The request pumps events: the window may have been closed meanwhile.
+  if (closing_ || closed_) return;
   if (Offline) btnSFVX->setEnabled(false);
   InitVSTHost(VSTHostInfo, 44100, 2048);
   if (IsExistingFile(Midifile)) {

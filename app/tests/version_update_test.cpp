@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "app/program_state.h"
 #include "app/tests/net_fixtures.h"
@@ -103,6 +106,26 @@ TEST_F(VersionCheck, OfflineAsksNothing) {
   NewVersionAvailable = false;
   EXPECT_FALSE(v.IsNewerVersionAvailable());
   EXPECT_TRUE(http->Requests().empty());
+}
+
+TEST_F(VersionCheck, OneRequestAtATime) {
+  http->Set(kTextUrl, {200, "1.2.3.5"});
+  TVersionCheck v = Make();
+  std::atomic<bool> asked{false};
+  bool second = true;
+  // While the first request runs, the GUI thread's events ask again.
+  http->OnGet = [&](const std::string&) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
+      second = v.IsNewerVersionAvailable();
+      asked = true;
+    }, Qt::QueuedConnection);
+    while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  v.FetchLatestVersionInfo();
+  EXPECT_TRUE(NewVersionAvailable);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(Offline);
+  EXPECT_EQ(http->Requests().size(), 1u);
 }
 
 TEST_F(VersionCheck, NoSiteIsNoConnection) {
