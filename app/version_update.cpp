@@ -125,10 +125,10 @@ bool TVersionCheck::Rejected() {
   return false;
 }
 
-bool TVersionCheck::DownloadPackage(uint64_t signedSize) {
-  if (busy_) return false;
+TVersionCheck::TDownload TVersionCheck::DownloadPackage(uint64_t signedSize) {
+  if (busy_) return TDownload::Failed;
   AtomicFileWriter out(DataPath + updateZipFile_);
-  if (!out.Open()) return false;
+  if (!out.Open()) return TDownload::Failed;
   busy_ = true;
   THttpRequest request;
   request.Url = config_.Site + "Sonavell/" + updateZipFile_;
@@ -142,17 +142,15 @@ bool TVersionCheck::DownloadPackage(uint64_t signedSize) {
     });
   });
   busy_ = false;
-  if (!reply.Replied || (reply.Status != 200 && reply.Status != 302)) return false;
-  if (received == 0) {
-    //% "Update file was not downloaded!"
-    ShowInfoBox(qtTrId("TVersionCheck.NotDownloaded").toStdString(), true);
-    return false;
-  }
-  return out.Commit();
+  if (!reply.Replied || (reply.Status != 200 && reply.Status != 302)) return TDownload::Failed;
+  if (received == 0) return TDownload::Empty;
+  return out.Commit() ? TDownload::Done : TDownload::Failed;
 }
 
 bool TVersionCheck::DownloadAndExtractPackage() {
+  // The verification record first, then the package it signs, both under the wait popup.
   std::optional<TUpdateManifest> manifest;
+  TDownload download = TDownload::Failed;
   {
     if (config_.Popup.Show) config_.Popup.Show(3);
     THidePopup hide{config_.Popup};
@@ -163,9 +161,15 @@ bool TVersionCheck::DownloadAndExtractPackage() {
       DebugOutFmt("The signed package is version %s, not %s", manifest->Version.c_str(), latestVersion_.c_str());
       manifest.reset();
     }
-    if (!manifest) return Rejected();
-    if (!DownloadPackage(manifest->Size)) return false;
+    if (manifest) download = DownloadPackage(manifest->Size);
   }
+  if (!manifest) return Rejected();
+  if (download == TDownload::Empty) {
+    //% "Update file was not downloaded!"
+    ShowInfoBox(qtTrId("TVersionCheck.NotDownloaded").toStdString(), true);
+    return false;
+  }
+  if (download != TDownload::Done) return false;
   updateZipFile_ = DataPath + updateZipFile_;
   //% "Downloaded "
   ShowInfoBox(qtTrId("TVersionCheck.Downloaded").toStdString() + updateZipFile_, false);

@@ -54,7 +54,9 @@ class TVersionCheck : public IVersionCheck {
   // and the request failed otherwise than by a time-out.
   std::string FetchVersion(bool setOffline);
   bool DownloadAndExtractPackage();
-  bool DownloadPackage(uint64_t signedSize);
+  enum class TDownload { Done, Empty, Failed };
+  // Streams the package into a temporary file of the data folder, renamed to it when complete.
+  TDownload DownloadPackage(uint64_t signedSize);
   bool Rejected();  // deletes the package, tells the user; false
 
   TVersionCheckConfig config_;
