@@ -177,7 +177,13 @@ void TExceptionForm::ExceptionHandler(std::exception_ptr error, const std::strin
 }
 
 void TExceptionForm::ExceptionThreadHandler(const TThreadException& e) {
-  if (!Module().installed) return;
+  TCrashModule& m = Module();
+  if (!m.installed) return;
+  // An engine thread goes on after a failure (a worker's next piece may fail alike): one report
+  // per code address for the threads as well.
+  if (const void* address = ExceptionAddress(RecordedStack(e.Error));
+      address != nullptr && !m.reportedAddresses.insert(address).second)
+    return;
   Guarded(e.Error, e.ThreadName, [&] { ShowException(e.Error, &e); });
 }
 

@@ -4,7 +4,7 @@
 // exception and the call stack recorded where it was thrown. TExceptionForm offers it; "Send
 // report" zips it and mails it to the support address of the settings.
 //
-// One report per throwing code address and run; an exception without a recorded stack gives a
+// One report per throwing code address and run (for the GUI thread and the engine threads alike); an exception without a recorded stack gives a
 // debug line, no dialog; one that comes while a report is handled goes to the standard error box.
 #include <QDialog>
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "app/exception_form.h"
 #include "app/exception_hook.h"
@@ -237,6 +238,17 @@ class CrashReportTest : public QObject {
              qPrintable(report));
     QVERIFY2(report.contains("ThrowFromTheFollowerStart()"), qPrintable(report));
     QVERIFY(!report.contains("Exception address"));
+  }
+
+  void aThreadThatFailsAgainAtTheSamePlaceIsReportedOnce() {
+    TCrashDialogs dialogs;
+    std::thread([] {
+      for (int i = 0; i < 3; ++i) RunThreadBody("TPlayNotesV2", ThrowFromTheFollowerStart);
+    }).join();
+    QVERIFY(WaitFor([&] { return !dialogs.Reports.empty(); }));
+    QTest::qWait(100);
+    QCOMPARE(dialogs.Reports.size(), size_t(1));
+    QVERIFY(dialogs.Reports[0].contains("Thread: TPlayNotesV2 (ID "));
   }
 
   void sendingZipsAndMailsTheReport() {
