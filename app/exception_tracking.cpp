@@ -61,10 +61,15 @@ __attribute__((noinline)) TDestroy Track(void* object, TDestroy destroy) {
   TDestroy handed = destroy;
   try {
     TThrowRecord record;
-    constexpr int kOwnFrames = 2;  // this function and __cxa_throw
-    std::array<void*, kMaxFrames + kOwnFrames> frames{};
+    // The frames up to __cxa_throw's are the tracking's own (how many depends on the build).
+    void* const inThrow = __builtin_return_address(0);
+    constexpr int kOwnFramesAtMost = 8;
+    std::array<void*, kMaxFrames + kOwnFramesAtMost> frames{};
     const int n = ::backtrace(frames.data(), static_cast<int>(frames.size()));
-    for (int i = kOwnFrames; i < n; ++i) record.frames[record.count++] = frames[i];
+    int first = 0;
+    while (first < n && first < kOwnFramesAtMost && frames[first] != inThrow) ++first;
+    first = first < n && frames[first] == inThrow ? first + 1 : 0;
+    for (int i = first; i < n && record.count < kMaxFrames; ++i) record.frames[record.count++] = frames[i];
     record.destroy = destroy;
     TThrowRegistry& r = Registry();
     std::lock_guard lock(r.mutex);
