@@ -92,6 +92,10 @@ TMainWindowEnv TFakeEnv::Make() {
     ++DevicesOpened;
     return d;
   };
+  env.StartDetached = [this](const QString& program, const QStringList& arguments, const QString& folder) {
+    Started.push_back({program, arguments, folder});
+    return true;
+  };
   return env;
 }
 

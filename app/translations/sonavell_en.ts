@@ -119,6 +119,42 @@
         <source>No file loaded yet</source>
         <translation>No file loaded yet</translation>
     </message>
+    <message id="TExceptionForm.Caption">
+        <source>%s - application error</source>
+        <translation>%s - application error</translation>
+    </message>
+    <message id="TExceptionForm.Label1">
+        <source>There was an error during the execution of this program. Please send this report for analysis.</source>
+        <translation>There was an error during the execution of this program. Please send this report for analysis.</translation>
+    </message>
+    <message id="TExceptionForm.btnSend">
+        <source>Send report</source>
+        <translation>Send report</translation>
+    </message>
+    <message id="TExceptionForm.NotWritten">
+        <source>The report could not be written in %s</source>
+        <translation>The report could not be written in %s</translation>
+    </message>
+    <message id="TExceptionForm.Thanks">
+        <source>Thanks for your cooperation!</source>
+        <translation>Thanks for your cooperation!</translation>
+    </message>
+    <message id="TExceptionForm.NotSent">
+        <source>The report could not be sent. It is kept in %s</source>
+        <translation>The report could not be sent. It is kept in %s</translation>
+    </message>
+    <message id="TVersionCheck.NotVerified">
+        <source>The update package could not be verified and was deleted.</source>
+        <translation>The update package could not be verified and was deleted.</translation>
+    </message>
+    <message id="TVersionCheck.NotDownloaded">
+        <source>Update file was not downloaded!</source>
+        <translation>Update file was not downloaded!</translation>
+    </message>
+    <message id="TVersionCheck.Downloaded">
+        <source>Downloaded </source>
+        <translation>Downloaded </translation>
+    </message>
     <message id="TChnlCtrlFrame.cbLoudness">
         <source>Loudness</source>
         <translation>Loudness</translation>
