@@ -18,7 +18,10 @@
 
 #include "app/about_form.h"
 #include "app/gui_render_host.h"
+#include "app/master_controls.h"
 #include "app/meter_widgets.h"
+#include "app/options_frame.h"
+#include "app/midi_save.h"
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
 #include "browser/font_dialog.h"
@@ -87,6 +90,8 @@ void TfSVMainWin2::CreateForms() {
   about_ = std::make_unique<TfAbout>(*env_.Version, env_.OpenUrl, this);
   fAbout = about_.get();
   CreateKaraokeViews();
+  CreateCommandViews();
+  CreateOptionsViews();
 }
 
 void TfSVMainWin2::BuildLayout() {
@@ -395,7 +400,10 @@ void TfSVMainWin2::RetranslateUi() {
 }
 
 void TfSVMainWin2::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  if (event->type() == QEvent::LanguageChange) {
+    RetranslateUi();
+    RetranslateCommands();
+  }
   QMainWindow::changeEvent(event);
 }
 

@@ -21,10 +21,12 @@
 #include "app/file_association.h"
 #include "app/help_files.h"
 #include "app/main_effect_settings.h"
+#include "app/options_frame.h"
 #include "app/main_window.h"
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
+#include "app/save_midi_form.h"
 #include "app/settings_store.h"
 #include "app/version_update.h"
 #include "common/app_state.h"
@@ -81,6 +83,15 @@ TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments) {
   env.OpenDialog = [](const TOpenDialogRequest& r) {
     return QFileDialog::getOpenFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
   };
+  env.SaveDialog = [](const TOpenDialogRequest& r) {
+    return QFileDialog::getSaveFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
+  };
+  env.FolderDialog = [](const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(fSVMainWin2, title, start);
+  };
+  env.RunSaveMidi = [](TfSaveMidi& dialog) { return dialog.exec(); };
+  env.DeviceLists = SystemDeviceLists();
+  env.MoveFile = MoveFileAcrossFolders;
   env.Version = std::make_shared<TVersionCheck>(DefaultVersionCheckConfig());
   env.EncoderLoaders = DefaultEncoderLoaders();
   env.ShiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
@@ -379,6 +390,7 @@ void TfSVMainWin2::showEvent(QShowEvent* event) {
 void TfSVMainWin2::FormShow() {
   if (terminated_ || formShown_) return;
   int tab = CurrentTab;
+  if (Options != nullptr) Options->Init();
   KaraokeFirstShow(tab);
   if (tab == kTabSFVX && Offline) tab = kTabFiles;
   if (QToolButton* b = tab >= 0 && tab < kTabCount ? SideButtonOfTab(tab) : nullptr) {
@@ -483,13 +495,6 @@ bool TfSVMainWin2::SaveChangedArrangement() {
       ArrChanged = false;
       return true;
   }
-  return true;
-}
-
-bool TfSVMainWin2::SaveArrExecute() {
-  if (!MidiIO || !MidiIO->SaveArr(arrSettings_, false, MidiIO->Filename)) return false;
-  ArrChanged = false;
-  ShowFileName();
   return true;
 }
 
