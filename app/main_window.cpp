@@ -92,6 +92,7 @@ void TfSVMainWin2::CreateForms() {
   CreateKaraokeViews();
   CreateCommandViews();
   CreateOptionsViews();
+  CreateAudioFileViews();
 }
 
 void TfSVMainWin2::BuildLayout() {

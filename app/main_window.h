@@ -42,6 +42,7 @@ class TGuiRenderHost;
 class TID3v2;
 class TLedMeter;
 class TMasterControls;
+class TAudioFileTab;
 class TframeOptions;
 struct TRenderOptions;
 class TStripSaveHost;
@@ -251,6 +252,16 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   bool MoveCacheFolder(const std::string& from, const std::string& to);
   TframeOptions* Options = nullptr;
 
+  // ---- The "Create audio file" tab (main_window_audio.cpp) ----
+  void CreateAudioFileViews();
+  void Show_txtOutFileName();
+  void btnFolderClick();
+  void rbInMidiFolder_Click();
+  void btnNewPlayClick();
+  TAudioFileTab* AudioFileTab = nullptr;
+  std::string OutFolder;
+  bool OutFileChosen = false;
+
   // ---- Karaoke windows (main_window_karaoke.cpp) ----
   // The font dialog and both karaoke windows, their panels in the lyrics tab, their hooks.
   void CreateKaraokeViews();
@@ -265,7 +276,8 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
 
  private:
   std::unique_ptr<TStripSaveHost> songSaveHost_;
-  void EnableSaveCommands();
+  void EnableCommandStates();
+  bool SongHasMp3Lyrics() const;
   void ShowTempoDisplays();
   void RetranslateCommands();
   std::unique_ptr<IKaraokeHost> karaokeHost_;

@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/about_form.h"
+#include "app/audio_file_tab.h"
 #include "app/channel_strip.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
@@ -22,6 +24,7 @@
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
+#include "song/mp3_file.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "synth/engine_state.h"
@@ -124,7 +127,7 @@ void TfSVMainWin2::CreateCommandViews() {
   });
   qApp->installEventFilter(this);
   RetranslateCommands();
-  EnableSaveCommands();
+  EnableCommandStates();
 }
 
 void TfSVMainWin2::RetranslateCommands() {
@@ -140,13 +143,20 @@ void TfSVMainWin2::RetranslateCommands() {
   UnmuteAllAction->setToolTip(qtTrId("TfSVMainWin2.UnmuteAll.Hint"));
 }
 
-void TfSVMainWin2::EnableSaveCommands() {
+void TfSVMainWin2::EnableCommandStates() {
   if (SaveArr == nullptr) return;
   const bool song = MidiIO != nullptr;
   SaveArr->setEnabled(song && !LiveMode);
   SaveArrAs->setEnabled(song && !LiveMode);
   btnSaveMidi->setEnabled(song && !LiveMode);
   UnmuteAllAction->setEnabled(song);
+  // Writing a file turns the tab's start button into its stop; playing closes the tab's way in.
+  if (AudioFileTab != nullptr) {
+    //% "Stop"
+    AudioFileTab->btnNewPlay->setText(Playing ? qtTrId("TfSVMainWin2.btnStop") : qtTrId("TfSVMainWin2.btnNewPlay"));
+    AudioFileTab->btnNewPlay->setEnabled((song || MP3Loaded) && !LiveMode);
+  }
+  btnAudioFile->setEnabled(!Playing && !LiveMode);
 }
 
 bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include "app/audio_file_tab.h"
+#include "app/encoder_loaders.h"
 #include "app/main_window.h"
 #include "app/options_frame.h"
 #include "app/program_state.h"
@@ -22,6 +24,7 @@ void TfSVMainWin2::CreateOptionsViews() {
   page->setContentsMargins(0, 0, 0, 0);
   Options = new TframeOptions(Settings, env_.DeviceLists, env_.OpenDevice, env_.FolderDialog, Tabs[kTabOptions]);
   page->addWidget(Options);
+  Tabs[kTabOptions]->setMinimumHeight(Tabs[kTabOptions]->minimumSizeHint().height());
   Options->UnmuteAll = [this] { UnmuteAll(); };
   Options->MutesChanged = [this] {
     if (TChnlCtrlFrame* s = ChnlCtrls[3]) {
@@ -35,6 +38,12 @@ void TfSVMainWin2::CreateOptionsViews() {
 
 void TfSVMainWin2::FillViewRenderOptions(TRenderOptions& options, bool toFile) {
   if (Options != nullptr) Options->FillRenderOptions(options);
+  if (toFile && AudioFileTab != nullptr) {
+    AudioFileTab->FillOutputOptions(OutputFormat, options.Output);
+    options.SaveLyrics = AudioFileTab->SaveLyrics();
+    options.OutFileName = OutFileName;
+    options.OutFileChosen = OutFileChosen;
+  }
   CallHook(Views.FillRenderOptions, options, toFile);
 }
 

@@ -243,7 +243,7 @@ void TfSVMainWin2::EnableTransport() {
   OpenMidi->setEnabled(!LiveMode && !transportBusy_);
   btnOpenMidi->setEnabled(OpenMidi->isEnabled());
   btnOpenMP3->setEnabled(OpenMidi->isEnabled());
-  EnableSaveCommands();
+  EnableCommandStates();
 }
 
 // The bar of the position the listener hears (the follower's), 1 before the first event.

@@ -599,5 +599,69 @@
         <source>Yes to All</source>
         <translation>Yes to All</translation>
     </message>
+    <message id="TfSVMainWin2.laVBR">
+        <source>VBR Quality preset:</source>
+        <translation>VBR Quality preset:</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Low">
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Normal">
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Medium">
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.High">
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.VeryHigh">
+        <source>Very high</source>
+        <translation>Very high</translation>
+    </message>
+    <message id="TfSVMainWin2.cbNotVBR">
+        <source>Not VBR but Bitrate:</source>
+        <translation>Not VBR but Bitrate:</translation>
+    </message>
+    <message id="TfSVMainWin2.rbInMidiFolder">
+        <source>The same folders as the source file (source name -&gt; file name)</source>
+        <translation>The same folders as the source file (source name -&gt; file name)</translation>
+    </message>
+    <message id="TfSVMainWin2.rbInFolder">
+        <source>In the folder:</source>
+        <translation>In the folder:</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFolder">
+        <source>Choose folder and file name</source>
+        <translation>Choose folder and file name</translation>
+    </message>
+    <message id="TfSVMainWin2.cbSaveChannels">
+        <source>Save audio for each MIDI channel separately</source>
+        <translation>Save audio for each MIDI channel separately</translation>
+    </message>
+    <message id="TfSVMainWin2.cbMaximize">
+        <source>Maximize volume level</source>
+        <translation>Maximize volume level</translation>
+    </message>
+    <message id="TfSVMainWin2.laMaxLevel">
+        <source> dB level (0 = max)</source>
+        <translation> dB level (0 = max)</translation>
+    </message>
+    <message id="TfSVMainWin2.cbSaveLyrics">
+        <source>Save file with Karaoke lyrics</source>
+        <translation>Save file with Karaoke lyrics</translation>
+    </message>
+    <message id="TfSVMainWin2.gbSaveIn">
+        <source>Save In</source>
+        <translation>Save In</translation>
+    </message>
+    <message id="TfSVMainWin2.btnNewPlay">
+        <source>Save current file only</source>
+        <translation>Save current file only</translation>
+    </message>
 </context>
 </TS>
