@@ -401,10 +401,7 @@ void TfSVMainWin2::RetranslateUi() {
 }
 
 void TfSVMainWin2::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) {
-    RetranslateUi();
-    RetranslateCommands();
-  }
+  if (event->type() == QEvent::LanguageChange) LanguageChanged();
   QMainWindow::changeEvent(event);
 }
 

@@ -280,6 +280,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   bool SongHasMp3Lyrics() const;
   void ShowTempoDisplays();
   void RetranslateCommands();
+  void LanguageChanged();
   std::unique_ptr<IKaraokeHost> karaokeHost_;
   std::unique_ptr<TMyFontDialog> fontDialog_;
   std::unique_ptr<TfLyrics> lyrics_;

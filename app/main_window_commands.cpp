@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "app/about_form.h"
 #include "app/audio_file_tab.h"
 #include "app/channel_strip.h"
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "app/midi_save.h"
@@ -35,6 +37,7 @@ namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr const char* kCaptionProperty = "svCaption";
+constexpr const char* kTagProperty = "svTag";
 
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Q .. Ctrl+Y toggle channels 1 to 16.
 constexpr Qt::Key kMuteKeys[16] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
@@ -125,6 +128,10 @@ void TfSVMainWin2::CreateCommandViews() {
     fileName = chosen.toStdString();
     return true;
   });
+  connect(MasterControls->cbLanguages, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0 && MasterControls->cbLanguages->property(kTagProperty).toInt() != 1) SelectLanguage(index);
+  });
+  UpdateStrings();
   qApp->installEventFilter(this);
   RetranslateCommands();
   EnableCommandStates();
@@ -265,6 +272,37 @@ void TfSVMainWin2::btnAboutClick() {
   about_->setWindowTitle(caption);
   NewVersionAvailable = false;
   about_->exec();
+}
+
+// ---- Languages ----
+
+void TfSVMainWin2::SelectLanguage(int index) {
+  QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
+  if (vbr != nullptr) vbr->setProperty(kTagProperty, vbr->currentIndex());
+  Language = index;
+  // The windows retranslate on the change event that follows; LanguageChanged ends the switch.
+  InstallLanguage(index);
+}
+
+void TfSVMainWin2::LanguageChanged() {
+  RetranslateUi();
+  RetranslateCommands();
+  UpdateStrings();
+  QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
+  if (vbr != nullptr && vbr->property(kTagProperty).isValid()) vbr->setCurrentIndex(vbr->property(kTagProperty).toInt());
+}
+
+void TfSVMainWin2::UpdateStrings() {
+  NoFileText = StrNoFileLoadedYet();
+  ShowFileName();
+  if (MasterControls == nullptr) return;
+  // The chooser is refilled in the new language; its tag tells its handler to keep still.
+  QComboBox* box = MasterControls->cbLanguages;
+  box->setProperty(kTagProperty, 1);
+  box->clear();
+  for (int i = 0; i < kLanguageCount; ++i) box->addItem(LanguageFlag(i), LanguageName(i));
+  box->setCurrentIndex(std::clamp(Language.load(), 0, kLanguageCount - 1));
+  box->setProperty(kTagProperty, 0);
 }
 
 // ---- Saving ----

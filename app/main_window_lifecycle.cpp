@@ -368,12 +368,6 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   return riff;
 }
 
-void TfSVMainWin2::SelectLanguage(int index) { Language = index; }
-
-void TfSVMainWin2::UpdateStrings() {
-  NoFileText = StrNoFileLoadedYet();
-  ShowFileName();
-}
 
 void TfSVMainWin2::LoadMainEffectSettings() {
   const TIniFile none;

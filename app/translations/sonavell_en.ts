@@ -663,5 +663,25 @@
         <source>Save current file only</source>
         <translation>Save current file only</translation>
     </message>
+    <message id="strlaItalian">
+        <source>Italian</source>
+        <translation>Italian</translation>
+    </message>
+    <message id="strlaSpanish">
+        <source>Spanish</source>
+        <translation>Spanish</translation>
+    </message>
+    <message id="strlaGerman">
+        <source>German</source>
+        <translation>German</translation>
+    </message>
+    <message id="laFrench">
+        <source>French</source>
+        <translation>French</translation>
+    </message>
+    <message id="strlaEnglish">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
 </context>
 </TS>
