@@ -20,6 +20,7 @@
 #include "app/meter_widgets.h"
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
+#include "browser/files_tab_host.h"
 #include "song/id3v2.h"
 #include "synth/mp3_player.h"
 #include "synth/sequencer.h"
@@ -72,6 +73,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(pa
 TfSVMainWin2::~TfSVMainWin2() {
   if (MP3View == &mp3LengthView_) MP3View = nullptr;
   StopPlayback();
+  DestroyFilesViews();
   FreeChannelStrips();
   MidiIO.reset();
   ReleaseSoundFonts();
@@ -82,6 +84,7 @@ TfSVMainWin2::~TfSVMainWin2() {
 void TfSVMainWin2::CreateForms() {
   about_ = std::make_unique<TfAbout>(*env_.Version, env_.OpenUrl, this);
   fAbout = about_.get();
+  CreateFilesViews();
 }
 
 void TfSVMainWin2::BuildLayout() {
@@ -281,6 +284,10 @@ void TfSVMainWin2::BuildTransport() {
   auto* bpmCaption = new QLabel("BPM", layTransport);
   laMode = new QLabel(layTransport);
   laMode->setObjectName("laMode");
+  txtTrackNum = new QLabel("0000", layTransport);
+  txtTrackNum->setObjectName("txtTrackNum");
+  progress->addWidget(txtTrackNum);
+  progress->addSpacing(8);
   progress->addWidget(txtPosition);
   progress->addWidget(PositionSlide, 1);
   progress->addWidget(txtLength);

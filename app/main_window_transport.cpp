@@ -187,9 +187,10 @@ void TfSVMainWin2::StopPlayback() {
   CallHook(Views.UpdatePlayButtons);
 }
 
-void TfSVMainWin2::RenderEnded(bool) {
+void TfSVMainWin2::RenderEnded(bool toFile) {
   MainTimerTag = 1;
   MainTimer1->start();
+  if (toFile) CallHook(Views.FileTabFileWritten);
 }
 
 void TfSVMainWin2::PlayThreadTerminated() {
@@ -206,9 +207,12 @@ void TfSVMainWin2::PlayNextSong1() {
   SetProgress(0);
   ResetVolLevels();
   if (AskHook(Views.FileTabPlayFromList)) {
-    TBusy busy(transportBusy_);
-    PumpUntil([] { return PlaybackFinished.load(); });
-    render_.reset();
+    {
+      TBusy busy(transportBusy_);
+      PumpUntil([] { return PlaybackFinished.load(); });
+      render_.reset();
+    }
+    // The next song starts a run of its own: the transport is free again.
     if (AskHook(Views.FileTabPlayNextSong)) return;
   }
   PumpUntil([] { return PlaybackFinished.load(); });

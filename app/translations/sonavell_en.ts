@@ -119,5 +119,305 @@
         <source>No file loaded yet</source>
         <translation>No file loaded yet</translation>
     </message>
+    <message id="TChnlCtrlFrame.cbLoudness">
+        <source>Loudness</source>
+        <translation>Loudness</translation>
+    </message>
+    <message id="TChnlCtrlFrame.cbLoudness.Hint">
+        <source>"Loudness" acts as a smoothing function for sound peaks</source>
+        <translation>"Loudness" acts as a smoothing function for sound peaks</translation>
+    </message>
+    <message id="TChnlCtrlFrame.btnFX">
+        <source>Effects</source>
+        <translation>Effects</translation>
+    </message>
+    <message id="TfSVMainWin2.laDefaultSoundFont">
+        <source>SoundFont:</source>
+        <translation>SoundFont:</translation>
+    </message>
+    <message id="TfSVMainWin2.btnOpenMidi">
+        <source>Open MIDI, Arrangement or MP3</source>
+        <translation>Open MIDI, Arrangement or MP3</translation>
+    </message>
+    <message id="TfSVMainWin2.btnOpenMP3">
+        <source>Open MP3 File</source>
+        <translation>Open MP3 File</translation>
+    </message>
+    <message id="TfSVMainWin2.btnPlay">
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message id="TfSVMainWin2.btnStop">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="TfSVMainWin2.btnPause.Hint">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFastBack.Hint">
+        <source>Rewind - Keep CTRL down to go to start of song</source>
+        <translation>Rewind - Keep CTRL down to go to start of song</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFastForw.Hint">
+        <source>Fast forward - keep CTRL down to jump 10 bars</source>
+        <translation>Fast forward - keep CTRL down to jump 10 bars</translation>
+    </message>
+    <message id="TfSVMainWin2.btnBackToStart.Hint">
+        <source>Previous song</source>
+        <translation>Previous song</translation>
+    </message>
+    <message id="TfSVMainWin2.btnNextSong.Hint">
+        <source>Next song</source>
+        <translation>Next song</translation>
+    </message>
+    <message id="IDS_33">
+        <source> [Arr Changed]</source>
+        <translation> [Arr Changed]</translation>
+    </message>
+    <message id="TframeOptions.cbAutoPlay">
+        <source>Always play file after opened</source>
+        <translation>Always play file after opened</translation>
+    </message>
+    <message id="TframeOptions.cbRepeatAll">
+        <source>When playing a Playlist or Explorer list: repeat all  files</source>
+        <translation>When playing a Playlist or Explorer list: repeat all  files</translation>
+    </message>
+    <message id="strlaNeedOneSF2">
+        <source>You need to define at least one SoundFont at first!</source>
+        <translation>You need to define at least one SoundFont at first!</translation>
+    </message>
+    <message id="strSongReadError">
+        <source>Could not read "%s": it is no MIDI file or arrangement.</source>
+        <translation>Could not read "%s": it is no MIDI file or arrangement.</translation>
+    </message>
+    <message id="strMP3DecodeError">
+        <source>Could not decode "%s".</source>
+        <translation>Could not decode "%s".</translation>
+    </message>
+    <message id="strSynthError">
+        <source>Could not start the synth - unknown reason. Please try again</source>
+        <translation>Could not start the synth - unknown reason. Please try again</translation>
+    </message>
+    <message id="strlaWritingFile">
+        <source>Writing file "%s"</source>
+        <translation>Writing file "%s"</translation>
+    </message>
+    <message id="strlaPleaseWait">
+        <source> - please wait ...</source>
+        <translation> - please wait ...</translation>
+    </message>
+    <message id="UnitPickFolder.Title">
+        <source>Select Directory</source>
+        <translation>Select Directory</translation>
+    </message>
+    <message id="UnitPickFolder.OK">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="TfSVMainWin2.btnCancelWriting">
+        <source>Cancel writing files</source>
+        <translation>Cancel writing files</translation>
+    </message>
+    <message id="strlaExpanding">
+        <source>Expanding audio samples from ViXpacked SoundFont</source>
+        <translation>Expanding audio samples from ViXpacked SoundFont</translation>
+    </message>
+    <message id="strlaNewVersion">
+        <source>A new version is available. Downloading</source>
+        <translation>A new version is available. Downloading</translation>
+    </message>
+    <message id="TfFilesFound.Caption">
+        <source>Files found</source>
+        <translation>Files found</translation>
+    </message>
+    <message id="TfFilesFound.laPhrase">
+        <source>Enter search phrase (incl. wildcards)</source>
+        <translation>Enter search phrase (incl. wildcards)</translation>
+    </message>
+    <message id="TfFilesFound.btnFindNow">
+        <source>Search now</source>
+        <translation>Search now</translation>
+    </message>
+    <message id="TfFilesFound.btnOpenFile">
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message id="TfFilesFound.btnAddToPlaylist">
+        <source>Add checked to Playlist</source>
+        <translation>Add checked to Playlist</translation>
+    </message>
+    <message id="TfFilesFound.btnAll">
+        <source>[X] All</source>
+        <translation>[X] All</translation>
+    </message>
+    <message id="TfFilesFound.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Close (ESC)</translation>
+    </message>
+    <message id="TfFilesFound.strEmptySearch">
+        <source>Search string cannot be empty</source>
+        <translation>Search string cannot be empty</translation>
+    </message>
+    <message id="TfFilesFound.strNoTopFolder">
+        <source>You must at first set the top folder</source>
+        <translation>You must at first set the top folder</translation>
+    </message>
+    <message id="TfFilesFound.strNothingFound">
+        <source>Nothing found</source>
+        <translation>Nothing found</translation>
+    </message>
+    <message id="TtabFilesFrame.laExplorer">
+        <source>Explorer</source>
+        <translation>Explorer</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFolder">
+        <source>Folder ...</source>
+        <translation>Folder ...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFindFiles">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddChecked.Hint">
+        <source>Add selected file(s) to Playlist</source>
+        <translation>Add selected file(s) to Playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.gbPlaylist">
+        <source>Playlist</source>
+        <translation>Playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.edNewPList">
+        <source>New playlist</source>
+        <translation>New playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.btnNewPlaylist">
+        <source>New list</source>
+        <translation>New list</translation>
+    </message>
+    <message id="TtabFilesFrame.btnDelPlaylist">
+        <source>Delete list</source>
+        <translation>Delete list</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAcceptNew">
+        <source>Accept</source>
+        <translation>Accept</translation>
+    </message>
+    <message id="TtabFilesFrame.btnCancelNew">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="TtabFilesFrame.btnSaveList">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile">
+        <source>Add File...</source>
+        <translation>Add File...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile.Hint">
+        <source>Click here to open a file dialog to search</source>
+        <translation>Click here to open a file dialog to search</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveFile">
+        <source>Remove File</source>
+        <translation>Remove File</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveAll">
+        <source>Remove All</source>
+        <translation>Remove All</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayFiles">
+        <source>Play files</source>
+        <translation>Play files</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayListFiles">
+        <source>Play list</source>
+        <translation>Play list</translation>
+    </message>
+    <message id="TtabFilesFrame.cbPlayCheckedOnly">
+        <source>Play checked only (in "Explorer")</source>
+        <translation>Play checked only (in "Explorer")</translation>
+    </message>
+    <message id="TtabFilesFrame.laSearch">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="TtabFilesFrame.btnClear">
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message id="TtabFilesFrame.strSelectFolder">
+        <source>Select folder</source>
+        <translation>Select folder</translation>
+    </message>
+    <message id="TtabFilesFrame.strLeftOut">
+        <source>%1 entries left out (missing or not playable files):</source>
+        <translation>%1 entries left out (missing or not playable files):</translation>
+    </message>
+    <message id="TtabFilesFrame.strSaveFailed">
+        <source>The playlist could not be saved as "%s".</source>
+        <translation>The playlist could not be saved as "%s".</translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaylistChanged">
+        <source>Playlist has changed. Save now?</source>
+        <translation>Playlist has changed. Save now?</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameEmpty">
+        <source>Name cannot be empty!</source>
+        <translation>Name cannot be empty!</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameInvalid">
+        <source>Invalid name!</source>
+        <translation>Invalid name!</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameNotUnique">
+        <source>Name must be unique!</source>
+        <translation>Name must be unique!</translation>
+    </message>
+    <message id="TtabFilesFrame.strDeleteList">
+        <source>Are you sure you want to delete the list (and file)?</source>
+        <translation>Are you sure you want to delete the list (and file)?</translation>
+    </message>
+    <message id="TtabFilesFrame.strRecycleFailed">
+        <source>The playlist file could not be moved to the trash: %s</source>
+        <translation>The playlist file could not be moved to the trash: %s</translation>
+    </message>
+    <message id="TtabFilesFrame.strAddFiles">
+        <source>Add files to the playlist</source>
+        <translation>Add files to the playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.strBadFileName">
+        <source>Bad file name: </source>
+        <translation>Bad file name: </translation>
+    </message>
+    <message id="TtabFilesFrame.strAdding">
+        <source>Adding %1 files</source>
+        <translation>Adding %1 files</translation>
+    </message>
+    <message id="TtabFilesFrame.strRemoveAll">
+        <source>Are you sure you want to remove all?</source>
+        <translation>Are you sure you want to remove all?</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnName">
+        <source>File Name</source>
+        <translation>File Name</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnModifiedDate">
+        <source>Date Modified</source>
+        <translation>Date Modified</translation>
+    </message>
+    <message id="TtabFilesFrame.colFileName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TtabFilesFrame.colLength">
+        <source>Length</source>
+        <translation>Length</translation>
+    </message>
+    <message id="TtabFilesFrame.colDateTime">
+        <source>Date Modified</source>
+        <translation>Date Modified</translation>
+    </message>
 </context>
 </TS>
