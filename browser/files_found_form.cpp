@@ -42,6 +42,10 @@ TfFilesFound::TfFilesFound(TtabFilesFrame& tab, IFilesTabHost& host, QWidget* pa
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName("ListBox1");
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Check boxes that stand out on the dark list: outlined, gold when checked.
+  ListBox1->setStyleSheet(
+      "QListWidget::indicator { width: 11px; height: 11px; border: 1px solid #c8c8c8; border-radius: 2px; }"
+      "QListWidget::indicator:checked { background-color: #FFD700; }");
   column->addWidget(ListBox1, 1);
   AniIndicator1 = new QProgressBar(ListBox1);
   AniIndicator1->setObjectName("AniIndicator1");

@@ -341,6 +341,8 @@ void TtabFilesFrame::Init(const std::string& pl, const std::string& plitem) {
     UpdateFolderList();
     SelDir = kept;
     if (!SelDir.empty() && TreeView1->topLevelItemCount() > 0) FindTreeItem(TreeView1->topLevelItem(0), SelDir);
+    // The selected folder is the one listed, also when the stored one is gone or none was stored.
+    if (TreeView1->currentItem() != nullptr) SelDir = ItemPath(TreeView1->currentItem());
     filesFound_->btnFindNow->setEnabled(true);
   } else {
     for (QPushButton* b : PathButtons) b->hide();
