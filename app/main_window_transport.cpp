@@ -174,7 +174,9 @@ void TfSVMainWin2::StopPlayback() {
   StopPlaying = true;
   if (render_) {
     render_->Stop();
-    PumpUntil([] { return PlaybackFinished.load(); });
+    // Its stop handler has run on this thread: a run stopped before it began leaves the
+    // finished flag of the last run set, so the handler is what tells.
+    PumpUntil([this] { return PlaybackFinished.load() && RenderThread.load() != render_.get(); });
     render_.reset();
   }
   if (mp3Player_) {

@@ -175,11 +175,7 @@ void TtabFilesFrame::BuildExplorer() {
   ExplGrid->setObjectName("ExplGrid");
   ExplGrid->setModel(explModel_);
   ExplGrid->setItemDelegate(new TExplorerDelegate(ExplGrid));
-  ExplGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  ExplGrid->setColumnWidth(kColSelect, 23);
-  ExplGrid->setColumnWidth(kColName, 292);
-  ExplGrid->setColumnWidth(kColModified, 90);
-  ExplGrid->horizontalHeader()->setStretchLastSection(true);
+  ExplGrid->SetColumnWidths({23, 292, 90}, kColName);
   connect(ExplGrid, &TListGrid::cellClicked, this, [this](int row, int column, Qt::KeyboardModifiers m) {
     ExplGridCellClick(column, row, m.testFlag(Qt::ControlModifier));
   });
@@ -332,9 +328,7 @@ void TtabFilesFrame::Init(const std::string& pl, const std::string& plitem) {
   }
   FileSource = fsNone;
   wasClicked = fsNone;
-  sgMidiFiles->setColumnWidth(kColPlName, 290);
-  sgMidiFiles->setColumnWidth(kColPlLength, 62);
-  sgMidiFiles->setColumnWidth(kColPlDate, 100);
+  sgMidiFiles->SetColumnWidths({290, 62, 100}, kColPlName);
 
   if (!TopDir.empty()) {
     const std::string kept = SelDir;

@@ -93,10 +93,7 @@ void TtabFilesFrame::BuildPlaylist() {
   sgMidiFiles->setModel(plModel_);
   sgMidiFiles->setItemDelegate(new TPlaylistDelegate(*plModel_, sgMidiFiles));
   sgMidiFiles->horizontalHeader()->setSectionsMovable(true);
-  sgMidiFiles->horizontalHeader()->setStretchLastSection(true);
-  sgMidiFiles->setColumnWidth(kColPlName, 290);
-  sgMidiFiles->setColumnWidth(kColPlLength, 62);
-  sgMidiFiles->setColumnWidth(kColPlDate, 100);
+  sgMidiFiles->SetColumnWidths({290, 62, 100}, kColPlName);
   connect(sgMidiFiles, &TListGrid::cellClicked, this, [this](int row) {
     if (row >= 0) sgMidiFilesCellClick(row);
   });

@@ -95,6 +95,17 @@ void TListGrid::SelectRow(int row) {
   scrollTo(index);
 }
 
+void TListGrid::SetColumnWidths(const std::array<int, 3>& widths, int stretched) {
+  QHeaderView* h = horizontalHeader();
+  h->setMinimumSectionSize(17);
+  h->setStretchLastSection(false);
+  for (int c = 0; c < 3; ++c) {
+    h->setSectionResizeMode(c, c == stretched ? QHeaderView::Stretch : QHeaderView::Interactive);
+    setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  }
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 void TListGrid::mouseReleaseEvent(QMouseEvent* event) {
   QTableView::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;

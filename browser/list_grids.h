@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ class TListGrid : public QTableView {
   int SelectedRow() const;
   // Selects the row (and scrolls it into view); -1 clears the selection.
   void SelectRow(int row);
+  // The three columns' widths; the stretched one takes what the others leave, so the grid never
+  // scrolls sideways.
+  void SetColumnWidths(const std::array<int, 3>& widths, int stretched);
   // The row kept while the other list holds the selection ("its tag").
   int Tag = -1;
 
