@@ -171,7 +171,24 @@ std::string CleanPath(std::string_view path) {
   return p;
 }
 
-bool SameFileName(std::string_view a, std::string_view b) { return a == b || CleanPath(a) == CleanPath(b); }
+namespace {
+
+// A path that lexical normalisation leaves as it is (the common case, checked without building one).
+bool IsCleanPath(std::string_view p) {
+  if (p.empty() || p.starts_with("./") || p.starts_with("../") || p == "." || p == "..") return false;
+  if (p.size() > 1 && p.back() == '/') return false;
+  if (p.ends_with("/.") || p.ends_with("/..")) return false;
+  return p.find("//") == std::string_view::npos && p.find("/./") == std::string_view::npos &&
+         p.find("/../") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  if (IsCleanPath(a) && IsCleanPath(b)) return false;
+  return CleanPath(a) == CleanPath(b);
+}
 
 bool IsSongFile(std::string_view fileName) {
   return IsMidiFileName(fileName) || IsArrangementFileName(fileName) || IsMp3FileName(fileName);

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "app/program_state.h"
 #include "browser/duration_reader.h"
@@ -466,7 +467,9 @@ void TtabFilesFrame::FileSearch(const std::string& dir) {
   ListFolderFiles(dir, names);
   std::erase_if(names, [](const std::string& n) { return !IsSongFile(n); });
   explModel_->BeginChange();
-  const TExplData previous = std::move(ExplData);
+  // The marks of the previous listing, by cleaned path (the first record of a path decides).
+  std::unordered_map<std::string, bool> previous;
+  for (const TFileInfo& p : ExplData) previous.emplace(CleanPath(p.FullPath()), p.Selekted);
   ExplData.clear();
   ExplData.reserve(names.size());
   const std::string folder = Joined(dir, "");
@@ -475,11 +478,7 @@ void TtabFilesFrame::FileSearch(const std::string& dir) {
     f.Folder = folder;
     f.FileName = name;
     const std::string full = f.FullPath();
-    for (const TFileInfo& p : previous)
-      if (SameFileName(p.FullPath(), full)) {
-        f.Selekted = p.Selekted;
-        break;
-      }
+    if (const auto it = previous.find(CleanPath(full)); it != previous.end()) f.Selekted = it->second;
     struct stat st {};
     if (::stat(full.c_str(), &st) == 0) {
       f.FileSize = static_cast<uint32_t>(st.st_size);

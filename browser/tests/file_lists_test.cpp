@@ -162,6 +162,11 @@ TEST(FileLists, FileNamesCompareExactlyOnCleanedPaths) {
   EXPECT_TRUE(SameFileName("/a/b/../c.mid", "/a/c.mid"));
   EXPECT_TRUE(SameFileName("/a//c.mid", "/a/./c.mid"));
   EXPECT_FALSE(SameFileName("/a/C.mid", "/a/c.mid"));
+  // One side clean, the other not: the quick test of two clean paths must not decide these.
+  EXPECT_TRUE(SameFileName("/a/music/", "/a/music"));
+  EXPECT_TRUE(SameFileName("./x.mid", "x.mid"));
+  EXPECT_TRUE(SameFileName("/a/b/..", "/a"));
+  EXPECT_FALSE(SameFileName("/a/..b", "/a/b"));
   EXPECT_EQ(CleanPath("/music/"), "/music");
   EXPECT_EQ(CleanPath("/"), "/");
   EXPECT_EQ(FolderOf("/music/a.mid"), "/music/");
