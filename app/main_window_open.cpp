@@ -126,17 +126,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   if (id3v2Tag_) UnloadMP3(*id3v2Tag_);
   btnStopClick();
   if (MidiIO) {
-    if (!AskHook(Views.FileTabListSource) && ArrChanged) {
-      switch (ShowYesNoCancel(StrArrChangedSave().toStdString())) {
-        case DialogResult::Cancel:
-          return false;
-        case DialogResult::Yes:
-          if (!SaveArrExecute()) return false;
-          break;
-        case DialogResult::No:
-          break;
-      }
-    }
+    if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
     StopPlayback();
   }
   FreeChannelStrips();
@@ -194,8 +184,9 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     ArrChanged = false;
     ShowFileName();
     OutFileName.clear();
-    btnLyrics->setEnabled(MidiIO->LyricsNote < 255 && !AskHook(Views.KaraokeFloating));
-    if (MidiIO->LyricsNote < 255) CallHook(Views.KaraokeCreateLyrics);
+    btnLyrics->setEnabled(MidiIO->LyricsNote < 255);
+    // Also without lyrics: the karaoke windows must not go on showing the last song's.
+    CallHook(Views.KaraokeCreateLyrics);
     if (btnLyrics->isChecked() && (MidiIO->LyricsNote == 255 || MidiIO->LyricsText.empty())) {
       btnPlaylist->setChecked(true);
       SideButtonClick(btnPlaylist);
@@ -213,6 +204,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     pbAllNotes->ShowPaintBox();
     EnableTransport();
   });
+  DebugOut("Song opened: " + fn);
   return true;
 }
 
@@ -310,17 +302,7 @@ void TfSVMainWin2::FreeChannelStrips() {
 }
 
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
-  if (MidiIO && ArrChanged && !AskHook(Views.FileTabListSource)) {
-    switch (ShowYesNoCancel(StrArrChangedSave().toStdString())) {
-      case DialogResult::Cancel:
-        return false;
-      case DialogResult::Yes:
-        if (!SaveArrExecute()) return false;
-        break;
-      case DialogResult::No:
-        break;
-    }
-  }
+  if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
   StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
   UnloadMP3(*id3v2Tag_);
@@ -345,8 +327,8 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   ArrChanged = false;
   ShowFileName();
   const bool lyrics = id3v2Tag_->SYLT.TextContent.has_value() && !id3v2Tag_->SYLT.TextContent->empty();
-  btnLyrics->setEnabled(lyrics && !AskHook(Views.KaraokeFloating));
-  if (lyrics) CallHook(Views.KaraokeCreateMP3Lyrics);
+  btnLyrics->setEnabled(lyrics);
+  CallHook(Views.KaraokeCreateMP3Lyrics);
   btnChnlCtrl->setEnabled(false);
   btnTracksList->setEnabled(false);
   btnChooseSF2->setEnabled(false);

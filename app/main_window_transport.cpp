@@ -123,6 +123,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
       if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ResetVolumes();
     }
     try {
+      renderEnded_ = false;
       render_ = TRender::Create(*MidiIO, *renderHost_, options, toFile);
     } catch (const std::exception& e) {
       DebugOutFmt("The synth did not start: %s", e.what());
@@ -141,14 +142,15 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
 
 void TfSVMainWin2::PlayPauseExecute() {
   if (!(MP3Playing() || render_)) return;
+  // The sequencer keeps Paused itself; the MP3 player leaves it to us.
   if (Paused) {
-    if (mp3Player_) mp3Player_->Continu();
     if (render_) render_->Resume();
+    if (mp3Player_) mp3Player_->Continu();
     Paused = false;
   } else {
-    Paused = true;
-    if (mp3Player_) mp3Player_->Pause();
     if (render_) render_->Pause();
+    if (mp3Player_) mp3Player_->Pause();
+    Paused = true;
   }
   btnPause->setChecked(Paused);
 }
@@ -174,15 +176,16 @@ void TfSVMainWin2::StopPlayback() {
   StopPlaying = true;
   if (render_) {
     render_->Stop();
-    // Its stop handler has run on this thread: a run stopped before it began leaves the
-    // finished flag of the last run set, so the handler is what tells.
-    PumpUntil([this] { return PlaybackFinished.load() && RenderThread.load() != render_.get(); });
+    // Until this run's stop handler has run on this thread: the thread can be joined then.
+    PumpUntil([this] { return renderEnded_; });
     render_.reset();
   }
   if (mp3Player_) {
     mp3Player_->Stop();
     PumpUntil([this] { return mp3Player_ == nullptr; });
   }
+  // The follower has ended: what it queued for the meters is of no use any more.
+  VolLevelQueue.Clear();
   Playing = false;
   writingFile_ = false;
   EnableTransport();
@@ -190,6 +193,7 @@ void TfSVMainWin2::StopPlayback() {
 }
 
 void TfSVMainWin2::RenderEnded(bool toFile) {
+  renderEnded_ = true;
   MainTimerTag = 1;
   MainTimer1->start();
   if (toFile) CallHook(Views.FileTabFileWritten);
@@ -208,17 +212,12 @@ void TfSVMainWin2::PlayThreadTerminated() {
 void TfSVMainWin2::PlayNextSong1() {
   SetProgress(0);
   ResetVolLevels();
-  if (AskHook(Views.FileTabPlayFromList)) {
-    {
-      TBusy busy(transportBusy_);
-      PumpUntil([] { return PlaybackFinished.load(); });
-      render_.reset();
-    }
-    // The next song starts a run of its own: the transport is free again.
-    if (AskHook(Views.FileTabPlayNextSong)) return;
+  if (render_) {
+    TBusy busy(transportBusy_);
+    PumpUntil([this] { return renderEnded_; });
+    render_.reset();
   }
-  PumpUntil([] { return PlaybackFinished.load(); });
-  render_.reset();
+  if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) return;
   if (writingFile_) HideAniWaitForm();
   writingFile_ = false;
   CallHook(Views.FileTabEnableItems, true);
