@@ -17,14 +17,19 @@
 namespace sv {
 
 class TfSaveMidi;
+// What a dialog chooses: one file, several files, or a folder.
+enum class TDialogKind { OpenFile, OpenFiles, Folder };
 
 struct TOpenDialogRequest {
   QString Title;
   QString Folder;
   QString Filter;  // Qt filter text: "Name (*.a *.b);;Other (*.c)"
+  TDialogKind Kind = TDialogKind::OpenFile;
+  QString SelectedFilter;  // the filter shown first (empty: the first)
+  QString AcceptLabel;     // the OK button's text (empty: the dialog's own)
 };
-// The chosen file, or an empty text when the dialog was cancelled. A save dialog takes the
-// proposed file (with its folder) as Folder.
+// The chosen file or folder (several files one a line), or an empty text when the dialog was
+// cancelled. A save dialog takes the proposed file (with its folder) as Folder.
 using TOpenDialog = std::function<QString(const TOpenDialogRequest&)>;
 // The chosen folder (title, start folder), or an empty text when the dialog was cancelled.
 using TFolderDialog = std::function<QString(const QString& title, const QString& start)>;

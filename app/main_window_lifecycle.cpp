@@ -27,6 +27,7 @@
 #include "app/program_state.h"
 #include "app/program_texts.h"
 #include "app/save_midi_form.h"
+#include "app/select_folder_dlg.h"
 #include "app/settings_store.h"
 #include "app/version_update.h"
 #include "common/app_state.h"
@@ -80,14 +81,16 @@ TSf2Riff* OpenSoundFontOf(const std::string& path) {
 TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments) {
   TMainWindowEnv env;
   env.Arguments = arguments;
-  env.OpenDialog = [](const TOpenDialogRequest& r) {
-    return QFileDialog::getOpenFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
-  };
+  env.OpenDialog = [](const TOpenDialogRequest& r) { return RunFileDialog(fSVMainWin2, r); };
   env.SaveDialog = [](const TOpenDialogRequest& r) {
     return QFileDialog::getSaveFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
   };
   env.FolderDialog = [](const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(fSVMainWin2, title, start);
+    TOpenDialogRequest r;
+    r.Title = title;
+    r.Folder = start;
+    r.Kind = TDialogKind::Folder;
+    return RunFileDialog(fSVMainWin2, r);
   };
   env.RunSaveMidi = [](TfSaveMidi& dialog) { return dialog.exec(); };
   env.DeviceLists = SystemDeviceLists();
@@ -402,6 +405,7 @@ void TfSVMainWin2::FormShow() {
       resize(Settings.WinWidth, height());
   }
   IsFullScreen = windowState().testFlag(Qt::WindowFullScreen);
+  CallHook(Views.FileTabInit);
   MainTimerTag = 2;
   MainTimer1->start();
 }
@@ -440,6 +444,7 @@ void TfSVMainWin2::DeferredStart() {
   } else {
     LoadMainEffectSettings();
   }
+  CallHook(Views.FileTabFindMidiFileSource);
   if (ShowVersionInfo) {
     OpenDocument(VersionNotesDocument({DataPath, ProgramFolder(), MakerSite(), Offline}));
     ShowVersionInfo = false;
@@ -495,6 +500,7 @@ bool TfSVMainWin2::SaveChangedArrangement() {
 void TfSVMainWin2::FormClose() {
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
+  CallHook(Views.FileTabClose);
   StopPlayback();
   try {
     WriteSettings();
@@ -535,6 +541,7 @@ void TfSVMainWin2::WriteSettings() {
   if (!Settings.wsMaximized && !Settings.Fullscreen) Settings.WinWidth = width();
   Settings.StandardSf2File = AltGMRiff.load() != nullptr ? AltGMRiff.load()->FileName : std::string();
   Settings.SF2Path = SF2Path;
+  CallHook(Views.FileTabWriteSettings, Settings);
   TIniFile& ini = ProgramSettings();
   WriteClosingSettings(Settings, ini);
   WriteExternalSoundFonts(ExternalSoundFonts, ini);

@@ -683,5 +683,205 @@
         <source>Reset window position</source>
         <translation>Fensterposition zurücksetzen</translation>
     </message>
+    <message id="UnitPickFolder.Title">
+        <source>Select Directory</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message id="UnitPickFolder.OK">
+        <source>Select</source>
+        <translation>Wählen</translation>
+    </message>
+    <message id="TfFilesFound.Caption">
+        <source>Files found</source>
+        <translation>Gefundene Dateien</translation>
+    </message>
+    <message id="TfFilesFound.laPhrase">
+        <source>Enter search phrase (incl. wildcards)</source>
+        <translation>Suchbegriff (mit Platzhaltern)</translation>
+    </message>
+    <message id="TfFilesFound.btnFindNow">
+        <source>Search now</source>
+        <translation>Jetzt suchen</translation>
+    </message>
+    <message id="TfFilesFound.btnOpenFile">
+        <source>Open File</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message id="TfFilesFound.btnAddToPlaylist">
+        <source>Add checked to Playlist</source>
+        <translation>Markierte zur Playlist hinzufügen</translation>
+    </message>
+    <message id="TfFilesFound.btnAll">
+        <source>[X] All</source>
+        <translation>[X] Alle</translation>
+    </message>
+    <message id="TfFilesFound.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Schließen (ESC)</translation>
+    </message>
+    <message id="TfFilesFound.strEmptySearch">
+        <source>Search string cannot be empty</source>
+        <translation>Der Suchbegriff darf nicht leer sein</translation>
+    </message>
+    <message id="TfFilesFound.strNoTopFolder">
+        <source>You must at first set the top folder</source>
+        <translation>Sie müssen zuerst den obersten Ordner festlegen</translation>
+    </message>
+    <message id="TfFilesFound.strNothingFound">
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message id="TtabFilesFrame.laExplorer">
+        <source>Explorer</source>
+        <translation>Explorer</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFolder">
+        <source>Folder ...</source>
+        <translation>Ordner ...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFindFiles">
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddChecked.Hint">
+        <source>Add selected file(s) to Playlist</source>
+        <translation>Ausgewählte Datei(en) zur Playlist hinzufügen</translation>
+    </message>
+    <message id="TtabFilesFrame.gbPlaylist">
+        <source>Playlist</source>
+        <translation>Playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.edNewPList">
+        <source>New playlist</source>
+        <translation>Neue Playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.btnNewPlaylist">
+        <source>New list</source>
+        <translation>Neue Liste</translation>
+    </message>
+    <message id="TtabFilesFrame.btnDelPlaylist">
+        <source>Delete list</source>
+        <translation>Liste löschen</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAcceptNew">
+        <source>Accept</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message id="TtabFilesFrame.btnCancelNew">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="TtabFilesFrame.btnSaveList">
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile">
+        <source>Add File...</source>
+        <translation>Datei hinzufügen...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile.Hint">
+        <source>Click here to open a file dialog to search</source>
+        <translation>Hier klicken, um einen Dateidialog zur Suche zu öffnen</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveFile">
+        <source>Remove File</source>
+        <translation>Datei entfernen</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveAll">
+        <source>Remove All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayFiles">
+        <source>Play files</source>
+        <translation>Dateien abspielen</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayListFiles">
+        <source>Play list</source>
+        <translation>Liste abspielen</translation>
+    </message>
+    <message id="TtabFilesFrame.cbPlayCheckedOnly">
+        <source>Play checked only (in &quot;Explorer&quot;)</source>
+        <translation>Nur markierte abspielen (im &quot;Explorer&quot;)</translation>
+    </message>
+    <message id="TtabFilesFrame.laSearch">
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="TtabFilesFrame.btnClear">
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message id="TtabFilesFrame.strSelectFolder">
+        <source>Select folder</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message id="TtabFilesFrame.strLeftOut">
+        <source>%1 entries left out (missing or not playable files):</source>
+        <translation>%1 Einträge ausgelassen (fehlende oder nicht abspielbare Dateien):</translation>
+    </message>
+    <message id="TtabFilesFrame.strSaveFailed">
+        <source>The playlist could not be saved as &quot;%s&quot;.</source>
+        <translation>Die Playlist konnte nicht als &quot;%s&quot; gespeichert werden.</translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaylistChanged">
+        <source>Playlist has changed. Save now?</source>
+        <translation>Die Playlist wurde geändert. Jetzt speichern?</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameEmpty">
+        <source>Name cannot be empty!</source>
+        <translation>Der Name darf nicht leer sein!</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameInvalid">
+        <source>Invalid name!</source>
+        <translation>Ungültiger Name!</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameNotUnique">
+        <source>Name must be unique!</source>
+        <translation>Der Name muss eindeutig sein!</translation>
+    </message>
+    <message id="TtabFilesFrame.strDeleteList">
+        <source>Are you sure you want to delete the list (and file)?</source>
+        <translation>Möchten Sie die Liste (und die Datei) wirklich löschen?</translation>
+    </message>
+    <message id="TtabFilesFrame.strRecycleFailed">
+        <source>The playlist file could not be moved to the trash: %s</source>
+        <translation>Die Playlist-Datei konnte nicht in den Papierkorb verschoben werden: %s</translation>
+    </message>
+    <message id="TtabFilesFrame.strAddFiles">
+        <source>Add files to the playlist</source>
+        <translation>Dateien zur Playlist hinzufügen</translation>
+    </message>
+    <message id="TtabFilesFrame.strBadFileName">
+        <source>Bad file name: </source>
+        <translation>Ungültiger Dateiname: </translation>
+    </message>
+    <message id="TtabFilesFrame.strAdding">
+        <source>Adding %1 files</source>
+        <translation>%1 Dateien werden hinzugefügt</translation>
+    </message>
+    <message id="TtabFilesFrame.strRemoveAll">
+        <source>Are you sure you want to remove all?</source>
+        <translation>Möchten Sie wirklich alles entfernen?</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnName">
+        <source>File Name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnModifiedDate">
+        <source>Date Modified</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message id="TtabFilesFrame.colFileName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TtabFilesFrame.colLength">
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message id="TtabFilesFrame.colDateTime">
+        <source>Date Modified</source>
+        <translation>Änderungsdatum</translation>
+    </message>
 </context>
 </TS>

@@ -683,5 +683,205 @@
         <source>Reset window position</source>
         <translation>Restablecer la posición de la ventana</translation>
     </message>
+    <message id="UnitPickFolder.Title">
+        <source>Select Directory</source>
+        <translation>Elegir carpeta</translation>
+    </message>
+    <message id="UnitPickFolder.OK">
+        <source>Select</source>
+        <translation>Elegir</translation>
+    </message>
+    <message id="TfFilesFound.Caption">
+        <source>Files found</source>
+        <translation>Archivos encontrados</translation>
+    </message>
+    <message id="TfFilesFound.laPhrase">
+        <source>Enter search phrase (incl. wildcards)</source>
+        <translation>Texto a buscar (con comodines)</translation>
+    </message>
+    <message id="TfFilesFound.btnFindNow">
+        <source>Search now</source>
+        <translation>Buscar ahora</translation>
+    </message>
+    <message id="TfFilesFound.btnOpenFile">
+        <source>Open File</source>
+        <translation>Abrir archivo</translation>
+    </message>
+    <message id="TfFilesFound.btnAddToPlaylist">
+        <source>Add checked to Playlist</source>
+        <translation>Añadir los marcados a la lista</translation>
+    </message>
+    <message id="TfFilesFound.btnAll">
+        <source>[X] All</source>
+        <translation>[X] Todos</translation>
+    </message>
+    <message id="TfFilesFound.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Cerrar (ESC)</translation>
+    </message>
+    <message id="TfFilesFound.strEmptySearch">
+        <source>Search string cannot be empty</source>
+        <translation>El texto de búsqueda no puede estar vacío</translation>
+    </message>
+    <message id="TfFilesFound.strNoTopFolder">
+        <source>You must at first set the top folder</source>
+        <translation>Primero debe fijar la carpeta principal</translation>
+    </message>
+    <message id="TfFilesFound.strNothingFound">
+        <source>Nothing found</source>
+        <translation>No se encontró nada</translation>
+    </message>
+    <message id="TtabFilesFrame.laExplorer">
+        <source>Explorer</source>
+        <translation>Explorador</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFolder">
+        <source>Folder ...</source>
+        <translation>Carpeta ...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFindFiles">
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddChecked.Hint">
+        <source>Add selected file(s) to Playlist</source>
+        <translation>Añadir los archivos seleccionados a la lista</translation>
+    </message>
+    <message id="TtabFilesFrame.gbPlaylist">
+        <source>Playlist</source>
+        <translation>Lista</translation>
+    </message>
+    <message id="TtabFilesFrame.edNewPList">
+        <source>New playlist</source>
+        <translation>Nueva lista</translation>
+    </message>
+    <message id="TtabFilesFrame.btnNewPlaylist">
+        <source>New list</source>
+        <translation>Nueva lista</translation>
+    </message>
+    <message id="TtabFilesFrame.btnDelPlaylist">
+        <source>Delete list</source>
+        <translation>Borrar lista</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAcceptNew">
+        <source>Accept</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message id="TtabFilesFrame.btnCancelNew">
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message id="TtabFilesFrame.btnSaveList">
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile">
+        <source>Add File...</source>
+        <translation>Añadir archivo...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile.Hint">
+        <source>Click here to open a file dialog to search</source>
+        <translation>Haga clic aquí para abrir un diálogo de búsqueda de archivos</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveFile">
+        <source>Remove File</source>
+        <translation>Quitar archivo</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveAll">
+        <source>Remove All</source>
+        <translation>Quitar todos</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayFiles">
+        <source>Play files</source>
+        <translation>Reproducir archivos</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayListFiles">
+        <source>Play list</source>
+        <translation>Reproducir la lista</translation>
+    </message>
+    <message id="TtabFilesFrame.cbPlayCheckedOnly">
+        <source>Play checked only (in &quot;Explorer&quot;)</source>
+        <translation>Reproducir solo los marcados (en &quot;Explorador&quot;)</translation>
+    </message>
+    <message id="TtabFilesFrame.laSearch">
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message id="TtabFilesFrame.btnClear">
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message id="TtabFilesFrame.strSelectFolder">
+        <source>Select folder</source>
+        <translation>Elegir carpeta</translation>
+    </message>
+    <message id="TtabFilesFrame.strLeftOut">
+        <source>%1 entries left out (missing or not playable files):</source>
+        <translation>%1 entradas omitidas (archivos que faltan o no reproducibles):</translation>
+    </message>
+    <message id="TtabFilesFrame.strSaveFailed">
+        <source>The playlist could not be saved as &quot;%s&quot;.</source>
+        <translation>No se pudo guardar la lista como &quot;%s&quot;.</translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaylistChanged">
+        <source>Playlist has changed. Save now?</source>
+        <translation>La lista ha cambiado. ¿Guardar ahora?</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameEmpty">
+        <source>Name cannot be empty!</source>
+        <translation>¡El nombre no puede estar vacío!</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameInvalid">
+        <source>Invalid name!</source>
+        <translation>¡Nombre no válido!</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameNotUnique">
+        <source>Name must be unique!</source>
+        <translation>¡El nombre debe ser único!</translation>
+    </message>
+    <message id="TtabFilesFrame.strDeleteList">
+        <source>Are you sure you want to delete the list (and file)?</source>
+        <translation>¿Seguro que desea borrar la lista (y el archivo)?</translation>
+    </message>
+    <message id="TtabFilesFrame.strRecycleFailed">
+        <source>The playlist file could not be moved to the trash: %s</source>
+        <translation>No se pudo mover el archivo de la lista a la papelera: %s</translation>
+    </message>
+    <message id="TtabFilesFrame.strAddFiles">
+        <source>Add files to the playlist</source>
+        <translation>Añadir archivos a la lista</translation>
+    </message>
+    <message id="TtabFilesFrame.strBadFileName">
+        <source>Bad file name: </source>
+        <translation>Nombre de archivo no válido: </translation>
+    </message>
+    <message id="TtabFilesFrame.strAdding">
+        <source>Adding %1 files</source>
+        <translation>Añadiendo %1 archivos</translation>
+    </message>
+    <message id="TtabFilesFrame.strRemoveAll">
+        <source>Are you sure you want to remove all?</source>
+        <translation>¿Seguro que desea quitarlo todo?</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnName">
+        <source>File Name</source>
+        <translation>Nombre de archivo</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnModifiedDate">
+        <source>Date Modified</source>
+        <translation>Fecha de modificación</translation>
+    </message>
+    <message id="TtabFilesFrame.colFileName">
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message id="TtabFilesFrame.colLength">
+        <source>Length</source>
+        <translation>Duración</translation>
+    </message>
+    <message id="TtabFilesFrame.colDateTime">
+        <source>Date Modified</source>
+        <translation>Fecha de modificación</translation>
+    </message>
 </context>
 </TS>

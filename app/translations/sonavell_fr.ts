@@ -683,5 +683,205 @@
         <source>Reset window position</source>
         <translation>Réinitialiser la position de la fenêtre</translation>
     </message>
+    <message id="UnitPickFolder.Title">
+        <source>Select Directory</source>
+        <translation>Choisir un dossier</translation>
+    </message>
+    <message id="UnitPickFolder.OK">
+        <source>Select</source>
+        <translation>Choisir</translation>
+    </message>
+    <message id="TfFilesFound.Caption">
+        <source>Files found</source>
+        <translation>Fichiers trouvés</translation>
+    </message>
+    <message id="TfFilesFound.laPhrase">
+        <source>Enter search phrase (incl. wildcards)</source>
+        <translation>Texte à chercher (avec jokers)</translation>
+    </message>
+    <message id="TfFilesFound.btnFindNow">
+        <source>Search now</source>
+        <translation>Chercher maintenant</translation>
+    </message>
+    <message id="TfFilesFound.btnOpenFile">
+        <source>Open File</source>
+        <translation>Ouvrir le fichier</translation>
+    </message>
+    <message id="TfFilesFound.btnAddToPlaylist">
+        <source>Add checked to Playlist</source>
+        <translation>Ajouter les cochés à la liste</translation>
+    </message>
+    <message id="TfFilesFound.btnAll">
+        <source>[X] All</source>
+        <translation>[X] Tous</translation>
+    </message>
+    <message id="TfFilesFound.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Fermer (ESC)</translation>
+    </message>
+    <message id="TfFilesFound.strEmptySearch">
+        <source>Search string cannot be empty</source>
+        <translation>Le texte à chercher ne peut pas être vide</translation>
+    </message>
+    <message id="TfFilesFound.strNoTopFolder">
+        <source>You must at first set the top folder</source>
+        <translation>Vous devez d&apos;abord définir le dossier principal</translation>
+    </message>
+    <message id="TfFilesFound.strNothingFound">
+        <source>Nothing found</source>
+        <translation>Rien trouvé</translation>
+    </message>
+    <message id="TtabFilesFrame.laExplorer">
+        <source>Explorer</source>
+        <translation>Explorateur</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFolder">
+        <source>Folder ...</source>
+        <translation>Dossier ...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFindFiles">
+        <source>Search</source>
+        <translation>Chercher</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddChecked.Hint">
+        <source>Add selected file(s) to Playlist</source>
+        <translation>Ajouter les fichiers sélectionnés à la liste</translation>
+    </message>
+    <message id="TtabFilesFrame.gbPlaylist">
+        <source>Playlist</source>
+        <translation>Liste de lecture</translation>
+    </message>
+    <message id="TtabFilesFrame.edNewPList">
+        <source>New playlist</source>
+        <translation>Nouvelle liste</translation>
+    </message>
+    <message id="TtabFilesFrame.btnNewPlaylist">
+        <source>New list</source>
+        <translation>Nouvelle liste</translation>
+    </message>
+    <message id="TtabFilesFrame.btnDelPlaylist">
+        <source>Delete list</source>
+        <translation>Supprimer la liste</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAcceptNew">
+        <source>Accept</source>
+        <translation>Accepter</translation>
+    </message>
+    <message id="TtabFilesFrame.btnCancelNew">
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message id="TtabFilesFrame.btnSaveList">
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile">
+        <source>Add File...</source>
+        <translation>Ajouter un fichier...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile.Hint">
+        <source>Click here to open a file dialog to search</source>
+        <translation>Cliquez ici pour ouvrir une fenêtre de recherche de fichiers</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveFile">
+        <source>Remove File</source>
+        <translation>Retirer le fichier</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveAll">
+        <source>Remove All</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayFiles">
+        <source>Play files</source>
+        <translation>Lire les fichiers</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayListFiles">
+        <source>Play list</source>
+        <translation>Lire la liste</translation>
+    </message>
+    <message id="TtabFilesFrame.cbPlayCheckedOnly">
+        <source>Play checked only (in &quot;Explorer&quot;)</source>
+        <translation>Lire uniquement les cochés (dans « Explorateur »)</translation>
+    </message>
+    <message id="TtabFilesFrame.laSearch">
+        <source>Search</source>
+        <translation>Chercher</translation>
+    </message>
+    <message id="TtabFilesFrame.btnClear">
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message id="TtabFilesFrame.strSelectFolder">
+        <source>Select folder</source>
+        <translation>Choisir un dossier</translation>
+    </message>
+    <message id="TtabFilesFrame.strLeftOut">
+        <source>%1 entries left out (missing or not playable files):</source>
+        <translation>%1 entrées omises (fichiers manquants ou illisibles) :</translation>
+    </message>
+    <message id="TtabFilesFrame.strSaveFailed">
+        <source>The playlist could not be saved as &quot;%s&quot;.</source>
+        <translation>Impossible d&apos;enregistrer la liste sous « %s ».</translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaylistChanged">
+        <source>Playlist has changed. Save now?</source>
+        <translation>La liste a changé. Enregistrer maintenant ?</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameEmpty">
+        <source>Name cannot be empty!</source>
+        <translation>Le nom ne peut pas être vide !</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameInvalid">
+        <source>Invalid name!</source>
+        <translation>Nom non valide !</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameNotUnique">
+        <source>Name must be unique!</source>
+        <translation>Le nom doit être unique !</translation>
+    </message>
+    <message id="TtabFilesFrame.strDeleteList">
+        <source>Are you sure you want to delete the list (and file)?</source>
+        <translation>Voulez-vous vraiment supprimer la liste (et le fichier) ?</translation>
+    </message>
+    <message id="TtabFilesFrame.strRecycleFailed">
+        <source>The playlist file could not be moved to the trash: %s</source>
+        <translation>Impossible de mettre le fichier de la liste à la corbeille : %s</translation>
+    </message>
+    <message id="TtabFilesFrame.strAddFiles">
+        <source>Add files to the playlist</source>
+        <translation>Ajouter des fichiers à la liste</translation>
+    </message>
+    <message id="TtabFilesFrame.strBadFileName">
+        <source>Bad file name: </source>
+        <translation>Nom de fichier incorrect : </translation>
+    </message>
+    <message id="TtabFilesFrame.strAdding">
+        <source>Adding %1 files</source>
+        <translation>Ajout de %1 fichiers</translation>
+    </message>
+    <message id="TtabFilesFrame.strRemoveAll">
+        <source>Are you sure you want to remove all?</source>
+        <translation>Voulez-vous vraiment tout retirer ?</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnName">
+        <source>File Name</source>
+        <translation>Nom du fichier</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnModifiedDate">
+        <source>Date Modified</source>
+        <translation>Date de modification</translation>
+    </message>
+    <message id="TtabFilesFrame.colFileName">
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message id="TtabFilesFrame.colLength">
+        <source>Length</source>
+        <translation>Durée</translation>
+    </message>
+    <message id="TtabFilesFrame.colDateTime">
+        <source>Date Modified</source>
+        <translation>Date de modification</translation>
+    </message>
 </context>
 </TS>

@@ -683,5 +683,205 @@
         <source>Reset window position</source>
         <translation>Ripristina la posizione della finestra</translation>
     </message>
+    <message id="UnitPickFolder.Title">
+        <source>Select Directory</source>
+        <translation>Scegli la cartella</translation>
+    </message>
+    <message id="UnitPickFolder.OK">
+        <source>Select</source>
+        <translation>Scegli</translation>
+    </message>
+    <message id="TfFilesFound.Caption">
+        <source>Files found</source>
+        <translation>File trovati</translation>
+    </message>
+    <message id="TfFilesFound.laPhrase">
+        <source>Enter search phrase (incl. wildcards)</source>
+        <translation>Testo da cercare (con caratteri jolly)</translation>
+    </message>
+    <message id="TfFilesFound.btnFindNow">
+        <source>Search now</source>
+        <translation>Cerca ora</translation>
+    </message>
+    <message id="TfFilesFound.btnOpenFile">
+        <source>Open File</source>
+        <translation>Apri file</translation>
+    </message>
+    <message id="TfFilesFound.btnAddToPlaylist">
+        <source>Add checked to Playlist</source>
+        <translation>Aggiungi i selezionati alla playlist</translation>
+    </message>
+    <message id="TfFilesFound.btnAll">
+        <source>[X] All</source>
+        <translation>[X] Tutti</translation>
+    </message>
+    <message id="TfFilesFound.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Chiudi (ESC)</translation>
+    </message>
+    <message id="TfFilesFound.strEmptySearch">
+        <source>Search string cannot be empty</source>
+        <translation>Il testo da cercare non può essere vuoto</translation>
+    </message>
+    <message id="TfFilesFound.strNoTopFolder">
+        <source>You must at first set the top folder</source>
+        <translation>Devi prima impostare la cartella principale</translation>
+    </message>
+    <message id="TfFilesFound.strNothingFound">
+        <source>Nothing found</source>
+        <translation>Nessun risultato</translation>
+    </message>
+    <message id="TtabFilesFrame.laExplorer">
+        <source>Explorer</source>
+        <translation>Esplora</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFolder">
+        <source>Folder ...</source>
+        <translation>Cartella ...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnFindFiles">
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddChecked.Hint">
+        <source>Add selected file(s) to Playlist</source>
+        <translation>Aggiungi i file selezionati alla playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.gbPlaylist">
+        <source>Playlist</source>
+        <translation>Playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.edNewPList">
+        <source>New playlist</source>
+        <translation>Nuova playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.btnNewPlaylist">
+        <source>New list</source>
+        <translation>Nuova lista</translation>
+    </message>
+    <message id="TtabFilesFrame.btnDelPlaylist">
+        <source>Delete list</source>
+        <translation>Elimina lista</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAcceptNew">
+        <source>Accept</source>
+        <translation>Accetta</translation>
+    </message>
+    <message id="TtabFilesFrame.btnCancelNew">
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message id="TtabFilesFrame.btnSaveList">
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile">
+        <source>Add File...</source>
+        <translation>Aggiungi file...</translation>
+    </message>
+    <message id="TtabFilesFrame.btnAddFile.Hint">
+        <source>Click here to open a file dialog to search</source>
+        <translation>Fai clic qui per aprire una finestra di ricerca dei file</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveFile">
+        <source>Remove File</source>
+        <translation>Rimuovi file</translation>
+    </message>
+    <message id="TtabFilesFrame.RemoveAll">
+        <source>Remove All</source>
+        <translation>Rimuovi tutti</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayFiles">
+        <source>Play files</source>
+        <translation>Riproduci i file</translation>
+    </message>
+    <message id="TtabFilesFrame.PlayListFiles">
+        <source>Play list</source>
+        <translation>Riproduci la lista</translation>
+    </message>
+    <message id="TtabFilesFrame.cbPlayCheckedOnly">
+        <source>Play checked only (in &quot;Explorer&quot;)</source>
+        <translation>Riproduci solo i selezionati (in &quot;Esplora&quot;)</translation>
+    </message>
+    <message id="TtabFilesFrame.laSearch">
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message id="TtabFilesFrame.btnClear">
+        <source>Clear</source>
+        <translation>Cancella</translation>
+    </message>
+    <message id="TtabFilesFrame.strSelectFolder">
+        <source>Select folder</source>
+        <translation>Scegli la cartella</translation>
+    </message>
+    <message id="TtabFilesFrame.strLeftOut">
+        <source>%1 entries left out (missing or not playable files):</source>
+        <translation>%1 voci escluse (file mancanti o non riproducibili):</translation>
+    </message>
+    <message id="TtabFilesFrame.strSaveFailed">
+        <source>The playlist could not be saved as &quot;%s&quot;.</source>
+        <translation>Impossibile salvare la playlist come &quot;%s&quot;.</translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaylistChanged">
+        <source>Playlist has changed. Save now?</source>
+        <translation>La playlist è cambiata. Salvare ora?</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameEmpty">
+        <source>Name cannot be empty!</source>
+        <translation>Il nome non può essere vuoto!</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameInvalid">
+        <source>Invalid name!</source>
+        <translation>Nome non valido!</translation>
+    </message>
+    <message id="TtabFilesFrame.strNameNotUnique">
+        <source>Name must be unique!</source>
+        <translation>Il nome deve essere unico!</translation>
+    </message>
+    <message id="TtabFilesFrame.strDeleteList">
+        <source>Are you sure you want to delete the list (and file)?</source>
+        <translation>Vuoi davvero eliminare la lista (e il file)?</translation>
+    </message>
+    <message id="TtabFilesFrame.strRecycleFailed">
+        <source>The playlist file could not be moved to the trash: %s</source>
+        <translation>Impossibile spostare il file della playlist nel cestino: %s</translation>
+    </message>
+    <message id="TtabFilesFrame.strAddFiles">
+        <source>Add files to the playlist</source>
+        <translation>Aggiungi file alla playlist</translation>
+    </message>
+    <message id="TtabFilesFrame.strBadFileName">
+        <source>Bad file name: </source>
+        <translation>Nome di file non valido: </translation>
+    </message>
+    <message id="TtabFilesFrame.strAdding">
+        <source>Adding %1 files</source>
+        <translation>Aggiunta di %1 file</translation>
+    </message>
+    <message id="TtabFilesFrame.strRemoveAll">
+        <source>Are you sure you want to remove all?</source>
+        <translation>Vuoi davvero rimuovere tutto?</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnName">
+        <source>File Name</source>
+        <translation>Nome del file</translation>
+    </message>
+    <message id="TtabFilesFrame.ColumnModifiedDate">
+        <source>Date Modified</source>
+        <translation>Data di modifica</translation>
+    </message>
+    <message id="TtabFilesFrame.colFileName">
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message id="TtabFilesFrame.colLength">
+        <source>Length</source>
+        <translation>Durata</translation>
+    </message>
+    <message id="TtabFilesFrame.colDateTime">
+        <source>Date Modified</source>
+        <translation>Data di modifica</translation>
+    </message>
 </context>
 </TS>
