@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/records.h"
-#include "soundfont/read_file.h"
+#include "common/read_file.h"
 #include "soundfont/sf2_model.h"
 
 namespace sv {

@@ -1,0 +1,43 @@
+#pragma once
+// Reading the files that users name (songs, SoundFonts, arrangements, settings, MP3 files): the
+// open never blocks (a FIFO or a device named by mistake would hang a plain open for ever) and only
+// regular files are taken. Reads are positioned, so that readers on several threads share no stream
+// position.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sv {
+
+class TReadFile {
+ public:
+  TReadFile() = default;
+  ~TReadFile() { Close(); }
+  TReadFile(const TReadFile&) = delete;
+  TReadFile& operator=(const TReadFile&) = delete;
+
+  // False when the file cannot be opened or is not a regular file; Reason() then says why.
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  uint64_t Size() const { return size_; }
+  // Reads up to n bytes at offset; answers the number read (short at the end of the file, or on a
+  // read error, whose errno goes to *error when asked for).
+  size_t ReadAt(uint64_t offset, void* dst, size_t n, int* error = nullptr) const;
+  // Why Open failed: the system's text ("No such file or directory", "Permission denied", ...) or
+  // "Not a regular file".
+  const std::string& Reason() const { return reason_; }
+  // The same with the file named: Cannot open file "PATH". REASON
+  const std::string& Error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  std::string reason_, error_;
+};
+
+// The whole of a regular file of at most maxBytes bytes; false with the reason (the file named)
+// in error when it cannot be opened or read, or is larger.
+bool ReadRegularFile(const std::string& path, uint64_t maxBytes, std::string& out, std::string& error);
+
+}  // namespace sv
