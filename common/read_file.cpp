@@ -13,18 +13,20 @@ bool TReadFile::Open(const std::string& path) {
   Close();
   reason_.clear();
   error_.clear();
-  auto fail = [&](std::string reason) {
+  errno_ = 0;
+  auto fail = [&](std::string reason, int err = 0) {
     Close();
+    errno_ = err;
     reason_ = std::move(reason);
     error_ = "Cannot open file \"" + path + "\". " + reason_;
     return false;
   };
   // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting for one.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) return fail(std::strerror(errno));
+  if (fd_ < 0) return fail(std::strerror(errno), errno);
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return fail(std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return fail(std::strerror(EISDIR));
+  if (::fstat(fd_, &st) != 0) return fail(std::strerror(errno), errno);
+  if (S_ISDIR(st.st_mode)) return fail(std::strerror(EISDIR), EISDIR);
   if (!S_ISREG(st.st_mode)) return fail("Not a regular file");
   // Regular files never block; the flag is cleared so that reads behave as usual.
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);

@@ -20,6 +20,7 @@ class TReadFile {
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
   uint64_t Size() const { return size_; }
   // Reads up to n bytes at offset; answers the number read (short at the end of the file, or on a
   // read error, whose errno goes to *error when asked for).
@@ -29,9 +30,12 @@ class TReadFile {
   const std::string& Reason() const { return reason_; }
   // The same with the file named: Cannot open file "PATH". REASON
   const std::string& Error() const { return error_; }
+  // The errno of a failed Open (ENOENT for a missing file); 0 when the file is not a regular one.
+  int ErrorNumber() const { return errno_; }
 
  private:
   int fd_ = -1;
+  int errno_ = 0;
   uint64_t size_ = 0;
   std::string reason_, error_;
 };

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -326,13 +327,20 @@ void TMidiIO::ReadChnlData(IArrangementSettings& settings, const TIniFile& Arr, 
 }
 
 bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile) {
+  ReadError.clear();
   TIniFile arr;
-  if (!arr.LoadFromFile(ArrFile)) return false;
+  if (!arr.LoadFromFile(ArrFile)) {
+    ReadError = arr.LoadError();
+    return false;
+  }
   const int32_t numTracks = arr.ReadInteger(kMainSet, "NumTracks", 0);
   const int32_t ppqn = arr.ReadInteger(kMainSet, "PPQN", 0);
-  if (numTracks == 0 || ppqn == 0) return false;
-  if (numTracks < 0 || numTracks > kMaxTracks || ppqn < 0 || ppqn > 0x7FFF) {
-    DebugOutFmt("arrangement refused: %d tracks, PPQN %d", numTracks, ppqn);
+  if (numTracks <= 0 || numTracks > kMaxTracks || ppqn <= 0 || ppqn > 0x7FFF) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Not an arrangement: [MainSet] gives %d tracks and PPQN %d", numTracks, ppqn);
+    ReadError = text;
+    // A file without tracks or PPQN is simply not an arrangement; other values are refused.
+    if (numTracks != 0 && ppqn != 0) DebugOutFmt("arrangement refused: %d tracks, PPQN %d", numTracks, ppqn);
     return false;
   }
   PPQN = ppqn;

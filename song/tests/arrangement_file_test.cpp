@@ -350,9 +350,11 @@ TEST_F(Arrangement, AFileWithoutTracksOrPpqnIsRefused) {
     fresh.buses[0].loudness = 5;
     EXPECT_FALSE(s.ReadArr(fresh, path())) << text;
     EXPECT_EQ(fresh.buses[0].loudness, 5) << text;  // nothing applied
+    EXPECT_EQ(s.ReadError.rfind("Not an arrangement: [MainSet] gives ", 0), 0u) << s.ReadError;
   }
   TMidiIO s;
   EXPECT_FALSE(s.ReadArr(settings, (dir / "none.svl").string()));
+  EXPECT_NE(s.ReadError.find("No such file or directory"), std::string::npos) << s.ReadError;
 }
 
 // A record: When, Ctrl, Vel, Note, Chnl, Len, then the payload.
