@@ -54,6 +54,31 @@ size_t TReadFile::ReadAt(uint64_t offset, void* dst, size_t n, int* error) const
   return done;
 }
 
+TReadFileStreamBuf::int_type TReadFileStreamBuf::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  start_ += static_cast<uint64_t>(egptr() - eback());
+  const size_t got = file_.ReadAt(start_, buffer_.data(), buffer_.size());
+  setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+  return got == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
+}
+
+TReadFileStreamBuf::pos_type TReadFileStreamBuf::seekoff(off_type off, std::ios_base::seekdir dir,
+                                                         std::ios_base::openmode which) {
+  const auto here = static_cast<off_type>(start_) + (gptr() - eback());
+  const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? here
+                                                                                  : static_cast<off_type>(file_.Size());
+  return seekpos(pos_type(base + off), which);
+}
+
+TReadFileStreamBuf::pos_type TReadFileStreamBuf::seekpos(pos_type pos, std::ios_base::openmode which) {
+  const auto target = static_cast<off_type>(pos);
+  if ((which & std::ios_base::in) == 0 || target < 0 || static_cast<uint64_t>(target) > file_.Size())
+    return pos_type(off_type(-1));
+  start_ = static_cast<uint64_t>(target);
+  setg(buffer_.data(), buffer_.data(), buffer_.data());
+  return pos;
+}
+
 bool ReadRegularFile(const std::string& path, uint64_t maxBytes, std::string& out, std::string& error) {
   out.clear();
   TReadFile file;

@@ -5,7 +5,9 @@
 // position.
 #include <cstddef>
 #include <cstdint>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace sv {
 
@@ -38,6 +40,22 @@ class TReadFile {
   int errno_ = 0;
   uint64_t size_ = 0;
   std::string reason_, error_;
+};
+
+// An open TReadFile as a read-only, seekable stream buffer (for readers written over std::istream).
+class TReadFileStreamBuf : public std::streambuf {
+ public:
+  explicit TReadFileStreamBuf(const TReadFile& file) : file_(file), buffer_(32 * 1024) {}
+
+ protected:
+  int_type underflow() override;
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+ private:
+  const TReadFile& file_;
+  std::vector<char> buffer_;
+  uint64_t start_ = 0;  // file offset of buffer_[0]
 };
 
 // The whole of a regular file of at most maxBytes bytes; false with the reason (the file named)
