@@ -18,7 +18,18 @@ static_assert(std::endian::native == std::endian::little, "sample frames are rea
 constexpr uint64_t kMaxPadFrames = 1u << 16;
 bool FramesJustified(uint64_t frames, uint64_t available) { return frames <= available + kMaxPadFrames; }
 
+// The sample audio one SoundFont may hold: a small multiple of its files (the SoundFont and its
+// decoded-sample cache) plus a little. A legal file needs its sample data once (decoded, for a
+// packed one about two to four times its size); samples that share their frames, or packed
+// blocks that claim more frames than they could hold, are refused beyond the bound.
+constexpr uint64_t kSampleMemoryFactor = 8;
+constexpr uint64_t kSampleMemorySlack = uint64_t{16} << 20;
+
 }  // namespace
+
+uint64_t TSf2Riff::SampleMemoryBudget() const {
+  return kSampleMemoryFactor * (audiofileS.Size() + AllAudio.Size()) + kSampleMemorySlack;
+}
 
 void TSf2Riff::OpenCache() {
   std::error_code ec;
@@ -69,7 +80,13 @@ bool TSf2Riff::GetRSampleDataWav(uint32_t Index) {
                 static_cast<unsigned long long>(available));
     return false;
   }
-  std::unique_ptr<int16_t[]> wave(new (std::nothrow) int16_t[std::max<uint32_t>(s.NumSamples, 1)]());
+  const uint64_t bytes = 2 * uint64_t{std::max<uint32_t>(s.NumSamples, 1)};
+  if (sampleBytes_ + bytes > SampleMemoryBudget()) {
+    DebugOutFmt("TSf2Riff: sample %u not loaded: the samples of %s would take more than %llu bytes", Index,
+                FileName.c_str(), static_cast<unsigned long long>(SampleMemoryBudget()));
+    return false;
+  }
+  std::unique_ptr<int16_t[]> wave(new (std::nothrow) int16_t[bytes / 2]());
   if (!wave) return false;
   if (!blocks.empty()) {
     if (DecodePackedSample(blocks, wave.get(), s.NumSamples) == 0) return false;
@@ -78,6 +95,7 @@ bool TSf2Riff::GetRSampleDataWav(uint32_t Index) {
   }
   s.WaveStore = std::move(wave);
   s.Wave.store(s.WaveStore.get(), std::memory_order_release);
+  sampleBytes_ += bytes;
   return true;
 }
 

@@ -58,6 +58,10 @@ class TSf2Riff {
   int WriteFile(const std::string& target = {});
 
   bool IsLoaded() const { return !AllSamples.empty(); }
+  // The bytes of sample audio loaded so far, and the most the SoundFont may load (a small multiple of
+  // its file sizes): a sample beyond it is not loaded.
+  uint64_t SampleBytesLoaded() const { return sampleBytes_; }
+  uint64_t SampleMemoryBudget() const;
 
   std::string ISNG, INAM, IPRD, ISFT, ICOP, IROM, ICRD, ICMT, IENG;
   std::string GUID;
@@ -92,6 +96,7 @@ class TSf2Riff {
   TReadFile audiofileS;
   TReadFile AllAudio;
   std::mutex loadMutex_;  // one sample load at a time per SoundFont
+  std::atomic<uint64_t> sampleBytes_{0};  // changed under loadMutex_
 
   // Raw pdta chunks, released after the build.
   std::vector<uint8_t> SHDR, SHDRVX, PHDR, IGEN, PGEN, PBAG, PMOD, IBAG, IMOD, INST;

@@ -14,6 +14,7 @@ using namespace sf2;
 
 namespace {
 constexpr int kEncoderFailed = 30;
+constexpr int kSampleNotLoaded = 31;
 constexpr uint64_t k4GiB = 1ull << 32;
 }  // namespace
 
@@ -49,7 +50,13 @@ int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::str
     RSampleData& s = sf.AllSamples[i];
     s.Indx = static_cast<uint16_t>(i);
     std::string stored;
-    const bool frames = s.NumSamples > 0 && sf.GetRSampleDataWav(i);
+    // ROM samples have no audio in the file; any other sample's audio must load.
+    const bool audio = s.NumSamples > 0 && s.SampleType < 0x8001;
+    const bool frames = audio && sf.GetRSampleDataWav(i);
+    if (audio && !frames) {
+      DebugOutFmt("sfvx: the audio of sample %u cannot be loaded", i);
+      return kSampleNotLoaded;
+    }
     if (frames && !EncodePackedSample(s.Wave.load(), s.NumSamples, s.SampleRate, stored)) {
       DebugOutFmt("sfvx: sample %u cannot be encoded", i);
       return kEncoderFailed;

@@ -2,6 +2,9 @@
 // packed file's identity is stable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
 #include "soundfont/sfvx_writer.h"
 #include "soundfont/tests/sf2_builder.h"
@@ -36,6 +39,21 @@ TEST(SfvxWriter, PackedFileReadsBackAsTheSameModel) {
   test::WriteWholeFile(src, b.Build());
   TSf2Riff other(src);
   EXPECT_NE(GuidFromContent(other), guid);
+}
+
+// A sample whose audio cannot be loaded (here: beyond the SoundFont's memory bound) is not packed
+// as silence: the packing fails and writes nothing.
+TEST(SfvxWriter, ASampleThatCannotLoadFailsThePacking) {
+  test::TempDir dir;
+  const std::string src = (dir / "shared.sf2").string();
+  test::WriteWholeFile(src, test::SharedFramesSoundFont(1u << 17, 200));
+  TSf2Riff in(src);
+  ASSERT_TRUE(in.IsLoaded());
+  const std::string out = (dir / "out.sfvx").string();
+  DebugCapture capture;
+  EXPECT_EQ(WritePackedSoundFont(in, out, "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"), 31);
+  EXPECT_TRUE(capture.Contains("cannot be loaded"));
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace
