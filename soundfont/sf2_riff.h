@@ -58,6 +58,14 @@ class TSf2Riff {
   int WriteFile(const std::string& target = {});
 
   bool IsLoaded() const { return !AllSamples.empty(); }
+
+  // Writes the decoded-sample cache of a packed SoundFont (CacheFile: every sample's frames, then
+  // a trailer that identifies this SoundFont) and uses it from now on; progress gets the number of
+  // samples written. False, with the reason in error, when it cannot be written (the old cache is
+  // then left as it was, and unused). Sample loads of other threads wait meanwhile.
+  bool WriteSampleCache(const std::function<void(uint32_t done)>& progress, std::string& error);
+  // The trailer a matching cache ends with.
+  std::string SampleCacheTrailer() const;
   // The bytes of sample audio loaded so far, and the most the SoundFont may load (a small multiple of
   // its file sizes): a sample beyond it is not loaded.
   uint64_t SampleBytesLoaded() const { return sampleBytes_; }
@@ -90,8 +98,12 @@ class TSf2Riff {
   void LinkStereoSamples(const std::vector<uint16_t>& links);
   void BuildInstruments();
   void BuildPresetZones();
+  // The decoded-sample cache (sample_cache.cpp): opened only when its trailer matches.
   void OpenCache();
-  void LoadSampleFrames(RSampleData& s, int16_t* wave);
+  // The sample's stored data checked against its length (a packed sample's blocks prepared), then
+  // its frames into wave (zeroed, NumSamples frames) from the cache or the SoundFont file.
+  bool PrepareSampleSource(uint32_t Index, bool fromCache, std::vector<uint8_t>& blocks) const;
+  bool FillSampleFrames(const RSampleData& s, bool fromCache, const std::vector<uint8_t>& blocks, int16_t* wave) const;
 
   TReadFile audiofileS;
   TReadFile AllAudio;
