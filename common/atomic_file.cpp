@@ -66,7 +66,8 @@ bool AtomicFileWriter::Fail(int err, const char* what) {
   if (!failed_) {
     failed_ = true;
     errno_ = err;
-    error_ = target_ + ": " + std::strerror(err);
+    reason_ = std::strerror(err);
+    error_ = target_ + ": " + reason_;
     DebugOutFmt("%s %s failed: %s", what, temp_.empty() ? target_.c_str() : temp_.c_str(), std::strerror(err));
   }
   return false;
@@ -77,16 +78,22 @@ bool AtomicFileWriter::Open() {
   failed_ = false;
   errno_ = 0;
   error_.clear();
+  reason_.clear();
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     failed_ = true;
     errno_ = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
-    error_ = target_ + ": " + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+    reason_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    error_ = target_ + ": " + reason_;
     DebugOut("Cannot write " + error_);
     return false;
   }
-  std::string pattern = FolderOf(target_) + "/." + std::filesystem::path(target_).filename().string() + ".XXXXXX";
-  fd_ = ::mkstemp(pattern.data());
+  // A hidden name beside the target that keeps its extension (libraries that write the file
+  // themselves judge it by its name).
+  const std::filesystem::path name = std::filesystem::path(target_).filename();
+  const std::string ext = name.extension().string();
+  std::string pattern = FolderOf(target_) + "/." + name.stem().string() + ".XXXXXX" + ext;
+  fd_ = ::mkstemps(pattern.data(), static_cast<int>(ext.size()));
   if (fd_ < 0) return Fail(errno, "Creating a temporary file beside");
   temp_ = pattern;
   position_ = 0;

@@ -32,8 +32,10 @@ class AtomicFileWriter {
   const std::string& TempPath() const { return temp_; }
   const std::string& Target() const { return target_; }
   bool IsOpen() const { return fd_ >= 0; }
-  // The first failure: the target and the system's reason ("/m/a.wav: No space left on device").
+  // The first failure: the target and the system's reason ("/m/a.wav: No space left on device"),
+  // and the reason alone.
   const std::string& Error() const { return error_; }
+  const std::string& Reason() const { return reason_; }
   int ErrorNumber() const { return errno_; }
 
  private:
@@ -46,7 +48,7 @@ class AtomicFileWriter {
   uint64_t position_ = 0;
   bool failed_ = false;
   int errno_ = 0;
-  std::string error_;
+  std::string error_, reason_;
 };
 
 // Whole-file convenience: writes the bytes atomically; false on any failure (target untouched).

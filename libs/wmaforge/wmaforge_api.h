@@ -22,6 +22,8 @@ void StartWMA(int slot, const char16_t* fileName);
 void WriteWMA(int slot, unsigned frames);
 // Adds a string attribute to the header; only between InitWMA and StartWMA.
 bool SetTagWMA(int slot, const char16_t* name, const char16_t* value);
+// Completes the file and puts it in place; when that fails the file is left empty and errno holds
+// the reason where the system gave one.
 void CloseWMA(int slot);
 
 typedef bool (*InitWMA_fn)(int, int, int, uint8_t, void*);
