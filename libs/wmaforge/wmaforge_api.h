@@ -34,4 +34,8 @@ typedef void (*CloseWMA_fn)(int);
 
 #ifdef __cplusplus
 }
+
+// The constant bit rates (kbit/s) InitWMA offers, highest first; each only where the encoder takes
+// it at the rate and channel count (none at or above the PCM's own bit rate).
+inline constexpr int kWmaConstantBitRatesKbps[] = {384, 320, 256, 192, 160, 128, 96, 80, 64, 48, 40, 32, 24};
 #endif
