@@ -33,9 +33,10 @@ constexpr int32_t kDefaultTempo = 500000;
 constexpr int kMaxNoteValueExponent = 10;
 constexpr size_t kMaxSysExLines = 1001;
 constexpr size_t kLyricsGrowth = 100;
-// Beats are generated for real music: a million beats are days of it. A file whose last note
-// lies billions of one-tick beats away gets no grid beyond that rather than gigabytes of beats.
-constexpr int kMaxBeatEvents = 1 << 20;
+// Beats are generated for real music: as many as the tempo map holds (36 hours at 120 beats a
+// minute). A file whose last note lies billions of one-tick beats away gets no grid beyond that
+// rather than gigabytes of beats.
+constexpr int kMaxBeatEvents = 1 << 18;
 
 // Divisions by a tempo never see 0: a file's tempo of 0 or less plays at the default tempo.
 double EffectiveTempo(int32_t tempo) { return tempo > 0 ? tempo : kDefaultTempo; }
