@@ -32,16 +32,20 @@ for h in "${harnesses[@]}"; do
   corpus="$build_dir/corpus/$h"
   findings="$build_dir/findings/$h"
   mkdir -p "$corpus" "$findings"
+  seeds=()
   case "$h" in
     midi_reader_fuzz) seeds=("$top"/data/*.mid) ;;
     arrangement_*) seeds=("$top"/tools/fuzz/seeds/svl/*) ;;
     ini_file_fuzz) seeds=("$top"/tools/fuzz/seeds/ini/* "$top"/tools/fuzz/seeds/svl/*) ;;
     id3v2_fuzz) seeds=("$top"/tools/fuzz/seeds/mp3/*) ;;
     sf2_reader_fuzz) seeds=("$top"/tools/fuzz/seeds/soundfont/*) ;;
-    *) seeds=() ;;
   esac
-  [ ${#seeds[@]} -eq 0 ] || cp -n "${seeds[@]}" "$corpus"/
+  for seed in "${seeds[@]}"; do
+    [ -e "$corpus/$(basename "$seed")" ] || cp "$seed" "$corpus"/
+  done
   log="$build_dir/findings/$h.log"
+  stamp="$build_dir/findings/$h.started"
+  touch "$stamp"
   # -timeout: an input that takes 10 s is a hang; -rss_limit_mb also caps single allocations. A
   # small quarantine keeps freed memory out of the measured peak.
   ASAN_OPTIONS=quarantine_size_mb=16 nice -n 19 "$build_dir/bin/$h" "$corpus" -max_total_time="$seconds" \
@@ -49,7 +53,7 @@ for h in "${harnesses[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  crashes=$(find "$findings" -maxdepth 1 -type f | wc -l)
+  crashes=$(find "$findings" -maxdepth 1 -type f -newer "$stamp" | wc -l)  # this run's
   peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
   echo "$h: seconds=$seconds runs=${runs:-0} cov=${cov:-0} ft=${ft:-0} corpus=$(ls "$corpus" | wc -l) peak_rss_mb=${peak:-0} findings=$crashes"
   [ "$crashes" -eq 0 ] || found=1
