@@ -126,10 +126,6 @@ void TOutputFiles::AbandonSlot(int channel) {
   slot.FileOutOK = false;
 }
 
-void TOutputFiles::AbandonAll() {
-  for (int c = -1; c < kSlots - 1; ++c) AbandonSlot(c);
-}
-
 std::string TOutputFiles::FailureText() const {
   std::string text;
   for (const TOutputFailure& f : Failures) text += (text.empty() ? "" : "\n") + f.Text();

@@ -76,8 +76,6 @@ class TOutputFiles {
   // The whole end of a file render: the mix, then every channel file (announced by name first),
   // then the lyrics of an MP3 mix. False when any file failed (Failures say which and why).
   bool FinishAll(const std::function<void(const std::string& bareName)>& beforeChannelFile = {});
-  // Gives up every slot: temporary files removed, no target written.
-  void AbandonAll();
 
   // Every file that could not be written, in the order the failures happened.
   std::vector<TOutputFailure> Failures;
