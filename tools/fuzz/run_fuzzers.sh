@@ -46,16 +46,19 @@ for h in "${harnesses[@]}"; do
   log="$build_dir/findings/$h.log"
   stamp="$build_dir/findings/$h.started"
   touch "$stamp"
-  # -timeout: an input that takes 10 s is a hang; -rss_limit_mb also caps single allocations. A
-  # small quarantine keeps freed memory out of the measured peak.
+  # -timeout: an input that takes a minute is a hang (wall time: at low priority on a busy machine
+  # an input of a second may take ten); -rss_limit_mb also caps single allocations. A small
+  # quarantine keeps freed memory out of the measured peak.
   ASAN_OPTIONS=quarantine_size_mb=16 nice -n 19 "$build_dir/bin/$h" "$corpus" -max_total_time="$seconds" \
-    -rss_limit_mb=512 -timeout=10 -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1 || true
+    -rss_limit_mb=512 -timeout=60 -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1 || true
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  crashes=$(find "$findings" -maxdepth 1 -type f -newer "$stamp" | wc -l)  # this run's
+  # This run's crashes, leaks, time-outs and out-of-memory inputs (slow units are only noted).
+  crashes=$(find "$findings" -maxdepth 1 -type f -newer "$stamp" ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$findings" -maxdepth 1 -type f -newer "$stamp" -name 'slow-unit-*' | wc -l)
   peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
-  echo "$h: seconds=$seconds runs=${runs:-0} cov=${cov:-0} ft=${ft:-0} corpus=$(ls "$corpus" | wc -l) peak_rss_mb=${peak:-0} findings=$crashes"
+  echo "$h: seconds=$seconds runs=${runs:-0} cov=${cov:-0} ft=${ft:-0} corpus=$(ls "$corpus" | wc -l) peak_rss_mb=${peak:-0} findings=$crashes slow=$slow"
   [ "$crashes" -eq 0 ] || found=1
 done
 exit $found
