@@ -102,7 +102,7 @@ std::string TOutputFiles::BaseName(const std::string& songFile, int channel) {
   return JoinFolder(OutFolder, base);
 }
 
-bool TOutputFiles::FailSlot(int channel, const std::string& what) {
+bool TOutputFiles::FailSlot(int channel, const std::string& what, const char* debugPrefix) {
   TOutFile& slot = Slot(channel);
   // The writer's own account is the most precise; else what failed, with the file's reason.
   std::string reason = what;
@@ -110,7 +110,7 @@ bool TOutputFiles::FailSlot(int channel, const std::string& what) {
     reason = slot.Writer->Error();
   else if (slot.FileOut != nullptr && !slot.FileOut->Reason().empty())
     reason += ": " + slot.FileOut->Reason();
-  DebugOut("Write file error " + slot.FileName + ": " + reason);
+  DebugOut(debugPrefix + slot.FileName + ": " + reason);
   Failures.push_back({slot.FileName, reason});
   AbandonSlot(channel);
   return false;
@@ -141,9 +141,8 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
     if (Options.SaveChannels) base += " [ALL]";
   }
   auto fail = [&](const std::string& what) {
-    DebugOut("Create file error " + slot.FileName + ": " + what);
     RenderingToFile = false;
-    return FailSlot(channel, what);
+    return FailSlot(channel, what, "Create file error ");
   };
   slot.FileName = base + extension;
   slot.Writer = MakeOutputWriter(Options.OutputFormat);

@@ -109,7 +109,7 @@ class TOutputFiles {
   bool Cancelled() const { return Options.Cancel != nullptr && Options.Cancel->load(); }
   // Records the slot's failure (the stream's or the writer's reason when they have one) and gives
   // the slot up.
-  bool FailSlot(int channel, const std::string& what);
+  bool FailSlot(int channel, const std::string& what, const char* debugPrefix = "Write file error ");
   void AbandonSlot(int channel);
 
   std::array<TOutFile, kSlots> slots_;
