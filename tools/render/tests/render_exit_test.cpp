@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -34,6 +35,9 @@ struct TRun {
 pid_t Start(const std::vector<std::string>& argv, const fs::path& logs, const std::vector<std::string>& env = {}) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
+  // In a sanitizer build the tool's exit is not checked for leaks: the encoder libraries are unloaded
+  // at exit, and FFmpeg's own dependencies leave the allocations of their start-up behind then.
+  if (std::getenv("ASAN_OPTIONS") != nullptr) ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
   for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
   std::freopen((logs / "stdout").c_str(), "w", stdout);
   std::freopen((logs / "stderr").c_str(), "w", stderr);
