@@ -326,6 +326,20 @@ void TMidiIO::ReadChnlData(IArrangementSettings& settings, const TIniFile& Arr, 
   ReportRefusedPlugins(ReadBusGroups(*this, settings, Arr, ch, which));
 }
 
+bool IsArrangementHeader(const TIniFile& arr, std::string* why) {
+  const int32_t numTracks = arr.ReadInteger(kMainSet, "NumTracks", 0);
+  const int32_t ppqn = arr.ReadInteger(kMainSet, "PPQN", 0);
+  if (numTracks > 0 && numTracks <= kMaxTracks && ppqn > 0 && ppqn <= 0x7FFF) return true;
+  if (why) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Not an arrangement: [MainSet] gives %d tracks and PPQN %d", numTracks, ppqn);
+    *why = text;
+  }
+  // A file without tracks or PPQN is simply not an arrangement; other values are refused.
+  if (numTracks != 0 && ppqn != 0) DebugOutFmt("arrangement refused: %d tracks, PPQN %d", numTracks, ppqn);
+  return false;
+}
+
 bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile) {
   ReadError.clear();
   TIniFile arr;
@@ -333,17 +347,9 @@ bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile
     ReadError = arr.LoadError();
     return false;
   }
+  if (!IsArrangementHeader(arr, &ReadError)) return false;
   const int32_t numTracks = arr.ReadInteger(kMainSet, "NumTracks", 0);
-  const int32_t ppqn = arr.ReadInteger(kMainSet, "PPQN", 0);
-  if (numTracks <= 0 || numTracks > kMaxTracks || ppqn <= 0 || ppqn > 0x7FFF) {
-    char text[128];
-    std::snprintf(text, sizeof text, "Not an arrangement: [MainSet] gives %d tracks and PPQN %d", numTracks, ppqn);
-    ReadError = text;
-    // A file without tracks or PPQN is simply not an arrangement; other values are refused.
-    if (numTracks != 0 && ppqn != 0) DebugOutFmt("arrangement refused: %d tracks, PPQN %d", numTracks, ppqn);
-    return false;
-  }
-  PPQN = ppqn;
+  PPQN = arr.ReadInteger(kMainSet, "PPQN", 0);
   GMmode = static_cast<uint8_t>(std::clamp(arr.ReadInteger(kMainSet, "GMmode", 1), 0, 255));
 
   std::vector<std::string> refused;
