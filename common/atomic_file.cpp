@@ -176,9 +176,11 @@ void AtomicFileWriter::Abort() {
   }
 }
 
-bool WriteFileAtomically(const std::string& target, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& target, std::string_view bytes, std::string* reason) {
   AtomicFileWriter w(target);
-  return w.Open() && w.Write(bytes) && w.Commit();
+  if (w.Open() && w.Write(bytes) && w.Commit()) return true;
+  if (reason) *reason = w.Reason();
+  return false;
 }
 
 }  // namespace sv

@@ -51,8 +51,9 @@ class AtomicFileWriter {
   std::string error_, reason_;
 };
 
-// Whole-file convenience: writes the bytes atomically; false on any failure (target untouched).
-bool WriteFileAtomically(const std::string& target, std::string_view bytes);
+// Whole-file convenience: writes the bytes atomically; false on any failure (target untouched), with
+// the system's reason in *reason when given.
+bool WriteFileAtomically(const std::string& target, std::string_view bytes, std::string* reason = nullptr);
 
 // Writes all bytes to the descriptor (retrying short writes and interruptions); false with the
 // errno in err. Every checked write of the program goes through here, so tests can make it fail.

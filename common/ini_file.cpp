@@ -121,7 +121,9 @@ std::string TIniFile::ToText() const {
   return out;
 }
 
-bool TIniFile::SaveToFile(const std::string& path) const { return WriteFileAtomically(path, ToText()); }
+bool TIniFile::SaveToFile(const std::string& path, std::string* reason) const {
+  return WriteFileAtomically(path, ToText(), reason);
+}
 
 const TIniFile::Section* TIniFile::Find(std::string_view section) const {
   const auto it = index_.find(Fold(section));

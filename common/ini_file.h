@@ -29,8 +29,9 @@ class TIniFile {
   // the limits.
   bool LoadFromText(std::string_view text);
   std::string ToText() const;
-  // Writes the whole text atomically; the old file stays when that fails.
-  bool SaveToFile(const std::string& path) const;
+  // Writes the whole text atomically; the old file stays when that fails (the system's reason in
+  // *reason when given).
+  bool SaveToFile(const std::string& path, std::string* reason = nullptr) const;
   void Clear();
 
   std::string ReadString(std::string_view section, std::string_view name, std::string_view def) const;

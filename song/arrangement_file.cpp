@@ -1,11 +1,9 @@
 // Arrangement files (.svl): the song's events with the mixer, effect, VST and karaoke settings.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -311,11 +309,9 @@ bool TMidiIO::SaveArr(IArrangementSettings& settings, bool saveAs, const std::st
   WriteArrangementTracks(*this, arr);
 
   // One atomic write at the end: a failed save leaves the old file as it was.
-  errno = 0;
-  if (!arr.SaveToFile(name)) {
-    const int err = errno;
-    ShowInfoBox("Cannot write to file " + name + ". " + (err ? std::strerror(err) : "The file could not be written."),
-                true);
+  std::string reason;
+  if (!arr.SaveToFile(name, &reason)) {
+    ShowInfoBox("Cannot write to file " + name + ". " + reason, true);
     return false;
   }
   Filename = name;

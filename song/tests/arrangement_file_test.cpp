@@ -234,7 +234,7 @@ TEST_F(Arrangement, AnUnwritableTargetIsReportedAndChangesNothing) {
   const std::string original = song.Filename;
   EXPECT_FALSE(song.SaveArr(settings, false, target));
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].first.rfind("Cannot write to file " + target + ". ", 0), 0u) << dialogs.shown[0].first;
+  EXPECT_EQ(dialogs.shown[0].first, "Cannot write to file " + target + ". No such file or directory");
   EXPECT_TRUE(dialogs.shown[0].second);
   EXPECT_EQ(song.Filename, original);
 }
