@@ -54,7 +54,8 @@ class TSf2Riff {
 
   // Writes the model as a standard SoundFont 2 file (sf2_writer.cpp). target empty: FileName
   // (".sf2" added when it has no extension; a packed file's name with ".sf2" in place of its
-  // extension). Answers the result code (0 written).
+  // extension). Answers the result code (0 written); a file that could not be written or put in
+  // place leaves the target and the system's reason in WriteError.
   int WriteFile(const std::string& target = {});
 
   bool IsLoaded() const { return !AllSamples.empty(); }
@@ -84,6 +85,7 @@ class TSf2Riff {
   uint32_t SampleFPos = 0;
   uint32_t SampleDataSize = 0;  // bytes of the sample chunk (0 when there is none)
   std::string ErrorText;
+  std::string WriteError;  // why the last WriteFile failed ("TARGET: reason"; "" after success)
   std::string CacheFile;  // path of the decoded-sample cache ("" when the GUID allows none)
 
  private:

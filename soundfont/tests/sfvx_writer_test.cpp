@@ -42,18 +42,30 @@ TEST(SfvxWriter, PackedFileReadsBackAsTheSameModel) {
 }
 
 // A sample whose audio cannot be loaded (here: beyond the SoundFont's memory bound) is not packed
-// as silence: the packing fails and writes nothing.
-TEST(SfvxWriter, ASampleThatCannotLoadFailsThePacking) {
+// as silence: the packing fails and writes nothing. A target that cannot be written says why.
+TEST(SfvxWriter, FailuresWriteNothingAndSayWhy) {
   test::TempDir dir;
+  const std::string guid = "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
   const std::string src = (dir / "shared.sf2").string();
   test::WriteWholeFile(src, test::SharedFramesSoundFont(1u << 17, 200));
   TSf2Riff in(src);
   ASSERT_TRUE(in.IsLoaded());
   const std::string out = (dir / "out.sfvx").string();
   DebugCapture capture;
-  EXPECT_EQ(WritePackedSoundFont(in, out, "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"), 31);
-  EXPECT_TRUE(capture.Contains("cannot be loaded"));
+  std::string reason;
+  EXPECT_EQ(WritePackedSoundFont(in, out, guid, &reason), 31);
+  EXPECT_EQ(reason.find("the audio of sample "), 0u) << reason;
+  EXPECT_NE(reason.find(" cannot be loaded"), std::string::npos) << reason;
   EXPECT_FALSE(std::filesystem::exists(out));
+
+  const std::string rich = (dir / "rich.sf2").string();
+  test::WriteWholeFile(rich, test::Sf2Builder::Rich().Build());
+  TSf2Riff good(rich);
+  ASSERT_TRUE(good.IsLoaded());
+  std::filesystem::create_directory(dir / "folder.sfvx");
+  EXPECT_EQ(WritePackedSoundFont(good, (dir / "folder.sfvx").string(), guid, &reason), 1);
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.sfvx"));
 }
 
 }  // namespace
