@@ -131,7 +131,7 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
     StartPortamento(*event, v);
     v.WModEnvIx = v.WVolEnvIx = 0;
     v.WModEnv.Envelope = 0;
-    v.WVolEnv.CountStep = v.WVolEnv.AttackStep;
+    v.WVolEnv.CountStep = 0;
     v.WTuneFactor = tune;
     v.WBendFactor = v.WFineModFactor = 1;
     v.WFilterFc = v.WFilterFc0;

@@ -110,7 +110,7 @@ TEST_F(VoiceBuilderTest, EnvelopeConversions) {
   ASSERT_EQ(Build(), 1);
   EXPECT_EQ(Voice().WVolEnv.Delay, 44100u);
   EXPECT_EQ(Voice().WVolEnv.AttackStep, 88);
-  EXPECT_EQ(Voice().WVolEnv.CountStep, 88);
+  EXPECT_EQ(Voice().WVolEnv.CountStep, 0);  // the first sample takes the first entry
   EXPECT_EQ(Voice().WVolEnv.Attack, 88200u);
   EXPECT_EQ(Voice().WVolEnv.ReleaseStep, 40);
   EXPECT_EQ(Voice().WVolEnv.ReleaseStepS, 0.0f);

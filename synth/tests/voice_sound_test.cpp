@@ -1,4 +1,5 @@
-// What a built voice sounds like against what the SoundFont asks for, measured on rendered output.
+// What a built voice sounds like against what the SoundFont asks for: the resonant low-pass near
+// the top of the band and the length of table releases, measured on rendered output.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +19,7 @@ namespace {
 
 using test::FakePreset;
 
-constexpr int kGenFc = 8, kGenQ = 9, kGenSampleModes = 54, kGenAttack = 34;
+constexpr int kGenFc = 8, kGenQ = 9, kGenSampleModes = 54, kGenAttack = 34, kGenRelease = 38;
 
 class VoiceSoundTest : public ::testing::Test {
  protected:
@@ -152,6 +153,30 @@ TEST_F(VoiceSoundTest, ResonantLowPassAtTheTopCutoffFollowsTheStandardAbove10kHz
     const double measuredDb = 10 * std::log10(measured / reference);
     const double standardDb = 10 * std::log10(standard / bins) + outputGainDb;
     EXPECT_NEAR(measuredDb, standardDb, 2.0) << f << " Hz";
+  }
+}
+
+TEST_F(VoiceSoundTest, TableReleaseLastsTheZonesReleaseTime) {
+  // A held note at full level, released: the release table falls to silence within the release
+  // time, each of its DecayTableEnd entries lasting whole samples (at most one short of an exact
+  // share). It used to take one sample more per entry: 18 % too long at 125 ms.
+  const struct {
+    int timecents;
+    double seconds;
+  } cases[] = {{-3600, 0.125}, {-2400, 0.25}, {-1200, 0.5}};
+  for (const auto& c : cases) {
+    UseLoopedSample(std::vector<int16_t>(1000, 10000));
+    Set(kGenRelease, c.timecents);
+    Start();
+    Render(4096);
+    ReleaseNote(*note_.ND, 0, true);
+    const auto out = Render(static_cast<int>(SampleRate * c.seconds * 1.5));
+    int silentFrom = 0;
+    while (silentFrom < static_cast<int>(out.size()) && out[static_cast<size_t>(silentFrom)] != 0) ++silentFrom;
+    const double n = SampleRate * c.seconds;
+    EXPECT_GE(silentFrom, n - DecayTableEnd) << c.timecents;
+    EXPECT_LE(silentFrom, n + n / DecayTableEnd) << c.timecents;
+    FreeAllWorkerNotes();
   }
 }
 
