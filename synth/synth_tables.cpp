@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system_info.h"
+#include "synth/cpu_budget.h"
 
 namespace sv {
 
@@ -152,6 +153,10 @@ void InitSynthTables(int physicalCores) {
   NumWorkers = WorkerCountForCores(physicalCores);
 }
 
-void InitSynthTables() { InitSynthTables(PhysicalCoreCount()); }
+void InitSynthTables() {
+  InitSynthTables(PhysicalCoreCount());
+  // Never more workers than processors this process may use (its affinity mask, a CPU quota).
+  NumWorkers = static_cast<uint16_t>(std::min<int>(NumWorkers, UsableProcessorCount()));
+}
 
 }  // namespace sv
