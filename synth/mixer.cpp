@@ -229,26 +229,17 @@ void MixAndGainChannel(int c) {
   ApplyChannelGain(c);
 }
 
-// The channels are independent up to the master mix: the workers (and the mixing thread) take
-// them one at a time, so the channel chains run side by side.
-std::atomic<int> NextChannel{0};
-
-template <void (*Step)(int)>
-TWorkerJob ChannelJob() {
-  NextChannel.store(0, std::memory_order_relaxed);
-  return [](int) {
-    for (int c; (c = NextChannel.fetch_add(1, std::memory_order_relaxed)) < kMidiChannels;) Step(c);
-  };
-}
-
+// The channels are independent up to the master mix: whichever threads run take them one at a
+// time, so the channel chains run side by side.
 template <void (*Step)(int)>
 void RunOnChannels() {
-  RunOnWorkers(ChannelJob<Step>());
+  RunTasks(kMidiChannels, [](int, int c) { Step(c); });
 }
 
-// A full block's rows are summed by the workers themselves, each adding its own buffers as soon
-// as it has rendered its share of the last piece, while the others still render: the buffers are
-// in its own cache, and no worker waits for another. A row begun by no worker is silence.
+// A full block's rows are summed by the slots themselves, each thread adding its own buffers as
+// soon as it has no more of the last piece to take, while the others still render: the buffers are
+// in its own cache, and no thread waits for another (the caller adds those of a slot whose thread
+// took no part). A row begun by no slot is silence.
 std::array<std::atomic_flag, kMidiChannels> RowLocks;
 std::array<bool, kMidiChannels> RowBegun;  // guarded by the row's lock
 

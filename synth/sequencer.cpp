@@ -214,8 +214,7 @@ void TRender::Execute() {
     DebugOut("Render error");
   }
   StopPlaying = true;
-  WorkersQuit = true;
-  for (int i = 0; i < kMaxWorkers; ++i) WorkerStartEvents[i].Set();
+  QuitWorkers();
   DebugOutFmt("LastPolyphonyMax=%d", MaxVoices.load());
   host_.RunOnGuiThread([this] { RenderStopped(); }, true);
 }
@@ -450,7 +449,9 @@ void TRender::NoteOn(TrackDataRec& e) {
   if (CreateWave(e, true, zones, NoteStoreOf(song_)) > 0) {
     SetControllerRamp(ChnlPressureRamp[ch], ch, 127, 1.0f, false);
     if (e.ND->WExclusiveClass != 0) CutExclusiveClass(e.ND->WExclusiveClass, ch);
-    const int count = WorkerCount();
+    // Notes go round the slots taking part; those of a slot that no longer does are taken by the rest.
+    const int count = ActiveWorkerCount();
+    if (nextWorker_ >= count) nextWorker_ = 0;
     Workers[nextWorker_]->AddNewNote(&e);
     if (count > 1) nextWorker_ = (nextWorker_ + 1) % count;
     if (e.When == song_.lastNoteWhen) {
