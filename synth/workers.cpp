@@ -132,6 +132,7 @@ class TWorkerPool {
     Reset(slots_);
   }
   // The calling thread: hands out one generation, takes part as slot 0 and returns when it is done.
+  // A piece wakes the workers that sleep; shared jobs are taken by those awake.
   void Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then);
   // A worker thread's life (it starts while its slot is being made).
   void WorkerLoop(TPlayNotesV2& self);
@@ -160,6 +161,16 @@ class TWorkerPool {
   void RunTask(int tid, int owner, uint32_t index);
   void RunThen(int tid);
   void Finished() { caller_.Wake(); }
+  // Wakes the sleeping slots taking part from `from` on: the first only, or (from a worker that
+  // woke for a piece) all.
+  void WakeSleepers(int from, bool all = false) {
+    const int active = std::min(Active(), slots_);
+    for (int t = from; t < active; ++t) {
+      if (!slot_[t].wake.sleeping.load(std::memory_order_seq_cst)) continue;
+      slot_[t].wake.Wake();
+      if (!all) return;
+    }
+  }
   bool WaitForGeneration(TPlayNotesV2& self, uint32_t& seen);
   void FollowAvailability();
 
@@ -230,8 +241,8 @@ void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob the
   for (int s = 0; s < slots_; ++s) slot_[s].then.store(Then(g, then != nullptr ? kPending : kDone), std::memory_order_relaxed);
   for (int s = 0; s < slots_; ++s) slot_[s].claim.store(Word(g, counts[s]), std::memory_order_release);
   gen_.store(g, std::memory_order_seq_cst);
-  const int active = Active();
-  for (int t = 1; t < active && t < slots_; ++t) slot_[t].wake.Wake();
+  // The first sleeper is woken here and wakes the others: one system call on the caller's way.
+  if (kind == Kind::Render) WakeSleepers(1);
 
   {
     TFlushedHere flushed;
@@ -320,6 +331,8 @@ bool TWorkerPool::WaitForGeneration(TPlayNotesV2& self, uint32_t& seen) {
       }
     }
     slot_[tid].wake.SleepUntil([&] { return quitting() || ready(); });
+    // Woken for a piece: the others that sleep are woken from here.
+    if (!quitting() && gen_.load(std::memory_order_acquire) != seen && tid < Active()) WakeSleepers(1, true);
   }
 }
 
