@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Set up, build, and run the main job on the default data: the demo song rendered with the default
-# SoundFont to a WAV file.
+# Set up, build, and run the main job on the default data: the program with the demo song. Without a
+# display (no DISPLAY or WAYLAND_DISPLAY) the demo song is rendered with the default SoundFont to a
+# WAV file instead.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh" --build-dir "$top/build"
@@ -12,6 +13,10 @@ sf="$data/Velorin2.sf2"
 [ -f "$sf" ] || sf="$bin/Velorin2.sf2"
 song="$data/33H_R&P.mid"
 [ -f "$song" ] || song="$bin/33H_R&P.mid"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin/sonavell64" "$song"
+fi
+echo "No display (DISPLAY and WAYLAND_DISPLAY are not set): rendering the demo song to a WAV file instead."
 mkdir -p "$top/build/out"
 out="$top/build/out/33H_R&P.wav"
 "$bin/sonavell-render" --soundfont "$sf" --out "$out" "$song"

@@ -25,6 +25,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev
   libmpg123-dev libasound2-dev libzip-dev libcurl4-openssl-dev libssl-dev
   fluid-soundfont-gm timgm6mb-soundfont
+  xvfb xauth xdotool fonts-dejavu-core
 )
 
 missing=()

@@ -325,9 +325,7 @@ void TMidiIO::ReadChnlData(IArrangementSettings& settings, const TIniFile& Arr, 
   ReportRefusedPlugins(ReadBusGroups(*this, settings, Arr, ch, which));
 }
 
-bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile) {
-  TIniFile arr;
-  if (!arr.LoadFromFile(ArrFile)) return false;
+bool IsArrangementHeader(const TIniFile& arr) {
   const int32_t numTracks = arr.ReadInteger(kMainSet, "NumTracks", 0);
   const int32_t ppqn = arr.ReadInteger(kMainSet, "PPQN", 0);
   if (numTracks == 0 || ppqn == 0) return false;
@@ -335,7 +333,14 @@ bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile
     DebugOutFmt("arrangement refused: %d tracks, PPQN %d", numTracks, ppqn);
     return false;
   }
-  PPQN = ppqn;
+  return true;
+}
+
+bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile) {
+  TIniFile arr;
+  if (!arr.LoadFromFile(ArrFile) || !IsArrangementHeader(arr)) return false;
+  const int32_t numTracks = arr.ReadInteger(kMainSet, "NumTracks", 0);
+  PPQN = arr.ReadInteger(kMainSet, "PPQN", 0);
   GMmode = static_cast<uint8_t>(std::clamp(arr.ReadInteger(kMainSet, "GMmode", 1), 0, 255));
 
   std::vector<std::string> refused;

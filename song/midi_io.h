@@ -73,6 +73,9 @@ extern const std::array<const char*, 35> ChordTypeNames;
 // The name of an XF chord type; empty outside the table.
 std::string ChordTypeName(int type);
 
+// An arrangement's header as reading takes it: 1 to 255 tracks and a PPQN of 1 to 32767.
+bool IsArrangementHeader(const TIniFile& arr);
+
 class TMidiIO {
  public:
   TMidiIO();

@@ -18,6 +18,7 @@
 
 #include "common/debug_out.h"
 #include "common/rounding.h"
+#include "common/thread_exceptions.h"
 #include "synth/controllers.h"
 #include "synth/cpu_budget.h"
 #include "synth/modulators.h"
@@ -107,8 +108,10 @@ void RunReporting(F&& f) {
     f();
   } catch (const std::exception& e) {
     DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
+    ReportThreadException(std::current_exception(), "TPlayNotesV2");
   } catch (...) {
     DebugOut("TPlayNotesV2.Execute error unknown exception");
+    ReportThreadException(std::current_exception(), "TPlayNotesV2");
   }
 }
 

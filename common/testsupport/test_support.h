@@ -1,7 +1,9 @@
 #pragma once
-// Helpers shared by the test suites: where the sources and the shared test data are, and a
-// private temporary folder removed with its contents.
+// Helpers shared by the test suites: where the sources and the shared test data are, a private
+// temporary folder removed with its contents, and waiting for what another thread does.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,19 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Long enough for a sanitizer build on a loaded machine; only a broken test waits this long.
+inline constexpr std::chrono::milliseconds kWaitTimeout{std::chrono::seconds(20)};
+
+// Checks `done` every millisecond until it holds or `timeout` has passed; answers whether it held.
+// A test waits for another thread this way, never for a fixed time. `tick`, when given, runs
+// before each pause: a test driving a fake device's clock advances it there.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWaitTimeout,
+               const std::function<void()>& tick = {});
+
+// Checks that `holds` stays true for all of `window`: how a test sees that another thread does not
+// act (a paused run, a shut gate). A slow machine can make this check weaker, never fail it.
+bool HoldsFor(const std::function<bool()>& holds, std::chrono::milliseconds window);
 
 }  // namespace sv::test
 

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <thread>
+#include <mutex>
 
 #include "common/debug_out.h"
+#include "common/testsupport/test_support.h"
 #include "platform/alsa_log.h"
 #include "platform/seq_event.h"
 
@@ -133,27 +134,36 @@ TEST(AlsaMidiIn, ReadsFromASequencerSource) {
   const auto it = std::find(names.begin(), names.end(), "svtest keys");
   ASSERT_NE(it, names.end());
 
+  // The reader stays in its second call until the test lets it go, so that what the test sends
+  // meanwhile is read, in order, after the stop.
   std::mutex mutex;
-  std::condition_variable arrived;
+  std::condition_variable changed;
   std::vector<uint32_t> got;
+  bool holdReader = true;
   auto in = CreateAlsaMidiIn();
   EXPECT_EQ(in->Open(static_cast<int>(names.size()) + 5, nullptr), kMidiBadDeviceId);
   ASSERT_EQ(in->Open(static_cast<int>(it - names.begin()),
                      [&](uint32_t m, uint32_t) {
-                       std::lock_guard lock(mutex);
+                       std::unique_lock lock(mutex);
                        got.push_back(m);
-                       arrived.notify_all();
+                       changed.notify_all();
+                       if (got.size() == 2) changed.wait_for(lock, test::kWaitTimeout, [&] { return !holdReader; });
                      }),
             kMidiOk);
-  keyboard.Send(NoteEvent(SND_SEQ_EVENT_NOTEON, 0, 10, 10));  // before Start: not delivered
-  std::this_thread::sleep_for(50ms);
   ASSERT_EQ(in->Start(), kMidiOk);
   keyboard.Send(NoteEvent(SND_SEQ_EVENT_NOTEON, 2, 60, 100));
   keyboard.Send(ControlEvent(SND_SEQ_EVENT_PITCHBEND, 2, 0, 0));
   {
     std::unique_lock lock(mutex);
-    ASSERT_TRUE(arrived.wait_for(lock, 5s, [&] { return got.size() >= 2; }));
+    ASSERT_TRUE(changed.wait_for(lock, test::kWaitTimeout, [&] { return got.size() >= 2; }));
   }
+  EXPECT_EQ(in->Stop(), kMidiOk);
+  keyboard.Send(NoteEvent(SND_SEQ_EVENT_NOTEON, 0, 10, 10));  // after Stop: not delivered
+  {
+    std::lock_guard lock(mutex);
+    holdReader = false;
+  }
+  changed.notify_all();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(in->Close(), kMidiOk);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the reader wakes for the close";

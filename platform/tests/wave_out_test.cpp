@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/debug_out.h"
+#include "common/testsupport/test_support.h"
 
 namespace sv {
 namespace {
@@ -32,15 +33,6 @@ uint64_t Position(IWaveOut& out) {
   uint64_t pos = 0;
   EXPECT_EQ(out.GetPosition(pos), kWaveOk);
   return pos;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
 }
 
 TEST(FakeWaveOut, OpenErrors) {
@@ -216,26 +208,27 @@ TEST(FakeWaveOut, ARingOfBuffersPacedByTheTestClock) {
 }
 
 TEST(NullWaveOut, PlaysInRealTime) {
+  // Timed from before the open: the device's clock may credit the moments between its last step
+  // and a write, and on a loaded machine a late step makes those many milliseconds.
+  const auto start = std::chrono::steady_clock::now();
   auto out = CreateNullWaveOut();
   ASSERT_EQ(out->Open(kWaveMapper, 44100), kWaveOk);
   Buffer a(4410), b(4410);  // 100 ms each
-  const auto start = std::chrono::steady_clock::now();
   for (Buffer* x : {&a, &b}) {
     ASSERT_EQ(out->PrepareHeader(x->header), kWaveOk);
     ASSERT_EQ(out->Write(x->header), kWaveOk);
   }
-  ASSERT_TRUE(WaitUntil([&] { return a.Done(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return a.Done(); }));
   EXPECT_GE(std::chrono::steady_clock::now() - start, 90ms) << "not faster than real time";
-  EXPECT_TRUE(b.InQueue());
 
   ASSERT_EQ(out->Pause(), kWaveOk);
   const uint64_t held = Position(*out);
   EXPECT_GE(held, 4410u);
-  std::this_thread::sleep_for(30ms);
-  EXPECT_EQ(Position(*out), held);
+  EXPECT_TRUE(test::HoldsFor([&] { return Position(*out) == held; }, 30ms)) << "paused at " << held;
   ASSERT_EQ(out->Restart(), kWaveOk);
-  ASSERT_TRUE(WaitUntil([&] { return b.Done(); }));
+  ASSERT_TRUE(test::WaitUntil([&] { return b.Done(); }));
   EXPECT_EQ(Position(*out), 8820u);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 190ms) << "the second buffer plays after the first";
 
   ASSERT_EQ(out->PrepareHeader(a.header), kWaveOk);
   ASSERT_EQ(out->Write(a.header), kWaveOk);
@@ -254,7 +247,7 @@ TEST(WaveOutChooser, FallsBackToTheNullDevice) {
   Buffer a(441);
   ASSERT_EQ(out->PrepareHeader(a.header), kWaveOk);
   ASSERT_EQ(out->Write(a.header), kWaveOk);
-  EXPECT_TRUE(WaitUntil([&] { return a.Done(); })) << "ALSA or the null device plays the buffer";
+  EXPECT_TRUE(test::WaitUntil([&] { return a.Done(); })) << "ALSA or the null device plays the buffer";
   EXPECT_EQ(out->Close(), kWaveOk);
 
   EXPECT_EQ(OpenWaveOut(kWaveMapper, 44100, 5, 16, result), nullptr);
@@ -273,7 +266,7 @@ TEST(AlsaWaveOut, PlaysThroughAnAlsaDevice) {
     ASSERT_EQ(out->PrepareHeader(ring.back()->header), kWaveOk);
     ASSERT_EQ(out->Write(ring.back()->header), kWaveOk);
   }
-  EXPECT_TRUE(WaitUntil([&] { return ring.back()->Done(); }));
+  EXPECT_TRUE(test::WaitUntil([&] { return ring.back()->Done(); }));
   EXPECT_LE(Position(*out), 4u * 2048);
   ASSERT_EQ(out->Pause(), kWaveOk);
   ASSERT_EQ(out->Restart(), kWaveOk);

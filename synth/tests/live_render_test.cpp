@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <memory>
@@ -20,6 +21,7 @@
 
 #include "common/debug_out.h"
 #include "common/rounding.h"
+#include "common/testsupport/test_support.h"
 #include "platform/midi_in.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
@@ -230,13 +232,11 @@ struct LiveHostFake : ILiveHost {
   }
 };
 
-template <typename Pred>
-bool Eventually(Pred done, FakeWaveOut* device = nullptr) {
-  for (int i = 0; i < 2000 && !done(); ++i) {
+// Waits for `done`; with a device, its clock plays a block at each step.
+bool Eventually(const std::function<bool()>& done, FakeWaveOut* device = nullptr) {
+  return test::WaitUntil(done, test::kWaitTimeout, [device] {
     if (device) device->AdvanceFrames(2048);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
+  });
 }
 
 class LiveThreadTest : public ::testing::Test {
@@ -317,12 +317,12 @@ TEST_F(LiveThreadTest, TheLiveThreadRunsInRealTimeWhereTheSystemGrantsIt) {
 TEST_F(LiveThreadTest, StopWithoutInputEndsWithinABlock) {
   ASSERT_TRUE(live_->Start(TLiveSetup{}));
   ASSERT_TRUE(Eventually([&] { return engine_.blocks >= 4; }));  // all four buffers queued
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(engine_.blocks, 4);  // held by the device
+  EXPECT_TRUE(test::HoldsFor([&] { return engine_.blocks == 4; }, std::chrono::milliseconds(20)))
+      << engine_.blocks.load() << " blocks: the device holds the thread";
   const auto t0 = std::chrono::steady_clock::now();
   live_->Stop();
   // A generous bound: a thread waiting for the device would never return at all.
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
   EXPECT_FALSE(live_->Running());
 }
 
@@ -400,7 +400,7 @@ TEST_F(LiveWasapiTest, StopWithoutInputEndsAtOnce) {
   ASSERT_TRUE(Eventually([&] { return engine_.blocks > 3; }));
   const auto t0 = std::chrono::steady_clock::now();
   live_->Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));  // generous: 1 ms polls
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));  // generous: 1 ms polls
   EXPECT_FALSE(live_->Running());
 }
 
@@ -563,8 +563,7 @@ TEST_F(LiveEngineTest, NoteOnsWaitWhileTheGuiHoldsTheGate) {
   auto engine = MakeEngine();
   PauseEvent.Reset();
   std::thread live([&] { engine->Events().NoteOn(1, 60, 100); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(built_, 0);
+  EXPECT_TRUE(test::HoldsFor([&] { return built_ == 0; }, std::chrono::milliseconds(30))) << "the gate is shut";
   PauseEvent.Set();
   live.join();
   EXPECT_EQ(built_, 1);

@@ -1,13 +1,15 @@
 // The MP3 player over the fake device (its clock driven by the test) and over a float sink.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "common/testsupport/test_support.h"
 #include "song/id3v2.h"
 #include "synth/mp3_player.h"
 #include "synth/synth_tables.h"
@@ -56,13 +58,11 @@ struct Song {
   }
 };
 
-template <typename Pred>
-bool WaitFor(Pred done, FakeWaveOut* device = nullptr, uint32_t stepMs = 20) {
-  for (int i = 0; i < 3000 && !done(); ++i) {
+// Waits for `done`; with a device, its clock moves on by `stepMs` at each step.
+bool WaitFor(const std::function<bool()>& done, FakeWaveOut* device = nullptr, uint32_t stepMs = 20) {
+  return test::WaitUntil(done, test::kWaitTimeout, [device, stepMs] {
     if (device) device->AdvanceMs(stepMs);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
+  });
 }
 
 TEST(MP3Fade, FadeOutRampsToSilence) {

@@ -342,8 +342,10 @@ TEST_F(SequencerTest, DeviceRunIsPacedByTheRingAndFades) {
   auto r = TRender::Create(s.song, host_, options_, false);
   ASSERT_NE(host_.device(), nullptr);
   // Without the device playing, the sequencer fills the ring and waits.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(r->FramesOutput(), kRingBuffers * kBlockFrames);
+  ASSERT_TRUE(test::WaitUntil([&] { return r->FramesOutput() >= kRingBuffers * kBlockFrames; }));
+  EXPECT_TRUE(test::HoldsFor([&] { return r->FramesOutput() == kRingBuffers * kBlockFrames; },
+                             std::chrono::milliseconds(100)))
+      << r->FramesOutput() << " frames";
   FakeWaveOut* device = host_.device();
   std::vector<uint8_t> played;
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
@@ -393,15 +395,15 @@ TEST_F(SequencerTest, PauseHoldsTheRunAndResumeContinues) {
     host_.device()->AdvanceFrames(kBlockFrames);
   }
   r->Pause();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const int64_t held = r->FramesOutput();
   for (int i = 0; i < 30; ++i) {
     host_.gui.PumpFor(1);
     host_.device()->AdvanceFrames(kBlockFrames);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   // A paused run renders at most what was pending before the next event.
-  EXPECT_LE(r->FramesOutput(), held + 11 * kBlockFrames);
+  EXPECT_TRUE(test::HoldsFor([&] { return r->FramesOutput() <= held + 11 * kBlockFrames; },
+                             std::chrono::milliseconds(100)))
+      << r->FramesOutput() << " frames, " << held << " when paused";
   EXPECT_LT(r->FramesOutput(), 10 * 44100);
   r->Resume();
   EXPECT_TRUE(host_.RunUntilEnded());

@@ -2,12 +2,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/testsupport/test_support.h"
@@ -233,8 +231,7 @@ TEST_F(WasapiTest, NullEndpointPlaysInRealTime) {
   EXPECT_EQ(lib_.idle(h, RecordFill), 0);
   EXPECT_EQ(lib_.start(h), 0);
   // The 20 ms buffer drains while the device plays; how long that takes is for the benchmarks.
-  for (int i = 0; i < 2000 && lib_.idle(h, RecordFill) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(sv::test::WaitUntil([&] { return lib_.idle(h, RecordFill) != 0; }));
   EXPECT_EQ(g_fill.calls, 1);
   EXPECT_GT(g_fill.frames, 64u);
   EXPECT_LE(g_fill.frames, 882u);
@@ -254,10 +251,10 @@ TEST_F(WasapiTest, AlsaStreamRunsOnANamedPcm) {
   unsetenv("SONAVELL_WASAPI_ALSA_PCM");
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(lib_.start(h), 0);
-  for (int i = 0; i < 2000 && g_fill.calls < 3; ++i) {
+  EXPECT_TRUE(sv::test::WaitUntil([&] {
     lib_.idle(h, RecordFill);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return g_fill.calls >= 3;
+  }));
   EXPECT_EQ(g_fill.calls, 3);
   EXPECT_GT(g_fill.frames, 64u);
   EXPECT_EQ(lib_.stop(h), 0);

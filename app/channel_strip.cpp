@@ -1,0 +1,298 @@
+#include "app/channel_strip.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <filesystem>
+
+#include "app/level_scales.h"
+#include "app/meter_widgets.h"
+#include "app/program_icons.h"
+#include "app/program_state.h"
+#include "song/midi_io.h"
+#include "synth/controllers.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/sequencer.h"
+
+namespace sv {
+
+std::array<TChnlCtrlFrame*, 16> ChnlCtrls{};
+std::array<TChnlCtrlFrame*, 16> SavedChnlCtrls{};
+
+namespace {
+constexpr auto kRelaxed = std::memory_order_relaxed;
+}
+
+QString ButtonText(const std::string& name) { return QString::fromStdString(name).replace("&", "&&"); }
+
+TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
+    : QFrame(parent), ch_(ch), host_(host) {
+  setObjectName(QString("ChnlCtrlFrame%1").arg(ch));
+  setFixedSize(kWidth, kHeight);
+  setStyleSheet("sv--TChnlCtrlFrame { background: #1f3b3b; border: 1px solid #2f5f5f; border-radius: 6px; }");
+
+  txtChannel = new QLabel(QString::asprintf("Ch %.2d", ch + 1), this);
+  txtChannel->setGeometry(4, 3, 88, 16);
+  txtChannel->setAlignment(Qt::AlignCenter);
+  txtChannel->setStyleSheet(QString("color: %1; font-weight: bold;").arg(kGold.name()));
+
+  btnSoundFont = new QPushButton(this);
+  btnSoundFont->setObjectName("btnSoundFont");
+  btnSoundFont->setGeometry(3, 21, 90, 32);
+  laSoundFont = new QLabel(btnSoundFont);  // the file name word-wrapped on the button
+  laSoundFont->setTextFormat(Qt::PlainText);
+  laSoundFont->setWordWrap(true);
+  laSoundFont->setAlignment(Qt::AlignCenter);
+  laSoundFont->setAttribute(Qt::WA_TransparentForMouseEvents);
+  laSoundFont->setGeometry(2, 1, 86, 30);
+  QFont small = font();
+  small.setPointSizeF(small.pointSizeF() * 0.8);
+  laSoundFont->setFont(small);
+
+  btnPreset = new QPushButton(this);
+  btnPreset->setObjectName("btnPreset");
+  btnPreset->setGeometry(3, 56, 90, 24);
+  btnPreset->setFont(small);
+
+  laVolume = new QLabel("1.00", this);
+  laVolume->setObjectName("laVolume");
+  laVolume->setGeometry(0, 84, kWidth, 18);
+  laVolume->setAlignment(Qt::AlignCenter);
+  laVolume->setFont(small);
+
+  rVolLeftLED = new TLedMeter(5.8, 4.8, this);
+  rVolLeftLED->setGeometry(6, 107, 18, 199);
+  rVolRightLED = new TLedMeter(5.8, 4.8, this);
+  rVolRightLED->setGeometry(75, 107, 18, 199);
+  im_LinScale = new TVolumeFader(this);
+  im_LinScale->setObjectName("im_LinScale");
+  im_LinScale->move(23, 107);
+
+  cbMute = new QCheckBox("M", this);
+  cbMute->setObjectName("cbMute");
+  cbMute->setGeometry(8, 312, 40, 20);
+  cbSolo = new QCheckBox("S", this);
+  cbSolo->setObjectName("cbSolo");
+  cbSolo->setGeometry(52, 312, 40, 20);
+  cbLoudness = new QCheckBox(this);
+  cbLoudness->setObjectName("cbLoudness");
+  QFont tiny = font();
+  tiny.setPointSizeF(tiny.pointSizeF() * 0.7);
+  cbLoudness->setGeometry(2, 336, 56, 22);
+  cbLoudness->setFont(tiny);
+  popLoudness = new QComboBox(this);
+  popLoudness->setObjectName("popLoudness");
+  popLoudness->setGeometry(57, 336, 37, 22);
+  popLoudness->setFont(tiny);
+  popLoudness->setStyleSheet("QComboBox { padding-left: 3px; } QComboBox::drop-down { width: 10px; }");
+  for (const char* item : kLoudnessItems) popLoudness->addItem(item);
+  popLoudness->setEnabled(false);
+  btnFX = new QPushButton(this);
+  btnFX->setObjectName("btnFX");
+  btnFX->setGeometry(3, 362, 90, 24);
+  btnPan0 = new QPushButton("Pan: 0", this);
+  btnPan0->setObjectName("btnPan0");
+  btnPan0->setGeometry(3, 388, 90, 22);
+  btnPan0->setFont(small);
+  tbPan = new QSlider(Qt::Horizontal, this);
+  tbPan->setObjectName("tbPan");
+  tbPan->setRange(-50, 50);
+  tbPan->setGeometry(6, 412, 84, 20);
+
+  connect(im_LinScale, &TVolumeFader::pressedAt, this, &TChnlCtrlFrame::FaderAt);
+  connect(im_LinScale, &TVolumeFader::movedTo, this, &TChnlCtrlFrame::FaderAt);
+  connect(im_LinScale, &TVolumeFader::released, this, [this] { im_LinScale->SetGlow(false); });
+  connect(cbMute, &QCheckBox::clicked, this, &TChnlCtrlFrame::cbMuteChange);
+  connect(cbSolo, &QCheckBox::clicked, this, &TChnlCtrlFrame::cbSoloChange);
+  connect(cbLoudness, &QCheckBox::clicked, this, &TChnlCtrlFrame::LoudnessChange);
+  connect(popLoudness, &QComboBox::activated, this, &TChnlCtrlFrame::LoudnessChange);
+  connect(tbPan, &QSlider::valueChanged, this, &TChnlCtrlFrame::tbPanChange);
+  connect(btnPan0, &QPushButton::clicked, this, [this] { SetPanValue(0); });
+  connect(btnSoundFont, &QPushButton::clicked, this, [this] { emit soundFontClicked(ch_); });
+  connect(btnPreset, &QPushButton::clicked, this, [this] { emit presetClicked(ch_); });
+  connect(btnFX, &QPushButton::clicked, this, [this] { emit effectsClicked(ch_); });
+
+  ChnlStrips[ch].Present.store(true, kRelaxed);
+  ChnlStrips[ch].VSTEffsenabled.store(true, kRelaxed);
+  RetranslateUi();
+  SetVolumeScale(VolumeDbScale ? 1 : 0);
+  SetVolumeValue(1);
+}
+
+TChnlCtrlFrame::~TChnlCtrlFrame() {
+  if (ChnlCtrls[ch_] == this) ChnlCtrls[ch_] = nullptr;
+}
+
+void TChnlCtrlFrame::RetranslateUi() {
+  //% "Loudness"
+  cbLoudness->setText(qtTrId("TChnlCtrlFrame.cbLoudness"));
+  //% "\"Loudness\" acts as a smoothing function for sound peaks"
+  cbLoudness->setToolTip(qtTrId("TChnlCtrlFrame.cbLoudness.Hint"));
+  //% "Effects"
+  btnFX->setText(qtTrId("TChnlCtrlFrame.btnFX"));
+}
+
+void TChnlCtrlFrame::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QFrame::changeEvent(event);
+}
+
+void TChnlCtrlFrame::FaderAt(int y) {
+  SetVolumeValue(FaderVolumeAt(y, VolScale != 0));
+  im_LinScale->SetGlow(true);
+  host_.ArrHasChanged();
+}
+
+void TChnlCtrlFrame::SetVolumeValue(float v) {
+  const TFaderPosition p = FaderPositionOf(v, VolScale != 0);
+  cVolume[ch_].store(p.Volume, kRelaxed);
+  laVolume->setText(QString::fromStdString(FaderText(p, VolScale != 0)));
+  im_LinScale->SetKnobY(p.Y);
+  emit volumeSet(ch_, std::clamp(v, 0.0f, 2.0f));
+}
+
+float TChnlCtrlFrame::Volume() const { return cVolume[ch_].load(kRelaxed); }
+
+void TChnlCtrlFrame::SetVolumeScale(int scale) {
+  VolScale = scale;
+  im_LinScale->SetDbScale(scale != 0);
+  SetVolumeValue(Volume());
+}
+
+void TChnlCtrlFrame::SetPanValue(int pan) {
+  tbPan->setValue(pan);
+  tbPanChange(tbPan->value());
+}
+
+int TChnlCtrlFrame::Pan() const { return cPan[ch_].load(kRelaxed); }
+
+void TChnlCtrlFrame::tbPanChange(int value) {
+  cPan[ch_].store(static_cast<int8_t>(value), kRelaxed);
+  SetChannelPanValue(ch_, static_cast<int8_t>(value));
+  btnPan0->setText(QString::fromStdString(PanText(value)));
+  host_.ArrHasChanged();
+}
+
+void TChnlCtrlFrame::ResetVolumes() {
+  NewVolLevel_L = NewVolLevel_R = 0;
+  rVolLeftLED->SetLevel(0);
+  rVolRightLED->SetLevel(0);
+  rVolLeftLED->ResetHolds(1);
+  rVolRightLED->ResetHolds(1);
+}
+
+void TChnlCtrlFrame::ShowLevels(float left, float right) {
+  NewVolLevel_L = left;
+  NewVolLevel_R = right;
+  rVolLeftLED->FadeStep();
+  rVolRightLED->FadeStep();
+  rVolLeftLED->SetLevel(left);
+  rVolRightLED->SetLevel(right);
+}
+
+void TChnlCtrlFrame::FadeLevels() {
+  rVolLeftLED->FadeStep();
+  rVolRightLED->FadeStep();
+}
+
+void TChnlCtrlFrame::SetMuted(bool muted) {
+  cbMute->setChecked(muted);
+  rVolLeftLED->SetDark(muted);
+  rVolRightLED->SetDark(muted);
+}
+
+void TChnlCtrlFrame::SetSolo(bool solo) { cbSolo->setChecked(solo); }
+bool TChnlCtrlFrame::Muted() const { return cbMute->isChecked(); }
+bool TChnlCtrlFrame::Solo() const { return cbSolo->isChecked(); }
+
+void TChnlCtrlFrame::cbMuteChange() {
+  const bool muted = cbMute->isChecked();
+  ChnlMuted[ch_].store(muted, kRelaxed);
+  SetMuted(muted);
+  // Unmuting while another channel is in solo ends the solo; the other channels stay muted.
+  if (const int solo = SoloChnl.load(kRelaxed); !muted && solo >= 0) {
+    if (ChnlCtrls[solo] != nullptr) ChnlCtrls[solo]->SetSolo(false);
+    SoloChnl.store(-1, kRelaxed);
+  }
+  host_.MutesChanged();
+  host_.ArrHasChanged();
+}
+
+void TChnlCtrlFrame::cbSoloChange() {
+  const bool solo = cbSolo->isChecked();
+  SoloChnl.store(solo ? ch_ : -1, kRelaxed);
+  if (solo) SetMuted(false);
+  for (TChnlCtrlFrame* s : ChnlCtrls) {
+    if (s == nullptr || s == this) continue;
+    s->SetSolo(false);
+    s->SetMuted(solo);
+  }
+  if (MuteChnl4 && !solo && ChnlCtrls[3] != nullptr) ChnlCtrls[3]->SetMuted(true);
+  for (int i = 0; i < kMidiChannels; ++i)
+    if (ChnlCtrls[i] != nullptr) ChnlMuted[i].store(ChnlCtrls[i]->Muted(), kRelaxed);
+  host_.MutesChanged();
+  host_.ArrHasChanged();
+}
+
+void TChnlCtrlFrame::LoudnessChange() {
+  const float amount = popLoudness->currentText().toFloat();
+  Loudness(ch_).store(cbLoudness->isChecked() ? amount : -amount, kRelaxed);
+  popLoudness->setEnabled(cbLoudness->isChecked());
+  host_.ArrHasChanged();
+}
+
+void TChnlCtrlFrame::SetLoudnessDisplay(float loudness) {
+  cbLoudness->setChecked(loudness > 0);
+  popLoudness->setEnabled(loudness > 0);
+  popLoudness->setCurrentIndex(LoudnessItemIndex(loudness));
+}
+
+void TChnlCtrlFrame::ShowPresetName(RPresetDataPtr preset) {
+  const QString name = preset != nullptr ? QString::fromStdString(preset->PresetName) : QString("N/A");
+  // Long names are cut with an ellipsis; the hint shows the whole name.
+  const QString shown = btnPreset->fontMetrics().elidedText(name, Qt::ElideRight, btnPreset->width() - 8);
+  btnPreset->setText(QString(shown).replace("&", "&&"));
+  btnPreset->setToolTip(name);
+}
+
+void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {
+  laSoundFont->setText(QString::fromStdString(std::filesystem::path(path).filename().string()));
+}
+
+void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
+  if (selP == nullptr) return;
+  const int current = LiveMode ? 0 : ChnlProgIndex[ch_].load(kRelaxed);
+  if (selRow >= current) ShowPresetName(selP);
+  if (LiveMode) {
+    PendingPresets[ch_].store(PackPendingPreset(static_cast<uint8_t>(selP->Bank), static_cast<uint8_t>(selP->Preset)));
+    return;
+  }
+  // A channel with notes and no program change has no list entry: only its current preset changes.
+  if (!MidiIO || MidiIO->ChnlProgs[ch_].empty() || selRow >= static_cast<int>(MidiIO->ChnlProgs[ch_].size())) {
+    if (ChnlPresets[ch_].load() == selP) return;
+    host_.ArrHasChanged();
+    ChnlPresets[ch_].store(selP);
+    return;
+  }
+  TArrProg& entry = MidiIO->ChnlProgs[ch_][static_cast<size_t>(selRow)];
+  if (entry.P == nullptr) entry.P = ChnlPresets[ch_].load();
+  if (entry.P == selP) return;
+  host_.ArrHasChanged();
+  const bool isCurrent = selRow == current;
+  // Pause for the change, and resume only a pause of our own: a user's pause stays.
+  ownPause_ = isCurrent && Playing && !Paused;
+  if (ownPause_) host_.PlayPauseExecute();
+  entry.Bank = static_cast<uint8_t>(selP->Bank);
+  entry.Prst = static_cast<uint8_t>(selP->Preset);
+  entry.P = LookupChannelPreset(static_cast<uint8_t>(ch_), entry.Bank, entry.Prst, true);
+  if (isCurrent) ChnlPresets[ch_].store(entry.P);
+  if (ownPause_ && Paused) host_.PlayPauseExecute();
+  ownPause_ = false;
+}
+
+}  // namespace sv

@@ -1,0 +1,114 @@
+#pragma once
+// TChnlCtrlFrame: the mixer column of one MIDI channel: volume fader with its rule, two LED meters,
+// pan, mute and solo, loudness with its amount, and the buttons of the channel's SoundFont, preset
+// and effects. It writes the engine's channel values (cVolume, cPan, ChnlMuted, SoloChnl,
+// Loudness, ChnlStrips); check boxes and the amount chooser act only on the user's input.
+#include <QFrame>
+#include <array>
+
+#include "soundfont/sf2_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+namespace sv {
+
+class TLedMeter;
+class TVolumeFader;
+
+// What a strip needs of the window that holds it.
+class IChannelStripHost {
+ public:
+  virtual ~IChannelStripHost() = default;
+  virtual void ArrHasChanged() = 0;
+  virtual void PlayPauseExecute() = 0;
+  // A mute or solo changed: the overview and the note strips show it.
+  virtual void MutesChanged() = 0;
+};
+
+class TChnlCtrlFrame : public QFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 96, kHeight = 436;
+
+  TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent = nullptr);
+  ~TChnlCtrlFrame() override;
+
+  int Ch() const { return ch_; }
+  int VolScale = 0;  // 0 linear, 1 dB
+  int numProgs = 1;
+  float NewVolLevel_L = 0, NewVolLevel_R = 0;
+  bool VSTEffsexpanded = false;
+  int8_t cPitch = 0;
+
+  void SetVolumeValue(float v);
+  float Volume() const;
+  void SetPanValue(int pan);
+  int Pan() const;
+  void SetVolumeScale(int scale);
+  void ResetVolumes();
+  // A level snapshot of the channel: the meters take it and fade one step.
+  void ShowLevels(float left, float right);
+  void FadeLevels();
+  // Program-side state changes (no handler runs).
+  void SetMuted(bool muted);
+  void SetSolo(bool solo);
+  bool Muted() const;
+  bool Solo() const;
+  void SetLoudnessDisplay(float loudness);
+  void ShowPresetName(RPresetDataPtr preset);
+  void ShowSoundFontName(const std::string& path);
+  // The preset tree popup's choice for program-list row selRow.
+  void ChangePreset(RPresetDataPtr selP, int selRow);
+
+  // Controls, named as the form names them.
+  QLabel* txtChannel;
+  QPushButton* btnSoundFont;
+  QLabel* laSoundFont;
+  QPushButton* btnPreset;
+  QLabel* laVolume;
+  TVolumeFader* im_LinScale;
+  TLedMeter* rVolLeftLED;
+  TLedMeter* rVolRightLED;
+  QCheckBox* cbMute;
+  QCheckBox* cbSolo;
+  QCheckBox* cbLoudness;
+  QComboBox* popLoudness;
+  QPushButton* btnFX;
+  QPushButton* btnPan0;
+  QSlider* tbPan;
+
+ signals:
+  void soundFontClicked(int ch);
+  void presetClicked(int ch);
+  void effectsClicked(int ch);
+  void volumeSet(int ch, float volume);  // the channel effects window mirrors it
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FaderAt(int y);
+  void cbMuteChange();
+  void cbSoloChange();
+  void LoudnessChange();
+  void tbPanChange(int value);
+  void RetranslateUi();
+
+  int ch_;
+  IChannelStripHost& host_;
+  bool ownPause_ = false;
+};
+
+// The strips of the loaded song (null where a channel has none), and those set aside in live mode.
+extern std::array<TChnlCtrlFrame*, 16> ChnlCtrls;
+extern std::array<TChnlCtrlFrame*, 16> SavedChnlCtrls;
+
+// A name as a button shows it: every "&" doubled.
+QString ButtonText(const std::string& name);
+
+}  // namespace sv

@@ -1,0 +1,33 @@
+#pragma once
+// The texts in which effect settings are stored: fields separated by ";", numbers written with the
+// user's decimal separator. A field applies only when it parses, with either separator, to a finite
+// value inside its knob's range, so a damaged or hostile setting cannot put NaN or an absurd gain
+// into the effects.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv {
+
+struct TValueRange {
+  double Min, Max;
+};
+
+// PreGain, Threshold, Knee, Ratio, Attack, Release.
+inline constexpr std::array<TValueRange, 6> kCompressorRanges{{{0, 10}, {-50, 10}, {0, 40}, {0, 20}, {0, 1}, {0, 1}}};
+// Chorus1Mix, Chorus2Mix, Chorus1Fq, Chorus2Fq.
+inline constexpr std::array<TValueRange, 4> kChorusRanges{{{0, 1}, {0, 1}, {0, 10}, {0, 10}}};
+constexpr int kEqMaxGainDb = 15;
+
+// The fields of a stored text; `maxFields` > 0 keeps the rest of the text, separators included,
+// in the last field (a preset name may hold ";").
+std::vector<std::string> SplitEffectFields(std::string_view text, size_t maxFields = 0);
+
+// A number in the range, or nothing.
+std::optional<double> ParseEffectValue(std::string_view field, TValueRange range);
+// An equaliser gain: an integer of -128..127, limited to +-15 dB; nothing otherwise.
+std::optional<int> ParseEqualizerGain(std::string_view field);
+
+}  // namespace sv

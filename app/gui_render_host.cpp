@@ -1,0 +1,148 @@
+#include "app/gui_render_host.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include "app/main_window.h"
+#include "app/message_bus.h"
+#include "app/program_state.h"
+#include "browser/level_queue.h"
+#include "song/midi_io.h"
+#include "synth/sequencer.h"
+#include "synth/synth_tables.h"
+
+namespace sv {
+
+TChannelPresetLookup PresetLookup;
+
+TDeviceFactory DefaultDeviceFactory() {
+  return [](int device, uint32_t rate, WaveResult& result) { return OpenWaveOut(device, rate, 2, 16, result); };
+}
+
+void RunOnGui(std::function<void()> f, bool wait) {
+  if (QThread::currentThread() == qApp->thread()) {
+    f();
+    return;
+  }
+  QMetaObject::invokeMethod(qApp, std::move(f), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+TGuiRenderHost::TGuiRenderHost(TfSVMainWin2& window, TDeviceFactory devices)
+    : window_(window), poster_(window, MessageBus()), devices_(std::move(devices)) {}
+
+TGuiRenderHost::~TGuiRenderHost() { EndFollower(); }
+
+void TGuiRenderHost::SetProgress(int percent) { window_.SetProgress(static_cast<float>(percent)); }
+void TGuiRenderHost::ShowWaitForm(int kind) { window_.ShowAniWaitForm(kind); }
+void TGuiRenderHost::UpdateWaitForm(int percent) { window_.UpdateWaitForm(percent); }
+void TGuiRenderHost::ShowStatus(const std::string& text) { window_.ShowStatus(QString::fromStdString(text)); }
+void TGuiRenderHost::ShowWritingFile(const std::string& bareName) { window_.ShowWritingFile(bareName); }
+void TGuiRenderHost::RenderEnded(bool toFile) { window_.RenderEnded(toFile); }
+
+// The follower of the run is made here, on the GUI thread while the run is set up, since its device
+// is known now; the sequencer starts it from its own thread when its loop begins.
+std::unique_ptr<IWaveOut> TGuiRenderHost::OpenDevice(int device, uint32_t rate, WaveResult& result) {
+  EndFollower();
+  auto out = devices_(device, rate, result);
+  if (out == nullptr || !MidiIO) return out;
+  TFollowerSources src;
+  src.Song = MidiIO.get();
+  src.Device = out.get();
+  src.BPMFactors = [] {
+    TRender* r = RenderThread.load();
+    return r != nullptr ? r->BPMFactors() : std::vector<TBPMFactor>{};
+  };
+  src.RunGoesOn = [] { return !StopPlaying.load() && RenderThread.load() != nullptr; };
+  src.Levels = &VolLevelQueue;
+  src.SkipSilenceStart = skipSilence_;
+  src.SampleRate = SampleRate;
+  src.BlockSize = kBlockFrames;
+  src.TempoFactor = TempoFactor.load();
+  follower_ = std::make_unique<TRealTimeThread>(std::move(src), poster_);
+  return out;
+}
+
+void TGuiRenderHost::StartFollower() {
+  if (follower_) follower_->Start();
+}
+
+void TGuiRenderHost::PauseFollower() {
+  if (follower_) follower_->Pause();
+}
+
+void TGuiRenderHost::ContinueFollower() {
+  if (follower_) follower_->Continue();
+}
+
+void TGuiRenderHost::FollowerGoToPos(int when) {
+  if (follower_) follower_->GoToPos(when);
+}
+
+// The follower object stays until the next run replaces it: End only stops its thread.
+void TGuiRenderHost::EndFollower() {
+  if (follower_) follower_->End();
+  poster_.DropPending();
+}
+
+bool TGuiRenderHost::FollowerRunning() { return follower_ && follower_->Running(); }
+
+std::string TGuiRenderHost::LyricText(int i) {
+  return window_.Views.KaraokeLyricText ? window_.Views.KaraokeLyricText(i) : std::string();
+}
+
+bool TGuiRenderHost::LyricStartsLine(int i) { return AskHook(window_.Views.KaraokeLyricStartsLine, i); }
+
+std::string TGuiRenderHost::ChordText(int i) {
+  return window_.Views.KaraokeChordText ? window_.Views.KaraokeChordText(i) : std::string();
+}
+
+void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
+void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
+
+void TGuiRenderHost::SetChannelProgIndex(int channel, int index) {
+  if (channel >= 0 && channel < kMidiChannels) ChnlProgIndex[channel] = static_cast<uint16_t>(index);
+}
+
+const IPresetZones* TGuiRenderHost::ZonesOf(RPresetData* preset) {
+  if (preset == nullptr) return nullptr;
+  std::lock_guard lock(zonesMutex_);
+  auto& z = zones_[preset];
+  if (!z) z = std::make_unique<TSf2PresetZones>(*preset);
+  return z.get();
+}
+
+void TGuiRenderHost::ForgetZones() {
+  std::lock_guard lock(zonesMutex_);
+  zones_.clear();
+}
+
+void TGuiMP3Host::PositionMs(float ms) {
+  QMetaObject::invokeMethod(&window_, [this, ms] {
+    window_.SetProgressAudio(ms);
+    emit MessageBus().mp3PositionMs(ms);
+  }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::LevelSnapshot(const TVolLevel& level) { VolLevelQueue.Push(level); }
+
+void TGuiMP3Host::LyricIndex(int index) {
+  QMetaObject::invokeMethod(&window_, [index] { emit MessageBus().lyricIndex(index); }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::ShowChord(int index) {
+  QMetaObject::invokeMethod(&window_, [index] { emit MessageBus().mp3Chord(index); }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::ResetKaraoke() {
+  QMetaObject::invokeMethod(&window_, [] { emit MessageBus().resetKaraoke(); }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::Progress(int percent) {
+  QMetaObject::invokeMethod(&window_, [this, percent] { window_.UpdateWaitForm(percent); }, Qt::QueuedConnection);
+}
+
+void TGuiMP3Host::PlaybackEnded() {
+  QMetaObject::invokeMethod(&window_, [this] { window_.PlayThreadTerminated(); }, Qt::QueuedConnection);
+}
+
+}  // namespace sv

@@ -1,0 +1,93 @@
+#pragma once
+// The program's side of the sequencer (IRenderHost) and of the MP3 player (IMP3PlayerHost): calls
+// from their threads reach the main window on the GUI thread, the follower is created and steered
+// here, presets come from the SoundFont list, voices from the SoundFont library's zones.
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "browser/follower.h"
+#include "browser/follower_poster.h"
+#include "synth/channel_preset_lookup.h"
+#include "synth/mp3_player.h"
+#include "synth/render_host.h"
+#include "synth/sf2_preset_zones.h"
+
+namespace sv {
+
+class TfSVMainWin2;
+
+// The program's preset lookup: the loaded song and the picker of the choosers in its context.
+extern TChannelPresetLookup PresetLookup;
+
+// Opens the sound device a run plays to; tests give the null device or a fake.
+using TDeviceFactory = std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)>;
+TDeviceFactory DefaultDeviceFactory();
+
+// Runs f on the GUI thread: at once when called there, else queued (and, with wait, waited for).
+void RunOnGui(std::function<void()> f, bool wait);
+
+class TGuiRenderHost : public IRenderHost {
+ public:
+  TGuiRenderHost(TfSVMainWin2& window, TDeviceFactory devices);
+  ~TGuiRenderHost() override;
+
+  void RunOnGuiThread(std::function<void()> f, bool wait) override { RunOnGui(std::move(f), wait); }
+  void SetProgress(int percent) override;
+  void ShowWaitForm(int kind) override;
+  void UpdateWaitForm(int percent) override;
+  void ShowStatus(const std::string& text) override;
+  void ShowWritingFile(const std::string& bareName) override;
+  void RenderEnded(bool toFile) override;
+
+  void StartFollower() override;
+  void PauseFollower() override;
+  void ContinueFollower() override;
+  void FollowerGoToPos(int when) override;
+  void EndFollower() override;
+  bool FollowerRunning() override;
+
+  std::string LyricText(int i) override;
+  bool LyricStartsLine(int i) override;
+  std::string ChordText(int i) override;
+  void ResetLyrics() override;
+  void NoteStripsPlaying(bool on) override;
+  void SetChannelProgIndex(int channel, int index) override;
+  IPresetLookup* Presets() override { return &PresetLookup; }
+  const IPresetZones* ZonesOf(RPresetData* preset) override;
+  std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) override;
+
+  // The zones of freed SoundFonts must go: called when no run plays.
+  void ForgetZones();
+  void SetSkipSilence(bool on) { skipSilence_ = on; }
+  // The follower's position (what the listener hears), 0 without a follower.
+  int FollowTick() const { return follower_ ? follower_->FollowTick() : 0; }
+
+ private:
+  TfSVMainWin2& window_;
+  TFollowerPoster poster_;
+  TDeviceFactory devices_;
+  bool skipSilence_ = false;
+  std::unique_ptr<TRealTimeThread> follower_;
+  std::mutex zonesMutex_;
+  std::map<const RPresetData*, std::unique_ptr<TSf2PresetZones>> zones_;
+};
+
+class TGuiMP3Host : public IMP3PlayerHost {
+ public:
+  explicit TGuiMP3Host(TfSVMainWin2& window) : window_(window) {}
+  void PositionMs(float ms) override;
+  void LevelSnapshot(const TVolLevel& level) override;
+  void LyricIndex(int index) override;
+  void ShowChord(int index) override;
+  void ResetKaraoke() override;
+  void Progress(int percent) override;
+  void PlaybackEnded() override;
+
+ private:
+  TfSVMainWin2& window_;
+};
+
+}  // namespace sv

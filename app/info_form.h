@@ -1,0 +1,55 @@
+#pragma once
+// TfInfo: the program's own modal message box. One form serves every kind: plain messages with OK
+// (information or error symbol) and questions with Yes/No or Yes/No/Cancel (question symbol).
+// It is the program's IUserDialogs; a call from another thread runs on the GUI thread and waits.
+#include <QDialog>
+#include <functional>
+
+#include "common/user_dialogs.h"
+
+class QLabel;
+class QPushButton;
+
+namespace sv {
+
+class TfInfo : public QDialog, public IUserDialogs {
+  Q_OBJECT
+
+ public:
+  // The modal results of the buttons.
+  enum : int { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+  static constexpr int kWidth = 424, kHeight = 124;
+
+  explicit TfInfo(QWidget* parent = nullptr);
+
+  void ShowInfoBox(const std::string& text, bool isError) override;
+  DialogResult ShowYesNo(const std::string& text) override;
+  DialogResult ShowYesNoCancel(const std::string& text) override;
+  // Wider while a long question is asked (500), back to kWidth afterwards.
+  void SetBoxWidth(int width);
+
+  QLabel* txtInfo;
+  QLabel* CircleInfo;
+  QLabel* CircleError;
+  QLabel* CircleWhat;
+  QPushButton* btnOK;
+  QPushButton* btnYes;
+  QPushButton* btnNo;
+  QPushButton* btnCancel;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  enum class Kind { Info, Error, YesNo, YesNoCancel };
+  int ShowModal(const std::string& text, Kind kind);
+  int OnGuiThread(const std::function<int()>& f);
+  void RetranslateUi();
+  void LayoutButtons();
+};
+
+// The box that ShowInfoBox and the questions use; set by the main block.
+extern TfInfo* fInfo;
+
+}  // namespace sv

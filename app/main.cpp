@@ -1,0 +1,51 @@
+// The program's main block: the application, the message box, the single-instance test, the
+// windows in their order, the message loop.
+#include <memory>
+
+#include "app/about_form.h"
+#include "app/application.h"
+#include "app/exception_form.h"
+#include "app/info_form.h"
+#include "app/main_window.h"
+#include "app/signal_close.h"
+#include "common/user_dialogs.h"
+#include "platform/single_instance.h"
+#include "soundfont/sf2_riff.h"
+
+int main(int argc, char** argv) {
+  using namespace sv;
+  TSonavellApplication app(argc, argv);
+  InitProgramModules();
+  ApplyProgramStyle(app);
+  InstallBaseTranslation(app);
+
+  // The message box exists before any window: the single-instance test may need it.
+  auto info = std::make_unique<TfInfo>();
+  fInfo = info.get();
+  SetUserDialogs(info.get());
+  SetSoundFontInfoBox([](std::string_view text) { ShowInfoBox(std::string(text), false); });
+
+  // Taken here, before any window: two starts cannot both pass.
+  if (IsAlreadyRunning()) return 0;
+
+  // From here on an exception that reaches the top is offered as a crash report.
+  InstallCrashHandler();
+
+  int rc = 0;
+  {
+    TfSVMainWin2 window(DefaultMainWindowEnv(QApplication::arguments().mid(1)));
+    window.FormCreate();
+    if (!window.Terminated()) {
+      window.CreateForms();
+      TSignalCloser closer(&window);
+      window.show();
+      rc = QApplication::exec();
+    }
+  }
+  UninstallCrashHandler();
+  SetSoundFontInfoBox(nullptr);
+  SetUserDialogs(nullptr);
+  fInfo = nullptr;
+  ProgramInstanceMarker().Release();
+  return rc;
+}

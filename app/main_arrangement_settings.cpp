@@ -1,0 +1,86 @@
+#include "app/main_arrangement_settings.h"
+
+#include "app/channel_strip.h"
+#include "common/file_names.h"
+#include "soundfont/soundfont_list.h"
+#include "synth/controllers.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/sequencer.h"
+#include "synth/vst/vst_host.h"
+
+namespace sv {
+namespace {
+constexpr auto kRelaxed = std::memory_order_relaxed;
+}
+
+TMainArrangementSettings::TMainArrangementSettings(TVstLoadPolicy policy)
+    : TEngineArrangementSettings(std::move(policy)) {}
+
+float TMainArrangementSettings::Loudness(int bus) const { return sv::Loudness(bus).load(kRelaxed); }
+
+void TMainArrangementSettings::SetLoudness(int bus, float v) { sv::Loudness(bus).store(v, kRelaxed); }
+
+TArrMasterMix TMainArrangementSettings::MasterMix() const {
+  // The balance is stored as the pan of -2..2 that gives the two gains.
+  const float pan = BalanceR.load(kRelaxed) - BalanceL.load(kRelaxed);
+  return {MasterPitch.load(kRelaxed), MasterVolume.load(kRelaxed), pan, TempoFactor.load(kRelaxed)};
+}
+
+void SetMasterBalance(float v) {
+  const float left = v > 0 ? 2 - (v + 2) / 2 : (2 - v) / 2;
+  BalanceL.store(left, kRelaxed);
+  BalanceR.store(2 - left, kRelaxed);
+}
+
+void TMainArrangementSettings::SetMasterMix(const TArrMasterMix& v) {
+  MasterPitch.store(v.Pitch, kRelaxed);
+  MasterVolume.store(v.Volume, kRelaxed);
+  SetMasterBalance(v.Pan);
+  TempoFactor.store(v.TempoFactor, kRelaxed);
+}
+
+TArrStrip TMainArrangementSettings::Strip(int channel) const {
+  TArrStrip s;
+  s.Volume = cVolume[channel].load(kRelaxed);
+  s.Pan = cPan[channel].load(kRelaxed);
+  s.Pitch = cPitch[channel].load(kRelaxed);
+  if (const TChnlCtrlFrame* strip = ChnlCtrls[channel]) {
+    s.Mute = strip->Muted();
+    s.Solo = strip->Solo();
+    s.VstExpanded = strip->VSTEffsexpanded;
+  }
+  // The SoundFont that holds the channel's current preset.
+  if (const RPresetData* p = ChnlPresets[channel].load(); p != nullptr && p->Sf2 != nullptr)
+    s.SoundFont = p->Sf2->FileName;
+  else if (TSf2Riff* sf = ChnlSF2[channel].load())
+    s.SoundFont = sf->FileName;
+  return s;
+}
+
+std::string TMainArrangementSettings::DefaultSoundFont() const { return DefaultSf2File; }
+
+void TMainArrangementSettings::SetVstExpanded(int bus, bool expanded) {
+  if (bus == kArrMasterBus) masterVstExpanded_ = expanded;
+}
+
+double TMainArrangementSettings::LyricsSync() const { return karaoke_.LyricsSync ? karaoke_.LyricsSync() : lyricsSync_; }
+
+void TMainArrangementSettings::SetLyricsSync(double seconds) {
+  lyricsSync_ = seconds;
+  if (karaoke_.SetLyricsSync) karaoke_.SetLyricsSync(seconds);
+}
+
+void TMainArrangementSettings::SaveKaraokeSettings(TIniFile& arr) {
+  if (karaoke_.SaveSettings) karaoke_.SaveSettings(arr);
+}
+
+bool TMainArrangementSettings::UseMidiChorus() const { return UseMIDIChorus.load(kRelaxed); }
+bool TMainArrangementSettings::UseMidiReverb() const { return UseMIDIReverb.load(kRelaxed); }
+
+void TMainArrangementSettings::SetUseMidiEffects(bool chorus, bool reverb) {
+  UseMIDIChorus.store(chorus, kRelaxed);
+  UseMIDIReverb.store(reverb, kRelaxed);
+}
+
+}  // namespace sv

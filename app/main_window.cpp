@@ -1,0 +1,473 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/about_form.h"
+#include "app/gui_render_host.h"
+#include "app/meter_widgets.h"
+#include "app/overview_box.h"
+#include "app/wait_popup.h"
+#include "browser/font_dialog.h"
+#include "browser/lyrics_form.h"
+#include "browser/lyrics_form2.h"
+#include "song/id3v2.h"
+#include "synth/mp3_player.h"
+#include "synth/sequencer.h"
+#include "app/program_icons.h"
+#include "app/program_state.h"
+#include "app/program_texts.h"
+#include "common/file_names.h"
+#include "song/midi_io.h"
+
+namespace sv {
+
+TfSVMainWin2* fSVMainWin2 = nullptr;
+
+namespace {
+
+constexpr int kTopWidth = 1000;
+constexpr int kMasterControlsWidth = 300;
+constexpr int kSideColumnWidth = 176;
+constexpr const char* kTabProperty = "svTab";
+constexpr const char* kHeightProperty = "svExtraHeight";
+
+QWidget* PlaceholderArea(QWidget* parent, const char* name, int minHeight) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(name);
+  f->setFrameShape(QFrame::StyledPanel);
+  f->setMinimumHeight(minHeight);
+  return f;
+}
+
+}  // namespace
+
+TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
+  setObjectName("fSVMainWin2");
+  setWindowIcon(ProgramIcon());
+  MainTimer1 = new QTimer(this);
+  MainTimer1->setSingleShot(true);
+  MainTimer1->setInterval(500);
+  connect(MainTimer1, &QTimer::timeout, this, &TfSVMainWin2::MainTimer1Timer);
+  TrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
+  TrayIcon->setToolTip("Sonavell");
+  connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { TrayIconActivated(r); });
+  BuildLayout();
+  renderHost_ = std::make_unique<TGuiRenderHost>(*this, env_.OpenDevice ? env_.OpenDevice : DefaultDeviceFactory());
+  if (!env_.OpenDevice) env_.OpenDevice = DefaultDeviceFactory();
+  mp3Host_ = std::make_unique<TGuiMP3Host>(*this);
+  RetranslateUi();
+  EnableTransport();
+}
+
+TfSVMainWin2::~TfSVMainWin2() {
+  if (MP3View == &mp3LengthView_) MP3View = nullptr;
+  StopPlayback();
+  FreeChannelStrips();
+  MidiIO.reset();
+  ReleaseSoundFonts();
+  if (fAbout == about_.get()) fAbout = nullptr;
+  if (fSVMainWin2 == this) fSVMainWin2 = nullptr;
+}
+
+void TfSVMainWin2::CreateForms() {
+  about_ = std::make_unique<TfAbout>(*env_.Version, env_.OpenUrl, this);
+  fAbout = about_.get();
+  CreateKaraokeViews();
+}
+
+void TfSVMainWin2::BuildLayout() {
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  layTop = new QWidget(central);
+  layTop->setObjectName("layTop");
+  layTop->setFixedHeight(WindowBaseHeight);
+  layTop->setMinimumWidth(kTopWidth);
+  auto* top = new QHBoxLayout(layTop);
+  top->setContentsMargins(8, 8, 8, 8);
+  top->setSpacing(8);
+
+  auto* side = new QWidget(layTop);
+  side->setObjectName("laySideButtons");
+  side->setFixedWidth(kSideColumnWidth);
+  auto* sideColumn = new QVBoxLayout(side);
+  sideColumn->setContentsMargins(0, 0, 0, 0);
+  sideColumn->setSpacing(4);
+  btnOptions1 = AddSideButton(side, "btnOptions1", kTabOptions, 390, 1);
+  btnPlaylist = AddSideButton(side, "btnPlaylist", kTabFiles, 442, 2);
+  btnChnlCtrl = AddSideButton(side, "btnChnlCtrl", kTabMidiChannels, 442, 3);
+  btnEffects = AddSideButton(side, "btnEffects", kTabMainEffects, 375, 4);
+  btnAudioFile = AddSideButton(side, "btnAudioFile", kTabAudioFile, 290, 5);
+  btnSFVX = AddSideButton(side, "btnSFVX", kTabSFVX, 425, 6);
+  btnLyrics = AddSideButton(side, "btnLyrics", kTabLyrics, 442, 7);
+  btnTracksList = AddSideButton(side, "btnTracksList", -1, 0, 0);
+  sideColumn->addStretch();
+  btnExit = new QPushButton(side);
+  btnExit->setObjectName("btnExit");
+  btnExit->setMinimumHeight(30);
+  connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+  sideColumn->addWidget(btnExit);
+  top->addWidget(side);
+
+  // The master controls, then the song: its name and SoundFont, the transport, the overview.
+  layMasterControls = PlaceholderArea(layTop, "layMasterControls", 150);
+  layMasterControls->setFixedWidth(kMasterControlsWidth);
+  top->addWidget(layMasterControls);
+
+  auto* songColumn = new QVBoxLayout();
+  songColumn->setSpacing(6);
+  auto* fileRow = new QHBoxLayout();
+  laFileName = new QLabel(layTop);
+  laFileName->setObjectName("laFileName");
+  laFileName->setTextFormat(Qt::PlainText);
+  QFont nameFont = laFileName->font();
+  nameFont.setPointSizeF(nameFont.pointSizeF() * 1.25);
+  nameFont.setBold(true);
+  laFileName->setFont(nameFont);
+  laFileName->setStyleSheet(QString("color: %1").arg(kGold.name()));
+  laFileName->setMinimumWidth(80);
+  fileRow->addWidget(laFileName, 1);
+  songColumn->addLayout(fileRow);
+  layOpen = new QHBoxLayout();
+  layOpen->setSpacing(4);
+  songColumn->addLayout(layOpen);
+  auto* sfRow = new QHBoxLayout();
+  auto* sfCaption = new QLabel(layTop);
+  sfCaption->setObjectName("laDefaultSoundFont");
+  sfRow->addWidget(sfCaption);
+  btnChooseSF2 = new QPushButton(layTop);
+  btnChooseSF2->setObjectName("btnChooseSF2");
+  sfRow->addWidget(btnChooseSF2, 1);
+  songColumn->addLayout(sfRow);
+  layTransport = new QWidget(layTop);
+  layTransport->setObjectName("layTransport");
+  songColumn->addWidget(layTransport);
+  layOverview = new QWidget(layTop);
+  layOverview->setObjectName("layOverview");
+  auto* overviewLayout = new QVBoxLayout(layOverview);
+  overviewLayout->setContentsMargins(0, 0, 0, 0);
+  pbAllNotes = new TOverviewBox(layOverview);
+  overviewLayout->addWidget(pbAllNotes);
+  songColumn->addWidget(layOverview, 1);
+  top->addLayout(songColumn, 1);
+
+  auto* meters = new QWidget(layTop);
+  meters->setObjectName("layMasterMeters");
+  meters->setFixedWidth(42);
+  rMasterLeft = new TLedMeter(6, 5, meters);
+  rMasterRight = new TLedMeter(6, 5, meters);
+  rMasterLeft->setObjectName("rMasterLeft");
+  rMasterRight->setObjectName("rMasterRight");
+  rMasterLeft->setGeometry(2, 60, 18, kLedCount * 6 + 2);
+  rMasterRight->setGeometry(22, 60, 18, kLedCount * 6 + 2);
+  top->addWidget(meters);
+  column->addWidget(layTop);
+
+  TabControl1 = new QStackedWidget(central);
+  TabControl1->setObjectName("TabControl1");
+  // Pages are cut off rather than forcing the window taller: the window's height is the tab's.
+  TabControl1->setMinimumSize(1, 1);
+  static constexpr const char* kPageNames[kTabCount] = {"tabFiles", "tabMainEffects", "tabMidiChannels", "tabAudioFile",
+                                                        "tabSFVX", "tabLyrics", "tabOptions"};
+  for (int i = 0; i < kTabCount; ++i) {
+    Tabs[i] = new QWidget(TabControl1);
+    Tabs[i]->setObjectName(kPageNames[i]);
+    TabControl1->addWidget(Tabs[i]);
+  }
+  // The channel strips side by side, scrolled when they are wider than the window.
+  auto* channelsPage = new QVBoxLayout(Tabs[kTabMidiChannels]);
+  channelsPage->setContentsMargins(0, 0, 0, 0);
+  ChannelsScroll = new QScrollArea(Tabs[kTabMidiChannels]);
+  ChannelsScroll->setObjectName("ChannelsScroll");
+  ChannelsScroll->setFrameShape(QFrame::NoFrame);
+  layChannels = new QWidget;
+  layChannels->setObjectName("layChannels");
+  layChannels->setFixedSize(1, TChnlCtrlFrame::kHeight);
+  ChannelsScroll->setWidget(layChannels);
+  ChannelsScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ChannelsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  channelsPage->addWidget(ChannelsScroll);
+  // The strips keep their height: the page asks for it and the scroll bar below them.
+  Tabs[kTabMidiChannels]->setMinimumHeight(TChnlCtrlFrame::kHeight + 4 +
+                                           style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  TabControl1->hide();
+  column->addWidget(TabControl1, 1);
+  setCentralWidget(central);
+
+  WaitPopup = new TWaitPopup(central);
+  connect(WaitPopup, &TWaitPopup::cancelClicked, this, [this] { btnStopClick(); });
+  BuildTransport();
+  mp3LengthView_.label = txtLength;
+  UpdateMinimumSize();
+  resize(kTopWidth, WindowBaseHeight);
+}
+
+QPushButton* TfSVMainWin2::TransportButton(const char* name, const QString& text, QAction* action) {
+  auto* b = new QPushButton(text, layTransport);
+  b->setObjectName(name);
+  b->setMinimumHeight(28);
+  if (action != nullptr) {
+    connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
+  }
+  return b;
+}
+
+QAction* TfSVMainWin2::TransportAction(const char* name, const QKeySequence& key) {
+  auto* a = new QAction(this);
+  a->setObjectName(name);
+  a->setShortcut(key);
+  addAction(a);
+  return a;
+}
+
+void TfSVMainWin2::BuildTransport() {
+  OpenMidi = TransportAction("OpenMidi", QKeySequence(Qt::CTRL | Qt::Key_O));
+  acPlaySong = TransportAction("acPlaySong", QKeySequence(Qt::Key_Home));
+  PlayPause = TransportAction("PlayPause", QKeySequence(Qt::CTRL | Qt::Key_M));
+  PlayNext = TransportAction("PlayNext", QKeySequence(Qt::CTRL | Qt::Key_N));
+  PlayPrev = TransportAction("PlayPrev", QKeySequence(Qt::CTRL | Qt::Key_P));
+  connect(OpenMidi, &QAction::triggered, this, &TfSVMainWin2::OpenMidiExecute);
+  connect(acPlaySong, &QAction::triggered, this, [this] { btnPlayClick(); });
+  connect(PlayPause, &QAction::triggered, this, &TfSVMainWin2::PlayPauseExecute);
+  connect(PlayNext, &QAction::triggered, this, [this] { CallHook(Views.FileTabPlayNextSong); });
+  connect(PlayPrev, &QAction::triggered, this, [this] { CallHook(Views.FileTabPlayPrevSong); });
+
+  auto* rows = new QVBoxLayout(layTransport);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(4);
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(4);
+  btnOpenMidi = TransportButton("btnOpenMidi", QString(), OpenMidi);
+  btnOpenMP3 = TransportButton("btnOpenMP3", QString(), nullptr);
+  connect(btnOpenMP3, &QPushButton::clicked, this, &TfSVMainWin2::btnOpenMP3Click);
+  btnBackToStart = TransportButton("btnBackToStart", QString(), PlayPrev);
+  btnFastBack = TransportButton("btnFastBack", QString(), nullptr);
+  btnPlay = TransportButton("btnPlay", QString(), acPlaySong);
+  btnStop = TransportButton("btnStop", QString(), nullptr);
+  btnPause = TransportButton("btnPause", QString(), PlayPause);
+  btnPause->setCheckable(true);
+  btnFastForw = TransportButton("btnFastForw", QString(), nullptr);
+  btnNextSong = TransportButton("btnNextSong", QString(), PlayNext);
+  const std::pair<QPushButton*, QStyle::StandardPixmap> icons[] = {
+      {btnBackToStart, QStyle::SP_MediaSkipBackward}, {btnFastBack, QStyle::SP_MediaSeekBackward},
+      {btnPlay, QStyle::SP_MediaPlay},                {btnStop, QStyle::SP_MediaStop},
+      {btnPause, QStyle::SP_MediaPause},              {btnFastForw, QStyle::SP_MediaSeekForward},
+      {btnNextSong, QStyle::SP_MediaSkipForward}};
+  for (auto [b, icon] : icons) b->setIcon(style()->standardIcon(icon));
+  auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
+  connect(btnFastBack, &QPushButton::clicked, this, [this, ctrlHeld] { RewindClick(ctrlHeld()); });
+  connect(btnFastForw, &QPushButton::clicked, this, [this, ctrlHeld] { FastForwardClick(ctrlHeld()); });
+  connect(btnStop, &QPushButton::clicked, this, &TfSVMainWin2::btnStopClick);
+  for (QPushButton* b : {btnOpenMidi, btnOpenMP3}) {
+    b->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    layOpen->addWidget(b);
+  }
+  layOpen->addStretch();
+  for (QPushButton* b : {btnBackToStart, btnFastBack, btnPlay, btnStop, btnPause, btnFastForw, btnNextSong}) {
+    if (b != btnPlay && b != btnStop) b->setFixedWidth(34);
+    buttons->addWidget(b);
+  }
+  btnPlay->setMinimumWidth(64);
+  btnStop->setMinimumWidth(64);
+  btnStop->hide();
+  rows->addLayout(buttons);
+
+  auto* progress = new QHBoxLayout();
+  txtPosition = new QLabel("00:00", layTransport);
+  txtPosition->setObjectName("txtPosition");
+  PositionSlide = new TPositionSlide(layTransport);
+  txtLength = new QLabel("0:00", layTransport);
+  txtLength->setObjectName("txtLength");
+  txtBPM = new QLabel(layTransport);
+  txtBPM->setObjectName("txtBPM");
+  txtBPM->setMinimumWidth(44);
+  txtBPM->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* bpmCaption = new QLabel("BPM", layTransport);
+  laMode = new QLabel(layTransport);
+  laMode->setObjectName("laMode");
+  progress->addWidget(txtPosition);
+  progress->addWidget(PositionSlide, 1);
+  progress->addWidget(txtLength);
+  progress->addSpacing(8);
+  progress->addWidget(txtBPM);
+  progress->addWidget(bpmCaption);
+  progress->addSpacing(8);
+  progress->addWidget(laMode);
+  rows->addLayout(progress);
+  txtIndex = new QLabel(layTransport);
+  txtIndex->setObjectName("txtIndex");
+  txtIndex->setTextFormat(Qt::PlainText);
+  rows->addWidget(txtIndex);
+  connect(pbAllNotes, &TOverviewBox::clicked, this, &TfSVMainWin2::OverviewClick);
+}
+
+QToolButton* TfSVMainWin2::AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setCheckable(true);
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  b->setMinimumHeight(30);
+  b->setProperty(kTabProperty, tab);
+  b->setProperty(kHeightProperty, extraHeight);
+  auto* glow = new QGraphicsDropShadowEffect(b);
+  glow->setColor(kGold);
+  glow->setBlurRadius(14);
+  glow->setOffset(0, 0);
+  glow->setEnabled(false);
+  b->setGraphicsEffect(glow);
+  parent->layout()->addWidget(b);
+  connect(b, &QToolButton::clicked, this, [this, b] { SideButtonClick(b); });
+  if (altKey > 0) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString(name) + "Action");
+    action->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + altKey)));
+    connect(action, &QAction::triggered, this, [this, b] {
+      if (!b->isEnabled()) return;
+      b->setChecked(true);
+      SideButtonClick(b);
+    });
+    addAction(action);
+  }
+  return b;
+}
+
+void TfSVMainWin2::RetranslateUi() {
+  //% "1 Options"
+  btnOptions1->setText(qtTrId("TfSVMainWin2.btnOptions1"));
+  //% "2 Files and Playlists"
+  btnPlaylist->setText(qtTrId("TfSVMainWin2.btnPlaylist"));
+  //% "3 MIDI Channels"
+  btnChnlCtrl->setText(qtTrId("TfSVMainWin2.btnChnlCtrl"));
+  //% "4 Main Effects"
+  btnEffects->setText(qtTrId("TfSVMainWin2.btnEffects"));
+  //% "5 Create audio file"
+  btnAudioFile->setText(qtTrId("TfSVMainWin2.btnAudioFile"));
+  //% "6 Install SFVX file"
+  btnSFVX->setText(qtTrId("TfSVMainWin2.btnSFVX"));
+  //% "7 Lyrics"
+  btnLyrics->setText(qtTrId("TfSVMainWin2.btnLyrics"));
+  //% "Tracks && Notes"
+  btnTracksList->setText(qtTrId("TfSVMainWin2.btnTracksList"));
+  //% "EXIT"
+  btnExit->setText(qtTrId("TfSVMainWin2.btnExit"));
+  //% "Choose the default SoundFont"
+  btnChooseSF2->setToolTip(qtTrId("TfSVMainWin2.btnChooseSF2.Hint"));
+  //% "SoundFont:"
+  findChild<QLabel*>("laDefaultSoundFont")->setText(qtTrId("TfSVMainWin2.laDefaultSoundFont"));
+  //% "Open MIDI, Arrangement or MP3"
+  btnOpenMidi->setText(qtTrId("TfSVMainWin2.btnOpenMidi"));
+  //% "Open MP3 File"
+  btnOpenMP3->setText(qtTrId("TfSVMainWin2.btnOpenMP3"));
+  //% "Play"
+  btnPlay->setText(qtTrId("TfSVMainWin2.btnPlay"));
+  //% "Stop"
+  btnStop->setText(qtTrId("TfSVMainWin2.btnStop"));
+  //% "Pause"
+  btnPause->setToolTip(qtTrId("TfSVMainWin2.btnPause.Hint"));
+  //% "Rewind - Keep CTRL down to go to start of song"
+  btnFastBack->setToolTip(qtTrId("TfSVMainWin2.btnFastBack.Hint"));
+  //% "Fast forward - keep CTRL down to jump 10 bars"
+  btnFastForw->setToolTip(qtTrId("TfSVMainWin2.btnFastForw.Hint"));
+  //% "Previous song"
+  btnBackToStart->setToolTip(qtTrId("TfSVMainWin2.btnBackToStart.Hint"));
+  //% "Next song"
+  btnNextSong->setToolTip(qtTrId("TfSVMainWin2.btnNextSong.Hint"));
+  NoFileText = StrNoFileLoadedYet();
+  ShowFileName();
+}
+
+void TfSVMainWin2::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QMainWindow::changeEvent(event);
+}
+
+void TfSVMainWin2::TMP3LengthView::SetLengthText(const std::string& text) {
+  if (label != nullptr) label->setText(QString::fromStdString(text));
+}
+
+void TfSVMainWin2::ShowFileName() {
+  QString name = NoFileText;
+  if (MidiIO) {
+    name = QString::fromStdString(FileNameOnly(MidiIO->Filename));
+    //% " [Arr Changed]"
+    if (ArrChanged) name += qtTrId("IDS_33");
+  } else if (MP3Loaded) {
+    name = QString::fromStdString(FileNameOnly(MP3FileName));
+  }
+  laFileName->setText(name);
+}
+
+void TfSVMainWin2::UpdateButtons(QToolButton* aButton) {
+  for (QToolButton* b : {btnOptions1, btnPlaylist, btnChnlCtrl, btnEffects, btnAudioFile, btnSFVX, btnLyrics, btnTracksList}) {
+    if (b != aButton) b->setChecked(false);
+    b->graphicsEffect()->setEnabled(b->isChecked());
+  }
+}
+
+void TfSVMainWin2::SideButtonClick(QToolButton* button) {
+  if (button == btnLyrics && ShowFloatingKaraoke()) return;
+  UpdateButtons(button);
+  const int tab = button->property(kTabProperty).toInt();
+  if (tab < 0) return;
+  const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+  if (button->isChecked()) {
+    TabControl1->setCurrentIndex(tab);
+    TabControl1->show();
+    // At least the page's height of the table, more when the page needs it.
+    const int wanted = WindowBaseHeight + std::max(button->property(kHeightProperty).toInt(),
+                                                   Tabs[tab]->minimumHeight());
+    if (normal && height() < wanted) resize(width(), wanted);
+  } else {
+    TabControl1->hide();
+    if (normal) resize(width(), WindowBaseHeight);
+  }
+  UpdateMinimumSize();
+}
+
+QToolButton* TfSVMainWin2::SideButtonOfTab(int tab) const {
+  for (QToolButton* b : {btnOptions1, btnPlaylist, btnChnlCtrl, btnEffects, btnAudioFile, btnSFVX, btnLyrics})
+    if (b->property(kTabProperty).toInt() == tab) return b;
+  return nullptr;
+}
+
+int TfSVMainWin2::ActiveTab() const {
+  for (int tab = 0; tab < kTabCount; ++tab)
+    if (QToolButton* b = SideButtonOfTab(tab); b != nullptr && b->isChecked()) return tab;
+  return -1;
+}
+
+void TfSVMainWin2::UpdateMinimumSize() {
+  const int width = btnPlaylist->isChecked() ? std::max(Tabs[kTabFiles]->minimumSizeHint().width(), kTopWidth) : kTopWidth;
+  setMinimumSize(width, WindowBaseHeight);
+}
+
+void TfSVMainWin2::TrayIconActivated(int reason) {
+  if (reason != QSystemTrayIcon::Trigger) return;
+  if (isVisible()) {
+    hide();
+  } else {
+    show();
+    raise();
+    activateWindow();
+  }
+}
+
+}  // namespace sv

@@ -1,0 +1,297 @@
+#pragma once
+// TfSVMainWin2: the main window. Its top area holds the master controls, the song's name, the
+// default SoundFont, the transport and the song overview; below it the tab stack, whose pages the
+// side buttons open (each page grows the window to its height).
+//
+// Its life cycle (creation, first show, the main timer's deferred start, closing) lives in
+// main_window_lifecycle.cpp; the layout and the side buttons here.
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/channel_strip.h"
+#include "app/main_arrangement_settings.h"
+#include "app/main_settings.h"
+#include "app/main_window_env.h"
+#include "app/startup_soundfonts.h"
+#include "app/view_hooks.h"
+#include "browser/follower_poster.h"
+#include "song/mp3_file.h"
+
+class QAction;
+class QHBoxLayout;
+class QKeySequence;
+class QLabel;
+class QScrollArea;
+class QPushButton;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+
+namespace sv {
+
+class IKaraokeHost;
+class TfAbout;
+class TfLyrics;
+class TfLyrics2;
+class TGuiMP3Host;
+class TGuiRenderHost;
+class TID3v2;
+class TLedMeter;
+class TMP3Player;
+class TMyFontDialog;
+class TOverviewBox;
+class TPositionSlide;
+class TRender;
+class TWaitPopup;
+
+// The pages of the tab stack, as the settings number them.
+enum TMainTab : int {
+  kTabFiles = 0,
+  kTabMainEffects = 1,
+  kTabMidiChannels = 2,
+  kTabAudioFile = 3,
+  kTabSFVX = 4,
+  kTabLyrics = 5,
+  kTabOptions = 6,
+  kTabCount = 7,
+};
+
+class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollowerDisplays {
+  Q_OBJECT
+
+ public:
+  explicit TfSVMainWin2(TMainWindowEnv env, QWidget* parent = nullptr);
+  ~TfSVMainWin2() override;
+
+  // Creation: folders, SoundFonts, settings, engine values. Afterwards Terminated() tells whether
+  // the program ends without showing the window (another instance, no SoundFont).
+  void FormCreate();
+  bool Terminated() const { return terminated_; }
+  // The about box, created after the main window (the main block's order).
+  void CreateForms();
+  TfAbout* About() const { return about_.get(); }
+
+  // The one-shot main timer: tag 1 moves on after a song, tag 2 is the deferred start, any other
+  // tag takes the overview snapshot. The handler may be called directly.
+  QTimer* MainTimer1;
+  int MainTimerTag = 0;
+  void MainTimer1Timer();
+
+  // Side buttons: at most one pressed; the pressed one's page shows.
+  void UpdateButtons(QToolButton* aButton);
+  void SideButtonClick(QToolButton* button);
+  QToolButton* SideButtonOfTab(int tab) const;
+  // The tab whose button is pressed, -1 when none.
+  int ActiveTab() const;
+
+  // Lets the user choose a SoundFont file; the loaded SoundFont or nullptr.
+  TSf2Riff* OpenSf2Dlg(std::string& currSF2, bool setDef);
+  // ---- Opening songs (main_window_open.cpp) ----
+  void OpenMidiExecute();
+  void btnOpenMP3Click();
+  // Whether an arrangement-named file is an arrangement; a file that is neither INI text nor MIDI
+  // clears the name.
+  static bool DetectArrangementFile(std::string& fileName);
+  // Opens a MIDI, karaoke, arrangement or MP3 file; false when it was not opened.
+  bool ReadMidiFile(const std::string& fileName);
+  bool LoadMP3Song(const std::string& fileName);
+
+  // ---- Transport, progress, meters, wait popup (main_window_transport.cpp) ----
+  void btnPlayClick(bool toFile = false);
+  void PlayPauseExecute() override;
+  void btnStopClick();
+  void StopPlayback();
+  void PlayNextSong1();
+  void RewindClick(bool ctrl);
+  void FastForwardClick(bool ctrl);
+  // A click on the overview at a fraction of its width.
+  void OverviewClick(double fraction, bool onSnapshot);
+  void SetProgress(float position) override;
+  void SetProgressAudio(float ms);
+  void ShowMidiTempo(int tempo) override;
+  void ShowMidiProg(int channel) override;
+  void ShowVolLevels();
+  void ResetVolLevels();
+  void ShowAniWaitForm(int mode);
+  void UpdateWaitForm(int percent);
+  void HideAniWaitForm();
+  void ShowStatus(const QString& text);
+  void ShowWritingFile(const std::string& bareName);
+  // Pending events, then one more or the idle processing.
+  static void ProcessMessages();
+  // The sequencer's end, on the GUI thread: the next song follows 500 ms later (tag 1).
+  void RenderEnded(bool toFile);
+  // The MP3 play thread has ended.
+  void PlayThreadTerminated();
+  void NoteStripsPlaying(bool on);
+  // Refreshes the overview (a repaint, or a new snapshot while playing).
+  void RefreshOverview();
+  bool Busy() const { return transportBusy_; }
+
+  // IChannelStripHost
+  void ArrHasChanged() override;
+  void MutesChanged() override;
+  // The strips of the channels that have notes, for the opened song.
+  void CreateChannelStrips(bool arrangement);
+  TChnlCtrlFrame* CreateStrip(int ch, int x);
+  void FreeChannelStrips();
+
+  TViewHooks Views;
+  TGuiRenderHost& RenderHost() { return *renderHost_; }
+  TRender* Render() const { return render_.get(); }
+  TMP3Player* MP3Player() const { return mp3Player_.get(); }
+  TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
+  float ElapsedSecs = 0;
+  std::string OutFileName;
+  // Saves the arrangement under its name; false when it was not saved.
+  bool SaveArrExecute();
+  // A changed arrangement: the question whether to save it first; false when the user cancelled
+  // or the save failed (whatever was to happen then does not).
+  bool SaveChangedArrangement();
+  // Section "Main Effects" onto the master bus.
+  void LoadMainEffectSettings();
+  void SelectLanguage(int index);
+  void UpdateStrings();
+  // Shows the song's name (or NoFileText) in the file label.
+  void ShowFileName();
+
+  IArrangementSettings& ArrangementSettings() { return arrSettings_; }
+  const TMainWindowEnv& Env() const { return env_; }
+  TMainSettings Settings;  // the stored values as read, written back at closing
+
+  QWidget* layTop;
+  QHBoxLayout* layOpen;
+  QWidget* layMasterControls;
+  QWidget* layTransport;
+  QWidget* layOverview;
+  // Transport.
+  QPushButton* btnPlay;
+  QPushButton* btnStop;
+  QPushButton* btnPause;
+  QPushButton* btnFastBack;
+  QPushButton* btnFastForw;
+  QPushButton* btnBackToStart;
+  QPushButton* btnNextSong;
+  QPushButton* btnOpenMidi;
+  QPushButton* btnOpenMP3;
+  QAction* OpenMidi;
+  QAction* acPlaySong;
+  QAction* PlayPause;
+  QAction* PlayNext;
+  QAction* PlayPrev;
+  TPositionSlide* PositionSlide;
+  QLabel* txtPosition;
+  QLabel* txtLength;
+  QLabel* txtBPM;
+  QLabel* laMode;
+  QLabel* txtIndex;  // the status line
+  TOverviewBox* pbAllNotes;
+  TLedMeter* rMasterLeft;
+  TLedMeter* rMasterRight;
+  TWaitPopup* WaitPopup;
+  QScrollArea* ChannelsScroll;
+  QWidget* layChannels;
+  QLabel* laFileName;
+  QPushButton* btnChooseSF2;
+  QPushButton* btnExit;
+  QStackedWidget* TabControl1;
+  std::array<QWidget*, kTabCount> Tabs{};
+  QToolButton* btnOptions1;
+  QToolButton* btnPlaylist;
+  QToolButton* btnChnlCtrl;
+  QToolButton* btnEffects;
+  QToolButton* btnAudioFile;
+  QToolButton* btnSFVX;
+  QToolButton* btnLyrics;
+  QToolButton* btnTracksList;
+  QSystemTrayIcon* TrayIcon;
+  bool TrayIconAdded = false;
+  QString NoFileText;
+
+  // ---- Karaoke windows (main_window_karaoke.cpp) ----
+  // The font dialog and both karaoke windows, their panels in the lyrics tab, their hooks.
+  void CreateKaraokeViews();
+  // First show: the lyrics button, and the karaoke panels in the lyrics tab or the floating
+  // window (which never opens as the lyrics tab: that tab becomes the file tab).
+  void KaraokeFirstShow(int& tab);
+  // The lyrics button while the karaoke window floats: shows that window; false when it does not float.
+  bool ShowFloatingKaraoke();
+  QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
+  TfLyrics* Lyrics() const { return lyrics_.get(); }
+  TfLyrics2* Lyrics2() const { return lyrics2_.get(); }
+
+ private:
+  std::unique_ptr<IKaraokeHost> karaokeHost_;
+  std::unique_ptr<TMyFontDialog> fontDialog_;
+  std::unique_ptr<TfLyrics> lyrics_;
+  std::unique_ptr<TfLyrics2> lyrics2_;
+
+ signals:
+  // A strip's buttons: the views that choose SoundFonts, presets and effects connect to these.
+  void soundFontRequested(int ch);
+  void presetRequested(int ch);
+  void effectsRequested(int ch);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void BuildTransport();
+  QPushButton* TransportButton(const char* name, const QString& text, QAction* action);
+  QAction* TransportAction(const char* name, const QKeySequence& key);
+  bool MP3Playing() const;
+  void EnableTransport();
+  void ApplyChannelSoundFont(int ch, const std::string& soundFont);
+  QToolButton* AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey);
+  void RetranslateUi();
+  void UpdateMinimumSize();
+
+  // Creation, in its three guarded stretches.
+  void CreateFoldersAndSoundFonts();
+  void ReadStartupSettings();
+  void CreateSoundFontListAndEngine();
+  bool ChooseDefaultSoundFont(bool& asked);
+  bool TakeDefaultSoundFont(const std::string& path);
+  void ReleaseSoundFonts();
+  void FormShow();
+  void DeferredStart();
+  bool FormCloseQuery();
+  void FormClose();
+  void WriteSettings();
+  void OpenDocument(const QUrl& url);
+  void TrayIconActivated(int reason);
+
+  // The MP3 module's length display.
+  struct TMP3LengthView : IMP3View {
+    QLabel* label = nullptr;
+    void SetLengthText(const std::string& text) override;
+  } mp3LengthView_;
+  TMainWindowEnv env_;
+  std::unique_ptr<TGuiRenderHost> renderHost_;
+  std::unique_ptr<TGuiMP3Host> mp3Host_;
+  std::unique_ptr<TRender> render_;
+  std::unique_ptr<TMP3Player> mp3Player_;
+  std::unique_ptr<TID3v2> id3v2Tag_;
+  bool transportBusy_ = false;
+  bool renderEnded_ = true;  // the current run's stop handler has run
+  bool writingFile_ = false;
+  QString btnNewPlayCaption_;
+  TMainArrangementSettings arrSettings_;
+  TLooseSoundFonts looseSoundFonts_;
+  std::unique_ptr<TfAbout> about_;
+  bool terminated_ = false;
+  bool formShown_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+  std::string altGMFile_;  // the alternative GM SoundFont's path
+};
+
+extern TfSVMainWin2* fSVMainWin2;
+
+}  // namespace sv

@@ -1,0 +1,554 @@
+// The main window's life: creation, the first show, the main timer's deferred start, closing.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <strings.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/about_form.h"
+#include "app/exception_hook.h"
+#include "app/file_association.h"
+#include "app/help_files.h"
+#include "app/main_effect_settings.h"
+#include "app/main_window.h"
+#include "app/overview_box.h"
+#include "app/program_state.h"
+#include "app/program_texts.h"
+#include "app/settings_store.h"
+#include "app/version_update.h"
+#include "common/app_state.h"
+#include "common/debug_out.h"
+#include "common/file_names.h"
+#include "common/user_dialogs.h"
+#include "platform/folders.h"
+#include "platform/system_info.h"
+#include "browser/level_queue.h"
+#include "song/id3v2.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+#include "synth/controllers.h"
+#include "synth/effects/equalizer.h"
+#include "synth/effects/mverb.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/sequencer.h"
+#include "synth/vst/vst_host.h"
+
+namespace sv {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFreeGMName = "SVLFreeSFVX GM.sfvx";
+constexpr const char* kStdGMName = "Velorin2.sf2";
+constexpr const char* kDemoSong = "33H_R&P.mid";
+constexpr const char* kClearArgument = "/clear";
+
+std::string WithSeparator(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// The SoundFont already open on the file, if any: one TSf2Riff per file.
+TSf2Riff* OpenSoundFontOf(const std::string& path) {
+  for (TSf2Riff* r : {DefaultSF2Riff.load(), StdGMRiff.load(), FreeGMRiff.load(), AltGMRiff.load()})
+    if (r != nullptr && r->FileName == path) return r;
+  if (PSF2Files e = SF2Files.Find(path); e != nullptr && e->FRiff) return e->FRiff.get();
+  return nullptr;
+}
+
+}  // namespace
+
+TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments) {
+  TMainWindowEnv env;
+  env.Arguments = arguments;
+  env.OpenDialog = [](const TOpenDialogRequest& r) {
+    return QFileDialog::getOpenFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
+  };
+  env.Version = std::make_shared<TVersionCheck>(DefaultVersionCheckConfig());
+  env.EncoderLoaders = DefaultEncoderLoaders();
+  env.ShiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
+  env.Now = [] { return std::chrono::system_clock::now(); };
+  env.OpenUrl = DefaultUrlOpener();
+  env.StartDetached = [](const QString& program, const QStringList& arguments, const QString& folder) {
+    return QProcess::startDetached(program, arguments, folder);
+  };
+  return env;
+}
+
+// ---- Creation ----
+
+void TfSVMainWin2::FormCreate() {
+  fSVMainWin2 = this;
+  RunGuarded("FormCreate 1", [this] { CreateFoldersAndSoundFonts(); });
+  RunGuarded("FormCreate 2", [this] { ReadStartupSettings(); });
+  RunGuarded("FormCreate 3", [this] { CreateSoundFontListAndEngine(); });
+}
+
+void TfSVMainWin2::CreateFoldersAndSoundFonts() {
+  LedStep = std::sqrt(32767.0f) / 26;
+  TrayIconAdded = false;
+  // The module state as at the program's start, whatever a window before this one left.
+  ShowVersionInfo = true;
+  NewVersionAvailable = false;
+  ArrChanged = false;
+  IsFullScreen = false;
+  MuteChnl4 = false;
+  OutputFormat = kFormatWav;
+  StdGMFile.clear();
+  DefaultSf2File.clear();
+  FreeGMFile.clear();
+  altGMFile_.clear();
+  AltGMRiff = StdGMRiff = DefaultSF2Riff = FreeGMRiff = nullptr;
+
+  DataPath = WithSeparator(ProgramFolder());
+  if (const QScreen* s = screen(); s != nullptr && s->logicalDotsPerInch() > 0)
+    DpiFactor = static_cast<float>(96.0 / s->logicalDotsPerInch());
+
+  AppPath = DefaultAppPath();
+  std::error_code ec;
+  fs::create_directories(AppPath, ec);
+  DebugOutFmt("AppPath=%s", AppPath.c_str());
+  SetSoundFontCacheFolder(AppPath);
+  AppDataPath = WithSeparator(XdgHome("DATA") + "/Sonavell64");
+  if (IsFolder(AppDataPath))
+    DataPath = AppDataPath;
+  else
+    AppDataPath = DataPath;
+
+  const std::string ownProgram = AppDataPath + "sonavell64";
+  RegisterArrangementFileType(XdgHome("DATA"), IsExistingFile(ownProgram) ? ownProgram
+                                                                          : QCoreApplication::applicationFilePath().toStdString());
+
+  if (IsExistingFile(DataPath + kFreeGMName)) {
+    FreeGMFile = DataPath + kFreeGMName;
+    DefaultSf2File = FreeGMFile;
+    FreeGMRiff = looseSoundFonts_.Open(FreeGMFile);
+  }
+  if (IsExistingFile(DataPath + kStdGMName)) {
+    StdGMFile = DataPath + kStdGMName;
+    StdGMRiff = looseSoundFonts_.Open(StdGMFile);
+    AltGMRiff = StdGMRiff.load();
+    altGMFile_ = StdGMFile;
+    if (DefaultSf2File.empty()) {
+      DefaultSf2File = StdGMFile;
+      DefaultSF2Riff = StdGMRiff.load();
+      DebugOut("DefaultSf2File is now velorinSF2");
+    }
+  }
+  if (StdGMFile.empty()) StdGMFile = DataPath + kStdGMName;
+
+  setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                 QString::fromStdString(" - Version " + ProgVersion));
+  Playing = false;
+  resize(width(), WindowBaseHeight);
+
+  DocumentsPath = WithSeparator(DocumentsFolder());
+  SF2Path = DocumentsPath;
+  Midifile = IsExistingFile(DataPath + kDemoSong) ? DataPath + kDemoSong : std::string();
+  CurrentTab = kNoTab;
+
+  const bool clear = !env_.Arguments.isEmpty() && env_.Arguments.first() == kClearArgument;
+  ReadSettings = !(clear || (env_.ShiftHeld && env_.ShiftHeld()));
+  UseMIDIChorus = false;
+  UseMIDIReverb = false;
+  Language = SystemLanguageIndex();
+}
+
+void TfSVMainWin2::ReadStartupSettings() {
+  LoadProgramSettings();
+  Settings = TMainSettings{};
+  Settings.AppPath = AppPath;
+  Settings.Midifile = Midifile;
+  Settings.StandardSf2File = altGMFile_.empty() ? StdGMFile : altGMFile_;
+  Settings.SF2Path = SF2Path;
+  Settings.Language = Language;
+  if (!ReadSettings) return;
+  Settings.Language = 0;
+  TIniFile& ini = ProgramSettings();
+  if (!ReadCreationSettings(ini, Settings)) {
+    Settings.Language = Language;
+    CurrentTab = kNoTab;
+    return;
+  }
+  ApplyStoredPathRules(Settings, DataPath, StdGMFile);
+
+  if (WithSeparator(Settings.AppPath) != AppPath && !Settings.AppPath.empty()) {
+    AppPath = WithSeparator(Settings.AppPath);
+    std::error_code ec;
+    fs::create_directories(AppPath, ec);
+    SetSoundFontCacheFolder(AppPath);
+  }
+  Midifile = Settings.Midifile;
+  if (!Settings.DefaultSoundFont.empty() && Settings.DefaultSoundFont != DefaultSf2File) {
+    DefaultSf2File = Settings.DefaultSoundFont;
+    DefaultSF2Riff = OpenSoundFontOf(DefaultSf2File);
+  }
+  altGMFile_ = Settings.StandardSf2File;
+  if (AltGMRiff.load() != nullptr && AltGMRiff.load()->FileName != altGMFile_) AltGMRiff = nullptr;
+  SF2Path = Settings.SF2Path;
+  OutputFormat = Settings.OutputFormat;
+  CurrentTab = Settings.CurrentTab < 0 ? kNoTab : Settings.CurrentTab;
+  Language = Settings.Language;
+  MuteChnl4 = Settings.MuteChnl4;
+  ShowVersionInfo = Settings.showVersionInfo;
+  UseMIDIChorus = Settings.UseMIDIChorus;
+  UseMIDIReverb = Settings.UseMIDIReverb;
+
+  const double today = std::floor(DateTimeValue(env_.Now()));
+  if (DailyVersionCheckDue(Settings.lastSF2Check, today)) {
+    Settings.lastSF2Check = today;
+    ini.WriteFloat(kFilesSection, "lastSF2Check", today);
+    if (!SaveProgramSettings()) DebugOut("?");
+    NewVersionAvailable = env_.Version->IsNewerVersionAvailable();
+  }
+}
+
+// The SoundFont of the file when it has samples (opened here when no one has it open yet).
+bool TfSVMainWin2::TakeDefaultSoundFont(const std::string& path) {
+  TSf2Riff* riff = OpenSoundFontOf(path);
+  if (riff == nullptr) riff = looseSoundFonts_.Open(path);
+  if (riff->IsLoaded()) {
+    DefaultSf2File = path;
+    DefaultSF2Riff = riff;
+    return true;
+  }
+  if (looseSoundFonts_.Holds(riff) && riff != StdGMRiff.load() && riff != FreeGMRiff.load()) looseSoundFonts_.Free(riff);
+  return false;
+}
+
+bool TfSVMainWin2::ChooseDefaultSoundFont(bool& asked) {
+  if (!IsExistingFile(DefaultSf2File)) {
+    DebugOut("FileExists(DefaultSoundFont) - NOT found");
+    const auto listed = SF2Files.Paths();
+    DefaultSf2File = listed.empty() ? std::string() : listed.front();
+  }
+  DefaultSF2Riff = nullptr;
+  if (!DefaultSf2File.empty() && TakeDefaultSoundFont(DefaultSf2File)) return true;
+  // A default without samples gives way to the standard GM SoundFont, name and object together.
+  if (TSf2Riff* std = StdGMRiff.load(); std != nullptr && std->IsLoaded()) {
+    DefaultSf2File = StdGMFile;
+    DefaultSF2Riff = std;
+    return true;
+  }
+  // Nothing usable: the user chooses; the program ends when nothing is chosen.
+  DefaultSf2File.clear();
+  asked = true;
+  std::string chosen;
+  return OpenSf2Dlg(chosen, true) != nullptr && DefaultSF2Riff.load() != nullptr;
+}
+
+void TfSVMainWin2::CreateSoundFontListAndEngine() {
+  if (Language < 0) Language = SystemLanguageIndex();
+  SelectLanguage(Language);
+  UpdateStrings();
+
+  BuildSoundFontList(DataPath, ReadSettings ? ReadExternalSoundFonts(ProgramSettings()) : std::vector<std::string>{},
+                     looseSoundFonts_);
+  bool asked = false;
+  if (!ChooseDefaultSoundFont(asked)) {
+    DefaultSf2File.clear();
+    terminated_ = true;
+    return;
+  }
+
+  if (altGMFile_.empty()) altGMFile_ = StdGMFile;
+  if (altGMFile_ != StdGMFile) {
+    if (DefaultSf2File == altGMFile_)
+      AltGMRiff = DefaultSF2Riff.load();
+    else if (AltGMRiff.load() == nullptr && IsExistingFile(altGMFile_))
+      AltGMRiff = OpenSoundFontOf(altGMFile_) ? OpenSoundFontOf(altGMFile_) : looseSoundFonts_.Open(altGMFile_);
+    if (SF2Files.Find(altGMFile_) != nullptr) looseSoundFonts_.GiveToList(AltGMRiff);
+  }
+  if (SF2Files.Find(DefaultSf2File) != nullptr) looseSoundFonts_.GiveToList(DefaultSF2Riff);
+  if (SF2Files.Count() == 0) {
+    if (DefaultSf2File != StdGMFile) {
+      SF2Files.AddFileToLists(DefaultSf2File);
+      looseSoundFonts_.GiveToList(DefaultSF2Riff);
+    }
+    if (altGMFile_ != StdGMFile && IsExistingFile(altGMFile_) && AltGMRiff.load() != nullptr) {
+      SF2Files.AddFileToLists(altGMFile_);
+      looseSoundFonts_.GiveToList(AltGMRiff);
+    }
+  }
+  if (!asked) btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)));
+
+  MasterVolume = 1;
+  MasterPitch = 0;
+  TempoFactor = 1;
+  MVerbs(kArrMasterBus).Enabled = false;
+  Loudness(kArrMasterBus) = -0.1f;
+  InitEqualizers(true);
+
+  LoadEncoderLibraries(env_.EncoderLoaders, ProgramFolder());
+  SetDecoderLibraryFolder(ProgramFolder());
+  MP3View = &mp3LengthView_;
+
+  if (!env_.Arguments.isEmpty() && env_.Arguments.first() != kClearArgument) {
+    const std::string arg = QFileInfo(env_.Arguments.first()).absoluteFilePath().toStdString();
+    if (IsExistingFile(arg)) Midifile = arg;
+  }
+  DebugOut("DefaultSf2File is now " + DefaultSf2File);
+}
+
+TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
+  const bool inDataFolder = !currSF2.empty() && fs::path(currSF2).parent_path().string() + "/" == DataPath;
+  TOpenDialogRequest request;
+  request.Folder = QString::fromStdString(inDataFolder || currSF2.empty() ? SF2Path : fs::path(currSF2).parent_path().string());
+  //% "Choose Default SoundFont"
+  const QString defaultTitle = qtTrId("IDS_1");
+  //% "Choose SoundFont for channel"
+  const QString channelTitle = qtTrId("IDS_2");
+  request.Title = setDef ? defaultTitle : channelTitle;
+  request.Filter = "All supported files (*.sfvx *.sf2);;ViXpressed SoundFonts (*.sfvx);;SoundFonts (*.sf2)";
+  const std::string path = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
+  if (path.empty() || strcasecmp(path.c_str(), currSF2.c_str()) == 0) return nullptr;
+  SF2Path = WithSeparator(fs::path(path).parent_path().string());
+  if (SF2Files.Find(path) != nullptr) {
+    //% "File already in use"
+    ShowInfoBox(qtTrId("IDS_3").toStdString(), false);
+    return nullptr;
+  }
+  if (!IsExistingFile(path)) return nullptr;
+  if (IsPackedSoundFontName(path)) {
+    const std::string guid = TSf2Riff::GetGUID(path);
+    for (const std::string& listed : SF2Files.Paths()) {
+      if (SameGuid(TSf2Riff::GetGUID(listed), guid)) {
+        //% "ViXpacked SoundFont already installed"
+        ShowInfoBox(qtTrId("IDS_5").toStdString(), false);
+        return nullptr;
+      }
+    }
+  }
+  TSf2Riff* riff = looseSoundFonts_.Open(path);
+  if (!riff->IsLoaded()) {
+    looseSoundFonts_.Free(riff);
+    return DefaultSF2Riff;
+  }
+  currSF2 = path;
+  if (setDef) {
+    DefaultSf2File = path;
+    DefaultSF2Riff = riff;
+    if (AltGMRiff.load() == nullptr) AltGMRiff = riff;
+    btnChooseSF2->setText(QString::fromStdString(FileNameOnly(path)));
+    ProgramSettings().WriteString(kFilesSection, "Default SoundFont", path);
+    if (!SaveProgramSettings()) DebugOut("?");
+  }
+  SF2Files.AddFileToLists(path);
+  looseSoundFonts_.GiveToList(riff);
+  if (std::find(ExternalSoundFonts.begin(), ExternalSoundFonts.end(), path) == ExternalSoundFonts.end())
+    ExternalSoundFonts.push_back(path);
+  return riff;
+}
+
+void TfSVMainWin2::SelectLanguage(int index) { Language = index; }
+
+void TfSVMainWin2::UpdateStrings() {
+  NoFileText = StrNoFileLoadedYet();
+  ShowFileName();
+}
+
+void TfSVMainWin2::LoadMainEffectSettings() {
+  const TIniFile none;
+  sv::LoadMainEffectSettings(ReadSettings ? ProgramSettings() : none, arrSettings_);
+}
+
+// ---- First show ----
+
+void TfSVMainWin2::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
+}
+
+void TfSVMainWin2::FormShow() {
+  if (terminated_ || formShown_) return;
+  int tab = CurrentTab;
+  KaraokeFirstShow(tab);
+  if (tab == kTabSFVX && Offline) tab = kTabFiles;
+  if (QToolButton* b = tab >= 0 && tab < kTabCount ? SideButtonOfTab(tab) : nullptr) {
+    b->setChecked(true);
+    SideButtonClick(b);
+  }
+  formShown_ = true;
+  if (ReadSettings) {
+    ReadFirstShowSettings(ProgramSettings(), Settings);
+    if (Settings.Fullscreen)
+      setWindowState(windowState() | Qt::WindowFullScreen);
+    else if (Settings.wsMaximized)
+      setWindowState(windowState() | Qt::WindowMaximized);
+    else if (Settings.WinWidth > 0)
+      resize(Settings.WinWidth, height());
+  }
+  IsFullScreen = windowState().testFlag(Qt::WindowFullScreen);
+  MainTimerTag = 2;
+  MainTimer1->start();
+}
+
+// ---- Main timer ----
+
+void TfSVMainWin2::MainTimer1Timer() {
+  MainTimer1->stop();
+  switch (MainTimerTag) {
+    case 1:
+      MainTimerTag = 0;
+      PlayNextSong1();
+      break;
+    case 2:
+      MainTimerTag = 0;
+      if (!terminated_) RunGuarded("deferred start", [this] { DeferredStart(); });
+      break;
+    default:
+      if (MidiIO || MP3Loaded) pbAllNotes->TakeSnapshot();
+      break;
+  }
+}
+
+void TfSVMainWin2::DeferredStart() {
+  env_.Version->FetchLatestVersionInfo();
+  // The request pumps events: the window may have been closed meanwhile.
+  if (closing_ || closed_) return;
+  if (Offline) btnSFVX->setEnabled(false);
+  InitVSTHost(VSTHostInfo, 44100, 2048);
+  if (IsExistingFile(Midifile)) {
+    if (IsMp3FileName(Midifile)) {
+      LoadMainEffectSettings();
+      LoadMP3Song(Midifile);
+    } else if (DefaultSF2Riff.load() != nullptr)
+      ReadMidiFile(Midifile);
+  } else {
+    LoadMainEffectSettings();
+  }
+  if (ShowVersionInfo) {
+    OpenDocument(VersionNotesDocument({DataPath, ProgramFolder(), MakerSite(), Offline}));
+    ShowVersionInfo = false;
+  }
+}
+
+void TfSVMainWin2::OpenDocument(const QUrl& url) {
+  if (!url.isEmpty() && env_.OpenUrl) env_.OpenUrl(url);
+}
+
+// ---- Closing ----
+
+void TfSVMainWin2::closeEvent(QCloseEvent* event) {
+  // The closing runs once; a close that arrives while it runs (its waits pump events) is refused.
+  if (closed_ || closing_) {
+    closed_ ? event->accept() : event->ignore();
+    return;
+  }
+  closing_ = true;
+  const bool ok = FormCloseQuery();
+  if (ok) {
+    FormClose();
+    closed_ = true;
+  }
+  closing_ = false;
+  ok ? event->accept() : event->ignore();
+}
+
+bool TfSVMainWin2::FormCloseQuery() {
+  if (Playing || render_) {
+    CallHook(Views.FileTabStopAll);
+    StopPlayback();
+  } else if (id3v2Tag_) {
+    UnloadMP3(*id3v2Tag_);
+  }
+  return SaveChangedArrangement();
+}
+
+bool TfSVMainWin2::SaveChangedArrangement() {
+  if (!MidiIO || !ArrChanged) return true;
+  switch (ShowYesNoCancel(StrArrChangedSave().toStdString())) {
+    case DialogResult::Cancel:
+      return false;
+    case DialogResult::Yes:
+      return SaveArrExecute();
+    case DialogResult::No:
+      ArrChanged = false;
+      return true;
+  }
+  return true;
+}
+
+bool TfSVMainWin2::SaveArrExecute() {
+  if (!MidiIO || !MidiIO->SaveArr(arrSettings_, false, MidiIO->Filename)) return false;
+  ArrChanged = false;
+  ShowFileName();
+  return true;
+}
+
+void TfSVMainWin2::FormClose() {
+  if (TrayIconAdded) TrayIcon->hide();
+  TrayIconAdded = false;
+  StopPlayback();
+  try {
+    WriteSettings();
+  } catch (...) {
+    DebugOut("?");
+  }
+  FreeChannelStrips();
+  MidiIO.reset();
+  VolLevelQueue.Clear();
+  FreeVSTHost();
+  if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();
+  if (NewVersionAvailable) {
+    const QString question = FormatS(StrNewVersionFound(), QString::fromStdString(env_.Version->LatestVersion())) + StrProceed();
+    if (ShowYesNo(question.toStdString()) == DialogResult::Yes && env_.Version->DownloadUpdatePackage()) {
+      // The next start shows the version notes; the script of the verified package installs.
+      ProgramSettings().WriteBool(kOptionsSection, "showVersionInfo", true);
+      if (!SaveProgramSettings()) DebugOut("?");
+      std::error_code ec;
+      fs::remove(DataPath + "sonavell64.bak", ec);
+      const std::string script = env_.Version->UpdateScript();
+      if (!script.empty() && env_.StartDetached &&
+          !env_.StartDetached("/bin/sh", {QString::fromStdString(script)}, QString::fromStdString(DataPath)))
+        DebugOutFmt("The update script %s could not be started", script.c_str());
+    }
+  }
+}
+
+void TfSVMainWin2::WriteSettings() {
+  Settings.CurrentTab = ActiveTab();
+  Settings.Language = Language;
+  Settings.OutputFormat = OutputFormat;
+  Settings.MuteChnl4 = MuteChnl4;
+  Settings.showVersionInfo = false;
+  Settings.UseMIDIChorus = UseMIDIChorus;
+  Settings.UseMIDIReverb = UseMIDIReverb;
+  Settings.Fullscreen = windowState().testFlag(Qt::WindowFullScreen);
+  Settings.wsMaximized = windowState().testFlag(Qt::WindowMaximized);
+  if (!Settings.wsMaximized && !Settings.Fullscreen) Settings.WinWidth = width();
+  Settings.StandardSf2File = AltGMRiff.load() != nullptr ? AltGMRiff.load()->FileName : std::string();
+  Settings.SF2Path = SF2Path;
+  TIniFile& ini = ProgramSettings();
+  WriteClosingSettings(Settings, ini);
+  WriteExternalSoundFonts(ExternalSoundFonts, ini);
+  if (!SaveProgramSettings()) DebugOut("?");
+}
+
+void TfSVMainWin2::ReleaseSoundFonts() {
+  DefaultSF2Riff = AltGMRiff = StdGMRiff = FreeGMRiff = nullptr;
+  for (auto& c : ChnlSF2) c = nullptr;
+  for (auto& p : ChnlPresets) p = nullptr;
+  SF2Files.Clear();
+  looseSoundFonts_.Clear();
+  ExternalSoundFonts.clear();
+}
+
+}  // namespace sv

@@ -1,0 +1,348 @@
+// Opening songs: the open dialogs, ReadMidiFile for MIDI files and arrangements, LoadMP3Song.
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/exception_hook.h"
+#include "app/gui_render_host.h"
+#include "app/main_window.h"
+#include "app/overview_box.h"
+#include "app/program_state.h"
+#include "app/program_texts.h"
+#include "app/settings_store.h"
+#include "browser/song_overview.h"
+#include "common/debug_out.h"
+#include "common/file_names.h"
+#include "common/ini_file.h"
+#include "common/rounding.h"
+#include "common/user_dialogs.h"
+#include "song/id3v2.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+#include "synth/controllers.h"
+#include "synth/effects/equalizer.h"
+#include "synth/effects/mverb.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/sequencer.h"
+
+namespace sv {
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
+// "%d:%.2d" of whole seconds, rounded half to even.
+QString LengthText(float seconds) {
+  const int s = RoundHalfEven(seconds);
+  return QString::asprintf("%d:%.2d", s / 60, s % 60);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return a == b || (!a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec));
+}
+
+void StoreMidifile(const std::string& fn) {
+  ProgramSettings().WriteString("Files", "Midifile", fn);
+  if (!SaveProgramSettings()) DebugOut("?");
+}
+
+}  // namespace
+
+void TfSVMainWin2::OpenMidiExecute() {
+  if (LiveMode) return;
+  std::string preselect = MidiIO ? MidiIO->Filename : std::string();
+  TOpenDialogRequest request;
+  //% "Open MIDI, Arrangement or MP3"
+  request.Title = qtTrId("TfSVMainWin2.btnOpenMidi");
+  request.Folder = IsExistingFile(preselect) ? QString::fromStdString(preselect) : QString::fromStdString(DataPath);
+  request.Filter =
+      "All known files (*.mid *.midi *.kar *.svl *.mp3);;Arrangement with MIDI (*.svl);;"
+      "Standard MIDI files (*.mid *.midi *.kar);;MP3 files (*.mp3)";
+  const std::string file = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
+  if (file.empty()) return;
+  if (Settings.PlaylistAutoPlay) {
+    StopPlayback();
+    SetProgress(0);
+    ResetVolLevels();
+    if (ReadMidiFile(file)) btnPlayClick();
+  } else {
+    ReadMidiFile(file);
+  }
+}
+
+void TfSVMainWin2::btnOpenMP3Click() {
+  TOpenDialogRequest request;
+  //% "Open MP3 File"
+  request.Title = qtTrId("TfSVMainWin2.btnOpenMP3");
+  request.Folder = QString::fromStdString(MP3Loaded ? MP3FileName : DataPath);
+  request.Filter = "MP3 files (*.mp3)";
+  const std::string file = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
+  if (!file.empty()) LoadMP3Song(file);
+}
+
+bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
+  if (LowerFileExt(fileName) != ".svl") return false;
+  char head[4] = {0, 0, 0, 0};
+  std::ifstream in(fileName, std::ios::binary);
+  in.read(head, 4);
+  if (head[0] == '[') return true;
+  if (std::string(head, 4) != "MThd") fileName.clear();
+  return false;
+}
+
+bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
+  if (!IsExistingFile(fileName)) return false;
+  if (MidiIO && SameFile(MidiIO->Filename, fileName)) return true;
+  if (DefaultSF2Riff.load() == nullptr) {
+    //% "You need to define at least one SoundFont at first!"
+    ShowInfoBox(qtTrId("strlaNeedOneSF2").toStdString(), false);
+    std::string current = DefaultSf2File;
+    OpenSf2Dlg(current, true);
+    if (DefaultSF2Riff.load() == nullptr) return false;
+  }
+  DebugOut("ReadMidiFile " + fileName);
+  if (IsMp3FileName(fileName)) return LoadMP3Song(fileName);
+  std::string fn = fileName;
+  const bool isArr = DetectArrangementFile(fn);
+  if (fn.empty()) return false;
+
+  // The file is read (or its header checked) before anything is stopped or freed: a file that is
+  // no song leaves the loaded song, its strips and the settings as they were.
+  auto song = std::make_unique<TMidiIO>();
+  TIniFile header;
+  const bool readable = isArr ? header.LoadFromFile(fn) && IsArrangementHeader(header) : song->ReadFile(fn);
+  if (!readable) {
+    //% "Could not read \"%s\": it is no MIDI file or arrangement."
+    ShowInfoBox(FormatS(qtTrId("strSongReadError"), QString::fromStdString(fn)).toStdString(), true);
+    return false;
+  }
+
+  if (id3v2Tag_) UnloadMP3(*id3v2Tag_);
+  btnStopClick();
+  if (MidiIO) {
+    if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
+    StopPlayback();
+  }
+  FreeChannelStrips();
+  MidiIO.reset();
+  PresetLookup.Context.Song = nullptr;
+  renderHost_->ForgetZones();
+  for (int c = 0; c < kMidiChannels; ++c) {
+    ChnlPresets[c] = nullptr;
+    PendingPresets[c] = kNoPendingPreset;
+    ChnlSF2[c] = DefaultSF2Riff.load();
+  }
+  CallHook(Views.NoteStripsReset);
+  CallHook(Views.EffectsRemoveArrangementItems);
+  CallHook(Views.KaraokeResetSync);
+  arrSettings_.SetLyricsSync(0);
+  if (!isArr) LoadMainEffectSettings();
+  for (int c = 0; c < kMidiChannels; ++c) {
+    MVerbs(c).Enabled.store(false, kRelaxed);
+    MVerbs(c).ChangeProgram(0);
+    Loudness(c).store(-0.1f, kRelaxed);
+  }
+  InitEqualizers(false);
+  MasterPitch = 0;
+  TempoFactor = 1;
+  SetMasterBalance(0);
+
+  if (isArr && !song->ReadArr(arrSettings_, fn)) {
+    ShowInfoBox(FormatS(qtTrId("strSongReadError"), QString::fromStdString(fn)).toStdString(), true);
+    ShowFileName();
+    EnableTransport();
+    return false;
+  }
+  MidiIO = std::move(song);
+  PresetLookup.Context.Song = MidiIO.get();
+  // The song's end tick is fixed here, once: the overview and the follower only read it.
+  if (MidiIO->FullStopWhen == 0) MidiIO->FullStopWhen = MidiIO->lastNoteEnd;
+
+  const QString length = LengthText(MidiIO->SongLengthSec);
+  txtLength->setText(length);
+  DebugOut("Midi file length: " + length.toStdString());
+  CallHook(Views.FileTabSetDuration, fn, length);
+  Midifile = fn;
+  StoreMidifile(fn);
+
+  RunGuarded("ReadMidiFile", [&] {
+    SetProgress(0);
+    ShowMidiTempo(MidiIO->MidiTempo);
+    CallHook(Views.MasterDisplaysChanged);
+    for (auto& m : ChnlMuted) m.store(false, kRelaxed);
+    CreateChannelStrips(isArr);
+    ResetChannelControllers(-1);
+    CallHook(Views.NoteStripsFinalize);
+    NumBars = 0;
+    BuildBarGrid(*MidiIO);
+    ArrChanged = false;
+    ShowFileName();
+    OutFileName.clear();
+    btnLyrics->setEnabled(MidiIO->LyricsNote < 255);
+    // Also without lyrics: the karaoke windows must not go on showing the last song's.
+    CallHook(Views.KaraokeCreateLyrics);
+    if (btnLyrics->isChecked() && (MidiIO->LyricsNote == 255 || MidiIO->LyricsText.empty())) {
+      btnPlaylist->setChecked(true);
+      SideButtonClick(btnPlaylist);
+    }
+    UseMIDIChorus = false;
+    UseMIDIReverb = false;
+    if (Settings.UseMIDIChorus) SetMidiChorusControl(true);
+    if (Settings.UseMIDIReverb) SetMidiReverbControl(true);
+    CallHook(Views.FileTabFindMidiFileSource);
+    laMode->setText(MidiIO->GMmode == 2 ? "Mode: XG" : "Mode: GM");
+    laMode->show();
+    btnChnlCtrl->setEnabled(true);
+    btnTracksList->setEnabled(true);
+    btnChooseSF2->setEnabled(true);
+    pbAllNotes->ShowPaintBox();
+    EnableTransport();
+  });
+  DebugOut("Song opened: " + fn);
+  return true;
+}
+
+void TfSVMainWin2::ApplyChannelSoundFont(int ch, const std::string& soundFont) {
+  TSf2Riff* riff = nullptr;
+  std::string path = soundFont;
+  if (IsExistingFile(path)) {
+    riff = SF2Files.Load(SF2Files.AddFileToLists(path));
+    if (riff == nullptr) {
+      SF2Files.Remove(path);  // no samples: the entry goes, the default plays the channel
+      riff = DefaultSF2Riff.load();
+    }
+  } else {
+    for (TSf2Riff* fallback : {DefaultSF2Riff.load(), AltGMRiff.load(), StdGMRiff.load()})
+      if ((riff = fallback) != nullptr) break;
+  }
+  if (riff != nullptr) ChnlSF2[ch] = riff;
+}
+
+TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
+  auto* strip = new TChnlCtrlFrame(ch, *this, layChannels);
+  ChnlCtrls[ch] = strip;
+  strip->move(x, 0);
+  strip->show();
+  connect(strip, &TChnlCtrlFrame::soundFontClicked, this, [this](int c) { emit soundFontRequested(c); });
+  connect(strip, &TChnlCtrlFrame::presetClicked, this, [this](int c) { emit presetRequested(c); });
+  connect(strip, &TChnlCtrlFrame::effectsClicked, this, [this](int c) { emit effectsRequested(c); });
+  return strip;
+}
+
+void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
+  int x = 0;
+  for (int j = 0; j < kMidiChannels; ++j) {
+    if (MidiIO->ChNumNotes[j] == 0) continue;
+    const auto& progs = MidiIO->ChnlProgs[j];
+    const uint8_t bank = progs.empty() ? 0 : progs.front().Bank;
+    const uint8_t program = progs.empty() ? 0 : progs.front().Prst;
+    CallHook(Views.NoteStripsCreateRow, j, MidiIO->ChNumNotes[j]);
+    TChnlCtrlFrame* strip = CreateStrip(j, x);
+    strip->numProgs = std::max<int>(1, static_cast<int>(progs.size()));
+    strip->VSTEffsexpanded = false;
+    ChnlStrips[j].VSTEffsenabled = true;
+    if (j == 3) {
+      ChnlMuted[3] = MuteChnl4;
+      strip->SetMuted(MuteChnl4);
+    }
+    if (arrangement) {
+      const TChData& d = MidiIO->ChData[j];
+      strip->SetVolumeValue(d.cVolume);
+      strip->SetPanValue(d.cPan);
+      strip->cPitch = d.cPitch;
+      cPitch[j] = d.cPitch;
+      if (d.MuteSolo == 1) {
+        strip->SetMuted(true);
+        ChnlMuted[j] = true;
+        CallHook(Views.NoteStripsShowMute, j, true);
+      } else if (d.MuteSolo == 2) {
+        strip->SetSolo(true);
+        SoloChnl = j;
+      }
+    } else {
+      strip->SetVolumeValue(1);
+      strip->SetPanValue(0);
+    }
+    strip->SetLoudnessDisplay(Loudness(j).load(kRelaxed));
+    x += strip->width();
+    if (arrangement && !MidiIO->ChData[j].SoundFont.empty()) ApplyChannelSoundFont(j, MidiIO->ChData[j].SoundFont);
+    if (ChnlPresets[j].load() == nullptr) {
+      RPresetDataPtr p = PresetLookup.LookupChannelPreset(j, bank, program, false);
+      if (p == nullptr) p = PresetLookup.LookupChannelPreset(j, 0, 0, false);
+      if (p != nullptr) {
+        ChnlPresets[j] = p;
+        ChnlSF2[j] = p->Sf2;
+      }
+    }
+    strip->ShowPresetName(ChnlPresets[j].load());
+    CallHook(Views.NoteStripsShowPreset, j, strip->btnPreset->text());
+    if (TSf2Riff* sf = ChnlSF2[j].load()) {
+      strip->ShowSoundFontName(sf->FileName);
+      CallHook(Views.NoteStripsShowSoundFont, j, sf->FileName);
+    }
+  }
+  layChannels->setFixedSize(std::max(x, 1), TChnlCtrlFrame::kHeight);
+}
+
+void TfSVMainWin2::FreeChannelStrips() {
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if (ChnlCtrls[c] != nullptr) {
+      delete ChnlCtrls[c];
+      ChnlCtrls[c] = nullptr;
+    }
+    ChnlStrips[c].Present = false;
+  }
+  SoloChnl = -1;
+}
+
+bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
+  if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
+  StopPlayback();
+  if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
+  UnloadMP3(*id3v2Tag_);
+  if (!LoadMP3File(fileName, MP3Data, false)) {
+    //% "Could not decode \"%s\"."
+    ShowInfoBox(FormatS(qtTrId("strMP3DecodeError"), QString::fromStdString(fileName)).toStdString(), true);
+    ShowFileName();
+    EnableTransport();
+    pbAllNotes->update();
+    return false;
+  }
+  if (MidiIO) {
+    FreeChannelStrips();
+    MidiIO.reset();
+    PresetLookup.Context.Song = nullptr;
+    CallHook(Views.NoteStripsReset);
+  }
+  id3v2Tag_->ReadFromFile(MP3FileName);
+  if (Midifile != MP3FileName) StoreMidifile(MP3FileName);
+  Midifile = MP3FileName;
+  MP3Loaded = true;
+  ArrChanged = false;
+  ShowFileName();
+  const bool lyrics = id3v2Tag_->SYLT.TextContent.has_value() && !id3v2Tag_->SYLT.TextContent->empty();
+  btnLyrics->setEnabled(lyrics);
+  CallHook(Views.KaraokeCreateMP3Lyrics);
+  btnChnlCtrl->setEnabled(false);
+  btnTracksList->setEnabled(false);
+  btnChooseSF2->setEnabled(false);
+  OutFileName.clear();
+  Equalizers(kArrMasterBus).Init(-1);
+  laMode->hide();
+  MasterVolume = 1;
+  pbAllNotes->ShowPaintBox();
+  if (btnLyrics->isChecked() && !lyrics) {
+    btnPlaylist->setChecked(true);
+    SideButtonClick(btnPlaylist);
+  }
+  EnableTransport();
+  return true;
+}
+
+}  // namespace sv

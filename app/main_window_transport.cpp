@@ -1,0 +1,415 @@
+// The transport: play, pause, stop, the end of a song, seeks; the progress displays, the level
+// meters and the wait popup.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+#include "app/gui_render_host.h"
+#include "app/main_window.h"
+#include "app/meter_widgets.h"
+#include "app/overview_box.h"
+#include "app/program_state.h"
+#include "app/program_texts.h"
+#include "app/wait_popup.h"
+#include "browser/level_queue.h"
+#include "common/debug_out.h"
+#include "common/rounding.h"
+#include "common/user_dialogs.h"
+#include "song/id3v2.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/mp3_player.h"
+#include "synth/pause_event.h"
+#include "synth/sequencer.h"
+#include "synth/synth_tables.h"
+
+namespace sv {
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
+// Waits until the condition holds, handling events every 50 ms (the sequencer's stop handler is a
+// synchronised call that needs the GUI thread).
+void PumpUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+QString ClockText(double seconds) {
+  const int s = RoundHalfEven(seconds);
+  return QString::asprintf("%.2d:%.2d", s / 60, s % 60);
+}
+
+QString LengthText(double seconds) {
+  const int s = RoundHalfEven(seconds);
+  return QString::asprintf("%d:%.2d", s / 60, s % 60);
+}
+
+// A flag set while a wait runs, so that the commands cannot start another one meanwhile.
+class TBusy {
+ public:
+  explicit TBusy(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~TBusy() { flag_ = was_; }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
+void TfSVMainWin2::ProcessMessages() {
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+bool TfSVMainWin2::MP3Playing() const { return mp3Player_ != nullptr; }
+
+void TfSVMainWin2::btnPlayClick(bool toFile) {
+  if (transportBusy_ || LiveMode) return;
+  const bool haveSong = (MidiIO && DefaultSF2Riff.load() != nullptr) || MP3Loaded;
+  if (!haveSong) return;
+  if (Playing) StopPlayback();
+  writingFile_ = toFile;
+  rMasterLeft->SetLevel(0);
+  rMasterRight->SetLevel(0);
+  rMasterLeft->ResetHolds(1);
+  rMasterRight->ResetHolds(1);
+  ElapsedSecs = 0;
+  Playing = true;
+  MainTimerTag = 0;
+  MainTimer1Timer();
+
+  TRenderOptions options;
+  options.SkipSilenceStart = Settings.SkipSilenceAtStart;
+  options.FadeInSecs = static_cast<float>(Settings.FadeIn);
+  options.FadeOutSecs = static_cast<float>(Settings.FadeOut);
+  options.LyricsSyncSecs = static_cast<float>(arrSettings_.LyricsSync());
+  for (int c = 0; c < kMidiChannels; ++c) options.StripMuted[c] = ChnlCtrls[c] != nullptr && ChnlCtrls[c]->Muted();
+  CallHook(Views.FillRenderOptions, options, toFile);
+  renderHost_->SetSkipSilence(options.SkipSilenceStart);
+
+  if (MP3Loaded) {
+    TMP3PlayOptions o;
+    o.skipSilence = options.SkipSilenceStart;
+    o.fadeInSec = options.FadeInSecs;
+    o.fadeOutSec = options.FadeOutSecs;
+    o.gainL = MasterVolume * BalanceL;
+    o.gainR = MasterVolume * BalanceR;
+    WaveResult result = kWaveOk;
+    auto device = env_.OpenDevice(options.AudioOutDevice, MP3Data.SampleRate, result);
+    if (device == nullptr) {
+      Playing = false;
+    } else {
+      mp3Player_ = std::make_unique<TMP3Player>(MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
+      mp3Player_->Start(std::move(device), nullptr);
+      if (id3v2Tag_->SYLT.TextContent) CallHook(Views.KaraokeStartPlayback);
+    }
+  } else {
+    for (int c = 0; c < kMidiChannels; ++c) {
+      PendingPresets[c] = kNoPendingPreset;
+      if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ResetVolumes();
+    }
+    try {
+      renderEnded_ = false;
+      render_ = TRender::Create(*MidiIO, *renderHost_, options, toFile);
+    } catch (const std::exception& e) {
+      DebugOutFmt("The synth did not start: %s", e.what());
+    }
+  }
+  if (Playing) DebugOut("Playback started: " + (MidiIO ? MidiIO->Filename : MP3FileName));
+  if (!Playing) {
+    //% "Could not start the synth - unknown reason. Please try again"
+    ShowInfoBox(qtTrId("strSynthError").toStdString(), true);
+  } else if (MidiIO && MidiIO->LyricsNote < 255) {
+    CallHook(Views.KaraokeStartPlayback);
+  }
+  EnableTransport();
+  CallHook(Views.UpdatePlayButtons);
+}
+
+void TfSVMainWin2::PlayPauseExecute() {
+  if (!(MP3Playing() || render_)) return;
+  // The sequencer keeps Paused itself; the MP3 player leaves it to us.
+  if (Paused) {
+    if (render_) render_->Resume();
+    if (mp3Player_) mp3Player_->Continu();
+    Paused = false;
+  } else {
+    if (render_) render_->Pause();
+    if (mp3Player_) mp3Player_->Pause();
+    Paused = true;
+  }
+  btnPause->setChecked(Paused);
+}
+
+void TfSVMainWin2::btnStopClick() {
+  CallHook(Views.FileTabStopAll);
+  if (mp3Player_) {
+    if (Paused) PlayPauseExecute();
+    StopPlaying = true;
+    StopPlayback();
+    return;
+  }
+  if (!Playing) return;
+  if (Paused) PlayPauseExecute();
+  StopPlayback();
+}
+
+void TfSVMainWin2::StopPlayback() {
+  if (!Playing && !mp3Player_ && !render_) return;
+  TBusy busy(transportBusy_);
+  EnableTransport();
+  if (Paused) PlayPauseExecute();
+  StopPlaying = true;
+  if (render_) {
+    render_->Stop();
+    // Until this run's stop handler has run on this thread: the thread can be joined then.
+    PumpUntil([this] { return renderEnded_; });
+    render_.reset();
+  }
+  if (mp3Player_) {
+    mp3Player_->Stop();
+    PumpUntil([this] { return mp3Player_ == nullptr; });
+  }
+  // The follower has ended: what it queued for the meters is of no use any more.
+  VolLevelQueue.Clear();
+  Playing = false;
+  writingFile_ = false;
+  EnableTransport();
+  CallHook(Views.UpdatePlayButtons);
+}
+
+void TfSVMainWin2::RenderEnded(bool) {
+  renderEnded_ = true;
+  MainTimerTag = 1;
+  MainTimer1->start();
+}
+
+void TfSVMainWin2::PlayThreadTerminated() {
+  VolLevelQueue.Clear();
+  mp3Player_.reset();
+  Paused = false;
+  Playing = false;
+  PlaybackFinished = true;
+  MainTimerTag = 1;
+  MainTimer1->start();
+}
+
+void TfSVMainWin2::PlayNextSong1() {
+  SetProgress(0);
+  ResetVolLevels();
+  if (render_) {
+    TBusy busy(transportBusy_);
+    PumpUntil([this] { return renderEnded_; });
+    render_.reset();
+  }
+  if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) return;
+  if (writingFile_) HideAniWaitForm();
+  writingFile_ = false;
+  CallHook(Views.FileTabEnableItems, true);
+  Paused = false;
+  btnPause->setChecked(false);
+  pbAllNotes->ShowPaintBox();
+  EnableTransport();
+  CallHook(Views.UpdatePlayButtons);
+}
+
+void TfSVMainWin2::EnableTransport() {
+  const bool running = render_ != nullptr || mp3Player_ != nullptr;
+  const bool playing = Playing && running;
+  const bool haveSong = (MidiIO && DefaultSF2Riff.load() != nullptr) || MP3Loaded;
+  const bool seekable = playing && !writingFile_ && !transportBusy_;
+  btnPlay->setVisible(!playing);
+  btnStop->setVisible(playing);
+  btnPlay->setEnabled(haveSong && !transportBusy_ && !LiveMode);
+  acPlaySong->setEnabled(btnPlay->isEnabled());
+  btnStop->setEnabled(!transportBusy_);
+  PlayPause->setEnabled(seekable);
+  btnPause->setEnabled(seekable);
+  btnFastBack->setEnabled(seekable);
+  btnFastForw->setEnabled(seekable);
+  PlayNext->setEnabled(seekable && !Paused && AskHook(Views.FileTabCanPlayNext));
+  PlayPrev->setEnabled(seekable && !Paused && AskHook(Views.FileTabCanPlayPrev));
+  btnNextSong->setEnabled(PlayNext->isEnabled());
+  btnBackToStart->setEnabled(PlayPrev->isEnabled());
+  OpenMidi->setEnabled(!LiveMode && !transportBusy_);
+  btnOpenMidi->setEnabled(OpenMidi->isEnabled());
+  btnOpenMP3->setEnabled(OpenMidi->isEnabled());
+}
+
+// The bar of the position the listener hears (the follower's), 1 before the first event.
+static int HeardBar(TGuiRenderHost& host) {
+  int bar = 1, beat = 1, tick = 0;
+  const int when = host.FollowTick();
+  if (MidiIO && when > 0) MidiIO->GetBarBeatTick(when, bar, beat, tick);
+  return std::max(1, bar);
+}
+
+void TfSVMainWin2::RewindClick(bool ctrl) {
+  if (!Playing || writingFile_ || transportBusy_) return;
+  if (Paused) PlayPauseExecute();
+  if (mp3Player_) {
+    const float pos = mp3Player_->Position();
+    MP3SeekQueue.Push(ctrl || MP3Length <= 0 ? 0.0f : std::max(0.0f, (pos - 2000) / MP3Length));
+    return;
+  }
+  if (!render_ || !MidiIO) return;
+  if (ctrl) {
+    render_->GoToWhen(0);
+    return;
+  }
+  const int bar = HeardBar(*renderHost_);
+  if (bar >= 2) render_->GoToWhen(MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(std::max(1, bar - 10)), 1));
+}
+
+void TfSVMainWin2::FastForwardClick(bool ctrl) {
+  if (!Playing || writingFile_ || transportBusy_) return;
+  if (Paused) PlayPauseExecute();
+  if (mp3Player_) {
+    const float pos = mp3Player_->Position() + (ctrl ? 10000.0f : 2000.0f);
+    MP3SeekQueue.Push(MP3Length <= 0 ? 1.0f : std::min(1.0f, pos / MP3Length));
+    return;
+  }
+  if (!render_ || !MidiIO) return;
+  const int bar = HeardBar(*renderHost_) + (ctrl ? 10 : 1);
+  render_->GoToWhen(MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(std::min(bar, 65535)), 1));
+}
+
+void TfSVMainWin2::OverviewClick(double fraction, bool onSnapshot) {
+  if (!Playing || StopPlaying || writingFile_ || transportBusy_) return;
+  if (mp3Player_) {
+    if (onSnapshot) MP3SeekQueue.Push(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
+    return;
+  }
+  if (!render_ || !MidiIO) return;
+  const int target = RoundHalfEven(fraction * MidiIO->FullStopWhen);
+  MidiIO->GetTimeArray();
+  for (const TimeEventRec& e : MidiIO->LocalTimeEvents) {
+    if (e.Start >= target) {
+      render_->GoToWhen(e.Start);
+      return;
+    }
+  }
+}
+
+void TfSVMainWin2::SetProgress(float position) {
+  const bool song = MidiIO != nullptr;
+  if (position != 0 && song && MidiIO->FullStopWhen > 0 && MidiIO->lastNoteEnd > 0) {
+    ShowVolLevels();
+    const double f = position / MidiIO->FullStopWhen;
+    if (f > 1) return;
+    PositionSlide->SetFraction(f);
+    pbAllNotes->SetPositionFraction(f);
+    ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / TempoFactor);
+    txtPosition->setText(ClockText(ElapsedSecs));
+    CallHook(Views.NoteStripsSetPosition, position);
+    return;
+  }
+  PositionSlide->SetFraction(0);
+  pbAllNotes->SetPositionFraction(0);
+  ElapsedSecs = 0;
+  txtPosition->setText("00:00");
+  if (song) txtLength->setText(LengthText(MidiIO->SongLengthSec / TempoFactor));
+}
+
+void TfSVMainWin2::SetProgressAudio(float ms) {
+  if (ms == 0 || MP3Length <= 0) {
+    PositionSlide->SetFraction(0);
+    pbAllNotes->SetPositionFraction(0);
+    txtPosition->setText("00:00");
+    return;
+  }
+  ShowVolLevels();
+  const double f = std::min(1.0, static_cast<double>(ms) / MP3Length);
+  PositionSlide->SetFraction(f);
+  pbAllNotes->SetPositionFraction(f);
+  txtPosition->setText(ClockText(ms / 1000.0));
+}
+
+void TfSVMainWin2::ShowMidiTempo(int tempo) {
+  if (tempo <= 0) return;
+  txtBPM->setText(QString::asprintf("%.1f", TempoFactor * 60000000.0 / tempo));
+}
+
+void TfSVMainWin2::ShowMidiProg(int channel) {
+  if (channel < 0 || channel >= kMidiChannels || ChnlCtrls[channel] == nullptr) return;
+  RPresetDataPtr p = ChnlPresets[channel].load();
+  if (p == nullptr) return;
+  ChnlCtrls[channel]->ShowPresetName(p);
+  CallHook(Views.NoteStripsShowPreset, channel, ChnlCtrls[channel]->btnPreset->text());
+}
+
+void TfSVMainWin2::ShowVolLevels() {
+  const bool running = MP3Playing() || ((render_ != nullptr || LiveMode) && !StopPlaying);
+  if (!running) return;
+  rMasterLeft->FadeStep();
+  rMasterRight->FadeStep();
+  const auto level = VolLevelQueue.Pop();
+  if (!level) return;
+  rMasterLeft->SetLevel(level->Vol_L);
+  rMasterRight->SetLevel(level->Vol_R);
+  if (!MP3Loaded)
+    for (int c = 0; c < kMidiChannels; ++c)
+      if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ShowLevels(level->ChnlVolumes[c].Vol_L, level->ChnlVolumes[c].Vol_R);
+}
+
+void TfSVMainWin2::ResetVolLevels() {
+  rMasterLeft->SetLevel(0);
+  rMasterRight->SetLevel(0);
+  rMasterLeft->ResetHolds(0);
+  rMasterRight->ResetHolds(0);
+  VolLevelQueue.Clear();
+  if (!MP3Loaded)
+    for (TChnlCtrlFrame* s : ChnlCtrls)
+      if (s != nullptr) s->ResetVolumes();
+}
+
+void TfSVMainWin2::ShowAniWaitForm(int mode) {
+  std::string name;
+  if (mode == TWaitPopup::kWriting && render_) name = render_->MixFileName();
+  WaitPopup->ShowMode(mode, name);
+}
+
+void TfSVMainWin2::UpdateWaitForm(int percent) { WaitPopup->SetPercent(percent); }
+void TfSVMainWin2::HideAniWaitForm() { WaitPopup->hide(); }
+void TfSVMainWin2::ShowStatus(const QString& text) { txtIndex->setText(text); }
+
+void TfSVMainWin2::ShowWritingFile(const std::string& bareName) {
+  WaitPopup->SetText(FormatS(qtTrId("strlaWritingFile"), QString::fromStdString(bareName)) + qtTrId("strlaPleaseWait"));
+  ProcessMessages();
+}
+
+void TfSVMainWin2::NoteStripsPlaying(bool on) { CallHook(Views.NoteStripsPlaying, on); }
+
+void TfSVMainWin2::RefreshOverview() {
+  CallHook(Views.NoteStripsRepaint);
+  if (!Playing) {
+    pbAllNotes->update();
+  } else {
+    MainTimerTag = 0;
+    MainTimer1->start();
+  }
+}
+
+void TfSVMainWin2::MutesChanged() { RefreshOverview(); }
+
+void TfSVMainWin2::ArrHasChanged() {
+  if (LiveMode || ArrChanged || !MidiIO) return;
+  ArrChanged = true;
+  ShowFileName();
+}
+
+}  // namespace sv

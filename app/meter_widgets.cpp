@@ -1,0 +1,155 @@
+#include "app/meter_widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/program_icons.h"
+#include "app/program_state.h"
+
+namespace sv {
+
+TLedMeter::TLedMeter(double pitch, double ledHeight, QWidget* parent)
+    : QWidget(parent), pitch_(pitch), ledHeight_(ledHeight) {
+  holds_.fill(1);
+}
+
+void TLedMeter::SetLevel(float peak16) {
+  level_ = peak16;
+  update();
+}
+
+void TLedMeter::FadeStep() {
+  for (auto& h : holds_) h = h > 1 ? static_cast<uint8_t>(h - 1) : uint8_t{1};
+  update();
+}
+
+void TLedMeter::ResetHolds(uint8_t v) {
+  holds_.fill(v);
+  update();
+}
+
+void TLedMeter::SetDark(bool dark) {
+  dark_ = dark;
+  update();
+}
+
+void TLedMeter::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0x33, 0x33, 0x1a));  // dark olive
+  if (dark_) return;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const double level = MeterLevelOf(level_, VolumeDbScale);
+  const double step = LedStep > 0 ? LedStep : LedStepFor(VolumeDbScale);
+  const double h = height();
+  for (int i = 0; i < kLedCount; ++i) {
+    double opacity = holds_[i] * 0.2;
+    if (LedLit(i, level, step)) {
+      holds_[i] = 5;
+      opacity = 1;
+    }
+    const QColor c = i <= 26 ? QColor(0x7c, 0xfc, 0x00) : i <= 30 ? QColor(0xff, 0xd7, 0x00) : QColor(0xff, 0x00, 0x00);
+    p.setOpacity(std::min(opacity, 1.0));
+    p.setBrush(c);
+    const double bottom = h - pitch_ * i - 1;
+    p.drawRoundedRect(QRectF(2, bottom - ledHeight_, 14, ledHeight_), 1, 1);
+  }
+}
+
+TVolumeFader::TVolumeFader(QWidget* parent) : QWidget(parent) {
+  setFixedSize(kWidth, kHeight);
+  setMouseTracking(false);
+}
+
+void TVolumeFader::SetDbScale(bool db) {
+  db_ = db;
+  update();
+}
+
+void TVolumeFader::SetKnobY(int y) {
+  knobY_ = y;
+  update();
+}
+
+void TVolumeFader::SetGlow(bool on) {
+  glow_ = on;
+  update();
+}
+
+namespace {
+
+struct TMark {
+  int lin, db;
+  const char* linText;
+  const char* dbText;
+};
+// The rule's marks: linear y, dB y and the labels of the labelled ones.
+constexpr TMark kMarks[] = {{8, 8, "2.0", "6"},    {30, 28, nullptr, nullptr},  {53, 50, "1.5", "-6"},
+                            {76, 69, nullptr, nullptr}, {98, 90, "1.0", "-18"}, {121, 108, nullptr, nullptr},
+                            {142, 129, "0.5", "-30"}, {166, 149, nullptr, nullptr}, {188, 188, "0", "-48"}};
+constexpr int kSlotX = 45;
+
+}  // namespace
+
+void TVolumeFader::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont f = font();
+  f.setPixelSize(9);
+  p.setFont(f);
+  const QColor markColour(0xc8, 0xd0, 0xd0);
+  for (const TMark& m : kMarks) {
+    const int y = db_ ? m.db : m.lin;
+    p.setPen(QPen(markColour, 1));
+    p.drawLine(QPointF(20, y + 0.5), QPointF(38, y + 0.5));
+    if (const char* t = db_ ? m.dbText : m.linText)
+      p.drawText(QRectF(0, y - 6, 19, 12), Qt::AlignRight | Qt::AlignVCenter, t);
+  }
+  if (db_) {
+    p.drawLine(QPointF(20, 168.5), QPointF(38, 168.5));  // the -48 dB line
+    p.drawText(QRectF(0, 16, 19, 12), Qt::AlignRight | Qt::AlignVCenter, "0 dB");
+  }
+  // Slot, gold bar from the knob down, knob.
+  p.setPen(QPen(QColor(0x10, 0x10, 0x10), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(kSlotX, kFaderTop), QPointF(kSlotX, kFaderBottom));
+  p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::FlatCap));
+  p.drawLine(QPointF(kSlotX, knobY_), QPointF(kSlotX, kFaderBottom));
+  const QRectF knob(kSlotX - 8, knobY_ - 6, 16, 12);
+  if (glow_) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd7, 0x00, 90));
+    p.drawRoundedRect(knob.adjusted(-3, -3, 3, 3), 5, 5);
+  }
+  QLinearGradient g(knob.topLeft(), knob.bottomLeft());
+  g.setColorAt(0, QColor(0xe8, 0xe8, 0xe8));
+  g.setColorAt(1, QColor(0x80, 0x80, 0x80));
+  p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(knob, 3, 3);
+  p.drawLine(QPointF(knob.left() + 2, knobY_ + 0.5), QPointF(knob.right() - 2, knobY_ + 0.5));
+}
+
+void TVolumeFader::mousePressEvent(QMouseEvent* event) {
+  pressed_ = true;
+  setCursor(Qt::SizeVerCursor);
+  emit pressedAt(static_cast<int>(event->position().y()));
+}
+
+void TVolumeFader::mouseMoveEvent(QMouseEvent* event) {
+  if (pressed_) emit movedTo(static_cast<int>(event->position().y()));
+}
+
+void TVolumeFader::mouseReleaseEvent(QMouseEvent*) {
+  pressed_ = false;
+  unsetCursor();
+  emit released();
+}
+
+void TVolumeFader::leaveEvent(QEvent*) {
+  if (!pressed_) return;
+  pressed_ = false;
+  unsetCursor();
+  emit released();
+}
+
+}  // namespace sv

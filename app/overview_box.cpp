@@ -1,0 +1,96 @@
+#include "app/overview_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/program_icons.h"
+#include "app/program_state.h"
+#include "browser/song_overview.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+
+namespace sv {
+
+TOverviewBox::TOverviewBox(QWidget* parent) : QWidget(parent) {
+  setObjectName("pbAllNotes");
+  setMinimumHeight(48);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TOverviewBox::PaintContent(QPainter& p) {
+  if (MP3Loaded)
+    PaintMP3Waveform(p, size());
+  else if (MidiIO)
+    PaintSongOverview(p, size(), *MidiIO);
+  else
+    p.fillRect(rect().adjusted(2, 1, -2, -1), Qt::black);
+}
+
+void TOverviewBox::TakeSnapshot() {
+  snapshot_ = QPixmap(size());
+  snapshot_.fill(Qt::transparent);
+  QPainter p(&snapshot_);
+  PaintContent(p);
+  snapshotShown_ = true;
+  update();
+}
+
+void TOverviewBox::ShowPaintBox() {
+  snapshotShown_ = false;
+  update();
+}
+
+void TOverviewBox::SetPositionFraction(double f) {
+  position_ = f;
+  update();
+}
+
+void TOverviewBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (snapshotShown_ && !snapshot_.isNull())
+    p.drawPixmap(0, 0, snapshot_);
+  else
+    PaintContent(p);
+  if (snapshotShown_) {
+    const double x = position_ * width();
+    p.setPen(QPen(kGold, 2));
+    p.drawLine(QPointF(x, 0), QPointF(x, height() - 1));
+  }
+}
+
+void TOverviewBox::mouseReleaseEvent(QMouseEvent* event) {
+  const double x = event->position().x();
+  if (snapshotShown_) {
+    emit clicked((x - 2) / std::max(1, width()), true);
+  } else if (event->button() == Qt::LeftButton) {
+    emit clicked((x - 2) / std::max(1, width() - 10), false);
+  }
+}
+
+TPositionSlide::TPositionSlide(QWidget* parent) : QWidget(parent) {
+  setObjectName("PositionSlide");
+  setFixedHeight(16);
+}
+
+void TPositionSlide::SetFraction(double f) {
+  fraction_ = f;
+  update();
+}
+
+int TPositionSlide::MarkX() const { return static_cast<int>(fraction_ * (width() - 20)) + 10; }
+
+void TPositionSlide::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double mid = height() / 2.0;
+  p.setPen(QPen(QColor(0x10, 0x10, 0x10), 4, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(10, mid), QPointF(width() - 10, mid));
+  const int x = MarkX();
+  p.setPen(QPen(kGold, 4, Qt::SolidLine, Qt::RoundCap));
+  if (x > 10) p.drawLine(QPointF(10, mid), QPointF(x, mid));
+  p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+  p.setBrush(QColor(0xe0, 0xe0, 0xe0));
+  p.drawEllipse(QPointF(x, mid), 6, 6);
+}
+
+}  // namespace sv

@@ -1,0 +1,58 @@
+#pragma once
+// The song overview box of the main window (pbAllNotes): the MIDI song's notes or the MP3's
+// waveform. While a song plays it shows a snapshot of itself (imAllNotes) with the position line
+// over it, so that the notes are not painted again at every step.
+#include <QPixmap>
+#include <QWidget>
+
+namespace sv {
+
+class TOverviewBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TOverviewBox(QWidget* parent = nullptr);
+
+  // Paints the current song into the snapshot and shows the snapshot.
+  void TakeSnapshot();
+  // Back to painting the song itself.
+  void ShowPaintBox();
+  bool ShowsSnapshot() const { return snapshotShown_; }
+  const QPixmap& Snapshot() const { return snapshot_; }
+  void SetPositionFraction(double f);
+  double PositionFraction() const { return position_; }
+  // Paints what the box shows into a painter of its size.
+  void PaintContent(QPainter& p);
+
+ signals:
+  // A click: the fraction of the song, and whether the snapshot was shown.
+  void clicked(double fraction, bool onSnapshot);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QPixmap snapshot_;
+  bool snapshotShown_ = false;
+  double position_ = 0;
+};
+
+// The playback position: a slide line, the elapsed part in gold and a mark.
+class TPositionSlide : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TPositionSlide(QWidget* parent = nullptr);
+  void SetFraction(double f);  // 0 resets
+  double Fraction() const { return fraction_; }
+  int MarkX() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  double fraction_ = 0;
+};
+
+}  // namespace sv

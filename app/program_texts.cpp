@@ -1,0 +1,37 @@
+#include "app/program_texts.h"
+
+namespace sv {
+
+QString StrNewVersionFound() {
+  //% "A new version (%s) of the software is available and can be installed when you exit the program"
+  return qtTrId("strlaNewVersionFound");
+}
+
+QString StrNothingFound() {
+  //% "Nothing right now! Come back later"
+  return qtTrId("strlnNothingFound");
+}
+
+QString StrProceed() {
+  //% ". Proceed?"
+  return qtTrId("strlaProceed");
+}
+
+QString StrArrChangedSave() {
+  //% "The Arrangement has changed and can be saved in an Arrangement file with MIDI data. Save now?"
+  return qtTrId("strARRChangedSave");
+}
+
+QString StrNoFileLoadedYet() {
+  //% "No file loaded yet"
+  return qtTrId("noFileLoadedYet");
+}
+
+QString FormatS(const QString& text, const QString& argument) {
+  QString out = text;
+  const int at = out.indexOf("%s");
+  if (at >= 0) out.replace(at, 2, argument);
+  return out;
+}
+
+}  // namespace sv

@@ -1,0 +1,137 @@
+// The information box and the about box.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <future>
+#include <thread>
+
+#include "app/about_form.h"
+#include "app/info_form.h"
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/tests/widget_test_support.h"
+#include "common/app_state.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+// Clicks `button` (or presses Esc when empty) once the box shows; keeps its picture and which
+// parts were visible.
+struct TBoxSeen {
+  std::vector<std::string> visible;
+};
+
+void Answer(const char* button, TBoxSeen* seen = nullptr, const char* screen = nullptr) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (!fInfo->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    if (seen != nullptr)
+      for (QWidget* w : {static_cast<QWidget*>(fInfo->btnOK), static_cast<QWidget*>(fInfo->btnYes),
+                         static_cast<QWidget*>(fInfo->btnNo), static_cast<QWidget*>(fInfo->btnCancel),
+                         static_cast<QWidget*>(fInfo->CircleInfo), static_cast<QWidget*>(fInfo->CircleError),
+                         static_cast<QWidget*>(fInfo->CircleWhat)})
+        if (w->isVisible()) seen->visible.push_back(w->objectName().toStdString());
+    if (screen != nullptr) SaveScreen(fInfo, screen);
+    if (*button == 0)
+      QTest::keyClick(fInfo, Qt::Key_Escape);
+    else
+      fInfo->findChild<QPushButton*>(button)->click();
+  });
+  timer->start(10);
+}
+
+}  // namespace
+
+class BoxesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Offline = false; }
+
+  void oneFormServesEveryKind() {
+    TBoxSeen ok, question;
+    Answer("btnOK", &ok, "info_box");
+    ShowInfoBox("The song could not be read: it is no MIDI file.", true);
+    fInfo->CircleInfo->setObjectName("CircleInfo");
+    fInfo->CircleError->setObjectName("CircleError");
+    fInfo->CircleWhat->setObjectName("CircleWhat");
+    Answer("btnYes", &question, "question_box");
+    QCOMPARE(ShowYesNo("The Arrangement has changed and can be saved in an Arrangement file with MIDI data. Save now?"),
+             DialogResult::Yes);
+    QCOMPARE(question.visible, (std::vector<std::string>{"btnYes", "btnNo", "CircleWhat"}));
+    QCOMPARE(fInfo->txtInfo->textFormat(), Qt::PlainText);
+  }
+
+  void eachButtonAndEscGiveTheirResult() {
+    Answer("btnNo");
+    QCOMPARE(ShowYesNo("?"), DialogResult::No);
+    Answer("");
+    QCOMPARE(ShowYesNo("?"), DialogResult::Cancel);
+    Answer("btnCancel");
+    QCOMPARE(ShowYesNoCancel("?"), DialogResult::Cancel);
+    TBoxSeen seen;
+    Answer("btnYes", &seen);
+    QCOMPARE(ShowYesNoCancel("?"), DialogResult::Yes);
+    QCOMPARE(seen.visible.size(), size_t{4});
+    Answer("");
+    ShowInfoBox("plain", false);
+    QVERIFY(!fInfo->isVisible());
+  }
+
+  void aCallFromAnotherThreadRunsOnTheGuiThread() {
+    Answer("btnNo");
+    auto result = std::async(std::launch::async, [] { return ShowYesNo("from a worker"); });
+    QVERIFY(WaitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    QCOMPARE(result.get(), DialogResult::No);
+  }
+
+  void aboutBox() {
+    TTestHome home;
+    WriteFixtureSoundFont(home.DataFolder() / "Velorin2.sf2");
+    WriteWholeFile(home.DataFolder() / "SonavellVersionInfo.html", "x");
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    w.FormCreate();
+    w.CreateForms();
+    TfAbout* about = w.About();
+
+    Offline = true;
+    about->show();
+    QVERIFY(!about->btnVersion->isEnabled());
+    QCOMPARE(about->txtVersion->text(), QString::fromStdString("Version " + ProgVersion + " (64 bit)"));
+    about->btnSVLNewsClick();
+    about->Image1Click();
+    about->imPartnerClick();
+    QVERIFY2(fake.Opened.empty(), "offline, nothing opens");
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
+
+    Offline = false;
+    about->show();
+    SaveScreen(about, "about");
+    QVERIFY(about->btnVersion->isEnabled());
+    about->btnSVLNewsClick();
+    QCOMPARE(fake.Opened.size(), size_t{1});
+    QVERIFY(fake.Opened[0].toLocalFile().endsWith("/Sonavell64/SonavellVersionInfo.html"));
+
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    about->btnVersionClick();
+    QCOMPARE(seen, QString("Nothing right now! Come back later"));
+    fake.Version->Newer = true;
+    fake.Version->Latest = "2.0.0.0";
+    AnswerNextBox("btnOK", &seen);
+    about->btnVersionClick();
+    QCOMPARE(seen, QString("A new version (2.0.0.0) of the software is available and can be installed when you exit the program"));
+    QVERIFY(NewVersionAvailable);
+    about->close();
+  }
+};
+
+SV_WIDGET_TEST_MAIN(BoxesTest)
+#include "boxes_widgettest.moc"

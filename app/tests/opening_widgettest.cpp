@@ -1,0 +1,166 @@
+// Opening songs by the window's commands: MIDI files, arrangements, MP3 files, and the files that
+// are none of them.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/channel_strip.h"
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/tests/widget_test_support.h"
+#include "common/app_state.h"
+#include "common/ini_file.h"
+#include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+#include "synth/engine_state.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+struct TOpened {
+  TOpened() : w(fake.Make()) {
+    LinkProgramData(home.DataFolder());
+    w.FormCreate();
+    w.show();
+  }
+  // Opens a file the way the user does: the open button and the dialog's answer.
+  bool Open(const std::filesystem::path& file) {
+    fake.OpenAnswers.push_back(QString::fromStdString(file.string()));
+    QTest::mouseClick(w.btnOpenMidi, Qt::LeftButton);
+    return MidiIO && MidiIO->Filename == file.string();
+  }
+  int Strips() const {
+    int n = 0;
+    for (auto* s : ChnlCtrls) n += s != nullptr;
+    return n;
+  }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+};
+
+}  // namespace
+
+class OpeningTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Offline = false;
+    ArrChanged = false;
+  }
+
+  void aSongGetsAStripForEachChannelWithNotes() {
+    const auto cbflite = SharedMidi("cbflite.mid");
+    if (cbflite.empty()) QSKIP("shared test data missing");
+    TOpened o;
+    QVERIFY(o.Open(cbflite));
+    QCOMPARE(o.Strips(), 16);
+    for (int c = 0; c < 16; ++c) {
+      QVERIFY(ChnlPresets[c].load() != nullptr);
+      QVERIFY2(ChnlPresets[c].load()->Sf2 == StdGMRiff.load(), "every preset from FluidR3");
+      QCOMPARE(ChnlCtrls[c]->btnPreset->toolTip(), QString::fromStdString(ChnlPresets[c].load()->PresetName));
+    }
+    QCOMPARE(o.w.laFileName->text(), QString("cbflite.mid"));
+    QCOMPARE(ProgramSettingsMidifile(o.home), cbflite.string());
+  }
+
+  void drumsGetAKitOnChannelTen() {
+    const auto drums = SharedMidi("test-all-gm-percussion.mid");
+    if (drums.empty()) QSKIP("shared test data missing");
+    TOpened o;
+    QVERIFY(o.Open(drums));
+    QVERIFY(ChnlCtrls[9] != nullptr);
+    QCOMPARE(int(ChnlPresets[9].load()->Bank), 128);
+  }
+
+  void theDemoSongShowsItsNameAndOpensOnce() {
+    TOpened o;
+    const auto demo = o.home.DataFolder() / "33H_R&P.mid";
+    QVERIFY(o.Open(demo));
+    QCOMPARE(o.w.laFileName->text(), QString("33H_R&P.mid"));
+    const auto strips = ChnlCtrls;
+    o.w.ArrHasChanged();
+    QVERIFY(o.Open(demo));
+    QCOMPARE(ChnlCtrls, strips);  // the same strips: nothing was reset
+    QVERIFY(ArrChanged);
+  }
+
+  void arrangementNamesAreCheckedByContent() {
+    TOpened o;
+    const auto midiInside = o.home / "midi.svl";
+    std::filesystem::copy_file(o.home.DataFolder() / "33H_R&P.mid", midiInside);
+    QVERIFY(o.Open(midiInside));
+    for (auto* s : ChnlCtrls)
+      if (s != nullptr) QCOMPARE(s->Volume(), 1.0f);
+    const auto junk = o.home / "junk.svl";
+    WriteWholeFile(junk, "XXXX and more");
+    QVERIFY(!o.Open(junk));
+    QCOMPARE(MidiIO->Filename, midiInside.string());  // ignored without a message
+  }
+
+  void cancelAtTheSaveQuestionKeepsTheSong() {
+    TOpened o;
+    QVERIFY(o.Open(o.home.DataFolder() / "33H_R&P.mid"));
+    const auto strips = ChnlCtrls;
+    o.w.ArrHasChanged();
+    const auto other = o.home / "other.mid";
+    WriteFixtureSong(other);
+    AnswerNextBox("btnCancel");
+    QVERIFY(!o.Open(other));
+    QCOMPARE(MidiIO->Filename, (o.home.DataFolder() / "33H_R&P.mid").string());
+    QCOMPARE(ChnlCtrls, strips);
+    QVERIFY(ArrChanged);
+  }
+
+  void filesThatAreNoSongFailAndChangeNothing() {
+    TOpened o;
+    const auto demo = o.home.DataFolder() / "33H_R&P.mid";
+    QVERIFY(o.Open(demo));
+    const auto strips = ChnlCtrls;
+    const auto garbage = o.home / "garbage.mid";
+    WriteWholeFile(garbage, std::string(500, '\x7f'));
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    QVERIFY(!o.Open(garbage));
+    QCOMPARE(seen, QString::fromStdString("Could not read \"" + garbage.string() + "\": it is no MIDI file or arrangement."));
+    QCOMPARE(MidiIO->Filename, demo.string());
+    QCOMPARE(ChnlCtrls, strips);
+    QCOMPARE(ProgramSettingsMidifile(o.home), demo.string());
+
+    const auto bad = o.home / "bad.mp3";
+    WriteWholeFile(bad, std::string(4000, '\x11'));
+    AnswerNextBox("btnOK", &seen);
+    QVERIFY(!o.w.ReadMidiFile(bad.string()));
+    QCOMPARE(seen, QString::fromStdString("Could not decode \"" + bad.string() + "\"."));
+    QVERIFY(MidiIO != nullptr);
+    QVERIFY(!MP3Loaded);
+  }
+
+  void anMp3ReplacesTheSong() {
+    TOpened o;
+    QVERIFY(o.Open(o.home.DataFolder() / "33H_R&P.mid"));
+    const auto mp3 = o.home / "tone.mp3";
+    QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100, 440, 8000), 2, 44100));
+    QVERIFY(o.w.ReadMidiFile(mp3.string()));
+    QVERIFY(MP3Loaded);
+    QVERIFY(MidiIO == nullptr);
+    QCOMPARE(o.Strips(), 0);
+    QCOMPARE(o.w.laFileName->text(), QString("tone.mp3"));
+    QVERIFY(o.w.btnPlay->isEnabled());
+    SaveScreen(o.w.findChild<QWidget*>("layOverview"), "overview_mp3_window");
+  }
+
+ private:
+  static std::string ProgramSettingsMidifile(const TTestHome& home) {
+    TIniFile ini;
+    ini.LoadFromFile(home.ConfigFile());
+    return ini.ReadString("Files", "Midifile", "");
+  }
+};
+
+SV_WIDGET_TEST_MAIN(OpeningTest)
+#include "opening_widgettest.moc"

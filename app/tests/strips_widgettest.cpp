@@ -1,0 +1,150 @@
+// The channel strips by mouse: the fader and its rule, mute and solo, pan; and the LED meters.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/channel_strip.h"
+#include "app/main_window.h"
+#include "app/meter_widgets.h"
+#include "app/program_state.h"
+#include "app/tests/widget_test_support.h"
+#include "common/app_state.h"
+#include "song/midi_io.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+// A window with a song of channels 1, 2, 3 and 4.
+struct TStrips {
+  explicit TStrips(bool muteChnl4 = false) : w(fake.Make()) {
+    LinkProgramData(home.DataFolder());
+    SmfBuilderSong();
+    w.FormCreate();
+    MuteChnl4 = muteChnl4;  // as the settings would set it
+    w.show();
+    w.ReadMidiFile((home / "four.mid").string());
+    w.btnChnlCtrl->click();
+  }
+  void SmfBuilderSong();
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+};
+
+void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+std::vector<bool> Muted() {
+  std::vector<bool> m;
+  for (int c = 0; c < 4; ++c) m.push_back(ChnlMuted[c].load());
+  return m;
+}
+
+}  // namespace
+
+#include "song/tests/smf_builder.h"
+
+void TStrips::SmfBuilderSong() {
+  SmfBuilder smf(1, 96);
+  auto& t = smf.Track();
+  for (int ch = 0; ch < 4; ++ch) t.NoteOn(0, ch, 60 + ch, 100).NoteOff(96, ch, 60 + ch);
+  WriteWholeFile(home / "four.mid", smf.Bytes());
+}
+
+class StripsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Offline = false; }
+
+  void faderByMouseOnBothScales() {
+    TStrips s;
+    TChnlCtrlFrame* strip = ChnlCtrls[0];
+    QVERIFY(strip != nullptr);
+    QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 8));
+    QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 8));
+    QCOMPARE(cVolume[0].load(), 2.0f);
+    QCOMPARE(strip->laVolume->text(), QString("2.00 (6.0 dB)"));
+    QCOMPARE(strip->im_LinScale->KnobY(), 8);
+    QVERIFY(ArrChanged);
+    QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 190));
+    QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 190));
+    QCOMPARE(cVolume[0].load(), 0.0005f);
+    QCOMPARE(strip->laVolume->text(), QString("0.00 (-48.0 dB)"));
+    strip->SetVolumeScale(1);
+    QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 28));
+    QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 28));
+    QVERIFY(std::abs(cVolume[0].load() - 1.0f) < 1e-5f);
+    QCOMPARE(strip->laVolume->text(), QString("0.0 dB (1.00)"));
+    strip->ShowLevels(32767, 20000);
+    SaveScreen(strip, "strip_db");
+  }
+
+  void soloAndMute() {
+    TStrips s(true);
+    QCOMPARE(Muted(), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
+    ClickBox(ChnlCtrls[0]->cbSolo);  // solo A
+    QCOMPARE(Muted(), (std::vector<bool>{false, true, true, true}));
+    ClickBox(ChnlCtrls[1]->cbSolo);  // solo B
+    QVERIFY(!ChnlCtrls[0]->cbSolo->isChecked());
+    QCOMPARE(Muted(), (std::vector<bool>{true, false, true, true}));
+    ClickBox(ChnlCtrls[1]->cbSolo);  // clear B: all play but channel 4
+    QCOMPARE(SoloChnl.load(), -1);
+    QCOMPARE(Muted(), (std::vector<bool>{false, false, false, true}));
+
+    ClickBox(ChnlCtrls[0]->cbSolo);
+    ClickBox(ChnlCtrls[2]->cbMute);  // unmuting during a solo ends it, the others stay muted
+    QCOMPARE(SoloChnl.load(), -1);
+    QVERIFY(!ChnlCtrls[0]->cbSolo->isChecked());
+    QCOMPARE(Muted(), (std::vector<bool>{false, true, false, true}));
+
+    // A box set by the program runs no handler.
+    ChnlCtrls[1]->cbMute->setChecked(false);
+    QVERIFY(ChnlMuted[1].load());
+  }
+
+  void panShowsItsShare() {
+    TStrips s;
+    ChnlCtrls[0]->tbPan->setValue(25);
+    QCOMPARE(int(cPan[0].load()), 25);
+    QCOMPARE(ChnlCtrls[0]->btnPan0->text(), QString("Pan: 0.50"));
+    QTest::mouseClick(ChnlCtrls[0]->btnPan0, Qt::LeftButton);
+    QCOMPARE(int(cPan[0].load()), 0);
+    QCOMPARE(ChnlCtrls[0]->btnPan0->text(), QString("Pan: 0"));
+  }
+
+  void ledsLightByTheLevel_data() {
+    QTest::addColumn<float>("level");
+    QTest::addColumn<int>("lit");
+    QTest::newRow("30000") << 30000.0f << 24;
+    QTest::newRow("full scale") << 32767.0f << 26;
+    QTest::newRow("40000") << 40000.0f << 28;
+    QTest::newRow("65534") << 65534.0f << 34;
+  }
+  void ledsLightByTheLevel() {
+    QFETCH(float, level);
+    QFETCH(int, lit);
+    VolumeDbScale = false;
+    LedStep = static_cast<float>(LedStepFor(false));
+    TLedMeter meter(5.8, 4.8);
+    meter.resize(18, 199);
+    meter.ResetHolds(0);
+    meter.SetLevel(level);
+    const QImage img = meter.grab().toImage();
+    int count = 0;
+    for (int i = 0; i < kLedCount; ++i) {
+      const int y = static_cast<int>(199 - 5.8 * i - 3.4);
+      count += qAlpha(img.pixel(9, y)) == 255 && QColor(img.pixel(9, y)).value() > 150;
+    }
+    QCOMPARE(count, lit);
+  }
+};
+
+SV_WIDGET_TEST_MAIN(StripsTest)
+#include "strips_widgettest.moc"

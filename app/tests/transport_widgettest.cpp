@@ -1,0 +1,194 @@
+// Playing from the window on the null device: progress, pause, seeks, stop, the meters, MP3 files.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/channel_strip.h"
+#include "app/gui_render_host.h"
+#include "app/main_window.h"
+#include "app/meter_widgets.h"
+#include "platform/folders.h"
+#include "app/overview_box.h"
+#include "app/program_state.h"
+#include "app/tests/widget_test_support.h"
+#include "app/wait_popup.h"
+#include "browser/level_queue.h"
+#include "common/app_state.h"
+#include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/mp3_player.h"
+#include "synth/sequencer.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+struct TPlayer {
+  explicit TPlayer(const std::filesystem::path& song) : w(fake.Make()) {
+    LinkProgramData(home.DataFolder());
+    w.FormCreate();
+    w.show();
+    opened = w.ReadMidiFile(song.string());
+  }
+  int Tick() { return w.RenderHost().FollowTick(); }
+  bool WaitTickAbove(int t) { return WaitFor([&] { return Tick() > t; }, 20000); }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+  bool opened = false;
+};
+
+}  // namespace
+
+class TransportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Offline = false; }
+
+  void playPauseSeekStop() {
+    const auto kar = SharedMidi("test-karaoke-kar.mid");
+    if (kar.empty()) QSKIP("shared test data missing");
+    TPlayer p(kar);
+    QVERIFY(p.opened);
+    QTest::mouseClick(p.w.btnPlay, Qt::LeftButton);
+    QVERIFY(Playing);
+    QVERIFY(p.w.btnStop->isVisible());
+    QVERIFY(p.WaitTickAbove(200));
+    QVERIFY(WaitFor([&] { return p.w.PositionSlide->Fraction() > 0; }));
+    QVERIFY(!p.w.txtBPM->text().isEmpty());
+
+    // Pause holds the position; resume goes on.
+    p.w.PlayPause->trigger();
+    QVERIFY(Paused);
+    QTest::qWait(100);  // a poll that was under way when the pause came may still end
+    const int held = p.Tick();
+    QVERIFY(HoldsFor([&] { return p.Tick() == held; }, std::chrono::milliseconds(300)));
+    p.w.PlayPause->trigger();
+    QVERIFY(!Paused);
+    QVERIFY(p.WaitTickAbove(held + 50));
+
+    // Fast forward by a bar; rewind within the first ten bars goes to bar 1, with Ctrl to tick 0.
+    int bar = 0, beat = 0, tick = 0;
+    MidiIO->GetBarBeatTick(p.Tick(), bar, beat, tick);
+    const int next = MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(bar + 1), 1);
+    p.w.FastForwardClick(false);
+    QVERIFY(WaitFor([&] { return p.Tick() >= next; }));
+    p.w.RewindClick(false);
+    QVERIFY(WaitFor([&] { return p.Tick() < next; }));
+    QVERIFY(p.WaitTickAbove(MidiIO->GetWhenFromBarBeat(uint16_t{2}, uint16_t{1})));
+    p.w.RewindClick(true);
+    QVERIFY(WaitFor([&] { return p.Tick() < MidiIO->GetWhenFromBarBeat(uint16_t{2}, uint16_t{1}); }));
+
+    // A click past the last time event does nothing; ten bars on with Ctrl lie past the song's end.
+    const int before = p.Tick();
+    p.w.OverviewClick(1.5, true);
+    QVERIFY(p.WaitTickAbove(before));
+    p.w.FastForwardClick(true);
+    QVERIFY(WaitFor([] { return PlaybackFinished.load(); }));
+
+    // Play while playing starts again from the start.
+    p.w.btnPlayClick();
+    QVERIFY(p.WaitTickAbove(10));
+    QTest::mouseClick(p.w.btnStop, Qt::LeftButton);
+    QVERIFY(!Playing);
+    QVERIFY(PlaybackFinished);
+    QVERIFY(!p.w.RenderHost().FollowerRunning());
+    QCOMPARE(VolLevelQueue.Size(), size_t{0});
+    QVERIFY(p.w.btnPlay->isVisible());
+    p.w.btnPlayClick();
+    QVERIFY(p.WaitTickAbove(10));
+    p.w.btnPlayClick();
+    QVERIFY(Playing);
+    QCOMPARE(p.fake.DevicesOpened, 4);
+    p.w.StopPlayback();
+  }
+
+  void eachShowVolLevelsTakesOneRecord() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid");
+    p.w.btnPlayClick();
+    QVERIFY(p.WaitTickAbove(10));
+    p.w.PlayPauseExecute();  // the follower holds: nothing more comes
+    QTest::qWait(50);
+    VolLevelQueue.Clear();
+    TVolLevel a, b;
+    a.Vol_L = 20000;
+    b.Vol_L = 30000;
+    VolLevelQueue.Push(a);
+    VolLevelQueue.Push(b);
+    p.w.ShowVolLevels();
+    QCOMPARE(VolLevelQueue.Size(), size_t{1});
+    QCOMPARE(p.w.rMasterLeft->Level(), 20000.0f);
+    p.w.ShowVolLevels();
+    QCOMPARE(VolLevelQueue.Size(), size_t{0});
+    const auto holds = p.w.rMasterLeft->Holds();
+    p.w.ShowVolLevels();  // empty: the LEDs fade one step
+    QCOMPARE(int(p.w.rMasterLeft->Holds()[0]), std::max(1, holds[0] - 1));
+    p.w.StopPlayback();
+  }
+
+  void mutedChannelsStayDark() {
+    const auto cbflite = SharedMidi("cbflite.mid");
+    if (cbflite.empty()) QSKIP("shared test data missing");
+    TPlayer p(cbflite);
+    p.w.btnChnlCtrl->click();
+    ChnlCtrls[1]->SetMuted(true);
+    p.w.btnPlayClick();
+    QVERIFY(WaitFor([&] { return p.w.RenderHost().FollowTick() > 0; }, 20000));  // this run's peaks
+    auto anyOther = [] {
+      for (int c = 0; c < kMidiChannels; ++c)
+        if (c != 1 && ChnlPeakLevels[c].L > 0) return true;
+      return false;
+    };
+    QVERIFY(WaitFor(anyOther, 30000));
+    QVERIFY(HoldsFor([] { return ChnlPeakLevels[1].L == 0 && ChnlPeakLevels[1].R == 0; }, std::chrono::milliseconds(500)));
+    // The picture once the meters show a level of the song.
+    QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 3000; }, 60000));
+    SaveScreen(&p.w, "main_playing");
+    p.w.StopPlayback();
+  }
+
+  void waitPopup() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid");
+    p.w.WaitPopup->ShowMode(TWaitPopup::kWriting, "/songs/33H_R&P.wav");
+    p.w.UpdateWaitForm(42);
+    QCOMPARE(p.w.WaitPopup->laText->text(), QString("Writing file \"33H_R@P.wav\" - please wait ..."));
+    QVERIFY(p.w.WaitPopup->btnCancel->isVisible());
+    SaveScreen(&p.w, "wait_popup");
+    p.w.HideAniWaitForm();
+  }
+
+  void mp3SeeksAndRuns() {
+    TTestHome home;
+    LinkProgramData(home.DataFolder());
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    w.FormCreate();
+    w.show();
+    const auto mp3 = home / "tone.mp3";
+    QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100 * 6, 440, 8000), 2, 44100));
+    QVERIFY(w.LoadMP3Song(mp3.string()));
+    w.btnPlayClick();
+    QVERIFY(w.MP3Player() != nullptr);
+    QVERIFY(WaitFor([&] { return w.MP3Player()->Position() > 300; }));
+    w.RewindClick(true);  // to 0
+    QVERIFY(WaitFor([&] { return w.MP3Player()->Position() < 300; }));
+    w.FastForwardClick(true);
+    QVERIFY(WaitFor([&] { return w.MP3Player()->Position() > 5000 || w.MP3Player() == nullptr; }));
+    w.btnStopClick();
+    QVERIFY(w.MP3Player() == nullptr);
+    w.btnPlayClick();
+    QVERIFY(w.MP3Player() != nullptr);
+    QCOMPARE(fake.DevicesOpened, 2);
+    w.StopPlayback();
+    QVERIFY(w.MP3Player() == nullptr);
+  }
+};
+
+SV_WIDGET_TEST_MAIN(TransportTest)
+#include "transport_widgettest.moc"

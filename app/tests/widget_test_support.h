@@ -1,0 +1,112 @@
+#pragma once
+// What the window tests share: a private home with its own XDG folders, fixture SoundFonts and
+// songs, a main-window environment of fakes, answers to modal boxes, and the pictures of the
+// windows under build/screens.
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window_env.h"
+#include "common/testsupport/test_support.h"
+
+class QWidget;
+
+namespace sv::test {
+
+// HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR in a temporary folder
+// while it lives. With dataFolder, $XDG_DATA_HOME/Sonavell64 exists (the data folder).
+class TTestHome {
+ public:
+  explicit TTestHome(bool dataFolder = true);
+  ~TTestHome();
+  std::filesystem::path Home() const { return dir_.Path(); }
+  std::filesystem::path DataHome() const { return dir_ / "data"; }
+  std::filesystem::path DataFolder() const { return DataHome() / "Sonavell64"; }
+  std::filesystem::path ConfigFile() const { return dir_ / "config" / "Sonavell" / "Sonavell.ini"; }
+  std::filesystem::path operator/(std::string_view name) const { return dir_ / name; }
+
+ private:
+  TempDir dir_;
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// A standard SoundFont with one preset and samples, or a packed one with a GUID.
+void WriteFixtureSoundFont(const std::filesystem::path& path);
+void WritePackedFixtureSoundFont(const std::filesystem::path& path, const std::string& guid);
+// A file named like a SoundFont that holds no samples.
+void WriteBrokenSoundFont(const std::filesystem::path& path);
+// A short type 1 MIDI song with a few notes.
+void WriteFixtureSong(const std::filesystem::path& path);
+
+// Records what the main window asked of the version site.
+struct TFakeVersionCheck : IVersionCheck {
+  bool Offline = true;  // what a fetch finds
+  bool Newer = false;
+  bool DownloadResult = false;
+  std::string Latest;
+  std::string Script;  // what UpdateScript answers
+  int Fetches = 0, Checks = 0, Downloads = 0;
+  void FetchLatestVersionInfo() override;
+  bool IsNewerVersionAvailable() override {
+    ++Checks;
+    return Newer;
+  }
+  bool DownloadUpdatePackage() override {
+    ++Downloads;
+    return DownloadResult;
+  }
+  std::string LatestVersion() const override { return Latest; }
+  std::string UpdateScript() const override { return Script; }
+};
+
+// A program start asked of the environment.
+struct TStartRequest {
+  QString Program;
+  QStringList Arguments;
+  QString Folder;
+};
+
+// An environment without dialogs, network, libraries or keyboard: each answer is a field.
+struct TFakeEnv {
+  QStringList Arguments;
+  std::vector<QString> OpenAnswers;  // answers of the open dialog in turn; "" cancels
+  std::vector<TOpenDialogRequest> OpenRequests;
+  std::shared_ptr<TFakeVersionCheck> Version = std::make_shared<TFakeVersionCheck>();
+  std::array<bool, 5> Encoders{true, true, true, true, true};
+  bool Shift = false;
+  DateTime Now = std::chrono::system_clock::now();
+  std::vector<QUrl> Opened;
+  int DevicesOpened = 0;
+  std::vector<TStartRequest> Started;
+  TMainWindowEnv Make();
+};
+
+// A folder of the program's own data: the standard GM SoundFont (FluidR3) and the demo song,
+// linked from the program folder, and no packed SoundFont (so FluidR3 is the default).
+void LinkProgramData(const std::filesystem::path& dataFolder);
+// The shared MIDI test files (../shared/testdata); empty when they are not there.
+std::filesystem::path SharedMidi(const std::string& name);
+
+// Clicks the button named `button` of the next modal box once it shows (within seconds); the
+// text of the box is kept in `seen` when given.
+void AnswerNextBox(const char* button, QString* seen = nullptr);
+// Waits until the condition holds, pumping events; false after the deadline.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+// Saves the widget's picture as build/screens/<name>.png.
+void SaveScreen(QWidget* widget, const QString& name);
+
+}  // namespace sv::test
+
+// The main of a window test: the program's application, look, base language and message box.
+int RunWidgetTest(int argc, char** argv, QObject* test);
+#define SV_WIDGET_TEST_MAIN(TestClass)         \
+  int main(int argc, char** argv) {            \
+    TestClass test;                            \
+    return RunWidgetTest(argc, argv, &test);   \
+  }

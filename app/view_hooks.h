@@ -1,0 +1,67 @@
+#pragma once
+// The main window's calls into views that their own windows provide (note strips, file tab,
+// karaoke, effects panel, master displays). Each view sets its hooks when it is created; a hook
+// that is not set does nothing (or answers false).
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace sv {
+
+struct TViewHooks {
+  // The note strips window.
+  std::function<void()> NoteStripsReset;
+  std::function<void(int ch, int numNotes)> NoteStripsCreateRow;
+  std::function<void()> NoteStripsFinalize;
+  std::function<void(float tick)> NoteStripsSetPosition;
+  std::function<void(bool on)> NoteStripsPlaying;
+  std::function<void(int ch, const QString& preset)> NoteStripsShowPreset;
+  std::function<void(int ch, const std::string& soundFont)> NoteStripsShowSoundFont;
+  std::function<void(int ch, bool muted)> NoteStripsShowMute;
+  std::function<void()> NoteStripsRepaint;
+  // The play buttons of the channel effects window and the note strips follow the transport.
+  std::function<void()> UpdatePlayButtons;
+
+  // The file tab.
+  std::function<bool()> FileTabListSource;  // the song was opened by list playback
+  std::function<void()> FileTabStopAll;
+  std::function<bool()> FileTabCanPlayNext;
+  std::function<bool()> FileTabCanPlayPrev;
+  std::function<bool()> FileTabPlayFromList;
+  std::function<bool()> FileTabPlayNextSong;
+  std::function<bool()> FileTabPlayPrevSong;
+  std::function<void(const std::string& file, const QString& length)> FileTabSetDuration;
+  std::function<void()> FileTabFindMidiFileSource;
+  std::function<void(bool on)> FileTabEnableItems;
+
+  // The karaoke windows.
+  std::function<void()> KaraokeCreateLyrics;
+  std::function<void()> KaraokeCreateMP3Lyrics;
+  std::function<void()> KaraokeStartPlayback;
+  std::function<void()> KaraokeResetSync;  // the sync value back to 0 (a song is opened)
+  std::function<bool()> KaraokeFloating;   // the karaoke window floats instead of the lyrics tab
+  // Syllable i of the karaoke list (its text, whether it starts a line) and chord i's name, for
+  // the lyrics of an MP3 file being written; read by the sequencer while no list is built.
+  std::function<std::string(int i)> KaraokeLyricText;
+  std::function<bool(int i)> KaraokeLyricStartsLine;
+  std::function<std::string(int i)> KaraokeChordText;
+
+  // The effects panel: "<Arrangement>" items go when another song is opened.
+  std::function<void()> EffectsRemoveArrangementItems;
+  // The master displays (loudness box, pitch and tempo panels) follow the opened song.
+  std::function<void()> MasterDisplaysChanged;
+  // The options the transport copies at each start.
+  std::function<void(struct TRenderOptions& options, bool toFile)> FillRenderOptions;
+};
+
+template <class F, class... A>
+void CallHook(const F& hook, A&&... args) {
+  if (hook) hook(std::forward<A>(args)...);
+}
+
+template <class... A>
+bool AskHook(const std::function<bool(A...)>& hook, A... args) {
+  return hook && hook(args...);
+}
+
+}  // namespace sv

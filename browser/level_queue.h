@@ -1,0 +1,30 @@
+#pragma once
+// VolLevelQueue: the level snapshots that the follower, the MP3 player and live mode hand to the
+// meters, oldest first. Locked; a snapshot belongs to whoever took it out.
+#include <deque>
+#include <mutex>
+#include <optional>
+
+#include "common/records.h"
+
+namespace sv {
+
+class TVolLevelQueue {
+ public:
+  void Push(const TVolLevel& level);
+  std::optional<TVolLevel> Pop();
+  void Clear();
+  size_t Size() const;
+  // The largest size the queue has had since the last ResetHighWater (benchmarks).
+  size_t HighWater() const;
+  void ResetHighWater();
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<TVolLevel> items_;
+  size_t highWater_ = 0;
+};
+
+extern TVolLevelQueue VolLevelQueue;
+
+}  // namespace sv

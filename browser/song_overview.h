@@ -1,0 +1,43 @@
+#pragma once
+// The whole-song overview: every note as a short line in its channel's colour with the bar lines,
+// painted into the main window's overview box; for an MP3 the waveform instead. Also the bar grid
+// that the note strips share.
+#include <QColor>
+#include <QSize>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+namespace sv {
+
+class TMidiIO;
+
+struct TBarData {
+  int32_t XPos = 0;   // x of the bar line at the current zoom
+  int32_t When = 0;   // tick at which the bar starts
+  uint8_t NumBeats = 0;
+  bool NewDiv = false;  // drawn however close to the previous one (a time-signature change was met)
+};
+
+extern std::vector<TBarData> BarGrid;  // element 0 is the song start
+extern int NumBars;                    // valid elements; 0: not built (set for every new song)
+extern float BarXScale;                // pixels per tick = PixelsPerQuarter / PPQN
+extern float PixelsPerQuarter;         // the note strips' zoom, initially 12
+
+// Builds the grid when NumBars is 0, else recomputes the x positions for the current zoom.
+void BuildBarGrid(const TMidiIO& song);
+
+// The channel's colour (0..15; an invalid colour for others); SetChnlStrokeColor leaves the pen as
+// it is for other channels.
+QColor ChannelColor(int channel);
+void SetChnlStrokeColor(int channel, QPainter& painter);
+
+// Paints the song's notes and bar lines into a box of that size; nothing for a song without
+// tracks, length or bar size. A FullStopWhen of 0 counts as lastNoteEnd (the song is not changed:
+// its loader fixes FullStopWhen). The box's paint handler skips the call in live mode.
+void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song);
+// Paints the loaded MP3's waveform (MP3Wave, MP3WaveMax) into a box of that size.
+void PaintMP3Waveform(QPainter& painter, QSize size);
+
+}  // namespace sv

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Developers: collects the program's texts (qtTrId ids with their //% English defaults) from app/ and
+# browser/ into app/translations/*.ts, and gives the English file its texts as translations. The
+# other languages' new entries stay unfinished until they are translated.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+lupdate=/usr/lib/qt6/bin/lupdate
+dirs=(app)
+[ -d browser ] && dirs+=(browser)
+for ts in app/translations/*.ts; do
+  "$lupdate" "${dirs[@]}" -ts "$ts" -locations none -no-obsolete
+done
+python3 - app/translations/sonavell_en.ts <<'PY'
+import sys, xml.etree.ElementTree as ET
+path = sys.argv[1]
+tree = ET.parse(path)
+for m in tree.iter('message'):
+    src, tr = m.find('source'), m.find('translation')
+    if src is not None and tr is not None:
+        tr.text = src.text
+        tr.attrib.pop('type', None)
+body = ET.tostring(tree.getroot(), encoding='unicode')
+with open(path, 'w', encoding='utf-8') as f:
+    f.write('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n' + body + '\n')
+PY
