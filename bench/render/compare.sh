@@ -3,10 +3,10 @@
 # SoundFont (Debian's FluidR3 GM) to WAV files as fast as possible, with our renderer (the default
 # worker count and fixed counts), fluidsynth (fast render, reverb and chorus off) and timidity (WAV
 # output), and prints per song the median wall and CPU seconds of each and the ratios between them.
-# With --busy K the whole comparison runs twice: on the machine as it is, then with K CPU-bound
-# processes beside every run (started and ended here), as a desktop is never idle.
+# With --busy K the whole comparison runs again with K CPU-bound processes beside every run
+# (started and ended here), as a desktop is never idle; --busy 1,4 runs it idle, with 1 and with 4.
 #
-# Usage: bench/render/compare.sh [--busy K] [--runs N] [--fixed "1 2 4 8"] [--songs DIR] [BUILD_DIR]
+# Usage: bench/render/compare.sh [--busy K[,K...]] [--runs N] [--fixed "1 2 4 8"] [--songs DIR] [BUILD_DIR]
 #   BUILD_DIR    where bin/sonavell-render is (build)
 #   --songs DIR  the long songs (../shared/testdata/bench beside the main checkout)
 #   --runs N     runs of each command per song and load, taken in turn; the median is shown (3)
@@ -19,7 +19,7 @@
 # oC/o1C = our CPU seconds over those of one worker; memO/F, memO/T = peak memory ours over theirs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-busy=0
+busy=""
 runs=3
 fixed=""
 songdir=""
@@ -34,7 +34,7 @@ while [ $# -gt 0 ]; do
     *) build=$1; shift ;;
   esac
 done
-case "$busy$runs" in *[!0-9]*) echo "compare.sh: --busy and --runs take whole numbers" >&2; exit 2 ;; esac
+case "${busy//,/}$runs" in *[!0-9]*) echo "compare.sh: --busy and --runs take whole numbers" >&2; exit 2 ;; esac
 [ "$runs" -ge 1 ] || runs=1
 render="$build/bin/sonavell-render"
 sf=/usr/share/sounds/sf2/FluidR3_GM.sf2
@@ -105,7 +105,7 @@ for f in "${songdir:-/nonexistent}"/*.mid; do [ -f "$f" ] && songs+=("$f"); done
 songs+=("$top/data/33H_R&P.mid")
 
 loads=(0)
-[ "$busy" -gt 0 ] && loads+=("$busy")
+for k in ${busy//,/ }; do [ "$k" -gt 0 ] && loads+=("$k"); done
 
 echo "processors: $cores; runs per command: $runs (median); fixed worker counts:$fixed"
 printf "%-14s %4s %7s %6s %9s %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s\n" song busy ours_s oursC best fluid_s timid_s \
