@@ -91,6 +91,24 @@ constexpr int kSlotX = 45;
 
 }  // namespace
 
+void PaintSlotAndKnob(QPainter& p, double x, double top, double bottom, double barEnd, const QRectF& knob, bool glow) {
+  p.setPen(QPen(QColor(0x10, 0x10, 0x10), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(x, top), QPointF(x, bottom));
+  p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::FlatCap));
+  p.drawLine(QPointF(x, knob.center().y()), QPointF(x, barEnd));
+  if (glow) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd7, 0x00, 90));
+    p.drawRoundedRect(knob.adjusted(-3, -3, 3, 3), 5, 5);
+  }
+  QLinearGradient g(knob.topLeft(), knob.bottomLeft());
+  g.setColorAt(0, QColor(0xe8, 0xe8, 0xe8));
+  g.setColorAt(1, QColor(0x80, 0x80, 0x80));
+  p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(knob, 3, 3);
+}
+
 void TVolumeFader::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -110,22 +128,8 @@ void TVolumeFader::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(0, 16, 19, 12), Qt::AlignRight | Qt::AlignVCenter, "0 dB");
   }
   // Slot, gold bar from the knob down, knob.
-  p.setPen(QPen(QColor(0x10, 0x10, 0x10), 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(kSlotX, kFaderTop), QPointF(kSlotX, kFaderBottom));
-  p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::FlatCap));
-  p.drawLine(QPointF(kSlotX, knobY_), QPointF(kSlotX, kFaderBottom));
   const QRectF knob(kSlotX - 8, knobY_ - 6, 16, 12);
-  if (glow_) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xff, 0xd7, 0x00, 90));
-    p.drawRoundedRect(knob.adjusted(-3, -3, 3, 3), 5, 5);
-  }
-  QLinearGradient g(knob.topLeft(), knob.bottomLeft());
-  g.setColorAt(0, QColor(0xe8, 0xe8, 0xe8));
-  g.setColorAt(1, QColor(0x80, 0x80, 0x80));
-  p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-  p.setBrush(g);
-  p.drawRoundedRect(knob, 3, 3);
+  PaintSlotAndKnob(p, kSlotX, kFaderTop, kFaderBottom, kFaderBottom, knob, glow_);
   p.drawLine(QPointF(knob.left() + 2, knobY_ + 0.5), QPointF(knob.right() - 2, knobY_ + 0.5));
 }
 

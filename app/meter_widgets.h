@@ -7,7 +7,14 @@
 
 #include "app/level_scales.h"
 
+class QPainter;
+class QRectF;
+
 namespace sv {
+
+// A fader's or scale's slot from top to bottom, the gold bar from the knob's centre to barEnd,
+// the knob with its glow.
+void PaintSlotAndKnob(QPainter& p, double x, double top, double bottom, double barEnd, const QRectF& knob, bool glow);
 
 // 34 LEDs from the bottom: green, gold from LED 27, red from LED 31. A lit LED's hold counter
 // becomes 5; an unlit one shows at counter x 0.2 opacity while FadeStep counts it down to 1.
