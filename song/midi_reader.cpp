@@ -25,6 +25,7 @@ namespace {
 constexpr int64_t kMaxTick = int64_t{1} << 30;
 constexpr size_t kMaxText = 10001;
 constexpr int kNoChannelList = 0;  // list 0 holds events without a channel, list 1 + c channel c
+constexpr uint8_t kAllSoundOff = 120, kAllNotesOff = 123;
 
 // A file read through a 32 KB buffer, one byte at a time.
 class ByteStream {
@@ -186,6 +187,7 @@ class SmfParser {
   PTrackDataRec StoreText(TrackDataRec e, std::string text);
   void NoteTrackChannel(int ch, bool isProgram);
   TrackInfoRec& NameTarget();
+  void CloseChannelNotes(int ch, int32_t when);
   void CheckNotes();
   void EndSequence();
   void EndTrack();
@@ -477,6 +479,7 @@ void SmfParser::ChannelMessage(uint8_t status) {
       if (d1 > 0x7F) return;
       e.Note = d1;
       e.Vel = std::min<uint8_t>(d2, 127);
+      if (!fast_ && (d1 == kAllSoundOff || d1 == kAllNotesOff)) CloseChannelNotes(ch, e.When);
       break;
     case kProgram:
       e.Note = d1 >= 128 ? static_cast<uint8_t>(d1 - 127) : d1;
@@ -712,6 +715,23 @@ void SmfParser::SysEx() {
   }
   song_.SysExData.push_back(std::move(msg));
   Store(e);
+}
+
+// All sound off and all notes off end every note of the channel that is still open: each lasts up
+// to the controller and gets its note off there, just before it.
+void SmfParser::CloseChannelNotes(int ch, int32_t when) {
+  for (size_t key = 0; key < 128; ++key) {
+    auto& open = openNotes_[static_cast<size_t>(ch)][key];
+    for (; !open.Empty(); open.PopFront()) {
+      open.Front()->NLength = std::max(1, when - open.Front()->When);
+      TrackDataRec off;
+      off.When = when;
+      off.Ctrl = kNoteOff;
+      off.Note = static_cast<uint8_t>(key);
+      off.Chnl = static_cast<int8_t>(ch);
+      Store(off);
+    }
+  }
 }
 
 // Notes still open at the track's end: each but the last lasts until the next one of its key;

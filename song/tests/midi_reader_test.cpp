@@ -66,6 +66,69 @@ TEST(MidiReader, PairsNotesFirstInFirstOut) {
   EXPECT_EQ(song.TrackInfo[1].MidiChnl, 0);
 }
 
+TEST(MidiReader, AllNotesOffAndAllSoundOffEndTheNotesStillOpenOnTheirChannel) {
+  SmfBuilder smf;
+  smf.Track()
+      .Program(0, 0, 1)
+      .NoteOn(0, 0, 60, 100)
+      .NoteOn(0, 0, 64, 100)
+      .NoteOn(10, 0, 64, 90)     // a second note of the key, open beside the first
+      .NoteOn(10, 0, 67, 90)
+      .NoteOff(10, 0, 67)        // closed by its own note off at 30
+      .Control(20, 0, 123, 0);   // all notes off at 50
+  smf.Track()
+      .Program(0, 1, 1)
+      .NoteOn(0, 1, 70, 100)
+      .Control(40, 1, 120, 0)    // all sound off at 40
+      .NoteOn(10, 1, 72, 100);   // never closed: discarded
+  TMidiIO song;
+  ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes()));
+  ASSERT_EQ(song.numMiditracks, 2);
+
+  const auto notes = Events(song, 1, kNoteOn);
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(notes[0]->NLength, 50);  // key 60, up to the controller
+  EXPECT_EQ(notes[1]->NLength, 50);  // both notes of key 64 end there, first in first out
+  EXPECT_EQ(notes[2]->NLength, 40);
+  EXPECT_EQ(notes[3]->NLength, 10);  // its own note off
+  // Each ended note has its note off at the controller, just before it, so playback releases it.
+  const auto all = Events(song, 1);
+  size_t controller = 0;
+  while (controller < all.size() && !(all[controller]->Ctrl == kController && all[controller]->Note == 123))
+    ++controller;
+  ASSERT_LT(controller, all.size());
+  ASSERT_GE(controller, 3u);
+  std::vector<int> offKeys;
+  for (size_t i = controller - 3; i < controller; ++i) {
+    EXPECT_EQ(all[i]->Ctrl, kNoteOff);
+    EXPECT_EQ(all[i]->When, 50);
+    EXPECT_EQ(all[i]->Chnl, 0);
+    offKeys.push_back(all[i]->Note);
+  }
+  EXPECT_EQ(offKeys, (std::vector<int>{60, 64, 64}));
+
+  const auto notes2 = Events(song, 2, kNoteOn);
+  ASSERT_EQ(notes2.size(), 1u);  // the note after the controller was never closed
+  EXPECT_EQ(notes2[0]->Note, 70);
+  EXPECT_EQ(notes2[0]->NLength, 40);
+  const auto offs2 = Events(song, 2, kNoteOff);
+  ASSERT_EQ(offs2.size(), 1u);
+  EXPECT_EQ(offs2[0]->When, 40);
+
+  // Format 0: a channel 1 note stays open across a channel 0 all-notes-off and ends at its own.
+  SmfBuilder mixed(0);
+  mixed.Track().NoteOn(0, 0, 60, 100).NoteOn(0, 1, 62, 100).Control(30, 0, 123, 0).NoteOff(20, 1, 62);
+  TMidiIO song0;
+  ASSERT_TRUE(ReadSmfBytes(song0, mixed.Bytes()));
+  int checked = 0;
+  for (int t = 1; t <= song0.numMiditracks; ++t)
+    for (const TrackDataRec* e : Events(song0, t, kNoteOn)) {
+      EXPECT_EQ(e->NLength, e->Note == 60 ? 30 : 50) << int{e->Note};
+      ++checked;
+    }
+  EXPECT_EQ(checked, 2);
+}
+
 TEST(MidiReader, RescalesDivisionsAbove1024) {
   SmfBuilder smf(1, 1920);
   smf.Track().NoteOn(960, 0, 60, 100).NoteOff(1, 0, 60).Control(3, 0, 7, 100);

@@ -21,11 +21,11 @@
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "song/mp3_file.h"
-#include "platform/system_info.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/sequencer.h"
 #include "synth/mp3_file_output.h"
 #include "synth/synth_tables.h"
+#include "synth/workers.h"
 #include "tools/render/output_formats.h"
 #include "tools/render/tool_host.h"
 
@@ -174,8 +174,12 @@ int main(int argc, char** argv) {
   }
   song.GetSongLengthSec();
 
-  sv::InitSynthTables(sv::PhysicalCoreCount());
-  if (workers > 0) sv::NumWorkers = static_cast<uint16_t>(workers);
+  sv::InitSynthTables();
+  // A count given takes part in every piece; by default the count follows the processors free.
+  if (workers > 0) {
+    sv::NumWorkers = static_cast<uint16_t>(workers);
+    sv::FixActiveWorkers(workers);
+  }
 
   sv::PSF2Files entry = sv::SF2Files.AddFileToLists(soundFont);
   sv::TSf2Riff* riff = sv::SF2Files.Load(entry);
