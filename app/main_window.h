@@ -265,14 +265,11 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   std::string OutFolder;
   bool OutFileChosen = false;
   // ---- File tab and playlists (main_window_files.cpp) ----
-  // The file tab on its page, its hooks, and the options' two list-play boxes.
+  // The file tab on its page and its hooks.
   void CreateFilesViews();
   void DestroyFilesViews();  // before the window's own controls go
   TtabFilesFrame* tabFilesFrame1 = nullptr;
   QLabel* txtTrackNum = nullptr;  // the list row of the song
-  // The options' "Always play file after opened" (Options "Playlist Auto Play") and "repeat all".
-  QCheckBox* cbAutoPlay = nullptr;
-  QCheckBox* cbRepeatAll = nullptr;
   // The audio tab's toggle that writes the whole playlist (set when that tab exists).
   QAbstractButton* btnSavePlaylistAudio = nullptr;
   std::unique_ptr<IFilesTabHost> FilesTabHost;
