@@ -2,10 +2,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/channel_strip.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
+#include "app/meter_widgets.h"
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
@@ -13,6 +15,7 @@
 #include "browser/level_queue.h"
 #include "common/app_state.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
+#include "platform/folders.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/engine_state.h"
