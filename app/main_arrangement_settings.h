@@ -8,9 +8,27 @@ namespace sv {
 // The master balance of -2..2: the gains BalanceL and BalanceR (1 and 1 at 0).
 void SetMasterBalance(float v);
 
+// What the main effects panel does for the arrangement reader.
+class IMasterEffectsView {
+ public:
+  virtual ~IMasterEffectsView() = default;
+  // A master group was applied: the panel shows it; allGroups marks a whole arrangement read.
+  virtual void MasterGroupRead(int which, bool allGroups) = 0;
+  // Around a new master chain: the old one leaves the bus, then the panel lists the new one.
+  virtual void RemoveAllVSTEffects() = 0;
+  virtual void SetChnlVSTs() = 0;
+  virtual bool VstExpanded() const = 0;
+  virtual void SetVstExpanded(bool expanded) = 0;
+};
+
 class TMainArrangementSettings : public TEngineArrangementSettings {
  public:
   explicit TMainArrangementSettings(TVstLoadPolicy policy = {});
+
+  // The main effects panel (not owned; nullptr: none).
+  void SetMasterView(IMasterEffectsView* view) { masterView_ = view; }
+  // The master's chain leaves the panel first and is listed there after.
+  std::vector<std::string> LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) override;
 
   float Loudness(int bus) const override;
   void SetLoudness(int bus, float v) override;
@@ -18,7 +36,7 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   void SetMasterMix(const TArrMasterMix& v) override;
   TArrStrip Strip(int channel) const override;
   std::string DefaultSoundFont() const override;
-  bool MasterVstExpanded() const override { return masterVstExpanded_; }
+  bool MasterVstExpanded() const override;
   void SetVstExpanded(int bus, bool expanded) override;
   bool UseMidiChorus() const override;
   bool UseMidiReverb() const override;
@@ -26,10 +44,11 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   double LyricsSync() const override { return lyricsSync_; }
   void SetLyricsSync(double seconds) override { lyricsSync_ = seconds; }
   void SaveKaraokeSettings(TIniFile&) override {}
-  void MasterGroupRead(int, bool) override {}
+  void MasterGroupRead(int which, bool allGroups) override;
   bool AskArrangementFileName(std::string&) override { return false; }
 
  private:
+  IMasterEffectsView* masterView_ = nullptr;
   bool masterVstExpanded_ = false;
   double lyricsSync_ = 0;
 };

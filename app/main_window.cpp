@@ -82,6 +82,7 @@ TfSVMainWin2::~TfSVMainWin2() {
 void TfSVMainWin2::CreateForms() {
   about_ = std::make_unique<TfAbout>(*env_.Version, env_.OpenUrl, this);
   fAbout = about_.get();
+  CreateEffectsViews();
 }
 
 void TfSVMainWin2::BuildLayout() {

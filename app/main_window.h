@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/channel_strip.h"
+#include "app/effects_panel_host.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
 #include "app/main_window_env.h"
@@ -30,8 +31,12 @@ class QToolButton;
 
 namespace sv {
 
+class TFrameEffects;
 class TfAbout;
+class TfVSTPluginsForm;
 class TGuiMP3Host;
+class TIniFile;
+struct TMainEffectPresetNames;
 class TGuiRenderHost;
 class TID3v2;
 class TLedMeter;
@@ -53,7 +58,7 @@ enum TMainTab : int {
   kTabCount = 7,
 };
 
-class TfSVMainWin2 : public QMainWindow, public IChannelStripHost {
+class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IEffectsPanelHost {
   Q_OBJECT
 
  public:
@@ -133,6 +138,19 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost {
   TChnlCtrlFrame* CreateStrip(int ch, int x);
   void FreeChannelStrips();
 
+  // ---- Effects: the master effects panel, the VST plug-in dialog (main_window_effects.cpp) ----
+  void CreateEffectsViews();
+  // Step 1 of the start-up loader: the master panel bound to the master bus.
+  void BindMasterEffects();
+  // After the loader: the master panel shows the values, selects the presets the loader named
+  // and loads the stored master chain.
+  void ShowMainEffectSettings(const TMainEffectPresetNames& names, const TIniFile& settings);
+  // Before the plug-ins are freed: every editor window closes, the dialog's lists are stored.
+  void CloseEffectsViews();
+  TfVSTPluginsForm* PluginsForm() override { return fVSTPluginsForm; }
+  TFrameEffects* FrameEffects1 = nullptr;
+  TfVSTPluginsForm* fVSTPluginsForm = nullptr;
+
   TViewHooks Views;
   TGuiRenderHost& RenderHost() { return *renderHost_; }
   TRender* Render() const { return render_.get(); }
@@ -149,7 +167,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost {
   // Shows the song's name (or NoFileText) in the file label.
   void ShowFileName();
 
-  IArrangementSettings& ArrangementSettings() { return arrSettings_; }
+  IArrangementSettings& ArrangementSettings() override { return arrSettings_; }
   const TMainWindowEnv& Env() const { return env_; }
   TMainSettings Settings;  // the stored values as read, written back at closing
 

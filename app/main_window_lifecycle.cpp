@@ -361,7 +361,9 @@ void TfSVMainWin2::UpdateStrings() {
 
 void TfSVMainWin2::LoadMainEffectSettings() {
   const TIniFile none;
-  sv::LoadMainEffectSettings(ReadSettings ? ProgramSettings() : none, arrSettings_);
+  const TIniFile& ini = ReadSettings ? ProgramSettings() : none;
+  BindMasterEffects();
+  ShowMainEffectSettings(sv::LoadMainEffectSettings(ini, arrSettings_), ini);
 }
 
 // ---- First show ----
@@ -493,6 +495,7 @@ void TfSVMainWin2::FormClose() {
   FreeChannelStrips();
   MidiIO.reset();
   VolLevelQueue.Clear();
+  CloseEffectsViews();
   FreeVSTHost();
   if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();
   if (NewVersionAvailable) {
