@@ -31,6 +31,7 @@ class QToolButton;
 
 namespace sv {
 
+class TChnlEffectsForm;
 class TFrameEffects;
 class TfAbout;
 class TfVSTPluginsForm;
@@ -138,7 +139,8 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IEffec
   TChnlCtrlFrame* CreateStrip(int ch, int x);
   void FreeChannelStrips();
 
-  // ---- Effects: the master effects panel, the VST plug-in dialog (main_window_effects.cpp) ----
+  // ---- Effects: the master effects panel, the channel effects window, the VST plug-in dialog
+  // (main_window_effects.cpp) ----
   void CreateEffectsViews();
   // Step 1 of the start-up loader: the master panel bound to the master bus.
   void BindMasterEffects();
@@ -149,6 +151,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IEffec
   void CloseEffectsViews();
   TfVSTPluginsForm* PluginsForm() override { return fVSTPluginsForm; }
   TFrameEffects* FrameEffects1 = nullptr;
+  TChnlEffectsForm* ChnlEffectsForm = nullptr;
   TfVSTPluginsForm* fVSTPluginsForm = nullptr;
 
   TViewHooks Views;

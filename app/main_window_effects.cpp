@@ -1,7 +1,9 @@
-// The main window's effects: the master effects panel on the "Main Effects" page and the VST
-// plug-in dialog whose lists are where arrangements may load plug-ins from.
+// The main window's effects: the master effects panel on the "Main Effects" page, the channel
+// effects window behind the strips' "Effects" buttons, and the VST plug-in dialog whose lists are
+// where arrangements may load plug-ins from.
 #include <QVBoxLayout>
 
+#include "app/chnl_effects_form.h"
 #include "app/effects_frame.h"
 #include "app/main_effect_settings.h"
 #include "app/main_window.h"
@@ -25,7 +27,14 @@ void TfSVMainWin2::CreateEffectsViews() {
   // Bound from the start: an arrangement opened first shows its master groups here.
   FrameEffects1->SetAllValues(kArrMasterBus);
 
+  ChnlEffectsForm = new TChnlEffectsForm(*this, *this, this);
+  connect(this, &TfSVMainWin2::effectsRequested, ChnlEffectsForm, &TChnlEffectsForm::ShowForChannel);
+
   Views.EffectsRemoveArrangementItems = [this] { FrameEffects1->RemoveArrangementItems(); };
+  Views.UpdatePlayButtons = [this, others = std::move(Views.UpdatePlayButtons)] {
+    CallHook(others);
+    ChnlEffectsForm->UpdatePlayButtons();
+  };
 }
 
 void TfSVMainWin2::BindMasterEffects() {

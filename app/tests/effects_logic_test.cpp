@@ -1,11 +1,12 @@
-// The arithmetic of the effects windows: the knobs' maps and labels, the preset texts and the
-// editor window's sizes.
+// The arithmetic of the effects windows: the knobs' maps and labels, the preset texts, the editor
+// window's sizes and the pitch slider's positions.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/effect_knobs.h"
 #include "app/effect_preset_text.h"
+#include "app/pitch_slider.h"
 #include "app/vst_plugin_editor.h"
 #include "common/number_text.h"
 
@@ -96,6 +97,14 @@ TEST(VstEditorSize, EditorsAreAtLeast521WideAndParameterRowsComeInPairs) {
   EXPECT_EQ(ParameterClientHeight(3, 0, 44), ParameterClientHeight(4, 0, 44));
   EXPECT_EQ(ParameterClientHeight(3, 0, 44), 2 * 52 + 45 + 44);
   EXPECT_EQ(ParameterClientHeight(12, 0, 44), 6 * 52 + 45 + 44);
+}
+
+TEST(PitchSlider, PositionsTruncateTowardZero) {
+  EXPECT_EQ(PitchAtY(13), 12);
+  EXPECT_EQ(PitchAtY(99), 0);
+  EXPECT_EQ(PitchAtY(92), 0);
+  EXPECT_EQ(PitchAtY(183), -11);
+  EXPECT_EQ(PitchAtY(184), -12);
 }
 
 }  // namespace

@@ -455,5 +455,37 @@
         <source>VST effects found</source>
         <translation>VST effects found</translation>
     </message>
+    <message id="TChnlEffectsForm.colCC">
+        <source>CC#</source>
+        <translation>CC#</translation>
+    </message>
+    <message id="TChnlEffectsForm.colName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TChnlEffectsForm.colValue">
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message id="TChnlEffectsForm.laPITCH">
+        <source>PITCH</source>
+        <translation>PITCH</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnResetPitch">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="TChnlEffectsForm.laVOLUME">
+        <source>VOLUME</source>
+        <translation>VOLUME</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Close (ESC)</translation>
+    </message>
+    <message id="idCaption">
+        <source>Effects for MIDI channel</source>
+        <translation>Effects for MIDI channel</translation>
+    </message>
 </context>
 </TS>
