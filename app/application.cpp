@@ -7,6 +7,7 @@
 #include "app/exception_hook.h"
 #include "app/program_icons.h"
 #include "common/debug_out.h"
+#include "synth/synth_tables.h"
 
 namespace sv {
 
@@ -46,6 +47,8 @@ void ApplyProgramStyle(QApplication& app) {
     p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
   app.setPalette(p);
 }
+
+void InitProgramModules() { InitSynthTables(); }
 
 bool InstallBaseTranslation(QApplication& app) {
   auto* english = new QTranslator(&app);

@@ -15,6 +15,9 @@ class TSonavellApplication : public QApplication {
 
 // The dark look of the program's windows (Fusion with the program's colours).
 void ApplyProgramStyle(QApplication& app);
+// The engine modules' start-up that the program runs before its first window: the synthesis
+// tables and the worker count (the effect modules set themselves up).
+void InitProgramModules();
 // Loads the compiled-in English texts as the base every other language falls back to.
 bool InstallBaseTranslation(QApplication& app);
 

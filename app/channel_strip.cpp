@@ -81,12 +81,15 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   cbSolo->setGeometry(52, 312, 40, 20);
   cbLoudness = new QCheckBox(this);
   cbLoudness->setObjectName("cbLoudness");
-  cbLoudness->setGeometry(4, 336, 50, 22);
-  cbLoudness->setFont(small);
+  QFont tiny = font();
+  tiny.setPointSizeF(tiny.pointSizeF() * 0.7);
+  cbLoudness->setGeometry(2, 336, 56, 22);
+  cbLoudness->setFont(tiny);
   popLoudness = new QComboBox(this);
   popLoudness->setObjectName("popLoudness");
-  popLoudness->setGeometry(54, 336, 40, 22);
-  popLoudness->setFont(small);
+  popLoudness->setGeometry(57, 336, 37, 22);
+  popLoudness->setFont(tiny);
+  popLoudness->setStyleSheet("QComboBox { padding-left: 3px; } QComboBox::drop-down { width: 10px; }");
   for (const char* item : kLoudnessItems) popLoudness->addItem(item);
   popLoudness->setEnabled(false);
   btnFX = new QPushButton(this);
@@ -252,7 +255,11 @@ void TChnlCtrlFrame::SetLoudnessDisplay(float loudness) {
 }
 
 void TChnlCtrlFrame::ShowPresetName(RPresetDataPtr preset) {
-  btnPreset->setText(preset != nullptr ? ButtonText(preset->PresetName) : QString("N/A"));
+  const QString name = preset != nullptr ? QString::fromStdString(preset->PresetName) : QString("N/A");
+  // Long names are cut with an ellipsis; the hint shows the whole name.
+  const QString shown = btnPreset->fontMetrics().elidedText(name, Qt::ElideRight, btnPreset->width() - 8);
+  btnPreset->setText(QString(shown).replace("&", "&&"));
+  btnPreset->setToolTip(name);
 }
 
 void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {

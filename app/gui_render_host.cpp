@@ -28,7 +28,7 @@ void RunOnGui(std::function<void()> f, bool wait) {
 }
 
 TGuiRenderHost::TGuiRenderHost(TfSVMainWin2& window, TDeviceFactory devices)
-    : window_(window), devices_(std::move(devices)) {}
+    : window_(window), poster_(window, MessageBus()), devices_(std::move(devices)) {}
 
 TGuiRenderHost::~TGuiRenderHost() { EndFollower(); }
 
@@ -39,17 +39,15 @@ void TGuiRenderHost::ShowStatus(const std::string& text) { window_.ShowStatus(QS
 void TGuiRenderHost::ShowWritingFile(const std::string& bareName) { window_.ShowWritingFile(bareName); }
 void TGuiRenderHost::RenderEnded(bool toFile) { window_.RenderEnded(toFile); }
 
+// The follower of the run is made here, on the GUI thread while the run is set up, since its device
+// is known now; the sequencer starts it from its own thread when its loop begins.
 std::unique_ptr<IWaveOut> TGuiRenderHost::OpenDevice(int device, uint32_t rate, WaveResult& result) {
+  EndFollower();
   auto out = devices_(device, rate, result);
-  device_ = out.get();
-  return out;
-}
-
-void TGuiRenderHost::StartFollower() {
-  if (!MidiIO || device_ == nullptr) return;
+  if (out == nullptr || !MidiIO) return out;
   TFollowerSources src;
   src.Song = MidiIO.get();
-  src.Device = device_;
+  src.Device = out.get();
   src.BPMFactors = [] {
     TRender* r = RenderThread.load();
     return r != nullptr ? r->BPMFactors() : std::vector<TBPMFactor>{};
@@ -60,10 +58,12 @@ void TGuiRenderHost::StartFollower() {
   src.SampleRate = SampleRate;
   src.BlockSize = kBlockFrames;
   src.TempoFactor = TempoFactor.load();
-  auto follower = std::make_unique<TRealTimeThread>(std::move(src), static_cast<IFollowerSink&>(*this));
-  follower->Start();
-  // The GUI thread reads the follower (epochs, pause, seek): it takes it over there.
-  RunOnGui([this, f = follower.release()] { follower_.reset(f); }, true);
+  follower_ = std::make_unique<TRealTimeThread>(std::move(src), poster_);
+  return out;
+}
+
+void TGuiRenderHost::StartFollower() {
+  if (follower_) follower_->Start();
 }
 
 void TGuiRenderHost::PauseFollower() {
@@ -78,49 +78,24 @@ void TGuiRenderHost::FollowerGoToPos(int when) {
   if (follower_) follower_->GoToPos(when);
 }
 
+// The follower object stays until the next run replaces it: End only stops its thread.
 void TGuiRenderHost::EndFollower() {
   if (follower_) follower_->End();
-  follower_.reset();
+  poster_.DropPending();
 }
 
 bool TGuiRenderHost::FollowerRunning() { return follower_ && follower_->Running(); }
 
-bool TGuiRenderHost::CurrentEpoch(uint64_t epoch) const { return follower_ && follower_->Epoch() == epoch; }
-
-void TGuiRenderHost::Post(uint64_t epoch, std::function<void()> f) {
-  QMetaObject::invokeMethod(
-      &window_, [this, epoch, f = std::move(f)] {
-        if (CurrentEpoch(epoch)) f();
-      },
-      Qt::QueuedConnection);
-}
-
-void TGuiRenderHost::Progress(float tick, uint64_t epoch) {
-  Post(epoch, [this, tick] { window_.SetProgress(tick); });
-}
-void TGuiRenderHost::MidiProg(int channel, uint64_t epoch) {
-  Post(epoch, [this, channel] { window_.ShowMidiProg(channel); });
-}
-void TGuiRenderHost::MidiTempo(int tempo, uint64_t epoch) {
-  Post(epoch, [this, tempo] { window_.ShowMidiTempo(tempo); });
-}
-void TGuiRenderHost::LyricIndex(int position, uint64_t epoch) {
-  Post(epoch, [position] { emit MessageBus().lyricIndex(position); });
-}
-void TGuiRenderHost::Chord(int index, uint64_t epoch) {
-  Post(epoch, [index] { emit MessageBus().midiChord(index); });
-}
-void TGuiRenderHost::Beat(uint64_t epoch) {
-  Post(epoch, [] { emit MessageBus().beat(); });
-}
-
 std::string TGuiRenderHost::LyricText(int i) {
-  if (!MidiIO || i < 0 || i >= static_cast<int>(MidiIO->LyricsText.size())) return {};
-  return MidiIO->LyricsText[static_cast<size_t>(i)].Text;
+  return window_.Views.KaraokeLyricText ? window_.Views.KaraokeLyricText(i) : std::string();
 }
 
-bool TGuiRenderHost::LyricStartsLine(int) { return false; }
-std::string TGuiRenderHost::ChordText(int) { return {}; }
+bool TGuiRenderHost::LyricStartsLine(int i) { return AskHook(window_.Views.KaraokeLyricStartsLine, i); }
+
+std::string TGuiRenderHost::ChordText(int i) {
+  return window_.Views.KaraokeChordText ? window_.Views.KaraokeChordText(i) : std::string();
+}
+
 void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
 void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
 

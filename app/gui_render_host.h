@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "browser/follower.h"
+#include "browser/follower_poster.h"
 #include "synth/channel_preset_lookup.h"
 #include "synth/mp3_player.h"
 #include "synth/render_host.h"
@@ -28,7 +29,7 @@ TDeviceFactory DefaultDeviceFactory();
 // Runs f on the GUI thread: at once when called there, else queued (and, with wait, waited for).
 void RunOnGui(std::function<void()> f, bool wait);
 
-class TGuiRenderHost : public IRenderHost, private IFollowerSink {
+class TGuiRenderHost : public IRenderHost {
  public:
   TGuiRenderHost(TfSVMainWin2& window, TDeviceFactory devices);
   ~TGuiRenderHost() override;
@@ -60,25 +61,14 @@ class TGuiRenderHost : public IRenderHost, private IFollowerSink {
 
   // The zones of freed SoundFonts must go: called when no run plays.
   void ForgetZones();
-  // Whether the follower's hand-over of that epoch is still current (GUI thread).
-  bool CurrentEpoch(uint64_t epoch) const;
   void SetSkipSilence(bool on) { skipSilence_ = on; }
   // The follower's position (what the listener hears), 0 without a follower.
   int FollowTick() const { return follower_ ? follower_->FollowTick() : 0; }
 
  private:
-  // IFollowerSink: posted to the main window with their epochs.
-  void Progress(float tick, uint64_t epoch) override;
-  void MidiProg(int channel, uint64_t epoch) override;
-  void MidiTempo(int tempo, uint64_t epoch) override;
-  void LyricIndex(int position, uint64_t epoch) override;
-  void Chord(int index, uint64_t epoch) override;
-  void Beat(uint64_t epoch) override;
-  void Post(uint64_t epoch, std::function<void()> f);
-
   TfSVMainWin2& window_;
+  TFollowerPoster poster_;
   TDeviceFactory devices_;
-  IWaveOut* device_ = nullptr;  // the device of the current run; the sequencer owns it
   bool skipSilence_ = false;
   std::unique_ptr<TRealTimeThread> follower_;
   std::mutex zonesMutex_;

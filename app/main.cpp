@@ -4,6 +4,7 @@
 
 #include "app/about_form.h"
 #include "app/application.h"
+#include "app/exception_form.h"
 #include "app/info_form.h"
 #include "app/main_window.h"
 #include "app/signal_close.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
   using namespace sv;
   TSonavellApplication app(argc, argv);
+  InitProgramModules();
   ApplyProgramStyle(app);
   InstallBaseTranslation(app);
 
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
   // Taken here, before any window: two starts cannot both pass.
   if (IsAlreadyRunning()) return 0;
 
+  // From here on an exception that reaches the top is offered as a crash report.
+  InstallCrashHandler();
+
   int rc = 0;
   {
     TfSVMainWin2 window(DefaultMainWindowEnv(QApplication::arguments().mid(1)));
@@ -37,6 +42,7 @@ int main(int argc, char** argv) {
       rc = QApplication::exec();
     }
   }
+  UninstallCrashHandler();
   SetSoundFontInfoBox(nullptr);
   SetUserDialogs(nullptr);
   fInfo = nullptr;

@@ -82,6 +82,17 @@ void TMainArrangementSettings::SetVstExpanded(int bus, bool expanded) {
   if (masterView_ != nullptr) masterView_->SetVstExpanded(expanded);
 }
 
+double TMainArrangementSettings::LyricsSync() const { return karaoke_.LyricsSync ? karaoke_.LyricsSync() : lyricsSync_; }
+
+void TMainArrangementSettings::SetLyricsSync(double seconds) {
+  lyricsSync_ = seconds;
+  if (karaoke_.SetLyricsSync) karaoke_.SetLyricsSync(seconds);
+}
+
+void TMainArrangementSettings::SaveKaraokeSettings(TIniFile& arr) {
+  if (karaoke_.SaveSettings) karaoke_.SaveSettings(arr);
+}
+
 bool TMainArrangementSettings::UseMidiChorus() const { return UseMIDIChorus.load(kRelaxed); }
 bool TMainArrangementSettings::UseMidiReverb() const { return UseMIDIReverb.load(kRelaxed); }
 

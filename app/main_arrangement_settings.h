@@ -1,6 +1,8 @@
 #pragma once
 // The main window's side of the arrangement settings: the master controls, the MIDI-effect
 // switches, the strips and the default SoundFont, over the engine's effect objects and plug-ins.
+#include <functional>
+
 #include "synth/arrangement_engine_settings.h"
 
 namespace sv {
@@ -21,9 +23,18 @@ class IMasterEffectsView {
   virtual void SetVstExpanded(bool expanded) = 0;
 };
 
+// The karaoke window's side: its sync box and its settings section.
+struct TKaraokeArrangementLink {
+  std::function<double()> LyricsSync;
+  std::function<void(double seconds)> SetLyricsSync;
+  std::function<void(TIniFile& arr)> SaveSettings;
+};
+
 class TMainArrangementSettings : public TEngineArrangementSettings {
  public:
   explicit TMainArrangementSettings(TVstLoadPolicy policy = {});
+  // Until the karaoke window is linked, the sync value is kept here and no karaoke settings are saved.
+  void SetKaraoke(TKaraokeArrangementLink link) { karaoke_ = std::move(link); }
 
   // The main effects panel (not owned; nullptr: none).
   void SetMasterView(IMasterEffectsView* view) { masterView_ = view; }
@@ -41,9 +52,9 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   bool UseMidiChorus() const override;
   bool UseMidiReverb() const override;
   void SetUseMidiEffects(bool chorus, bool reverb) override;
-  double LyricsSync() const override { return lyricsSync_; }
-  void SetLyricsSync(double seconds) override { lyricsSync_ = seconds; }
-  void SaveKaraokeSettings(TIniFile&) override {}
+  double LyricsSync() const override;
+  void SetLyricsSync(double seconds) override;
+  void SaveKaraokeSettings(TIniFile& arr) override;
   void MasterGroupRead(int which, bool allGroups) override;
   bool AskArrangementFileName(std::string&) override { return false; }
 
@@ -51,6 +62,7 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   IMasterEffectsView* masterView_ = nullptr;
   bool masterVstExpanded_ = false;
   double lyricsSync_ = 0;
+  TKaraokeArrangementLink karaoke_;
 };
 
 }  // namespace sv

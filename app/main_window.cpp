@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -20,6 +21,9 @@
 #include "app/meter_widgets.h"
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
+#include "browser/font_dialog.h"
+#include "browser/lyrics_form.h"
+#include "browser/lyrics_form2.h"
 #include "song/id3v2.h"
 #include "synth/mp3_player.h"
 #include "synth/sequencer.h"
@@ -82,6 +86,7 @@ TfSVMainWin2::~TfSVMainWin2() {
 void TfSVMainWin2::CreateForms() {
   about_ = std::make_unique<TfAbout>(*env_.Version, env_.OpenUrl, this);
   fAbout = about_.get();
+  CreateKaraokeViews();
   CreateEffectsViews();
 }
 
@@ -140,6 +145,9 @@ void TfSVMainWin2::BuildLayout() {
   laFileName->setMinimumWidth(80);
   fileRow->addWidget(laFileName, 1);
   songColumn->addLayout(fileRow);
+  layOpen = new QHBoxLayout();
+  layOpen->setSpacing(4);
+  songColumn->addLayout(layOpen);
   auto* sfRow = new QHBoxLayout();
   auto* sfCaption = new QLabel(layTop);
   sfCaption->setObjectName("laDefaultSoundFont");
@@ -185,7 +193,7 @@ void TfSVMainWin2::BuildLayout() {
   }
   // The channel strips side by side, scrolled when they are wider than the window.
   auto* channelsPage = new QVBoxLayout(Tabs[kTabMidiChannels]);
-  channelsPage->setContentsMargins(6, 6, 6, 6);
+  channelsPage->setContentsMargins(0, 0, 0, 0);
   ChannelsScroll = new QScrollArea(Tabs[kTabMidiChannels]);
   ChannelsScroll->setObjectName("ChannelsScroll");
   ChannelsScroll->setFrameShape(QFrame::NoFrame);
@@ -194,7 +202,11 @@ void TfSVMainWin2::BuildLayout() {
   layChannels->setFixedSize(1, TChnlCtrlFrame::kHeight);
   ChannelsScroll->setWidget(layChannels);
   ChannelsScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ChannelsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   channelsPage->addWidget(ChannelsScroll);
+  // The strips keep their height: the page asks for it and the scroll bar below them.
+  Tabs[kTabMidiChannels]->setMinimumHeight(TChnlCtrlFrame::kHeight + 4 +
+                                           style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   TabControl1->hide();
   column->addWidget(TabControl1, 1);
   setCentralWidget(central);
@@ -246,20 +258,29 @@ void TfSVMainWin2::BuildTransport() {
   btnOpenMidi = TransportButton("btnOpenMidi", QString(), OpenMidi);
   btnOpenMP3 = TransportButton("btnOpenMP3", QString(), nullptr);
   connect(btnOpenMP3, &QPushButton::clicked, this, &TfSVMainWin2::btnOpenMP3Click);
-  btnBackToStart = TransportButton("btnBackToStart", QString::fromUtf8("\u23EE"), PlayPrev);
-  btnFastBack = TransportButton("btnFastBack", QString::fromUtf8("\u23EA"), nullptr);
+  btnBackToStart = TransportButton("btnBackToStart", QString(), PlayPrev);
+  btnFastBack = TransportButton("btnFastBack", QString(), nullptr);
   btnPlay = TransportButton("btnPlay", QString(), acPlaySong);
   btnStop = TransportButton("btnStop", QString(), nullptr);
-  btnPause = TransportButton("btnPause", QString::fromUtf8("\u23F8"), PlayPause);
+  btnPause = TransportButton("btnPause", QString(), PlayPause);
   btnPause->setCheckable(true);
-  btnFastForw = TransportButton("btnFastForw", QString::fromUtf8("\u23E9"), nullptr);
-  btnNextSong = TransportButton("btnNextSong", QString::fromUtf8("\u23ED"), PlayNext);
+  btnFastForw = TransportButton("btnFastForw", QString(), nullptr);
+  btnNextSong = TransportButton("btnNextSong", QString(), PlayNext);
+  const std::pair<QPushButton*, QStyle::StandardPixmap> icons[] = {
+      {btnBackToStart, QStyle::SP_MediaSkipBackward}, {btnFastBack, QStyle::SP_MediaSeekBackward},
+      {btnPlay, QStyle::SP_MediaPlay},                {btnStop, QStyle::SP_MediaStop},
+      {btnPause, QStyle::SP_MediaPause},              {btnFastForw, QStyle::SP_MediaSeekForward},
+      {btnNextSong, QStyle::SP_MediaSkipForward}};
+  for (auto [b, icon] : icons) b->setIcon(style()->standardIcon(icon));
   auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
   connect(btnFastBack, &QPushButton::clicked, this, [this, ctrlHeld] { RewindClick(ctrlHeld()); });
   connect(btnFastForw, &QPushButton::clicked, this, [this, ctrlHeld] { FastForwardClick(ctrlHeld()); });
   connect(btnStop, &QPushButton::clicked, this, &TfSVMainWin2::btnStopClick);
-  for (QPushButton* b : {btnOpenMidi, btnOpenMP3}) buttons->addWidget(b);
-  buttons->addSpacing(8);
+  for (QPushButton* b : {btnOpenMidi, btnOpenMP3}) {
+    b->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    layOpen->addWidget(b);
+  }
+  layOpen->addStretch();
   for (QPushButton* b : {btnBackToStart, btnFastBack, btnPlay, btnStop, btnPause, btnFastForw, btnNextSong}) {
     if (b != btnPlay && b != btnStop) b->setFixedWidth(34);
     buttons->addWidget(b);
@@ -403,6 +424,7 @@ void TfSVMainWin2::UpdateButtons(QToolButton* aButton) {
 }
 
 void TfSVMainWin2::SideButtonClick(QToolButton* button) {
+  if (button == btnLyrics && ShowFloatingKaraoke()) return;
   UpdateButtons(button);
   const int tab = button->property(kTabProperty).toInt();
   if (tab < 0) return;
@@ -410,7 +432,9 @@ void TfSVMainWin2::SideButtonClick(QToolButton* button) {
   if (button->isChecked()) {
     TabControl1->setCurrentIndex(tab);
     TabControl1->show();
-    const int wanted = WindowBaseHeight + button->property(kHeightProperty).toInt();
+    // At least the page's height of the table, more when the page needs it.
+    const int wanted = WindowBaseHeight + std::max(button->property(kHeightProperty).toInt(),
+                                                   Tabs[tab]->minimumHeight());
     if (normal && height() < wanted) resize(width(), wanted);
   } else {
     TabControl1->hide();

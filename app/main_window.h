@@ -17,9 +17,11 @@
 #include "app/main_window_env.h"
 #include "app/startup_soundfonts.h"
 #include "app/view_hooks.h"
+#include "browser/follower_poster.h"
 #include "song/mp3_file.h"
 
 class QAction;
+class QHBoxLayout;
 class QKeySequence;
 class QLabel;
 class QScrollArea;
@@ -31,9 +33,12 @@ class QToolButton;
 
 namespace sv {
 
+class IKaraokeHost;
 class TChnlEffectsForm;
 class TFrameEffects;
 class TfAbout;
+class TfLyrics;
+class TfLyrics2;
 class TfVSTPluginsForm;
 class TGuiMP3Host;
 class TIniFile;
@@ -42,6 +47,7 @@ class TGuiRenderHost;
 class TID3v2;
 class TLedMeter;
 class TMP3Player;
+class TMyFontDialog;
 class TOverviewBox;
 class TPositionSlide;
 class TRender;
@@ -59,7 +65,7 @@ enum TMainTab : int {
   kTabCount = 7,
 };
 
-class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IEffectsPanelHost {
+class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollowerDisplays, public IEffectsPanelHost {
   Q_OBJECT
 
  public:
@@ -109,10 +115,10 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IEffec
   void FastForwardClick(bool ctrl);
   // A click on the overview at a fraction of its width.
   void OverviewClick(double fraction, bool onSnapshot);
-  void SetProgress(float position);
+  void SetProgress(float position) override;
   void SetProgressAudio(float ms);
-  void ShowMidiTempo(int tempo);
-  void ShowMidiProg(int channel);
+  void ShowMidiTempo(int tempo) override;
+  void ShowMidiProg(int channel) override;
   void ShowVolLevels();
   void ResetVolLevels();
   void ShowAniWaitForm(int mode);
@@ -175,6 +181,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IEffec
   TMainSettings Settings;  // the stored values as read, written back at closing
 
   QWidget* layTop;
+  QHBoxLayout* layOpen;
   QWidget* layMasterControls;
   QWidget* layTransport;
   QWidget* layOverview;
@@ -221,6 +228,24 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IEffec
   QSystemTrayIcon* TrayIcon;
   bool TrayIconAdded = false;
   QString NoFileText;
+
+  // ---- Karaoke windows (main_window_karaoke.cpp) ----
+  // The font dialog and both karaoke windows, their panels in the lyrics tab, their hooks.
+  void CreateKaraokeViews();
+  // First show: the lyrics button, and the karaoke panels in the lyrics tab or the floating
+  // window (which never opens as the lyrics tab: that tab becomes the file tab).
+  void KaraokeFirstShow(int& tab);
+  // The lyrics button while the karaoke window floats: shows that window; false when it does not float.
+  bool ShowFloatingKaraoke();
+  QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
+  TfLyrics* Lyrics() const { return lyrics_.get(); }
+  TfLyrics2* Lyrics2() const { return lyrics2_.get(); }
+
+ private:
+  std::unique_ptr<IKaraokeHost> karaokeHost_;
+  std::unique_ptr<TMyFontDialog> fontDialog_;
+  std::unique_ptr<TfLyrics> lyrics_;
+  std::unique_ptr<TfLyrics2> lyrics2_;
 
  signals:
   // A strip's buttons: the views that choose SoundFonts, presets and effects connect to these.
@@ -272,6 +297,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IEffec
   std::unique_ptr<TMP3Player> mp3Player_;
   std::unique_ptr<TID3v2> id3v2Tag_;
   bool transportBusy_ = false;
+  bool renderEnded_ = true;  // the current run's stop handler has run
   bool writingFile_ = false;
   QString btnNewPlayCaption_;
   TMainArrangementSettings arrSettings_;

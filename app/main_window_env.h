@@ -23,6 +23,10 @@ struct TOpenDialogRequest {
 // The chosen file, or an empty text when the dialog was cancelled.
 using TOpenDialog = std::function<QString(const TOpenDialogRequest&)>;
 
+// Starts a program with its arguments in a working folder, detached, without a shell; false when
+// it could not be started.
+using TProcessStarter = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
+
 struct TMainWindowEnv {
   QStringList Arguments;  // after the program's own name
   TOpenDialog OpenDialog;
@@ -33,9 +37,11 @@ struct TMainWindowEnv {
   TUrlOpener OpenUrl;
   // Opens the sound device of a run (the real device, or the null device without sound).
   std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)> OpenDevice;
+  TProcessStarter StartDetached;  // the update script at closing
 };
 
-// The program's own: Qt's file dialog, no version site, the real libraries, the real keyboard.
+// The program's own: Qt's file dialog, the maker's version site, the real libraries, the real
+// keyboard, QProcess.
 TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments);
 
 }  // namespace sv

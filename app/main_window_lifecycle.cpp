@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -25,6 +26,7 @@
 #include "app/program_state.h"
 #include "app/program_texts.h"
 #include "app/settings_store.h"
+#include "app/version_update.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
@@ -79,11 +81,14 @@ TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments) {
   env.OpenDialog = [](const TOpenDialogRequest& r) {
     return QFileDialog::getOpenFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
   };
-  env.Version = std::make_shared<TNoVersionSite>();
+  env.Version = std::make_shared<TVersionCheck>(DefaultVersionCheckConfig());
   env.EncoderLoaders = DefaultEncoderLoaders();
   env.ShiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
   env.Now = [] { return std::chrono::system_clock::now(); };
   env.OpenUrl = DefaultUrlOpener();
+  env.StartDetached = [](const QString& program, const QStringList& arguments, const QString& folder) {
+    return QProcess::startDetached(program, arguments, folder);
+  };
   return env;
 }
 
@@ -376,6 +381,7 @@ void TfSVMainWin2::showEvent(QShowEvent* event) {
 void TfSVMainWin2::FormShow() {
   if (terminated_ || formShown_) return;
   int tab = CurrentTab;
+  KaraokeFirstShow(tab);
   if (tab == kTabSFVX && Offline) tab = kTabFiles;
   if (QToolButton* b = tab >= 0 && tab < kTabCount ? SideButtonOfTab(tab) : nullptr) {
     b->setChecked(true);
@@ -417,6 +423,8 @@ void TfSVMainWin2::MainTimer1Timer() {
 
 void TfSVMainWin2::DeferredStart() {
   env_.Version->FetchLatestVersionInfo();
+  // The request pumps events: the window may have been closed meanwhile.
+  if (closing_ || closed_) return;
   if (Offline) btnSFVX->setEnabled(false);
   InitVSTHost(VSTHostInfo, 44100, 2048);
   if (IsExistingFile(Midifile)) {
@@ -500,7 +508,17 @@ void TfSVMainWin2::FormClose() {
   if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();
   if (NewVersionAvailable) {
     const QString question = FormatS(StrNewVersionFound(), QString::fromStdString(env_.Version->LatestVersion())) + StrProceed();
-    if (ShowYesNo(question.toStdString()) == DialogResult::Yes) env_.Version->DownloadUpdatePackage();
+    if (ShowYesNo(question.toStdString()) == DialogResult::Yes && env_.Version->DownloadUpdatePackage()) {
+      // The next start shows the version notes; the script of the verified package installs.
+      ProgramSettings().WriteBool(kOptionsSection, "showVersionInfo", true);
+      if (!SaveProgramSettings()) DebugOut("?");
+      std::error_code ec;
+      fs::remove(DataPath + "sonavell64.bak", ec);
+      const std::string script = env_.Version->UpdateScript();
+      if (!script.empty() && env_.StartDetached &&
+          !env_.StartDetached("/bin/sh", {QString::fromStdString(script)}, QString::fromStdString(DataPath)))
+        DebugOutFmt("The update script %s could not be started", script.c_str());
+    }
   }
 }
 

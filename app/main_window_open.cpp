@@ -194,8 +194,9 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     ArrChanged = false;
     ShowFileName();
     OutFileName.clear();
-    btnLyrics->setEnabled(MidiIO->LyricsNote < 255 && !AskHook(Views.KaraokeFloating));
-    if (MidiIO->LyricsNote < 255) CallHook(Views.KaraokeCreateLyrics);
+    btnLyrics->setEnabled(MidiIO->LyricsNote < 255);
+    // Also without lyrics: the karaoke windows must not go on showing the last song's.
+    CallHook(Views.KaraokeCreateLyrics);
     if (btnLyrics->isChecked() && (MidiIO->LyricsNote == 255 || MidiIO->LyricsText.empty())) {
       btnPlaylist->setChecked(true);
       SideButtonClick(btnPlaylist);
@@ -213,6 +214,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     pbAllNotes->ShowPaintBox();
     EnableTransport();
   });
+  DebugOut("Song opened: " + fn);
   return true;
 }
 
@@ -345,8 +347,8 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   ArrChanged = false;
   ShowFileName();
   const bool lyrics = id3v2Tag_->SYLT.TextContent.has_value() && !id3v2Tag_->SYLT.TextContent->empty();
-  btnLyrics->setEnabled(lyrics && !AskHook(Views.KaraokeFloating));
-  if (lyrics) CallHook(Views.KaraokeCreateMP3Lyrics);
+  btnLyrics->setEnabled(lyrics);
+  CallHook(Views.KaraokeCreateMP3Lyrics);
   btnChnlCtrl->setEnabled(false);
   btnTracksList->setEnabled(false);
   btnChooseSF2->setEnabled(false);

@@ -123,6 +123,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
       if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ResetVolumes();
     }
     try {
+      renderEnded_ = false;
       render_ = TRender::Create(*MidiIO, *renderHost_, options, toFile);
     } catch (const std::exception& e) {
       DebugOutFmt("The synth did not start: %s", e.what());
@@ -141,14 +142,15 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
 
 void TfSVMainWin2::PlayPauseExecute() {
   if (!(MP3Playing() || render_)) return;
+  // The sequencer keeps Paused itself; the MP3 player leaves it to us.
   if (Paused) {
-    if (mp3Player_) mp3Player_->Continu();
     if (render_) render_->Resume();
+    if (mp3Player_) mp3Player_->Continu();
     Paused = false;
   } else {
-    Paused = true;
-    if (mp3Player_) mp3Player_->Pause();
     if (render_) render_->Pause();
+    if (mp3Player_) mp3Player_->Pause();
+    Paused = true;
   }
   btnPause->setChecked(Paused);
 }
@@ -174,13 +176,16 @@ void TfSVMainWin2::StopPlayback() {
   StopPlaying = true;
   if (render_) {
     render_->Stop();
-    PumpUntil([] { return PlaybackFinished.load(); });
+    // Until this run's stop handler has run on this thread: the thread can be joined then.
+    PumpUntil([this] { return renderEnded_; });
     render_.reset();
   }
   if (mp3Player_) {
     mp3Player_->Stop();
     PumpUntil([this] { return mp3Player_ == nullptr; });
   }
+  // The follower has ended: what it queued for the meters is of no use any more.
+  VolLevelQueue.Clear();
   Playing = false;
   writingFile_ = false;
   EnableTransport();
@@ -188,6 +193,7 @@ void TfSVMainWin2::StopPlayback() {
 }
 
 void TfSVMainWin2::RenderEnded(bool) {
+  renderEnded_ = true;
   MainTimerTag = 1;
   MainTimer1->start();
 }
@@ -205,14 +211,12 @@ void TfSVMainWin2::PlayThreadTerminated() {
 void TfSVMainWin2::PlayNextSong1() {
   SetProgress(0);
   ResetVolLevels();
-  if (AskHook(Views.FileTabPlayFromList)) {
+  if (render_) {
     TBusy busy(transportBusy_);
-    PumpUntil([] { return PlaybackFinished.load(); });
+    PumpUntil([this] { return renderEnded_; });
     render_.reset();
-    if (AskHook(Views.FileTabPlayNextSong)) return;
   }
-  PumpUntil([] { return PlaybackFinished.load(); });
-  render_.reset();
+  if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) return;
   if (writingFile_) HideAniWaitForm();
   writingFile_ = false;
   CallHook(Views.FileTabEnableItems, true);

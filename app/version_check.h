@@ -2,7 +2,6 @@
 // The version check of start-up, the about box and closing, and the update it may lead to. The
 // program asks through this interface; without a maker's site there is nothing to ask, which
 // counts as having no connection.
-#include <memory>
 #include <string>
 
 namespace sv {
@@ -17,15 +16,9 @@ class IVersionCheck {
   // Downloads, verifies and unpacks the update package; true when it is ready to install.
   virtual bool DownloadUpdatePackage() = 0;
   virtual std::string LatestVersion() const = 0;
-};
-
-// No site configured: every fetch fails at once like a missing connection.
-class TNoVersionSite : public IVersionCheck {
- public:
-  void FetchLatestVersionInfo() override;
-  bool IsNewerVersionAvailable() override { return false; }
-  bool DownloadUpdatePackage() override { return false; }
-  std::string LatestVersion() const override { return {}; }
+  // The absolute path of the update script that this run unpacked from a verified package;
+  // empty when there is none.
+  virtual std::string UpdateScript() const = 0;
 };
 
 }  // namespace sv

@@ -1,5 +1,6 @@
 #include "common/number_text.h"
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <clocale>
@@ -160,6 +161,36 @@ int32_t VersionToNumber(std::string_view version) {
   }
   if (parts < 4) return 0;
   return TryStrToInt(joined).value_or(0);
+}
+
+namespace {
+
+std::optional<std::array<uint32_t, 4>> VersionParts(std::string_view version) {
+  std::array<uint32_t, 4> parts{};
+  size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const size_t end = i < 3 ? version.find('.', start) : version.size();
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view part = version.substr(start, end - start);
+    if (part.empty() || part.size() > 5) return std::nullopt;
+    uint32_t value = 0;
+    for (char c : part) {
+      if (!IsDigit(c)) return std::nullopt;
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    parts[i] = value;
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+bool IsVersionText(std::string_view version) { return VersionParts(version).has_value(); }
+
+bool IsNewerVersion(std::string_view running, std::string_view published) {
+  const auto have = VersionParts(running), offered = VersionParts(published);
+  return have && offered && *offered > *have;
 }
 
 }  // namespace sv

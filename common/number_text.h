@@ -38,4 +38,11 @@ std::optional<int32_t> TryStrToInt(std::string_view text);
 // 11002); 0 with fewer than four parts or when the joined text is no integer.
 int32_t VersionToNumber(std::string_view version);
 
+// A version text as the program accepts it from outside: exactly four "."-separated parts of one
+// to five decimal digits each ("1.2.10.0").
+bool IsVersionText(std::string_view version);
+// Whether published names a later version than running: the four parts compared as numbers in
+// order, so 1.2.10.0 comes after 1.2.9.0 and before 1.3.0.0. False when either is no version text.
+bool IsNewerVersion(std::string_view running, std::string_view published);
+
 }  // namespace sv

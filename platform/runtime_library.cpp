@@ -22,7 +22,9 @@ bool TRuntimeLibrary::Open(const std::string& folder, const std::string& fileNam
     DebugOut("Library not found: " + path_);
     return false;
   }
-  handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept in memory after the close: the libraries and what they allocated at start-up live until the
+  // program ends (a library unloaded before that leaves its start-up allocations without an owner).
+  handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle_ == nullptr) {
     const char* why = dlerror();
     DebugOut("Cannot load " + path_ + ": " + (why != nullptr ? why : "unknown error"));

@@ -15,6 +15,6 @@ bash "$top/scripts/setup.sh" --build-dir "$top/build-asan" --sanitize
 
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELL_TSAN=ON \
   $(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake --build "$top/build-tsan" --target synth_tests platform_tests wasapi Dekamp3
+cmake --build "$top/build-tsan" --target synth_tests platform_tests browser_core_tests wasapi Dekamp3
 (cd "$top/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-   ctest --output-on-failure -j"$jobs" -L '^(synth_tests|platform_tests)$')
+   ctest --output-on-failure -j"$jobs" -L '^(synth_tests|platform_tests|browser_core_tests)$')

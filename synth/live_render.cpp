@@ -8,6 +8,7 @@
 #include "common/debug_out.h"
 #include "common/records.h"
 #include "common/rounding.h"
+#include "common/thread_exceptions.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
@@ -228,6 +229,7 @@ void TRenderLive::Execute() {
     }
   } catch (const std::exception& e) {
     DebugOutFmt("TRenderLive exception: %s", e.what());
+    ReportThreadException(std::current_exception(), "TRenderLive");
   }
   running_.store(false, std::memory_order_release);
 }

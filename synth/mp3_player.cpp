@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/rounding.h"
+#include "common/thread_exceptions.h"
 #include "song/id3v2.h"
 #include "song/mp3_file.h"
 #include "synth/mp3_master_effects.h"
@@ -95,7 +96,7 @@ void TMP3Player::Start(std::unique_ptr<IWaveOut> device, IMP3BlockSink* sink) {
   offset_ = 0;
   MP3SeekQueue.Clear();
   running_.store(true, std::memory_order_release);
-  play_ = std::thread([this] { PlayBody(); });
+  play_ = std::thread([this] { RunThreadBody("TPlayThread", [this] { PlayBody(); }); });
 }
 
 void TMP3Player::Stop() {
@@ -174,7 +175,17 @@ void TMP3Player::ProcessBlock(TShortStereoSample* block, int frames, int64_t n) 
 void TMP3Player::PlayBody() {
   const int64_t frames = static_cast<int64_t>(audio_.Count);
   const auto* song = reinterpret_cast<const TShortStereoSample*>(audio_.Samples);
-  std::thread lyrics([this] { LyricsBody(); });
+  std::thread lyrics([this] { RunThreadBody("TLyricsThread", [this] { LyricsBody(); }); });
+  // However the body ends, the lyrics thread ends with it and the player no longer runs.
+  struct TEndPlay {
+    TMP3Player& player;
+    std::thread& lyrics;
+    ~TEndPlay() {
+      player.stop_ = true;
+      if (lyrics.joinable()) lyrics.join();
+      player.running_.store(false, std::memory_order_release);
+    }
+  } endPlay{*this, lyrics};
 
   if (!soundStarted_) {
     bool found = false;

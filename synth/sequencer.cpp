@@ -12,6 +12,7 @@
 
 #include "common/debug_out.h"
 #include "common/rounding.h"
+#include "common/thread_exceptions.h"
 #include "synth/controllers.h"
 #include "synth/effects/equalizer.h"
 #include "synth/engine_state.h"
@@ -210,8 +211,10 @@ void TRender::Execute() {
     Run();
   } catch (const std::exception& ex) {
     DebugOut(std::string("Render error ") + ex.what());
+    ReportThreadException(std::current_exception(), "TRender");
   } catch (...) {
     DebugOut("Render error");
+    ReportThreadException(std::current_exception(), "TRender");
   }
   StopPlaying = true;
   WorkersQuit = true;

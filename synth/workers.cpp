@@ -11,6 +11,7 @@
 
 #include "common/debug_out.h"
 #include "common/rounding.h"
+#include "common/thread_exceptions.h"
 #include "synth/controllers.h"
 #include "synth/modulators.h"
 #include "synth/note_renderer.h"
@@ -52,8 +53,10 @@ void RunReporting(TWorkerJob job, int tid) {
     job(tid);
   } catch (const std::exception& e) {
     DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
+    ReportThreadException(std::current_exception(), "TPlayNotesV2");
   } catch (...) {
     DebugOut("TPlayNotesV2.Execute error unknown exception");
+    ReportThreadException(std::current_exception(), "TPlayNotesV2");
   }
 }
 

@@ -70,7 +70,7 @@ class LifecycleTest : public QObject {
     QTest::addColumn<int>("height");
     QTest::newRow("files") << 0 << false << 0 << WindowBaseHeight + 442;
     QTest::newRow("main effects") << 1 << false << 1 << WindowBaseHeight + 375;
-    QTest::newRow("channels") << 2 << false << 2 << WindowBaseHeight + 442;
+    QTest::newRow("channels") << 2 << false << 2 << WindowBaseHeight + 454;  // the strips' own height
     QTest::newRow("audio file") << 3 << false << 3 << WindowBaseHeight + 290;
     QTest::newRow("packed SoundFonts") << 4 << false << 4 << WindowBaseHeight + 425;
     QTest::newRow("packed SoundFonts offline") << 4 << true << 0 << WindowBaseHeight + 442;
@@ -98,6 +98,9 @@ class LifecycleTest : public QObject {
     // Releasing the button closes the page and the window shrinks back.
     if (opened >= 0) {
       QToolButton* b = w.SideButtonOfTab(opened);
+      // No song with lyrics is loaded at the first show: the lyrics button stays pressed, disabled.
+      QCOMPARE(b->isEnabled(), opened != kTabLyrics);
+      if (!b->isEnabled()) return;
       QTest::mouseClick(b, Qt::LeftButton);
       QVERIFY(!b->isChecked());
       QCOMPARE(w.height(), WindowBaseHeight);
@@ -207,7 +210,9 @@ class LifecycleTest : public QObject {
     QVERIFY(seen.startsWith("The Arrangement has changed"));
     QCOMPARE(w.isVisible(), !closes);
     QCOMPARE(MidiIO != nullptr, !closes);
-    QCOMPARE(std::filesystem::exists(home.ConfigFile()), closes);
+    TIniFile written;
+    written.LoadFromFile(home.ConfigFile());
+    QCOMPARE(written.SectionExists("Options"), closes);  // the closing writes the settings
   }
 
   void closingRunsOnce() {

@@ -62,7 +62,7 @@ class OpeningTest : public QObject {
     for (int c = 0; c < 16; ++c) {
       QVERIFY(ChnlPresets[c].load() != nullptr);
       QVERIFY2(ChnlPresets[c].load()->Sf2 == StdGMRiff.load(), "every preset from FluidR3");
-      QCOMPARE(ChnlCtrls[c]->btnPreset->text(), ButtonText(ChnlPresets[c].load()->PresetName));
+      QCOMPARE(ChnlCtrls[c]->btnPreset->toolTip(), QString::fromStdString(ChnlPresets[c].load()->PresetName));
     }
     QCOMPARE(o.w.laFileName->text(), QString("cbflite.mid"));
     QCOMPARE(ProgramSettingsMidifile(o.home), cbflite.string());

@@ -23,10 +23,11 @@ namespace {
 
 // A window with a song of channels 1, 2, 3 and 4.
 struct TStrips {
-  TStrips() : w(fake.Make()) {
+  explicit TStrips(bool muteChnl4 = false) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     SmfBuilderSong();
     w.FormCreate();
+    MuteChnl4 = muteChnl4;  // as the settings would set it
     w.show();
     w.ReadMidiFile((home / "four.mid").string());
     w.btnChnlCtrl->click();
@@ -60,10 +61,7 @@ class StripsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Offline = false;
-    MuteChnl4 = false;
-  }
+  void init() { Offline = false; }
 
   void faderByMouseOnBothScales() {
     TStrips s;
@@ -89,8 +87,7 @@ class StripsTest : public QObject {
   }
 
   void soloAndMute() {
-    MuteChnl4 = true;
-    TStrips s;
+    TStrips s(true);
     QCOMPARE(Muted(), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
     ClickBox(ChnlCtrls[0]->cbSolo);  // solo A
     QCOMPARE(Muted(), (std::vector<bool>{false, true, true, true}));

@@ -66,33 +66,35 @@ class TransportTest : public QObject {
     // Pause holds the position; resume goes on.
     p.w.PlayPause->trigger();
     QVERIFY(Paused);
+    QTest::qWait(100);  // a poll that was under way when the pause came may still end
     const int held = p.Tick();
-    QTest::qWait(200);
-    QCOMPARE(p.Tick(), held);
+    QVERIFY(HoldsFor([&] { return p.Tick() == held; }, std::chrono::milliseconds(300)));
     p.w.PlayPause->trigger();
     QVERIFY(!Paused);
     QVERIFY(p.WaitTickAbove(held + 50));
 
-    // Fast forward by a bar, by ten with Ctrl; rewind goes back ten bars, to 0 with Ctrl.
+    // Fast forward by a bar; rewind within the first ten bars goes to bar 1, with Ctrl to tick 0.
     int bar = 0, beat = 0, tick = 0;
     MidiIO->GetBarBeatTick(p.Tick(), bar, beat, tick);
+    const int next = MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(bar + 1), 1);
     p.w.FastForwardClick(false);
-    const int bar2 = MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(bar + 1), 1);
-    QVERIFY(WaitFor([&] { return p.Tick() >= bar2; }));
-    p.w.FastForwardClick(true);
-    const int bar12 = MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(bar + 11), 1);
-    QVERIFY(WaitFor([&] { return p.Tick() >= bar12; }));
+    QVERIFY(WaitFor([&] { return p.Tick() >= next; }));
     p.w.RewindClick(false);
-    QVERIFY(WaitFor([&] { return p.Tick() < bar12; }));
+    QVERIFY(WaitFor([&] { return p.Tick() < next; }));
+    QVERIFY(p.WaitTickAbove(MidiIO->GetWhenFromBarBeat(uint16_t{2}, uint16_t{1})));
     p.w.RewindClick(true);
-    QVERIFY(WaitFor([&] { return p.Tick() < bar2; }));
+    QVERIFY(WaitFor([&] { return p.Tick() < MidiIO->GetWhenFromBarBeat(uint16_t{2}, uint16_t{1}); }));
 
-    // A click past the last time event does nothing.
+    // A click past the last time event does nothing; ten bars on with Ctrl lie past the song's end.
     const int before = p.Tick();
     p.w.OverviewClick(1.5, true);
-    QVERIFY(p.Tick() < bar12 || p.Tick() >= before);
+    QVERIFY(p.WaitTickAbove(before));
+    p.w.FastForwardClick(true);
+    QVERIFY(WaitFor([] { return PlaybackFinished.load(); }));
 
     // Play while playing starts again from the start.
+    p.w.btnPlayClick();
+    QVERIFY(p.WaitTickAbove(10));
     QTest::mouseClick(p.w.btnStop, Qt::LeftButton);
     QVERIFY(!Playing);
     QVERIFY(PlaybackFinished);
@@ -103,7 +105,7 @@ class TransportTest : public QObject {
     QVERIFY(p.WaitTickAbove(10));
     p.w.btnPlayClick();
     QVERIFY(Playing);
-    QCOMPARE(p.fake.DevicesOpened, 3);
+    QCOMPARE(p.fake.DevicesOpened, 4);
     p.w.StopPlayback();
   }
 
@@ -137,9 +139,16 @@ class TransportTest : public QObject {
     p.w.btnChnlCtrl->click();
     ChnlCtrls[1]->SetMuted(true);
     p.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return ChnlPeakLevels[0].L > 0; }, 20000));
-    QCOMPARE(ChnlPeakLevels[1].L, 0.0f);
-    QVERIFY(WaitFor([&] { return p.w.PositionSlide->Fraction() > 0.02; }, 20000));
+    QVERIFY(WaitFor([&] { return p.w.RenderHost().FollowTick() > 0; }, 20000));  // this run's peaks
+    auto anyOther = [] {
+      for (int c = 0; c < kMidiChannels; ++c)
+        if (c != 1 && ChnlPeakLevels[c].L > 0) return true;
+      return false;
+    };
+    QVERIFY(WaitFor(anyOther, 30000));
+    QVERIFY(HoldsFor([] { return ChnlPeakLevels[1].L == 0 && ChnlPeakLevels[1].R == 0; }, std::chrono::milliseconds(500)));
+    // The picture once the meters show a level of the song.
+    QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 3000; }, 60000));
     SaveScreen(&p.w, "main_playing");
     p.w.StopPlayback();
   }

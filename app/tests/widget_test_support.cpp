@@ -137,6 +137,10 @@ TMainWindowEnv TFakeEnv::Make() {
     ++DevicesOpened;
     return d;
   };
+  env.StartDetached = [this](const QString& program, const QStringList& arguments, const QString& folder) {
+    Started.push_back({program, arguments, folder});
+    return true;
+  };
   return env;
 }
 
@@ -200,6 +204,7 @@ void SaveScreen(QWidget* widget, const QString& name) {
 int RunWidgetTest(int argc, char** argv, QObject* test) {
   using namespace sv;
   TSonavellApplication app(argc, argv);
+  InitProgramModules();
   ApplyProgramStyle(app);
   InstallBaseTranslation(app);
   TfInfo info;

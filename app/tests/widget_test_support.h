@@ -57,6 +57,7 @@ struct TFakeVersionCheck : IVersionCheck {
   bool Newer = false;
   bool DownloadResult = false;
   std::string Latest;
+  std::string Script;  // what UpdateScript answers
   int Fetches = 0, Checks = 0, Downloads = 0;
   void FetchLatestVersionInfo() override;
   bool IsNewerVersionAvailable() override {
@@ -68,6 +69,14 @@ struct TFakeVersionCheck : IVersionCheck {
     return DownloadResult;
   }
   std::string LatestVersion() const override { return Latest; }
+  std::string UpdateScript() const override { return Script; }
+};
+
+// A program start asked of the environment.
+struct TStartRequest {
+  QString Program;
+  QStringList Arguments;
+  QString Folder;
 };
 
 // An environment without dialogs, network, libraries or keyboard: each answer is a field.
@@ -81,6 +90,7 @@ struct TFakeEnv {
   DateTime Now = std::chrono::system_clock::now();
   std::vector<QUrl> Opened;
   int DevicesOpened = 0;
+  std::vector<TStartRequest> Started;
   TMainWindowEnv Make();
 };
 

@@ -119,6 +119,42 @@
         <source>No file loaded yet</source>
         <translation>No file loaded yet</translation>
     </message>
+    <message id="TExceptionForm.Caption">
+        <source>%s - application error</source>
+        <translation>%s - application error</translation>
+    </message>
+    <message id="TExceptionForm.Label1">
+        <source>There was an error during the execution of this program. Please send this report for analysis.</source>
+        <translation>There was an error during the execution of this program. Please send this report for analysis.</translation>
+    </message>
+    <message id="TExceptionForm.btnSend">
+        <source>Send report</source>
+        <translation>Send report</translation>
+    </message>
+    <message id="TExceptionForm.NotWritten">
+        <source>The report could not be written in %s</source>
+        <translation>The report could not be written in %s</translation>
+    </message>
+    <message id="TExceptionForm.Thanks">
+        <source>Thanks for your cooperation!</source>
+        <translation>Thanks for your cooperation!</translation>
+    </message>
+    <message id="TExceptionForm.NotSent">
+        <source>The report could not be sent. It is kept in %s</source>
+        <translation>The report could not be sent. It is kept in %s</translation>
+    </message>
+    <message id="TVersionCheck.NotVerified">
+        <source>The update package could not be verified and was deleted.</source>
+        <translation>The update package could not be verified and was deleted.</translation>
+    </message>
+    <message id="TVersionCheck.NotDownloaded">
+        <source>Update file was not downloaded!</source>
+        <translation>Update file was not downloaded!</translation>
+    </message>
+    <message id="TVersionCheck.Downloaded">
+        <source>Downloaded </source>
+        <translation>Downloaded </translation>
+    </message>
     <message id="TChnlCtrlFrame.cbLoudness">
         <source>Loudness</source>
         <translation>Loudness</translation>
@@ -130,6 +166,18 @@
     <message id="TChnlCtrlFrame.btnFX">
         <source>Effects</source>
         <translation>Effects</translation>
+    </message>
+    <message id="TfSVMainWin2.laDefaultSoundFont">
+        <source>SoundFont:</source>
+        <translation>SoundFont:</translation>
+    </message>
+    <message id="TfSVMainWin2.btnOpenMidi">
+        <source>Open MIDI, Arrangement or MP3</source>
+        <translation>Open MIDI, Arrangement or MP3</translation>
+    </message>
+    <message id="TfSVMainWin2.btnOpenMP3">
+        <source>Open MP3 File</source>
+        <translation>Open MP3 File</translation>
     </message>
     <message id="TfSVMainWin2.btnPlay">
         <source>Play</source>
@@ -158,6 +206,222 @@
     <message id="TfSVMainWin2.btnNextSong.Hint">
         <source>Next song</source>
         <translation>Next song</translation>
+    </message>
+    <message id="IDS_33">
+        <source> [Arr Changed]</source>
+        <translation> [Arr Changed]</translation>
+    </message>
+    <message id="strlaNeedOneSF2">
+        <source>You need to define at least one SoundFont at first!</source>
+        <translation>You need to define at least one SoundFont at first!</translation>
+    </message>
+    <message id="strSongReadError">
+        <source>Could not read "%s": it is no MIDI file or arrangement.</source>
+        <translation>Could not read "%s": it is no MIDI file or arrangement.</translation>
+    </message>
+    <message id="strMP3DecodeError">
+        <source>Could not decode "%s".</source>
+        <translation>Could not decode "%s".</translation>
+    </message>
+    <message id="strSynthError">
+        <source>Could not start the synth - unknown reason. Please try again</source>
+        <translation>Could not start the synth - unknown reason. Please try again</translation>
+    </message>
+    <message id="strlaWritingFile">
+        <source>Writing file "%s"</source>
+        <translation>Writing file "%s"</translation>
+    </message>
+    <message id="strlaPleaseWait">
+        <source> - please wait ...</source>
+        <translation> - please wait ...</translation>
+    </message>
+    <message id="TfSVMainWin2.btnCancelWriting">
+        <source>Cancel writing files</source>
+        <translation>Cancel writing files</translation>
+    </message>
+    <message id="strlaExpanding">
+        <source>Expanding audio samples from ViXpacked SoundFont</source>
+        <translation>Expanding audio samples from ViXpacked SoundFont</translation>
+    </message>
+    <message id="strlaNewVersion">
+        <source>A new version is available. Downloading</source>
+        <translation>A new version is available. Downloading</translation>
+    </message>
+    <message id="TMyFontDialog.Caption">
+        <source>Font</source>
+        <translation>Font</translation>
+    </message>
+    <message id="TMyFontDialog.BtnB">
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message id="TMyFontDialog.BtnI">
+        <source>Italic</source>
+        <translation>Italic</translation>
+    </message>
+    <message id="TMyFontDialog.cbAutoFontSize">
+        <source>Automatic font size</source>
+        <translation>Automatic font size</translation>
+    </message>
+    <message id="TMyFontDialog.Labelsample">
+        <source>AaBbYyZz Sample</source>
+        <translation>AaBbYyZz Sample</translation>
+    </message>
+    <message id="TMyFontDialog.BtnOK">
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message id="TMyFontDialog.BtnCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="TfLyrics.laChordsCaption">
+        <source>Chords:</source>
+        <translation>Chords:</translation>
+    </message>
+    <message id="TfLyrics.ImageError">
+        <source>Could not open image</source>
+        <translation>Could not open image</translation>
+    </message>
+    <message id="TfLyrics.Caption">
+        <source>Karaoke</source>
+        <translation>Karaoke</translation>
+    </message>
+    <message id="TfLyrics.cbShowSecond">
+        <source>Show Secondary window</source>
+        <translation>Show Secondary window</translation>
+    </message>
+    <message id="TfLyrics.cbFullScreen2">
+        <source>Fullscreen</source>
+        <translation>Fullscreen</translation>
+    </message>
+    <message id="TfLyrics.grpEditWindow">
+        <source>Edit  window:</source>
+        <translation>Edit  window:</translation>
+    </message>
+    <message id="TfLyrics.rbPrimary">
+        <source>Primary</source>
+        <translation>Primary</translation>
+    </message>
+    <message id="TfLyrics.rbSecondary">
+        <source>Secondary</source>
+        <translation>Secondary</translation>
+    </message>
+    <message id="TfLyrics.cbShowChords">
+        <source>Show Chords</source>
+        <translation>Show Chords</translation>
+    </message>
+    <message id="TfLyrics.btnFont1">
+        <source>Primary font</source>
+        <translation>Primary font</translation>
+    </message>
+    <message id="TfLyrics.btnFont2">
+        <source>Secondary font</source>
+        <translation>Secondary font</translation>
+    </message>
+    <message id="TfLyrics.pickForeground">
+        <source>Foreground text color</source>
+        <translation>Foreground text color</translation>
+    </message>
+    <message id="TfLyrics.pickBackground">
+        <source>Background text color</source>
+        <translation>Background text color</translation>
+    </message>
+    <message id="TfLyrics.pickPaintbox">
+        <source>Window background color</source>
+        <translation>Window background color</translation>
+    </message>
+    <message id="TfLyrics.cbBkgImage.None">
+        <source>None (solid color)</source>
+        <translation>None (solid color)</translation>
+    </message>
+    <message id="TfLyrics.btnAddImage">
+        <source>Add Image</source>
+        <translation>Add Image</translation>
+    </message>
+    <message id="TfLyrics.btnRemoveImg">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="TfLyrics.laLyricsSync">
+        <source>Sync Time Correction (sec)</source>
+        <translation>Sync Time Correction (sec)</translation>
+    </message>
+    <message id="TfLyrics.spboxLyricsSync.Hint">
+        <source>Value &gt; 0: text earlier</source>
+        <translation>Value &gt; 0: text earlier</translation>
+    </message>
+    <message id="TfLyrics.cbFloating">
+        <source>Floating Primary window</source>
+        <translation>Floating Primary window</translation>
+    </message>
+    <message id="TfLyrics.cbShortChords">
+        <source>Short Chords</source>
+        <translation>Short Chords</translation>
+    </message>
+    <message id="TfLyrics.cbLyricsFade">
+        <source>Fade text</source>
+        <translation>Fade text</translation>
+    </message>
+    <message id="Font_size">
+        <source>Font size</source>
+        <translation>Font size</translation>
+    </message>
+    <message id="TfLyrics.laChord.None">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="TfLyrics.OpenDialog1">
+        <source>Select background image</source>
+        <translation>Select background image</translation>
+    </message>
+    <message id="TfLyrics2.btnFullScreen.Hint">
+        <source>Enter full screen</source>
+        <translation>Enter full screen</translation>
+    </message>
+    <message id="TfLyrics2.btnExitFullScreen.Hint">
+        <source>Exit full screen</source>
+        <translation>Exit full screen</translation>
+    </message>
+    <message id="TfLyrics2.Button1">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="TfLyrics2.Button1.Hint">
+        <source>Reset window position</source>
+        <translation>Reset window position</translation>
+    </message>
+    <message id="TChnlEffectsForm.colCC">
+        <source>CC#</source>
+        <translation>CC#</translation>
+    </message>
+    <message id="TChnlEffectsForm.colName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TChnlEffectsForm.colValue">
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message id="TChnlEffectsForm.laPITCH">
+        <source>PITCH</source>
+        <translation>PITCH</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnResetPitch">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="TChnlEffectsForm.laVOLUME">
+        <source>VOLUME</source>
+        <translation>VOLUME</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Close (ESC)</translation>
+    </message>
+    <message id="idCaption">
+        <source>Effects for MIDI channel</source>
+        <translation>Effects for MIDI channel</translation>
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
@@ -319,46 +583,6 @@
         <source>VST Effects (%d)</source>
         <translation>VST Effects (%d)</translation>
     </message>
-    <message id="TfSVMainWin2.laDefaultSoundFont">
-        <source>SoundFont:</source>
-        <translation>SoundFont:</translation>
-    </message>
-    <message id="TfSVMainWin2.btnOpenMidi">
-        <source>Open MIDI, Arrangement or MP3</source>
-        <translation>Open MIDI, Arrangement or MP3</translation>
-    </message>
-    <message id="TfSVMainWin2.btnOpenMP3">
-        <source>Open MP3 File</source>
-        <translation>Open MP3 File</translation>
-    </message>
-    <message id="IDS_33">
-        <source> [Arr Changed]</source>
-        <translation> [Arr Changed]</translation>
-    </message>
-    <message id="strlaNeedOneSF2">
-        <source>You need to define at least one SoundFont at first!</source>
-        <translation>You need to define at least one SoundFont at first!</translation>
-    </message>
-    <message id="strSongReadError">
-        <source>Could not read "%s": it is no MIDI file or arrangement.</source>
-        <translation>Could not read "%s": it is no MIDI file or arrangement.</translation>
-    </message>
-    <message id="strMP3DecodeError">
-        <source>Could not decode "%s".</source>
-        <translation>Could not decode "%s".</translation>
-    </message>
-    <message id="strSynthError">
-        <source>Could not start the synth - unknown reason. Please try again</source>
-        <translation>Could not start the synth - unknown reason. Please try again</translation>
-    </message>
-    <message id="strlaWritingFile">
-        <source>Writing file "%s"</source>
-        <translation>Writing file "%s"</translation>
-    </message>
-    <message id="strlaPleaseWait">
-        <source> - please wait ...</source>
-        <translation> - please wait ...</translation>
-    </message>
     <message id="TfVSTPluginEditor.Caption">
         <source>VST Plugin Editor</source>
         <translation>VST Plugin Editor</translation>
@@ -378,6 +602,14 @@
     <message id="TfVSTPluginsForm.Caption">
         <source>VST Plugins</source>
         <translation>VST Plugins</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laFolders">
+        <source>VST plugin folders</source>
+        <translation>VST plugin folders</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laPlugins">
+        <source>VST effects found</source>
+        <translation>VST effects found</translation>
     </message>
     <message id="TfVSTPluginsForm.btnFolders">
         <source>Add VST folder</source>
@@ -434,58 +666,6 @@
     <message id="TfVSTPluginsForm.strCouldNotOpen">
         <source>Could not open effect</source>
         <translation>Could not open effect</translation>
-    </message>
-    <message id="TfSVMainWin2.btnCancelWriting">
-        <source>Cancel writing files</source>
-        <translation>Cancel writing files</translation>
-    </message>
-    <message id="strlaExpanding">
-        <source>Expanding audio samples from ViXpacked SoundFont</source>
-        <translation>Expanding audio samples from ViXpacked SoundFont</translation>
-    </message>
-    <message id="strlaNewVersion">
-        <source>A new version is available. Downloading</source>
-        <translation>A new version is available. Downloading</translation>
-    </message>
-    <message id="TfVSTPluginsForm.laFolders">
-        <source>VST plugin folders</source>
-        <translation>VST plugin folders</translation>
-    </message>
-    <message id="TfVSTPluginsForm.laPlugins">
-        <source>VST effects found</source>
-        <translation>VST effects found</translation>
-    </message>
-    <message id="TChnlEffectsForm.colCC">
-        <source>CC#</source>
-        <translation>CC#</translation>
-    </message>
-    <message id="TChnlEffectsForm.colName">
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message id="TChnlEffectsForm.colValue">
-        <source>Value</source>
-        <translation>Value</translation>
-    </message>
-    <message id="TChnlEffectsForm.laPITCH">
-        <source>PITCH</source>
-        <translation>PITCH</translation>
-    </message>
-    <message id="TChnlEffectsForm.btnResetPitch">
-        <source>Reset</source>
-        <translation>Reset</translation>
-    </message>
-    <message id="TChnlEffectsForm.laVOLUME">
-        <source>VOLUME</source>
-        <translation>VOLUME</translation>
-    </message>
-    <message id="TChnlEffectsForm.btnClose">
-        <source>Close (ESC)</source>
-        <translation>Close (ESC)</translation>
-    </message>
-    <message id="idCaption">
-        <source>Effects for MIDI channel</source>
-        <translation>Effects for MIDI channel</translation>
     </message>
 </context>
 </TS>

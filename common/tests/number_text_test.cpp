@@ -69,4 +69,26 @@ TEST(VersionToNumber, JoinsTheFirstFourParts) {
   for (const auto& [text, value] : cases) EXPECT_EQ(VersionToNumber(text), value) << text;
 }
 
+TEST(VersionText, FourPartsOfOneToFiveDigits) {
+  for (const char* good : {"1.2.3.4", "0.0.0.0", "99999.1.22.333"}) EXPECT_TRUE(IsVersionText(good)) << good;
+  for (const char* bad : {"2.1", "1.2.3", "1.2.3.4.5", "1.2.3.4\n", " 1.2.3.4", "1..3.4", "1.2.3.", "123456.1.1.1",
+                          "../../x", "1.2.3.-4", "1.2.3.+4", ""})
+    EXPECT_FALSE(IsVersionText(bad)) << bad;
+}
+
+TEST(VersionText, PartsCompareAsNumbersInOrder) {
+  struct Case {
+    const char* running;
+    const char* published;
+    bool newer;
+  };
+  const Case cases[] = {
+      {"1.2.3.4", "1.2.3.5", true},   {"1.2.3.4", "1.2.3.4", false}, {"1.2.3.5", "1.2.3.4", false},
+      {"1.3.0.0", "1.2.10.0", false},  // joined digits would say 1210 > 130
+      {"1.2.10.0", "1.3.0.0", true},  {"1.2.9.0", "1.2.10.0", true}, {"1.2.3.4", "2.1", false},
+      {"1.2.3.4", "../../x", false},   {"1.000", "9.9.9.9", false},  {"1.0.0.0", "1.0.0.10", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsNewerVersion(c.running, c.published), c.newer) << c.running << " " << c.published;
+}
+
 }  // namespace sv

@@ -1,0 +1,104 @@
+// The karaoke windows in the main window: the font dialog, the karaoke window whose panels live in
+// the lyrics tab (or float in its own window), the second karaoke window, and their hooks.
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "browser/font_dialog.h"
+#include "browser/lyrics_form.h"
+#include "browser/lyrics_form2.h"
+#include "song/id3v2.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+
+namespace sv {
+namespace {
+
+class TMainKaraokeHost : public IKaraokeHost {
+ public:
+  explicit TMainKaraokeHost(TfSVMainWin2& w) : w_(w) {}
+  QWidget* LyricsDock() override { return w_.laLyricsForm; }
+  void EnableLyricsButton(bool on) override { w_.btnLyrics->setEnabled(on); }
+  void LeaveLyricsTab() override {
+    if (!w_.btnLyrics->isChecked()) return;
+    w_.btnPlaylist->setChecked(true);
+    w_.SideButtonClick(w_.btnPlaylist);
+  }
+  void ShowLyricsTab() override {
+    w_.btnLyrics->setChecked(true);
+    w_.SideButtonClick(w_.btnLyrics);
+  }
+  TID3v2* ID3v2Tag() override { return w_.ID3v2Tag(); }
+  QString OpenFile(const TOpenDialogRequest& request) override {
+    return w_.Env().OpenDialog ? w_.Env().OpenDialog(request) : QString();
+  }
+
+ private:
+  TfSVMainWin2& w_;
+};
+
+}  // namespace
+
+void TfSVMainWin2::CreateKaraokeViews() {
+  laLyricsForm = new QWidget(Tabs[kTabLyrics]);
+  laLyricsForm->setObjectName("laLyricsForm");
+  auto* dock = new QVBoxLayout(laLyricsForm);
+  dock->setContentsMargins(0, 0, 0, 0);
+  dock->setSpacing(0);
+  auto* page = new QVBoxLayout(Tabs[kTabLyrics]);
+  page->setContentsMargins(4, 4, 4, 4);
+  page->addWidget(laLyricsForm);
+
+  karaokeHost_ = std::make_unique<TMainKaraokeHost>(*this);
+  fontDialog_ = std::make_unique<TMyFontDialog>(this);
+  MyFontDialog = fontDialog_.get();
+  lyrics_ = std::make_unique<TfLyrics>(*karaokeHost_, *fontDialog_, this);
+  fLyrics = lyrics_.get();
+  lyrics2_ = std::make_unique<TfLyrics2>(*lyrics_, this);
+  fLyrics2 = lyrics2_.get();
+
+  TfLyrics* l = lyrics_.get();
+  Views.KaraokeCreateLyrics = [l] { l->CreateLyrics(); };
+  Views.KaraokeCreateMP3Lyrics = [l] { l->CreateMP3Lyrics(); };
+  Views.KaraokeStartPlayback = [l] { l->StartPlayback(); };
+  Views.KaraokeResetSync = [l] { l->SetLyricsSync(0); };
+  Views.KaraokeFloating = [l] { return l->Floating(); };
+  Views.KaraokeLyricText = [l](int i) { return l->LyricText(i); };
+  Views.KaraokeLyricStartsLine = [l](int i) { return l->LyricStartsLine(i); };
+  Views.KaraokeChordText = [l](int i) { return l->FormatChordName(i); };
+  arrSettings_.SetKaraoke({[this] { return lyrics_ ? lyrics_->LyricsSync() : 0.0; },
+                           [this](double s) {
+                             if (lyrics_) lyrics_->SetLyricsSync(s);
+                           },
+                           [this](TIniFile& arr) {
+                             if (lyrics_) lyrics_->SaveSettings(arr);
+                           }});
+}
+
+void TfSVMainWin2::KaraokeFirstShow(int& tab) {
+  const TID3v2* tag = ID3v2Tag();
+  const bool lyrics = (MidiIO && MidiIO->LyricsNote < 255) ||
+                      (MP3Loaded && tag != nullptr && tag->SYLT.TextContent && !tag->SYLT.TextContent->empty());
+  const bool floating = AskHook(Views.KaraokeFloating);
+  btnLyrics->setEnabled(lyrics && !floating);
+  if (!lyrics_) return;
+  if (floating) {
+    if (tab == kTabLyrics) tab = kTabFiles;
+    if (lyrics) lyrics_->show();
+  } else {
+    lyrics_->DockPanels();
+  }
+  if (btnLyrics->isEnabled()) lyrics_->CreateLyrics();
+}
+
+bool TfSVMainWin2::ShowFloatingKaraoke() {
+  if (!AskHook(Views.KaraokeFloating)) return false;
+  btnLyrics->setChecked(false);
+  lyrics_->show();
+  lyrics_->raise();
+  lyrics_->activateWindow();
+  return true;
+}
+
+}  // namespace sv

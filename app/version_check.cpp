@@ -1,9 +1,0 @@
-#include "app/version_check.h"
-
-#include "common/app_state.h"
-
-namespace sv {
-
-void TNoVersionSite::FetchLatestVersionInfo() { Offline = true; }
-
-}  // namespace sv

@@ -1,0 +1,75 @@
+// The font dialog: its family list, its size list around the given size, OK and Cancel.
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/tests/widget_test_support.h"
+#include "browser/font_dialog.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+QStringList Items(const QListWidget* list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  return items;
+}
+
+}  // namespace
+
+class FontDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theFamiliesAreListedOnceWithoutAtNames() {
+    TMyFontDialog d(nullptr, {"Gamma", "gamma", "@Alpha", "Alpha", "ALPHA", "Beta"});
+    QCOMPARE(Items(d.FontList), (QStringList{"Alpha", "Beta", "Gamma"}));
+    TMyFontDialog system;
+    QVERIFY(system.FontList->count() > 0);
+  }
+
+  void theSizeListHoldsTheRoundedSize() {
+    TMyFontDialog d(nullptr, {"Sans"});
+    d.Select({"Sans", 17, false, false}, true);
+    const QStringList sizes = Items(d.ListBoxSize);
+    QCOMPARE(sizes.indexOf("17"), sizes.indexOf("16") + 1);
+    QCOMPARE(sizes.indexOf("18"), sizes.indexOf("17") + 1);
+    QCOMPARE(d.ListBoxSize->currentItem()->text(), QString("17"));
+    d.Select({"Sans", 16.5f, false, false}, true);
+    QCOMPARE(d.ListBoxSize->currentItem()->text(), QString("16"));
+    QCOMPARE(d.ListBoxSize->count(), 22);
+    d.Select({"Sans", 300, false, false}, true);
+    QCOMPARE(d.ListBoxSize->currentRow(), d.ListBoxSize->count() - 1);
+  }
+
+  void okReturnsOneAndCancelChangesNothing() {
+    TMyFontDialog d(nullptr, {"Sans", "Serif"});
+    d.Select({"Serif", 24, false, true}, false);
+    QCOMPARE(d.FontList->currentItem()->text(), QString("Serif"));
+    QVERIFY(d.BtnI->isChecked());
+    QVERIFY(!d.BtnB->isChecked());
+    QVERIFY(!d.cbAutoFontSize->isChecked());
+    QTimer::singleShot(0, &d, [&] { QTest::mouseClick(d.BtnCancel, Qt::LeftButton); });
+    QVERIFY(d.exec() != 1);
+    const TKaraokeFont kept = d.ChosenFont();
+    QCOMPARE(kept.Name, std::string("Serif"));
+    QCOMPARE(kept.Size, 24.0f);
+    QVERIFY(kept.Italic && !kept.Bold);
+
+    QTimer::singleShot(0, &d, [&] {
+      QTest::mouseClick(d.BtnB, Qt::LeftButton);
+      QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    QCOMPARE(d.exec(), 1);
+    QVERIFY(d.ChosenFont().Bold);
+    QCOMPARE(d.Labelsample->text(), QString("Serif"));
+  }
+};
+
+SV_WIDGET_TEST_MAIN(FontDialogTest)
+#include "font_dialog_widgettest.moc"
