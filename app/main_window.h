@@ -169,6 +169,9 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   std::string OutFileName;
   // Saves the arrangement under its name; false when it was not saved.
   bool SaveArrExecute();
+  // A changed arrangement: the question whether to save it first; false when the user cancelled
+  // or the save failed (whatever was to happen then does not).
+  bool SaveChangedArrangement();
   // Section "Main Effects" onto the master bus.
   void LoadMainEffectSettings();
   void SelectLanguage(int index);

@@ -471,6 +471,10 @@ bool TfSVMainWin2::FormCloseQuery() {
   } else if (id3v2Tag_) {
     UnloadMP3(*id3v2Tag_);
   }
+  return SaveChangedArrangement();
+}
+
+bool TfSVMainWin2::SaveChangedArrangement() {
   if (!MidiIO || !ArrChanged) return true;
   switch (ShowYesNoCancel(StrArrChangedSave().toStdString())) {
     case DialogResult::Cancel:

@@ -126,17 +126,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   if (id3v2Tag_) UnloadMP3(*id3v2Tag_);
   btnStopClick();
   if (MidiIO) {
-    if (!AskHook(Views.FileTabListSource) && ArrChanged) {
-      switch (ShowYesNoCancel(StrArrChangedSave().toStdString())) {
-        case DialogResult::Cancel:
-          return false;
-        case DialogResult::Yes:
-          if (!SaveArrExecute()) return false;
-          break;
-        case DialogResult::No:
-          break;
-      }
-    }
+    if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
     StopPlayback();
   }
   FreeChannelStrips();
@@ -312,17 +302,7 @@ void TfSVMainWin2::FreeChannelStrips() {
 }
 
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
-  if (MidiIO && ArrChanged && !AskHook(Views.FileTabListSource)) {
-    switch (ShowYesNoCancel(StrArrChangedSave().toStdString())) {
-      case DialogResult::Cancel:
-        return false;
-      case DialogResult::Yes:
-        if (!SaveArrExecute()) return false;
-        break;
-      case DialogResult::No:
-        break;
-    }
-  }
+  if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
   StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
   UnloadMP3(*id3v2Tag_);
