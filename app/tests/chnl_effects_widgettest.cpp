@@ -28,7 +28,6 @@
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/sequencer.h"
-#include "synth/synth_tables.h"
 #include "synth/vst/vst_host.h"
 
 using namespace sv;
@@ -83,7 +82,6 @@ class ChnlEffectsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { InitSynthTables(); }
   void init() {
     Offline = false;
     ArrChanged = false;

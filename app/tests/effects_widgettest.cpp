@@ -30,7 +30,6 @@
 #include "synth/mixer.h"
 #include "synth/render_host.h"
 #include "synth/sequencer.h"
-#include "synth/synth_tables.h"
 #include "synth/vst/vst_host.h"
 
 using namespace sv;
@@ -137,8 +136,6 @@ class EffectsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The program's start leaves the synthesis tables to the module's initialisation.
-  void initTestCase() { InitSynthTables(); }
 
   void init() {
     Offline = false;

@@ -26,7 +26,6 @@
 #include "song/midi_io.h"
 #include "synth/mixer.h"
 #include "synth/sequencer.h"
-#include "synth/synth_tables.h"
 #include "synth/vst/tests/image_builders.h"
 #include "synth/vst/vst_host.h"
 
@@ -117,7 +116,6 @@ class VstTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { InitSynthTables(); }
   void init() {
     Offline = false;
     MasterVSTEnabled = false;
