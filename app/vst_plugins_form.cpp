@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +13,7 @@
 
 #include "app/effects_frame.h"
 #include "app/program_texts.h"
+#include "app/select_folder_dlg.h"
 #include "app/settings_store.h"
 #include "common/debug_out.h"
 #include "common/ini_file.h"
@@ -67,7 +67,6 @@ TfVSTPluginsForm::TfVSTPluginsForm(TOpenDialog openDialog, QWidget* parent)
     : QDialog(parent), VSTPluginsPath(sv::VSTPluginsPath()), openDialog_(std::move(openDialog)) {
   setObjectName("fVSTPluginsForm");
   setFixedSize(426, 500);
-  SelectFolder = [this](const QString& start) { return QFileDialog::getExistingDirectory(this, btnFolders->text(), start); };
 
   auto* column = new QVBoxLayout(this);
   laFolders_ = new QLabel(this);
@@ -215,9 +214,8 @@ bool TfVSTPluginsForm::SelectOrAddFolder(const std::string& folder) {
 
 void TfVSTPluginsForm::btnFoldersClick() {
   const QListWidgetItem* selected = lbVSTFolders->currentItem();
-  const QString start = selected != nullptr ? selected->text() : QString::fromStdString(VSTPluginsPath);
-  const std::string folder = SelectFolder ? SelectFolder(start).toStdString() : std::string();
-  if (folder.empty()) return;
+  std::string folder = selected != nullptr ? selected->text().toStdString() : VSTPluginsPath;
+  if (!SelectFolderDlg(folder) || folder.empty()) return;
   if (SelectOrAddFolder(folder)) btnScanClick();
 }
 

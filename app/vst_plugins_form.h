@@ -8,7 +8,6 @@
 #include <QFuture>
 #include <QPointer>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,9 +52,6 @@ class TfVSTPluginsForm : public QDialog {
   void btnAddToBusClick();
   void lbVSTPluginsDblClick();
   void btnCloseClick();
-
-  // The folder dialog: the chosen folder, or "" when cancelled. Starts at the given folder.
-  std::function<QString(const QString& start)> SelectFolder;
 
   bool Changed = false;
   bool Showeffects = true;

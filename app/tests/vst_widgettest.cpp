@@ -84,7 +84,8 @@ struct TVstWindow {
     return D();
   }
   void Scan(const fs::path& folder) {
-    D().SelectFolder = [folder](const QString&) { return QString::fromStdString(folder.string()); };
+    // Without a listed folder the scan asks for one first.
+    if (D().lbVSTFolders->count() == 0) fake.OpenAnswers.push_back(QString::fromStdString(folder.string()));
     D().btnScan->click();
     QVERIFY(WaitFor([&] { return !D().Scanning(); }, 60000));
   }
@@ -130,6 +131,9 @@ class VstTest : public QObject {
     QVERIFY2(!d.btnAddToBus->isEnabled(), "nothing listed yet");
     // With no folder listed, "Scan folder" asks for one and scans it.
     v.Scan(folder);
+    QCOMPARE(v.fake.OpenRequests.size(), size_t{1});
+    QVERIFY(v.fake.OpenRequests[0].Kind == TDialogKind::Folder);
+    QCOMPARE(v.fake.OpenRequests[0].Folder, QString::fromStdString(d.VSTPluginsPath));
     QCOMPARE(d.lbVSTFolders->count(), 1);
     const std::vector<std::string> effects = {"testplug_editor400.so", "testplug_editor800.so", "testplug_gain.so",
                                               "testplug_params20.so", "testplug_params3.so"};
@@ -140,7 +144,9 @@ class VstTest : public QObject {
     QVERIFY(d.Changed);
     // Twice, and the same folder added again: still each once, one folder.
     v.Scan(folder);
+    v.fake.OpenAnswers = {QString::fromStdString(folder.string())};
     d.btnFolders->click();
+    QCOMPARE(v.fake.OpenRequests.back().Folder, QString::fromStdString(folder.string()));  // the selected one
     QVERIFY(WaitFor([&] { return !d.Scanning(); }, 60000));
     QCOMPARE(d.lbVSTFolders->count(), 1);
     QCOMPARE(Listed(d), effects);
