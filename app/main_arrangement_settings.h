@@ -56,13 +56,16 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   void SetLyricsSync(double seconds) override;
   void SaveKaraokeSettings(TIniFile& arr) override;
   void MasterGroupRead(int which, bool allGroups) override;
-  bool AskArrangementFileName(std::string&) override { return false; }
+  // The save dialog of a new arrangement name; without one nothing is saved under a new name.
+  void SetAskFileName(std::function<bool(std::string& fileName)> ask) { askFileName_ = std::move(ask); }
+  bool AskArrangementFileName(std::string& fileName) override { return askFileName_ && askFileName_(fileName); }
 
  private:
   IMasterEffectsView* masterView_ = nullptr;
   bool masterVstExpanded_ = false;
   double lyricsSync_ = 0;
   TKaraokeArrangementLink karaoke_;
+  std::function<bool(std::string&)> askFileName_;
 };
 
 }  // namespace sv

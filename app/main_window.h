@@ -49,6 +49,11 @@ class TGuiRenderHost;
 class IFilesTabHost;
 class TID3v2;
 class TLedMeter;
+class TMasterControls;
+class TAudioFileTab;
+class TframeOptions;
+struct TRenderOptions;
+class TStripSaveHost;
 class TMP3Player;
 class TMyFontDialog;
 class TOverviewBox;
@@ -171,8 +176,9 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
   float ElapsedSecs = 0;
   std::string OutFileName;
-  // Saves the arrangement under its name; false when it was not saved.
-  bool SaveArrExecute();
+  // Saves the arrangement under its name (asking for one with saveAs or for a MIDI file); false
+  // when it was not saved.
+  bool SaveArrExecute(bool saveAs = false);
   // A changed arrangement: the question whether to save it first; false when the user cancelled
   // or the save failed (whatever was to happen then does not).
   bool SaveChangedArrangement();
@@ -236,6 +242,49 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   bool TrayIconAdded = false;
   QString NoFileText;
 
+  // ---- Commands, master controls and saving (main_window_commands.cpp) ----
+  // The master controls, the shortcuts, the save buttons and their hooks.
+  void CreateCommandViews();
+  void SetMasterVolume(float x);
+  void SetTranspose(int semitones);
+  void SetTempoFactor(float x);
+  void SelectLoudnessItem(QCheckBox* box, float value);
+  void ToggleChannelMute(int ch);
+  // Every strip unmuted but channel 4 while it is kept muted; the solos cleared.
+  void UnmuteAll();
+  void EnterFullScreen();
+  void ExitFullscreen();
+  void btnFullScreenClick();
+  void btnAboutClick();
+  void SaveArrAsExecute() { SaveArrExecute(true); }
+  void btnSaveMidiClick();
+  TMasterControls* MasterControls = nullptr;
+  QAction* SaveArr = nullptr;
+  QAction* SaveArrAs = nullptr;
+  QAction* UnmuteAllAction = nullptr;
+  QPushButton* btnSaveArr = nullptr;
+  QPushButton* btnSaveArrAs = nullptr;
+  QPushButton* btnSaveMidi = nullptr;
+  QTimer* TimerA = nullptr;
+  bool SaveMidiYesToAll = false;
+
+  // ---- Options (main_window_options.cpp) ----
+  void CreateOptionsViews();
+  // The options of a run: the options tab's, then the views' hook.
+  void FillViewRenderOptions(TRenderOptions& options, bool toFile);
+  // Moves the cache files and reopens the packed SoundFonts; false when not every file moved.
+  bool MoveCacheFolder(const std::string& from, const std::string& to);
+  TframeOptions* Options = nullptr;
+
+  // ---- The "Create audio file" tab (main_window_audio.cpp) ----
+  void CreateAudioFileViews();
+  void Show_txtOutFileName();
+  void btnFolderClick();
+  void rbInMidiFolder_Click();
+  void btnNewPlayClick();
+  TAudioFileTab* AudioFileTab = nullptr;
+  std::string OutFolder;
+  bool OutFileChosen = false;
   // ---- File tab and playlists (main_window_files.cpp) ----
   // The file tab on its page, its hooks, and the options' two list-play boxes.
   void CreateFilesViews();
@@ -262,6 +311,12 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   TfLyrics2* Lyrics2() const { return lyrics2_.get(); }
 
  private:
+  std::unique_ptr<TStripSaveHost> songSaveHost_;
+  void EnableCommandStates();
+  bool SongHasMp3Lyrics() const;
+  void ShowTempoDisplays();
+  void RetranslateCommands();
+  void LanguageChanged();
   std::unique_ptr<IKaraokeHost> karaokeHost_;
   std::unique_ptr<TMyFontDialog> fontDialog_;
   std::unique_ptr<TfLyrics> lyrics_;
@@ -277,6 +332,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildLayout();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/records.h"
-#include "soundfont/read_file.h"
+#include "common/read_file.h"
 #include "soundfont/sf2_model.h"
 
 namespace sv {
@@ -54,10 +54,23 @@ class TSf2Riff {
 
   // Writes the model as a standard SoundFont 2 file (sf2_writer.cpp). target empty: FileName
   // (".sf2" added when it has no extension; a packed file's name with ".sf2" in place of its
-  // extension). Answers the result code (0 written).
+  // extension). Answers the result code (0 written); a file that could not be written or put in
+  // place leaves the target and the system's reason in WriteError.
   int WriteFile(const std::string& target = {});
 
   bool IsLoaded() const { return !AllSamples.empty(); }
+
+  // Writes the decoded-sample cache of a packed SoundFont (CacheFile: every sample's frames, then
+  // a trailer that identifies this SoundFont) and uses it from now on; progress gets the number of
+  // samples written. False, with the reason in error, when it cannot be written (the old cache is
+  // then left as it was, and unused). Sample loads of other threads wait meanwhile.
+  bool WriteSampleCache(const std::function<void(uint32_t done)>& progress, std::string& error);
+  // The trailer a matching cache ends with.
+  std::string SampleCacheTrailer() const;
+  // The bytes of sample audio loaded so far, and the most the SoundFont may load (a small multiple of
+  // its file sizes): a sample beyond it is not loaded.
+  uint64_t SampleBytesLoaded() const { return sampleBytes_; }
+  uint64_t SampleMemoryBudget() const;
 
   std::string ISNG, INAM, IPRD, ISFT, ICOP, IROM, ICRD, ICMT, IENG;
   std::string GUID;
@@ -72,6 +85,7 @@ class TSf2Riff {
   uint32_t SampleFPos = 0;
   uint32_t SampleDataSize = 0;  // bytes of the sample chunk (0 when there is none)
   std::string ErrorText;
+  std::string WriteError;  // why the last WriteFile failed ("TARGET: reason"; "" after success)
   std::string CacheFile;  // path of the decoded-sample cache ("" when the GUID allows none)
 
  private:
@@ -86,12 +100,17 @@ class TSf2Riff {
   void LinkStereoSamples(const std::vector<uint16_t>& links);
   void BuildInstruments();
   void BuildPresetZones();
+  // The decoded-sample cache (sample_cache.cpp): opened only when its trailer matches.
   void OpenCache();
-  void LoadSampleFrames(RSampleData& s, int16_t* wave);
+  // The sample's stored data checked against its length (a packed sample's blocks prepared), then
+  // its frames into wave (zeroed, NumSamples frames) from the cache or the SoundFont file.
+  bool PrepareSampleSource(uint32_t Index, bool fromCache, std::vector<uint8_t>& blocks) const;
+  bool FillSampleFrames(const RSampleData& s, bool fromCache, const std::vector<uint8_t>& blocks, int16_t* wave) const;
 
   TReadFile audiofileS;
   TReadFile AllAudio;
   std::mutex loadMutex_;  // one sample load at a time per SoundFont
+  std::atomic<uint64_t> sampleBytes_{0};  // changed under loadMutex_
 
   // Raw pdta chunks, released after the build.
   std::vector<uint8_t> SHDR, SHDRVX, PHDR, IGEN, PGEN, PBAG, PMOD, IBAG, IMOD, INST;

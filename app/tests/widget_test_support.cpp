@@ -111,15 +111,39 @@ void TFakeVersionCheck::FetchLatestVersionInfo() {
   sv::Offline = Offline;
 }
 
+namespace {
+QString TakeAnswer(std::vector<QString>& answers) {
+  if (answers.empty()) return QString();
+  QString answer = answers.front();
+  answers.erase(answers.begin());
+  return answer;
+}
+}  // namespace
+
 TMainWindowEnv TFakeEnv::Make() {
   TMainWindowEnv env;
   env.Arguments = Arguments;
   env.OpenDialog = [this](const TOpenDialogRequest& r) {
     OpenRequests.push_back(r);
-    if (OpenAnswers.empty()) return QString();
-    QString answer = OpenAnswers.front();
-    OpenAnswers.erase(OpenAnswers.begin());
-    return answer;
+    return TakeAnswer(OpenAnswers);
+  };
+  env.SaveDialog = [this](const TOpenDialogRequest& r) {
+    SaveRequests.push_back(r);
+    return TakeAnswer(SaveAnswers);
+  };
+  env.FolderDialog = [this](const QString&, const QString& start) {
+    FolderRequests.push_back(start);
+    return TakeAnswer(FolderAnswers);
+  };
+  env.RunSaveMidi = [this](TfSaveMidi& dialog) {
+    ++SaveMidiShown;
+    return SaveMidiAnswer ? SaveMidiAnswer(dialog) : 2;
+  };
+  env.DeviceLists.MidiIn = [this] { return MidiInPorts; };
+  env.DeviceLists.WaveOut = [this] { return WaveOutNames; };
+  env.DeviceLists.Wasapi = [this] { return WasapiNames; };
+  env.MoveFile = [this](const std::string& from, const std::string& to) {
+    return MoveFile ? MoveFile(from, to) : MoveFileAcrossFolders(from, to);
   };
   env.Version = Version;
   for (int f = 1; f < 5; ++f) env.EncoderLoaders[f] = [this, f](const std::string&) { return Encoders[f]; };

@@ -84,6 +84,18 @@ struct TFakeEnv {
   QStringList Arguments;
   std::vector<QString> OpenAnswers;  // answers of the open dialog in turn; "" cancels
   std::vector<TOpenDialogRequest> OpenRequests;
+  std::vector<QString> SaveAnswers;  // the save dialog's, likewise
+  std::vector<TOpenDialogRequest> SaveRequests;
+  std::vector<QString> FolderAnswers;  // the folder dialog's, likewise
+  std::vector<QString> FolderRequests;  // the start folders asked
+  // Answers the MIDI save options (the window as prepared); unset: "Cancel".
+  std::function<int(TfSaveMidi&)> SaveMidiAnswer;
+  int SaveMidiShown = 0;
+  // The options' device lists (no WASAPI endpoints unless set), and cache-file moves.
+  std::vector<std::string> MidiInPorts;
+  std::vector<std::string> WaveOutNames{"System default", "Card A"};
+  std::vector<std::string> WasapiNames;
+  std::function<bool(const std::string& from, const std::string& to)> MoveFile;  // unset: the real move
   std::shared_ptr<TFakeVersionCheck> Version = std::make_shared<TFakeVersionCheck>();
   std::array<bool, 5> Encoders{true, true, true, true, true};
   bool Shift = false;

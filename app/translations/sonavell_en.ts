@@ -599,6 +599,290 @@
         <source>Date Modified</source>
         <translation>Date Modified</translation>
     </message>
+    <message id="TfSVMainWin2.laVBR">
+        <source>VBR Quality preset:</source>
+        <translation>VBR Quality preset:</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Low">
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Normal">
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Medium">
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.High">
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.VeryHigh">
+        <source>Very high</source>
+        <translation>Very high</translation>
+    </message>
+    <message id="TfSVMainWin2.cbNotVBR">
+        <source>Not VBR but Bitrate:</source>
+        <translation>Not VBR but Bitrate:</translation>
+    </message>
+    <message id="TfSVMainWin2.rbInMidiFolder">
+        <source>The same folders as the source file (source name -&gt; file name)</source>
+        <translation>The same folders as the source file (source name -&gt; file name)</translation>
+    </message>
+    <message id="TfSVMainWin2.rbInFolder">
+        <source>In the folder:</source>
+        <translation>In the folder:</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFolder">
+        <source>Choose folder and file name</source>
+        <translation>Choose folder and file name</translation>
+    </message>
+    <message id="TfSVMainWin2.cbSaveChannels">
+        <source>Save audio for each MIDI channel separately</source>
+        <translation>Save audio for each MIDI channel separately</translation>
+    </message>
+    <message id="TfSVMainWin2.cbMaximize">
+        <source>Maximize volume level</source>
+        <translation>Maximize volume level</translation>
+    </message>
+    <message id="TfSVMainWin2.laMaxLevel">
+        <source> dB level (0 = max)</source>
+        <translation> dB level (0 = max)</translation>
+    </message>
+    <message id="TfSVMainWin2.cbSaveLyrics">
+        <source>Save file with Karaoke lyrics</source>
+        <translation>Save file with Karaoke lyrics</translation>
+    </message>
+    <message id="TfSVMainWin2.gbSaveIn">
+        <source>Save In</source>
+        <translation>Save In</translation>
+    </message>
+    <message id="TfSVMainWin2.btnNewPlay">
+        <source>Save current file only</source>
+        <translation>Save current file only</translation>
+    </message>
+    <message id="TframeOptions.SystemDefault">
+        <source>System default</source>
+        <translation>System default</translation>
+    </message>
+    <message id="strlaItalian">
+        <source>Italian</source>
+        <translation>Italian</translation>
+    </message>
+    <message id="strlaSpanish">
+        <source>Spanish</source>
+        <translation>Spanish</translation>
+    </message>
+    <message id="strlaGerman">
+        <source>German</source>
+        <translation>German</translation>
+    </message>
+    <message id="laFrench">
+        <source>French</source>
+        <translation>French</translation>
+    </message>
+    <message id="strlaEnglish">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="TfSVMainWin2.SaveMidiDialog">
+        <source>Save MIDI file (without Arrangement)</source>
+        <translation>Save MIDI file (without Arrangement)</translation>
+    </message>
+    <message id="TfSVMainWin2.SaveArr.Hint">
+        <source>Save Arrangement (*.svl)</source>
+        <translation>Save Arrangement (*.svl)</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSaveArr">
+        <source>Save Arr</source>
+        <translation>Save Arr</translation>
+    </message>
+    <message id="TfSVMainWin2.SaveArrAs.Hint">
+        <source>Save Arr As...</source>
+        <translation>Save Arr As...</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSaveMidi">
+        <source>Save MIDI file</source>
+        <translation>Save MIDI file</translation>
+    </message>
+    <message id="TfSVMainWin2.UnmuteAll.Hint">
+        <source>Enable all MIDI channels (except 4 if always muted) </source>
+        <translation>Enable all MIDI channels (except 4 if always muted) </translation>
+    </message>
+    <message id="strlaNormalScreen">
+        <source>Normal Screen</source>
+        <translation>Normal Screen</translation>
+    </message>
+    <message id="TframeOptions.MoveFiles">
+        <source>All SFVX files will now be moved to the new folder</source>
+        <translation>All SFVX files will now be moved to the new folder</translation>
+    </message>
+    <message id="TframeOptions.MoveFailed">
+        <source>Could not move all files</source>
+        <translation>Could not move all files</translation>
+    </message>
+    <message id="TfSVMainWin2.cbLoudness">
+        <source>Loudness</source>
+        <translation>Loudness</translation>
+    </message>
+    <message id="TfSVMainWin2.cbLoudness.Hint">
+        <source>"Loudness" acts as a smoothing function for sound peaks</source>
+        <translation>"Loudness" acts as a smoothing function for sound peaks</translation>
+    </message>
+    <message id="TfSVMainWin2.btnPan0.Hint">
+        <source>Press to reset</source>
+        <translation>Press to reset</translation>
+    </message>
+    <message id="TfSVMainWin2.btnPitchReset">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="TfSVMainWin2.laPitchCaption">
+        <source>Transpose</source>
+        <translation>Transpose</translation>
+    </message>
+    <message id="TfSVMainWin2.laTempoCaption">
+        <source>Tempo factor</source>
+        <translation>Tempo factor</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFullScreen">
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
+    </message>
+    <message id="TfSVMainWin2.btnAbout">
+        <source>About Sonavell64</source>
+        <translation>About Sonavell64</translation>
+    </message>
+    <message id="TfSVMainWin2.btnHelp.Hint">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="TframeOptions.gbMIDIIn">
+        <source>Live playback (MIDI In)</source>
+        <translation>Live playback (MIDI In)</translation>
+    </message>
+    <message id="TframeOptions.cbWASAP1">
+        <source>Use WASAPI audio output</source>
+        <translation>Use WASAPI audio output</translation>
+    </message>
+    <message id="TframeOptions.Label2">
+        <source>Select MIDI input port</source>
+        <translation>Select MIDI input port</translation>
+    </message>
+    <message id="TframeOptions.cbMidiInChnl1">
+        <source>Use MIDI channel 1 only</source>
+        <translation>Use MIDI channel 1 only</translation>
+    </message>
+    <message id="TframeOptions.cbTrayIcon">
+        <source>Minimize to Windows' notification area</source>
+        <translation>Minimize to Windows' notification area</translation>
+    </message>
+    <message id="TframeOptions.cbStartAtLoad">
+        <source>Start Live playback at program start-up</source>
+        <translation>Start Live playback at program start-up</translation>
+    </message>
+    <message id="TframeOptions.gbChannelOptions">
+        <source>Channel Options</source>
+        <translation>Channel Options</translation>
+    </message>
+    <message id="TframeOptions.btnPlayAll">
+        <source>Unmute all channels</source>
+        <translation>Unmute all channels</translation>
+    </message>
+    <message id="TframeOptions.cbCC91Reverb">
+        <source>Allow MIDI CC#91 to set Reverb</source>
+        <translation>Allow MIDI CC#91 to set Reverb</translation>
+    </message>
+    <message id="TframeOptions.cbCC93Chorus">
+        <source>Allow MIDI CC#93 to set Chorus</source>
+        <translation>Allow MIDI CC#93 to set Chorus</translation>
+    </message>
+    <message id="TframeOptions.cbChnl4Muted">
+        <source>Keep MIDI Channel 4 muted</source>
+        <translation>Keep MIDI Channel 4 muted</translation>
+    </message>
+    <message id="TframeOptions.gbMIDIPlayback">
+        <source>MIDI/MP3 Playback</source>
+        <translation>MIDI/MP3 Playback</translation>
+    </message>
+    <message id="TframeOptions.cbSkipSilenceStart">
+        <source>Skip initial silence (also when creating an audio file)</source>
+        <translation>Skip initial silence (also when creating an audio file)</translation>
+    </message>
+    <message id="TframeOptions.Label1">
+        <source>Fade in (sec)</source>
+        <translation>Fade in (sec)</translation>
+    </message>
+    <message id="TframeOptions.Label3">
+        <source>Fade out (sec)</source>
+        <translation>Fade out (sec)</translation>
+    </message>
+    <message id="TframeOptions.gbStdOutPort">
+        <source>Select standard audio out port</source>
+        <translation>Select standard audio out port</translation>
+    </message>
+    <message id="TframeOptions.btnTestPlayback">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="TframeOptions.gbSFVXFolder">
+        <source>Select folder for SFVX data</source>
+        <translation>Select folder for SFVX data</translation>
+    </message>
+    <message id="TframeOptions.btnSelectFolder">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="strlaNoAudioDevice">
+        <source>There are no audio devices on this computer! Nothing to do.</source>
+        <translation>There are no audio devices on this computer! Nothing to do.</translation>
+    </message>
+    <message id="TframeOptions.Done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="TfSaveMidi.Caption">
+        <source>Save MIDI file</source>
+        <translation>Save MIDI file</translation>
+    </message>
+    <message id="TfSaveMidi.Label1">
+        <source>You have changed items that can be saved in the MIDI file. Choose what you want to do with these.</source>
+        <translation>You have changed items that can be saved in the MIDI file. Choose what you want to do with these.</translation>
+    </message>
+    <message id="TfSaveMidi.cbTranspose">
+        <source>Transpose notes?</source>
+        <translation>Transpose notes?</translation>
+    </message>
+    <message id="TfSaveMidi.cbVolume">
+        <source>Save changes to CC 7 Volume?</source>
+        <translation>Save changes to CC 7 Volume?</translation>
+    </message>
+    <message id="TfSaveMidi.cbPan">
+        <source>Save changes to CC 10 Pan</source>
+        <translation>Save changes to CC 10 Pan</translation>
+    </message>
+    <message id="TfSaveMidi.cbProgram">
+        <source>Save changes to MIDI Programs?</source>
+        <translation>Save changes to MIDI Programs?</translation>
+    </message>
+    <message id="TfSaveMidi.btnYes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="TfSaveMidi.btnNo">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message id="TfSaveMidi.btnCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="TfSaveMidi.btnYesToAll">
+        <source>Yes to All</source>
+        <translation>Yes to All</translation>
+    </message>
     <message id="TChnlEffectsForm.colCC">
         <source>CC#</source>
         <translation>CC#</translation>

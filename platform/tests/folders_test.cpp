@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,10 @@ TEST(Folders, DocumentsFolderReadsUserDirs) {
   ScopedEnv home("HOME", "/home/u");
   ScopedEnv config("XDG_CONFIG_HOME", dir.Path().string());
   EXPECT_EQ(DocumentsFolder(), "/home/u");
+  // A FIFO in its place is passed over, not waited on.
+  ASSERT_EQ(::mkfifo((dir / "user-dirs.dirs").c_str(), 0600), 0);
+  EXPECT_EQ(DocumentsFolder(), "/home/u");
+  std::filesystem::remove(dir / "user-dirs.dirs");
   test::WriteWholeFile(dir / "user-dirs.dirs", "# x\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
   EXPECT_EQ(DocumentsFolder(), "/home/u/Dokumente");
 }
