@@ -93,6 +93,7 @@ void TfSVMainWin2::CreateForms() {
   fAbout = about_.get();
   CreateFilesViews();
   CreateKaraokeViews();
+  CreateEffectsViews();
   CreateCommandViews();
   CreateOptionsViews();
   CreateAudioFileViews();

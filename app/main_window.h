@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/channel_strip.h"
+#include "app/effects_panel_host.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
 #include "app/main_window_env.h"
@@ -35,10 +36,15 @@ class QToolButton;
 namespace sv {
 
 class IKaraokeHost;
+class TChnlEffectsForm;
+class TFrameEffects;
 class TfAbout;
 class TfLyrics;
 class TfLyrics2;
+class TfVSTPluginsForm;
 class TGuiMP3Host;
+class TIniFile;
+struct TMainEffectPresetNames;
 class TGuiRenderHost;
 class IFilesTabHost;
 class TID3v2;
@@ -68,7 +74,7 @@ enum TMainTab : int {
   kTabCount = 7,
 };
 
-class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollowerDisplays {
+class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollowerDisplays, public IEffectsPanelHost {
   Q_OBJECT
 
  public:
@@ -148,6 +154,21 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   TChnlCtrlFrame* CreateStrip(int ch, int x);
   void FreeChannelStrips();
 
+  // ---- Effects: the master effects panel, the channel effects window, the VST plug-in dialog
+  // (main_window_effects.cpp) ----
+  void CreateEffectsViews();
+  // Step 1 of the start-up loader: the master panel bound to the master bus.
+  void BindMasterEffects();
+  // After the loader: the master panel shows the values, selects the presets the loader named
+  // and loads the stored master chain.
+  void ShowMainEffectSettings(const TMainEffectPresetNames& names, const TIniFile& settings);
+  // Before the plug-ins are freed: every editor window closes, the dialog's lists are stored.
+  void CloseEffectsViews();
+  TfVSTPluginsForm* PluginsForm() override { return fVSTPluginsForm; }
+  TFrameEffects* FrameEffects1 = nullptr;
+  TChnlEffectsForm* ChnlEffectsForm = nullptr;
+  TfVSTPluginsForm* fVSTPluginsForm = nullptr;
+
   TViewHooks Views;
   TGuiRenderHost& RenderHost() { return *renderHost_; }
   TRender* Render() const { return render_.get(); }
@@ -168,7 +189,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   // Shows the song's name (or NoFileText) in the file label.
   void ShowFileName();
 
-  IArrangementSettings& ArrangementSettings() { return arrSettings_; }
+  IArrangementSettings& ArrangementSettings() override { return arrSettings_; }
   const TMainWindowEnv& Env() const { return env_; }
   TMainSettings Settings;  // the stored values as read, written back at closing
 

@@ -374,7 +374,9 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
 
 void TfSVMainWin2::LoadMainEffectSettings() {
   const TIniFile none;
-  sv::LoadMainEffectSettings(ReadSettings ? ProgramSettings() : none, arrSettings_);
+  const TIniFile& ini = ReadSettings ? ProgramSettings() : none;
+  BindMasterEffects();
+  ShowMainEffectSettings(sv::LoadMainEffectSettings(ini, arrSettings_), ini);
 }
 
 // ---- First show ----
@@ -510,6 +512,7 @@ void TfSVMainWin2::FormClose() {
   FreeChannelStrips();
   MidiIO.reset();
   VolLevelQueue.Clear();
+  CloseEffectsViews();
   FreeVSTHost();
   if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();
   if (NewVersionAvailable) {

@@ -109,7 +109,7 @@ void TKnobScale::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(x - 12, y), QPointF(x - 6, y));
     p.drawLine(QPointF(x + 6, y), QPointF(x + 12, y));
   }
-  PaintSlotAndKnob(p, x, top_, bottom_, refY_, QRectF(x - 9, knobY_ - 6, 18, 12), glow_);
+  PaintSlider(p, {x, static_cast<double>(top_), static_cast<double>(bottom_), static_cast<double>(knobY_), static_cast<double>(refY_), 18}, glow_, isEnabled());
 }
 
 void TKnobScale::mousePressEvent(QMouseEvent* event) {

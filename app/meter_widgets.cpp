@@ -91,24 +91,6 @@ constexpr int kSlotX = 45;
 
 }  // namespace
 
-void PaintSlotAndKnob(QPainter& p, double x, double top, double bottom, double barEnd, const QRectF& knob, bool glow) {
-  p.setPen(QPen(QColor(0x10, 0x10, 0x10), 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(x, top), QPointF(x, bottom));
-  p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::FlatCap));
-  p.drawLine(QPointF(x, knob.center().y()), QPointF(x, barEnd));
-  if (glow) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xff, 0xd7, 0x00, 90));
-    p.drawRoundedRect(knob.adjusted(-3, -3, 3, 3), 5, 5);
-  }
-  QLinearGradient g(knob.topLeft(), knob.bottomLeft());
-  g.setColorAt(0, QColor(0xe8, 0xe8, 0xe8));
-  g.setColorAt(1, QColor(0x80, 0x80, 0x80));
-  p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-  p.setBrush(g);
-  p.drawRoundedRect(knob, 3, 3);
-}
-
 void TVolumeFader::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -127,10 +109,28 @@ void TVolumeFader::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(20, 168.5), QPointF(38, 168.5));  // the -48 dB line
     p.drawText(QRectF(0, 16, 19, 12), Qt::AlignRight | Qt::AlignVCenter, "0 dB");
   }
-  // Slot, gold bar from the knob down, knob.
-  const QRectF knob(kSlotX - 8, knobY_ - 6, 16, 12);
-  PaintSlotAndKnob(p, kSlotX, kFaderTop, kFaderBottom, kFaderBottom, knob, glow_);
-  p.drawLine(QPointF(knob.left() + 2, knobY_ + 0.5), QPointF(knob.right() - 2, knobY_ + 0.5));
+  // The gold bar from the knob down.
+  PaintSlider(p, {kSlotX, kFaderTop, kFaderBottom, static_cast<double>(knobY_), kFaderBottom, 16}, glow_, true);
+}
+
+void PaintSlider(QPainter& p, const TSliderLook& s, bool glow, bool enabled) {
+  p.setPen(QPen(QColor(0x10, 0x10, 0x10), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(s.X, s.Top), QPointF(s.X, s.Bottom));
+  p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::FlatCap));
+  p.drawLine(QPointF(s.X, s.KnobY), QPointF(s.X, s.BarEnd));
+  const QRectF knob(s.X - s.KnobWidth / 2, s.KnobY - 6, s.KnobWidth, 12);
+  if (glow) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd7, 0x00, 90));
+    p.drawRoundedRect(knob.adjusted(-3, -3, 3, 3), 5, 5);
+  }
+  QLinearGradient g(knob.topLeft(), knob.bottomLeft());
+  g.setColorAt(0, enabled ? QColor(0xe8, 0xe8, 0xe8) : QColor(0x90, 0x90, 0x90));
+  g.setColorAt(1, QColor(0x80, 0x80, 0x80));
+  p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(knob, 3, 3);
+  p.drawLine(QPointF(knob.left() + 2, s.KnobY + 0.5), QPointF(knob.right() - 2, s.KnobY + 0.5));
 }
 
 void TVolumeFader::mousePressEvent(QMouseEvent* event) {

@@ -8,13 +8,8 @@
 #include "app/level_scales.h"
 
 class QPainter;
-class QRectF;
 
 namespace sv {
-
-// A fader's or scale's slot from top to bottom, the gold bar from the knob's centre to barEnd,
-// the knob with its glow.
-void PaintSlotAndKnob(QPainter& p, double x, double top, double bottom, double barEnd, const QRectF& knob, bool glow);
 
 // 34 LEDs from the bottom: green, gold from LED 27, red from LED 31. A lit LED's hold counter
 // becomes 5; an unlit one shows at counter x 0.2 opacity while FadeStep counts it down to 1.
@@ -77,5 +72,12 @@ class TVolumeFader : public QWidget {
   bool glow_ = false;
   int knobY_ = 98;
 };
+
+// The look of a slider: the dark slot from Top to Bottom at X, the gold bar from the knob to
+// BarEnd, the knob of that width centred on KnobY (with its glow while it is held).
+struct TSliderLook {
+  double X, Top, Bottom, KnobY, BarEnd, KnobWidth;
+};
+void PaintSlider(QPainter& p, const TSliderLook& look, bool glow, bool enabled);
 
 }  // namespace sv

@@ -74,4 +74,13 @@ std::string DefaultDataPath() {
 
 std::string DefaultAppPath() { return WithSeparator(XdgHome("CACHE") + "/Phonaris"); }
 
+std::string VSTPluginsPath(const std::string& systemFolder) {
+  const std::string list = Env("VST_PATH");
+  if (const std::string first = list.substr(0, list.find(':')); !first.empty()) return first;
+  std::error_code ec;
+  for (const std::string& folder : {Home() + "/.vst", systemFolder})
+    if (fs::is_directory(folder, ec)) return folder;
+  return {};
+}
+
 }  // namespace sv

@@ -7,9 +7,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/application.h"
 #include "app/info_form.h"
+#include "app/main_window.h"
+#include "synth/render_host.h"
+#include "synth/sequencer.h"
 #include "common/app_state.h"
 #include "platform/folders.h"
 #include "soundfont/tests/sf2_builder.h"
@@ -59,6 +63,47 @@ void WriteFixtureSong(const std::filesystem::path& path) {
   t.Tempo(0, 500000);
   for (int i = 0; i < 4; ++i) t.NoteOn(i == 0 ? 0 : 6, 0, 60 + i, 100).NoteOff(90, 0, 60 + i);
   WriteWholeFile(path, smf.Bytes());
+}
+
+void WriteLoopedSoundFont(const std::filesystem::path& path) {
+  Sf2Builder b = Sf2Builder::Simple(2000);
+  auto& gens = b.insts[0].zones[0].gens;
+  gens.insert(gens.end() - 1, {54, 1});  // loop continuously; the sample generator stays last
+  WriteWholeFile(path, b.Build());
+}
+
+void WriteThreeNoteSong(const std::filesystem::path& path, int beats) {
+  SmfBuilder smf(1, 96);
+  auto& t = smf.Track();
+  t.Tempo(0, 500000);
+  for (int i = 0; i < 3; ++i) t.NoteOn(0, 0, 60 + 4 * i, 110).NoteOff(96 * beats, 0, 60 + 4 * i);
+  WriteWholeFile(path, smf.Bytes());
+}
+
+void StartWithViews(TfSVMainWin2& window) {
+  window.FormCreate();
+  window.CreateForms();
+  window.show();
+  window.MainTimer1Timer();  // the deferred start: VST host, start song or stored master effects
+}
+
+std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file) {
+  window.Views.FillRenderOptions = [file](TRenderOptions& o, bool) {
+    o.OutFileName = file.string();
+    o.OutFileChosen = true;
+  };
+  window.btnPlayClick(true);
+  if (!WaitFor([&] { return window.Render() == nullptr && !Playing; }, 60000)) return {};
+  const std::string bytes = ReadWholeFile(file);
+  std::vector<int16_t> pcm(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+  if (!pcm.empty()) std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);
+  return pcm;
+}
+
+int PeakOf(const std::vector<int16_t>& pcm) {
+  int peak = 0;
+  for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
 }
 
 void TFakeVersionCheck::FetchLatestVersionInfo() {

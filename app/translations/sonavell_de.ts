@@ -883,5 +883,281 @@
         <source>Date Modified</source>
         <translation>Änderungsdatum</translation>
     </message>
+    <message id="TChnlEffectsForm.colCC">
+        <source>CC#</source>
+        <translation>CC#</translation>
+    </message>
+    <message id="TChnlEffectsForm.colName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TChnlEffectsForm.colValue">
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message id="TChnlEffectsForm.laPITCH">
+        <source>PITCH</source>
+        <translation>TONHÖHE</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnResetPitch">
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message id="TChnlEffectsForm.laVOLUME">
+        <source>VOLUME</source>
+        <translation>LAUTSTÄRKE</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Schließen (ESC)</translation>
+    </message>
+    <message id="idCaption">
+        <source>Effects for MIDI channel</source>
+        <translation>Effekte für MIDI-Kanal</translation>
+    </message>
+    <message id="TFrameEffects.laGain">
+        <source>Pregain</source>
+        <translation>Vorverstärkung</translation>
+    </message>
+    <message id="TFrameEffects.laThreshold">
+        <source>Threshold</source>
+        <translation>Schwelle</translation>
+    </message>
+    <message id="TFrameEffects.laKnee">
+        <source>Knee width</source>
+        <translation>Kniebreite</translation>
+    </message>
+    <message id="TFrameEffects.laRatio">
+        <source>Ratio</source>
+        <translation>Verhältnis</translation>
+    </message>
+    <message id="TFrameEffects.laAttack">
+        <source>Attack</source>
+        <translation>Attack</translation>
+    </message>
+    <message id="TFrameEffects.laRelease">
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Mix">
+        <source>LFO1 Mix</source>
+        <translation>LFO1-Mix</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Fq">
+        <source>LFO1 Freq</source>
+        <translation>LFO1-Freq.</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Mix">
+        <source>LFO2 Mix</source>
+        <translation>LFO2-Mix</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Fq">
+        <source>LFO2 Freq</source>
+        <translation>LFO2-Freq.</translation>
+    </message>
+    <message id="TFrameEffects.laRevMix">
+        <source>Amount</source>
+        <translation>Anteil</translation>
+    </message>
+    <message id="TFrameEffects.laBassLvl">
+        <source>Bass level</source>
+        <translation>Bässe</translation>
+    </message>
+    <message id="TFrameEffects.laMidLvl">
+        <source>Mid level</source>
+        <translation>Mitten</translation>
+    </message>
+    <message id="TFrameEffects.laTrebleLvl">
+        <source>Treble level</source>
+        <translation>Höhen</translation>
+    </message>
+    <message id="TFrameEffects.rReverb">
+        <source>Reverb</source>
+        <translation>Hall</translation>
+    </message>
+    <message id="TFrameEffects.rChorus">
+        <source>Chorus</source>
+        <translation>Chorus</translation>
+    </message>
+    <message id="TFrameEffects.rCompressor">
+        <source>Compressor</source>
+        <translation>Kompressor</translation>
+    </message>
+    <message id="TFrameEffects.rEqualizer">
+        <source>Equalizer</source>
+        <translation>Equalizer</translation>
+    </message>
+    <message id="TFrameEffects.cbEnabled">
+        <source>Enabled</source>
+        <translation>Aktiviert</translation>
+    </message>
+    <message id="TFrameEffects.gbReverbPresets">
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message id="TFrameEffects.rbSubtleRV">
+        <source>Subtle</source>
+        <translation>Dezent</translation>
+    </message>
+    <message id="TFrameEffects.rbDarkRV">
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message id="TFrameEffects.rbCupboardRV">
+        <source>Cupboard</source>
+        <translation>Schrank</translation>
+    </message>
+    <message id="TFrameEffects.rbClubRV">
+        <source>Club</source>
+        <translation>Club</translation>
+    </message>
+    <message id="TFrameEffects.rbStadiumRV">
+        <source>Stadium</source>
+        <translation>Stadion</translation>
+    </message>
+    <message id="TFrameEffects.laSavedPresets">
+        <source>Saved Presets</source>
+        <translation>Gespeicherte Presets</translation>
+    </message>
+    <message id="TFrameEffects.btnAddPreset.Hint">
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message id="TFrameEffects.btnDelPreset.Hint">
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message id="TFrameEffects.btnSaveAsDefault">
+        <source>Save all effects as default</source>
+        <translation>Alle Effekte als Standard speichern</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.Hint">
+        <source>Handle VST effects for the main output</source>
+        <translation>VST-Effekte für den Hauptausgang verwalten</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.HintChannel">
+        <source>Handle VST effects for the MIDI channel</source>
+        <translation>VST-Effekte für den MIDI-Kanal verwalten</translation>
+    </message>
+    <message id="TFrameEffects.lbVSTPlugins.Hint">
+        <source>Double-click to edit</source>
+        <translation>Doppelklick zum Bearbeiten</translation>
+    </message>
+    <message id="TFrameEffects.btnAddOne">
+        <source>Add VST Effect</source>
+        <translation>VST-Effekt hinzufügen</translation>
+    </message>
+    <message id="TFrameEffects.btnRemove">
+        <source>Remove effect</source>
+        <translation>Effekt entfernen</translation>
+    </message>
+    <message id="TFrameEffects.btnEditVST">
+        <source>Show/Hide Editor</source>
+        <translation>Editor ein/aus</translation>
+    </message>
+    <message id="TFrameEffects.strAddPreset">
+        <source>Add %s preset</source>
+        <translation>%s-Preset hinzufügen</translation>
+    </message>
+    <message id="TFrameEffects.strPresetName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TFrameEffects.strNewPreset">
+        <source>New preset</source>
+        <translation>Neues Preset</translation>
+    </message>
+    <message id="TFrameEffects.strBadPresetName">
+        <source>&quot;%s&quot; cannot be a preset name. A name must not be empty, begin or end with a blank, begin with &quot;[&quot;, &quot;;&quot; or &quot;#&quot;, or hold &quot;=&quot; or a line break.</source>
+        <translation>&quot;%s&quot; kann kein Preset-Name sein. Ein Name darf nicht leer sein, nicht mit einem Leerzeichen beginnen oder enden, nicht mit &quot;[&quot;, &quot;;&quot; oder &quot;#&quot; beginnen und weder &quot;=&quot; noch einen Zeilenumbruch enthalten.</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects">
+        <source>VST Effects (%d)</source>
+        <translation>VST-Effekte (%d)</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Caption">
+        <source>VST Plugin Editor</source>
+        <translation>VST-Plugin-Editor</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Label1">
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message id="TfVSTPluginEditor.cbEnabled">
+        <source>Enabled</source>
+        <translation>Aktiviert</translation>
+    </message>
+    <message id="TfVSTPluginEditor.btnClose.Hint">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="TfVSTPluginsForm.Caption">
+        <source>VST Plugins</source>
+        <translation>VST-Plugins</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laFolders">
+        <source>VST plugin folders</source>
+        <translation>VST-Plugin-Ordner</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laPlugins">
+        <source>VST effects found</source>
+        <translation>Gefundene VST-Effekte</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnFolders">
+        <source>Add VST folder</source>
+        <translation>VST-Ordner hinzufügen</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnScan">
+        <source>Scan folder</source>
+        <translation>Ordner durchsuchen</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnDropFolder">
+        <source>Remove folder</source>
+        <translation>Ordner entfernen</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddOne">
+        <source>Add single file</source>
+        <translation>Einzelne Datei hinzufügen</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnRemove">
+        <source>Remove plugin</source>
+        <translation>Plugin entfernen</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddToBus">
+        <source>Add to &quot;VST Effects&quot;</source>
+        <translation>Zu &quot;VST-Effekte&quot; hinzufügen</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnClose">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strListed">
+        <source>%d plugins listed</source>
+        <translation>%d Plugins aufgelistet</translation>
+    </message>
+    <message id="TfVSTPluginsForm.str32Bit">
+        <source>32 bit version</source>
+        <translation>32-Bit-Version</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNoPlugin">
+        <source>no VST plugin library</source>
+        <translation>keine VST-Plugin-Bibliothek</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strInstrument">
+        <source>VST instrument, not effect</source>
+        <translation>VST-Instrument, kein Effekt</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strEffect">
+        <source>VST effect, not instrument</source>
+        <translation>VST-Effekt, kein Instrument</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNotSuitable">
+        <source>Not a suitable plugin: </source>
+        <translation>Kein geeignetes Plugin: </translation>
+    </message>
+    <message id="TfVSTPluginsForm.strCouldNotOpen">
+        <source>Could not open effect</source>
+        <translation>Effekt konnte nicht geöffnet werden</translation>
+    </message>
 </context>
 </TS>

@@ -883,5 +883,281 @@
         <source>Yes to All</source>
         <translation>Yes to All</translation>
     </message>
+    <message id="TChnlEffectsForm.colCC">
+        <source>CC#</source>
+        <translation>CC#</translation>
+    </message>
+    <message id="TChnlEffectsForm.colName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TChnlEffectsForm.colValue">
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message id="TChnlEffectsForm.laPITCH">
+        <source>PITCH</source>
+        <translation>PITCH</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnResetPitch">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="TChnlEffectsForm.laVOLUME">
+        <source>VOLUME</source>
+        <translation>VOLUME</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Close (ESC)</translation>
+    </message>
+    <message id="idCaption">
+        <source>Effects for MIDI channel</source>
+        <translation>Effects for MIDI channel</translation>
+    </message>
+    <message id="TFrameEffects.laGain">
+        <source>Pregain</source>
+        <translation>Pregain</translation>
+    </message>
+    <message id="TFrameEffects.laThreshold">
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message id="TFrameEffects.laKnee">
+        <source>Knee width</source>
+        <translation>Knee width</translation>
+    </message>
+    <message id="TFrameEffects.laRatio">
+        <source>Ratio</source>
+        <translation>Ratio</translation>
+    </message>
+    <message id="TFrameEffects.laAttack">
+        <source>Attack</source>
+        <translation>Attack</translation>
+    </message>
+    <message id="TFrameEffects.laRelease">
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Mix">
+        <source>LFO1 Mix</source>
+        <translation>LFO1 Mix</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Fq">
+        <source>LFO1 Freq</source>
+        <translation>LFO1 Freq</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Mix">
+        <source>LFO2 Mix</source>
+        <translation>LFO2 Mix</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Fq">
+        <source>LFO2 Freq</source>
+        <translation>LFO2 Freq</translation>
+    </message>
+    <message id="TFrameEffects.laRevMix">
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message id="TFrameEffects.laBassLvl">
+        <source>Bass level</source>
+        <translation>Bass level</translation>
+    </message>
+    <message id="TFrameEffects.laMidLvl">
+        <source>Mid level</source>
+        <translation>Mid level</translation>
+    </message>
+    <message id="TFrameEffects.laTrebleLvl">
+        <source>Treble level</source>
+        <translation>Treble level</translation>
+    </message>
+    <message id="TFrameEffects.rReverb">
+        <source>Reverb</source>
+        <translation>Reverb</translation>
+    </message>
+    <message id="TFrameEffects.rChorus">
+        <source>Chorus</source>
+        <translation>Chorus</translation>
+    </message>
+    <message id="TFrameEffects.rCompressor">
+        <source>Compressor</source>
+        <translation>Compressor</translation>
+    </message>
+    <message id="TFrameEffects.rEqualizer">
+        <source>Equalizer</source>
+        <translation>Equalizer</translation>
+    </message>
+    <message id="TFrameEffects.cbEnabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="TFrameEffects.gbReverbPresets">
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message id="TFrameEffects.rbSubtleRV">
+        <source>Subtle</source>
+        <translation>Subtle</translation>
+    </message>
+    <message id="TFrameEffects.rbDarkRV">
+        <source>Dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message id="TFrameEffects.rbCupboardRV">
+        <source>Cupboard</source>
+        <translation>Cupboard</translation>
+    </message>
+    <message id="TFrameEffects.rbClubRV">
+        <source>Club</source>
+        <translation>Club</translation>
+    </message>
+    <message id="TFrameEffects.rbStadiumRV">
+        <source>Stadium</source>
+        <translation>Stadium</translation>
+    </message>
+    <message id="TFrameEffects.laSavedPresets">
+        <source>Saved Presets</source>
+        <translation>Saved Presets</translation>
+    </message>
+    <message id="TFrameEffects.btnAddPreset.Hint">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="TFrameEffects.btnDelPreset.Hint">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="TFrameEffects.btnSaveAsDefault">
+        <source>Save all effects as default</source>
+        <translation>Save all effects as default</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.Hint">
+        <source>Handle VST effects for the main output</source>
+        <translation>Handle VST effects for the main output</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.HintChannel">
+        <source>Handle VST effects for the MIDI channel</source>
+        <translation>Handle VST effects for the MIDI channel</translation>
+    </message>
+    <message id="TFrameEffects.lbVSTPlugins.Hint">
+        <source>Double-click to edit</source>
+        <translation>Double-click to edit</translation>
+    </message>
+    <message id="TFrameEffects.btnAddOne">
+        <source>Add VST Effect</source>
+        <translation>Add VST Effect</translation>
+    </message>
+    <message id="TFrameEffects.btnRemove">
+        <source>Remove effect</source>
+        <translation>Remove effect</translation>
+    </message>
+    <message id="TFrameEffects.btnEditVST">
+        <source>Show/Hide Editor</source>
+        <translation>Show/Hide Editor</translation>
+    </message>
+    <message id="TFrameEffects.strAddPreset">
+        <source>Add %s preset</source>
+        <translation>Add %s preset</translation>
+    </message>
+    <message id="TFrameEffects.strPresetName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TFrameEffects.strNewPreset">
+        <source>New preset</source>
+        <translation>New preset</translation>
+    </message>
+    <message id="TFrameEffects.strBadPresetName">
+        <source>"%s" cannot be a preset name. A name must not be empty, begin or end with a blank, begin with "[", ";" or "#", or hold "=" or a line break.</source>
+        <translation>"%s" cannot be a preset name. A name must not be empty, begin or end with a blank, begin with "[", ";" or "#", or hold "=" or a line break.</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects">
+        <source>VST Effects (%d)</source>
+        <translation>VST Effects (%d)</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Caption">
+        <source>VST Plugin Editor</source>
+        <translation>VST Plugin Editor</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Label1">
+        <source>Program</source>
+        <translation>Program</translation>
+    </message>
+    <message id="TfVSTPluginEditor.cbEnabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="TfVSTPluginEditor.btnClose.Hint">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="TfVSTPluginsForm.Caption">
+        <source>VST Plugins</source>
+        <translation>VST Plugins</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laFolders">
+        <source>VST plugin folders</source>
+        <translation>VST plugin folders</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laPlugins">
+        <source>VST effects found</source>
+        <translation>VST effects found</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnFolders">
+        <source>Add VST folder</source>
+        <translation>Add VST folder</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnScan">
+        <source>Scan folder</source>
+        <translation>Scan folder</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnDropFolder">
+        <source>Remove folder</source>
+        <translation>Remove folder</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddOne">
+        <source>Add single file</source>
+        <translation>Add single file</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnRemove">
+        <source>Remove plugin</source>
+        <translation>Remove plugin</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddToBus">
+        <source>Add to "VST Effects"</source>
+        <translation>Add to "VST Effects"</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnClose">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strListed">
+        <source>%d plugins listed</source>
+        <translation>%d plugins listed</translation>
+    </message>
+    <message id="TfVSTPluginsForm.str32Bit">
+        <source>32 bit version</source>
+        <translation>32 bit version</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNoPlugin">
+        <source>no VST plugin library</source>
+        <translation>no VST plugin library</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strInstrument">
+        <source>VST instrument, not effect</source>
+        <translation>VST instrument, not effect</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strEffect">
+        <source>VST effect, not instrument</source>
+        <translation>VST effect, not instrument</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNotSuitable">
+        <source>Not a suitable plugin: </source>
+        <translation>Not a suitable plugin: </translation>
+    </message>
+    <message id="TfVSTPluginsForm.strCouldNotOpen">
+        <source>Could not open effect</source>
+        <translation>Could not open effect</translation>
+    </message>
 </context>
 </TS>

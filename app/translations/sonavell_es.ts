@@ -883,5 +883,281 @@
         <source>Date Modified</source>
         <translation>Fecha de modificación</translation>
     </message>
+    <message id="TChnlEffectsForm.colCC">
+        <source>CC#</source>
+        <translation>CC#</translation>
+    </message>
+    <message id="TChnlEffectsForm.colName">
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message id="TChnlEffectsForm.colValue">
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+    <message id="TChnlEffectsForm.laPITCH">
+        <source>PITCH</source>
+        <translation>TONO</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnResetPitch">
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message id="TChnlEffectsForm.laVOLUME">
+        <source>VOLUME</source>
+        <translation>VOLUMEN</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Cerrar (ESC)</translation>
+    </message>
+    <message id="idCaption">
+        <source>Effects for MIDI channel</source>
+        <translation>Efectos del canal MIDI</translation>
+    </message>
+    <message id="TFrameEffects.laGain">
+        <source>Pregain</source>
+        <translation>Preganancia</translation>
+    </message>
+    <message id="TFrameEffects.laThreshold">
+        <source>Threshold</source>
+        <translation>Umbral</translation>
+    </message>
+    <message id="TFrameEffects.laKnee">
+        <source>Knee width</source>
+        <translation>Ancho de rodilla</translation>
+    </message>
+    <message id="TFrameEffects.laRatio">
+        <source>Ratio</source>
+        <translation>Relación</translation>
+    </message>
+    <message id="TFrameEffects.laAttack">
+        <source>Attack</source>
+        <translation>Ataque</translation>
+    </message>
+    <message id="TFrameEffects.laRelease">
+        <source>Release</source>
+        <translation>Liberación</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Mix">
+        <source>LFO1 Mix</source>
+        <translation>Mezcla LFO1</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Fq">
+        <source>LFO1 Freq</source>
+        <translation>Frec. LFO1</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Mix">
+        <source>LFO2 Mix</source>
+        <translation>Mezcla LFO2</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Fq">
+        <source>LFO2 Freq</source>
+        <translation>Frec. LFO2</translation>
+    </message>
+    <message id="TFrameEffects.laRevMix">
+        <source>Amount</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message id="TFrameEffects.laBassLvl">
+        <source>Bass level</source>
+        <translation>Nivel de graves</translation>
+    </message>
+    <message id="TFrameEffects.laMidLvl">
+        <source>Mid level</source>
+        <translation>Nivel de medios</translation>
+    </message>
+    <message id="TFrameEffects.laTrebleLvl">
+        <source>Treble level</source>
+        <translation>Nivel de agudos</translation>
+    </message>
+    <message id="TFrameEffects.rReverb">
+        <source>Reverb</source>
+        <translation>Reverberación</translation>
+    </message>
+    <message id="TFrameEffects.rChorus">
+        <source>Chorus</source>
+        <translation>Chorus</translation>
+    </message>
+    <message id="TFrameEffects.rCompressor">
+        <source>Compressor</source>
+        <translation>Compresor</translation>
+    </message>
+    <message id="TFrameEffects.rEqualizer">
+        <source>Equalizer</source>
+        <translation>Ecualizador</translation>
+    </message>
+    <message id="TFrameEffects.cbEnabled">
+        <source>Enabled</source>
+        <translation>Activado</translation>
+    </message>
+    <message id="TFrameEffects.gbReverbPresets">
+        <source>Presets</source>
+        <translation>Preajustes</translation>
+    </message>
+    <message id="TFrameEffects.rbSubtleRV">
+        <source>Subtle</source>
+        <translation>Sutil</translation>
+    </message>
+    <message id="TFrameEffects.rbDarkRV">
+        <source>Dark</source>
+        <translation>Oscuro</translation>
+    </message>
+    <message id="TFrameEffects.rbCupboardRV">
+        <source>Cupboard</source>
+        <translation>Armario</translation>
+    </message>
+    <message id="TFrameEffects.rbClubRV">
+        <source>Club</source>
+        <translation>Club</translation>
+    </message>
+    <message id="TFrameEffects.rbStadiumRV">
+        <source>Stadium</source>
+        <translation>Estadio</translation>
+    </message>
+    <message id="TFrameEffects.laSavedPresets">
+        <source>Saved Presets</source>
+        <translation>Preajustes guardados</translation>
+    </message>
+    <message id="TFrameEffects.btnAddPreset.Hint">
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message id="TFrameEffects.btnDelPreset.Hint">
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message id="TFrameEffects.btnSaveAsDefault">
+        <source>Save all effects as default</source>
+        <translation>Guardar todos los efectos como predeterminados</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.Hint">
+        <source>Handle VST effects for the main output</source>
+        <translation>Gestionar los efectos VST de la salida principal</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.HintChannel">
+        <source>Handle VST effects for the MIDI channel</source>
+        <translation>Gestionar los efectos VST del canal MIDI</translation>
+    </message>
+    <message id="TFrameEffects.lbVSTPlugins.Hint">
+        <source>Double-click to edit</source>
+        <translation>Doble clic para editar</translation>
+    </message>
+    <message id="TFrameEffects.btnAddOne">
+        <source>Add VST Effect</source>
+        <translation>Añadir efecto VST</translation>
+    </message>
+    <message id="TFrameEffects.btnRemove">
+        <source>Remove effect</source>
+        <translation>Quitar efecto</translation>
+    </message>
+    <message id="TFrameEffects.btnEditVST">
+        <source>Show/Hide Editor</source>
+        <translation>Mostrar/ocultar editor</translation>
+    </message>
+    <message id="TFrameEffects.strAddPreset">
+        <source>Add %s preset</source>
+        <translation>Añadir preajuste de %s</translation>
+    </message>
+    <message id="TFrameEffects.strPresetName">
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message id="TFrameEffects.strNewPreset">
+        <source>New preset</source>
+        <translation>Nuevo preajuste</translation>
+    </message>
+    <message id="TFrameEffects.strBadPresetName">
+        <source>&quot;%s&quot; cannot be a preset name. A name must not be empty, begin or end with a blank, begin with &quot;[&quot;, &quot;;&quot; or &quot;#&quot;, or hold &quot;=&quot; or a line break.</source>
+        <translation>&quot;%s&quot; no puede ser el nombre de un preajuste. El nombre no puede estar vacío, empezar o terminar con un espacio, empezar con &quot;[&quot;, &quot;;&quot; o &quot;#&quot;, ni contener &quot;=&quot; o un salto de línea.</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects">
+        <source>VST Effects (%d)</source>
+        <translation>Efectos VST (%d)</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Caption">
+        <source>VST Plugin Editor</source>
+        <translation>Editor de plugin VST</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Label1">
+        <source>Program</source>
+        <translation>Programa</translation>
+    </message>
+    <message id="TfVSTPluginEditor.cbEnabled">
+        <source>Enabled</source>
+        <translation>Activado</translation>
+    </message>
+    <message id="TfVSTPluginEditor.btnClose.Hint">
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="TfVSTPluginsForm.Caption">
+        <source>VST Plugins</source>
+        <translation>Plugins VST</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laFolders">
+        <source>VST plugin folders</source>
+        <translation>Carpetas de plugins VST</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laPlugins">
+        <source>VST effects found</source>
+        <translation>Efectos VST encontrados</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnFolders">
+        <source>Add VST folder</source>
+        <translation>Añadir carpeta VST</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnScan">
+        <source>Scan folder</source>
+        <translation>Examinar carpeta</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnDropFolder">
+        <source>Remove folder</source>
+        <translation>Quitar carpeta</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddOne">
+        <source>Add single file</source>
+        <translation>Añadir un archivo</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnRemove">
+        <source>Remove plugin</source>
+        <translation>Quitar plugin</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddToBus">
+        <source>Add to &quot;VST Effects&quot;</source>
+        <translation>Añadir a &quot;Efectos VST&quot;</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnClose">
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strListed">
+        <source>%d plugins listed</source>
+        <translation>%d plugins en la lista</translation>
+    </message>
+    <message id="TfVSTPluginsForm.str32Bit">
+        <source>32 bit version</source>
+        <translation>versión de 32 bits</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNoPlugin">
+        <source>no VST plugin library</source>
+        <translation>no es una biblioteca de plugin VST</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strInstrument">
+        <source>VST instrument, not effect</source>
+        <translation>instrumento VST, no efecto</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strEffect">
+        <source>VST effect, not instrument</source>
+        <translation>efecto VST, no instrumento</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNotSuitable">
+        <source>Not a suitable plugin: </source>
+        <translation>Plugin no adecuado: </translation>
+    </message>
+    <message id="TfVSTPluginsForm.strCouldNotOpen">
+        <source>Could not open effect</source>
+        <translation>No se pudo abrir el efecto</translation>
+    </message>
 </context>
 </TS>

@@ -883,5 +883,281 @@
         <source>Date Modified</source>
         <translation>Date de modification</translation>
     </message>
+    <message id="TChnlEffectsForm.colCC">
+        <source>CC#</source>
+        <translation>CC#</translation>
+    </message>
+    <message id="TChnlEffectsForm.colName">
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message id="TChnlEffectsForm.colValue">
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message id="TChnlEffectsForm.laPITCH">
+        <source>PITCH</source>
+        <translation>HAUTEUR</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnResetPitch">
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message id="TChnlEffectsForm.laVOLUME">
+        <source>VOLUME</source>
+        <translation>VOLUME</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Fermer (ESC)</translation>
+    </message>
+    <message id="idCaption">
+        <source>Effects for MIDI channel</source>
+        <translation>Effets du canal MIDI</translation>
+    </message>
+    <message id="TFrameEffects.laGain">
+        <source>Pregain</source>
+        <translation>Pré-gain</translation>
+    </message>
+    <message id="TFrameEffects.laThreshold">
+        <source>Threshold</source>
+        <translation>Seuil</translation>
+    </message>
+    <message id="TFrameEffects.laKnee">
+        <source>Knee width</source>
+        <translation>Largeur du coude</translation>
+    </message>
+    <message id="TFrameEffects.laRatio">
+        <source>Ratio</source>
+        <translation>Taux</translation>
+    </message>
+    <message id="TFrameEffects.laAttack">
+        <source>Attack</source>
+        <translation>Attaque</translation>
+    </message>
+    <message id="TFrameEffects.laRelease">
+        <source>Release</source>
+        <translation>Relâchement</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Mix">
+        <source>LFO1 Mix</source>
+        <translation>Mix LFO1</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Fq">
+        <source>LFO1 Freq</source>
+        <translation>Fréq. LFO1</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Mix">
+        <source>LFO2 Mix</source>
+        <translation>Mix LFO2</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Fq">
+        <source>LFO2 Freq</source>
+        <translation>Fréq. LFO2</translation>
+    </message>
+    <message id="TFrameEffects.laRevMix">
+        <source>Amount</source>
+        <translation>Quantité</translation>
+    </message>
+    <message id="TFrameEffects.laBassLvl">
+        <source>Bass level</source>
+        <translation>Niveau des graves</translation>
+    </message>
+    <message id="TFrameEffects.laMidLvl">
+        <source>Mid level</source>
+        <translation>Niveau des médiums</translation>
+    </message>
+    <message id="TFrameEffects.laTrebleLvl">
+        <source>Treble level</source>
+        <translation>Niveau des aigus</translation>
+    </message>
+    <message id="TFrameEffects.rReverb">
+        <source>Reverb</source>
+        <translation>Réverbération</translation>
+    </message>
+    <message id="TFrameEffects.rChorus">
+        <source>Chorus</source>
+        <translation>Chorus</translation>
+    </message>
+    <message id="TFrameEffects.rCompressor">
+        <source>Compressor</source>
+        <translation>Compresseur</translation>
+    </message>
+    <message id="TFrameEffects.rEqualizer">
+        <source>Equalizer</source>
+        <translation>Égaliseur</translation>
+    </message>
+    <message id="TFrameEffects.cbEnabled">
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message id="TFrameEffects.gbReverbPresets">
+        <source>Presets</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message id="TFrameEffects.rbSubtleRV">
+        <source>Subtle</source>
+        <translation>Subtil</translation>
+    </message>
+    <message id="TFrameEffects.rbDarkRV">
+        <source>Dark</source>
+        <translation>Sombre</translation>
+    </message>
+    <message id="TFrameEffects.rbCupboardRV">
+        <source>Cupboard</source>
+        <translation>Placard</translation>
+    </message>
+    <message id="TFrameEffects.rbClubRV">
+        <source>Club</source>
+        <translation>Club</translation>
+    </message>
+    <message id="TFrameEffects.rbStadiumRV">
+        <source>Stadium</source>
+        <translation>Stade</translation>
+    </message>
+    <message id="TFrameEffects.laSavedPresets">
+        <source>Saved Presets</source>
+        <translation>Préréglages enregistrés</translation>
+    </message>
+    <message id="TFrameEffects.btnAddPreset.Hint">
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message id="TFrameEffects.btnDelPreset.Hint">
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message id="TFrameEffects.btnSaveAsDefault">
+        <source>Save all effects as default</source>
+        <translation>Enregistrer tous les effets par défaut</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.Hint">
+        <source>Handle VST effects for the main output</source>
+        <translation>Gérer les effets VST de la sortie principale</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.HintChannel">
+        <source>Handle VST effects for the MIDI channel</source>
+        <translation>Gérer les effets VST du canal MIDI</translation>
+    </message>
+    <message id="TFrameEffects.lbVSTPlugins.Hint">
+        <source>Double-click to edit</source>
+        <translation>Double-cliquer pour modifier</translation>
+    </message>
+    <message id="TFrameEffects.btnAddOne">
+        <source>Add VST Effect</source>
+        <translation>Ajouter un effet VST</translation>
+    </message>
+    <message id="TFrameEffects.btnRemove">
+        <source>Remove effect</source>
+        <translation>Supprimer l&apos;effet</translation>
+    </message>
+    <message id="TFrameEffects.btnEditVST">
+        <source>Show/Hide Editor</source>
+        <translation>Afficher/masquer l&apos;éditeur</translation>
+    </message>
+    <message id="TFrameEffects.strAddPreset">
+        <source>Add %s preset</source>
+        <translation>Ajouter un préréglage %s</translation>
+    </message>
+    <message id="TFrameEffects.strPresetName">
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message id="TFrameEffects.strNewPreset">
+        <source>New preset</source>
+        <translation>Nouveau préréglage</translation>
+    </message>
+    <message id="TFrameEffects.strBadPresetName">
+        <source>&quot;%s&quot; cannot be a preset name. A name must not be empty, begin or end with a blank, begin with &quot;[&quot;, &quot;;&quot; or &quot;#&quot;, or hold &quot;=&quot; or a line break.</source>
+        <translation>« %s » ne peut pas être un nom de préréglage. Un nom ne doit pas être vide, commencer ou finir par un espace, commencer par « [ », « ; » ou « # », ni contenir « = » ou un saut de ligne.</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects">
+        <source>VST Effects (%d)</source>
+        <translation>Effets VST (%d)</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Caption">
+        <source>VST Plugin Editor</source>
+        <translation>Éditeur de plugin VST</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Label1">
+        <source>Program</source>
+        <translation>Programme</translation>
+    </message>
+    <message id="TfVSTPluginEditor.cbEnabled">
+        <source>Enabled</source>
+        <translation>Activé</translation>
+    </message>
+    <message id="TfVSTPluginEditor.btnClose.Hint">
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message id="TfVSTPluginsForm.Caption">
+        <source>VST Plugins</source>
+        <translation>Plugins VST</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laFolders">
+        <source>VST plugin folders</source>
+        <translation>Dossiers des plugins VST</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laPlugins">
+        <source>VST effects found</source>
+        <translation>Effets VST trouvés</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnFolders">
+        <source>Add VST folder</source>
+        <translation>Ajouter un dossier VST</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnScan">
+        <source>Scan folder</source>
+        <translation>Analyser le dossier</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnDropFolder">
+        <source>Remove folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddOne">
+        <source>Add single file</source>
+        <translation>Ajouter un fichier</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnRemove">
+        <source>Remove plugin</source>
+        <translation>Supprimer le plugin</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddToBus">
+        <source>Add to &quot;VST Effects&quot;</source>
+        <translation>Ajouter à « Effets VST »</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnClose">
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strListed">
+        <source>%d plugins listed</source>
+        <translation>%d plugins répertoriés</translation>
+    </message>
+    <message id="TfVSTPluginsForm.str32Bit">
+        <source>32 bit version</source>
+        <translation>version 32 bits</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNoPlugin">
+        <source>no VST plugin library</source>
+        <translation>pas une bibliothèque de plugin VST</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strInstrument">
+        <source>VST instrument, not effect</source>
+        <translation>instrument VST, pas un effet</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strEffect">
+        <source>VST effect, not instrument</source>
+        <translation>effet VST, pas un instrument</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNotSuitable">
+        <source>Not a suitable plugin: </source>
+        <translation>Plugin non adapté : </translation>
+    </message>
+    <message id="TfVSTPluginsForm.strCouldNotOpen">
+        <source>Could not open effect</source>
+        <translation>Impossible d&apos;ouvrir l&apos;effet</translation>
+    </message>
 </context>
 </TS>

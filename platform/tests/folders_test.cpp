@@ -53,4 +53,18 @@ TEST(Folders, DocumentsFolderReadsUserDirs) {
   EXPECT_EQ(DocumentsFolder(), "/home/u/Dokumente");
 }
 
+TEST(Folders, VstPluginsPathTakesVstPathThenTheHomeThenTheSystemFolder) {
+  test::TempDir dir;
+  ScopedEnv home("HOME", (dir / "home").string());
+  ScopedEnv vstPath("VST_PATH", "");
+  const std::string system = (dir / "system").string();
+  EXPECT_EQ(VSTPluginsPath(system), "");
+  std::filesystem::create_directories(system);
+  EXPECT_EQ(VSTPluginsPath(system), system);
+  std::filesystem::create_directories(dir / "home" / ".vst");
+  EXPECT_EQ(VSTPluginsPath(system), (dir / "home" / ".vst").string());
+  ScopedEnv set("VST_PATH", "/opt/vst:/usr/local/lib/vst");
+  EXPECT_EQ(VSTPluginsPath(system), "/opt/vst");
+}
+
 }  // namespace sv
