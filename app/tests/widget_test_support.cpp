@@ -193,6 +193,24 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   return true;
 }
 
+bool HoldsWhilePumping(const std::function<bool()>& condition, int windowMs) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < windowMs) {
+    if (!condition()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTest::qSleep(2);
+  }
+  return condition();
+}
+
+bool WaitUntilSettled(const std::function<int64_t()>& value, int settleMs) {
+  return WaitFor([&] {
+    const int64_t seen = value();
+    return HoldsWhilePumping([&] { return value() == seen; }, settleMs);
+  });
+}
+
 void AnswerNextBox(const char* button, QString* seen) {
   const std::string name = button;
   auto* timer = new QTimer(qApp);

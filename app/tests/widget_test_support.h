@@ -117,6 +117,12 @@ std::filesystem::path SharedMidi(const std::string& name);
 void AnswerNextBox(const char* button, QString* seen = nullptr);
 // Waits until the condition holds, pumping events; false after the deadline.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Whether the condition stays true for windowMs while events are delivered: for checks that
+// something does not happen.
+bool HoldsWhilePumping(const std::function<bool()>& condition, int windowMs);
+// Waits until value() stays the same for settleMs (a thread that was told to hold has stopped
+// changing it); false when it never settles within seconds.
+bool WaitUntilSettled(const std::function<int64_t()>& value, int settleMs = 100);
 
 // The main window created with its views, shown, its deferred start done.
 void StartWithViews(TfSVMainWin2& window);
