@@ -213,7 +213,7 @@
     </message>
     <message id="TfSVMainWin2.btnOpenMidi">
         <source>Open MIDI, Arrangement or MP3</source>
-        <translation>MIDI, Arrangement oder MP3 öffnen</translation>
+        <translation>MIDI/Arrangement/MP3 öffnen</translation>
     </message>
     <message id="TfSVMainWin2.btnOpenMP3">
         <source>Open MP3 File</source>

@@ -217,7 +217,7 @@
     </message>
     <message id="TfSVMainWin2.btnOpenMP3">
         <source>Open MP3 File</source>
-        <translation>Ouvrir un fichier MP3</translation>
+        <translation>Ouvrir MP3</translation>
     </message>
     <message id="TfSVMainWin2.btnPlay">
         <source>Play</source>
