@@ -1,7 +1,9 @@
 #include "app/meter_widgets.h"
 
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/program_icons.h"
 #include "app/program_state.h"
@@ -107,7 +109,13 @@ void TVolumeFader::paintEvent(QPaintEvent*) {
   }
   if (db_) {
     p.drawLine(QPointF(20, 168.5), QPointF(38, 168.5));  // the -48 dB line
-    p.drawText(QRectF(0, 16, 19, 12), Qt::AlignRight | Qt::AlignVCenter, "0 dB");
+    // The label column is 19 pixels: a wider "0 dB" is narrowed to it rather than cut off.
+    const QString zero = "0 dB";
+    const double width = QFontMetricsF(f).horizontalAdvance(zero);
+    p.save();
+    if (width > 19) p.scale(19 / width, 1);
+    p.drawText(QRectF(0, 16, std::max(19.0, width), 12), Qt::AlignRight | Qt::AlignVCenter, zero);
+    p.restore();
   }
   // The gold bar from the knob down.
   PaintSlider(p, {kSlotX, kFaderTop, kFaderBottom, static_cast<double>(knobY_), kFaderBottom, 16}, glow_, true);
