@@ -97,6 +97,7 @@ void TfSVMainWin2::CreateForms() {
   CreateCommandViews();
   CreateOptionsViews();
   CreateAudioFileViews();
+  CreateTagViews();
 }
 
 void TfSVMainWin2::BuildLayout() {

@@ -55,6 +55,7 @@ class TframeOptions;
 struct TRenderOptions;
 class TStripSaveHost;
 class TMP3Player;
+class TMP3TagsForm;
 class TMyFontDialog;
 class TOverviewBox;
 class TPositionSlide;
@@ -285,6 +286,14 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   TAudioFileTab* AudioFileTab = nullptr;
   std::string OutFolder;
   bool OutFileChosen = false;
+  // ---- The channel-notes button and the MP3 tag viewer (main_window_tags.cpp) ----
+  void CreateTagViews();
+  // The note strips hidden when shown; else the loaded MP3's tags (modally) or the MIDI song's
+  // note strips.
+  void btnChannelNotesClick();
+  void RetranslateTagViews();
+  QPushButton* btnChannelNotes = nullptr;
+  TMP3TagsForm* MP3TagsForm = nullptr;
   // ---- File tab and playlists (main_window_files.cpp) ----
   // The file tab on its page and its hooks.
   void CreateFilesViews();

@@ -164,6 +164,7 @@ void TfSVMainWin2::EnableCommandStates() {
     AudioFileTab->btnNewPlay->setEnabled((song || MP3Loaded) && !LiveMode);
   }
   btnAudioFile->setEnabled(!Playing && !LiveMode);
+  if (btnChannelNotes != nullptr) btnChannelNotes->setEnabled(song || MP3Loaded);
 }
 
 bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
@@ -287,6 +288,7 @@ void TfSVMainWin2::SelectLanguage(int index) {
 void TfSVMainWin2::LanguageChanged() {
   RetranslateUi();
   RetranslateCommands();
+  RetranslateTagViews();
   UpdateStrings();
   QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
   if (vbr != nullptr && vbr->property(kTagProperty).isValid()) vbr->setCurrentIndex(vbr->property(kTagProperty).toInt());
