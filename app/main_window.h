@@ -283,7 +283,13 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   void btnFolderClick();
   void rbInMidiFolder_Click();
   void btnNewPlayClick();
+  // Writes every song of the chosen playlist into a folder the user picks (stop while playing).
+  void btnSavePlaylistAudioClick();
+  void cePlayListsOutChange(int index);
+  // The playlist write is offered for a chosen playlist of more than one entry.
+  void EnablePlaylistAudio();
   TAudioFileTab* AudioFileTab = nullptr;
+  QAction* PlayAll = nullptr;
   std::string OutFolder;
   bool OutFileChosen = false;
   // ---- The channel-notes button and the MP3 tag viewer (main_window_tags.cpp) ----

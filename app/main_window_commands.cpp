@@ -165,6 +165,7 @@ void TfSVMainWin2::EnableCommandStates() {
   }
   btnAudioFile->setEnabled(!Playing && !LiveMode);
   if (btnChannelNotes != nullptr) btnChannelNotes->setEnabled(song || MP3Loaded);
+  EnablePlaylistAudio();
 }
 
 bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {

@@ -1199,5 +1199,13 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Alle Dateien der gewählten Playlist speichern:</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Zielordner wählen</translation>
+    </message>
 </context>
 </TS>

@@ -1199,5 +1199,13 @@
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Save all files in selected Playlist:</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Select output folder</translation>
+    </message>
 </context>
 </TS>

@@ -1199,5 +1199,13 @@
         <source>Close</source>
         <translation>Cerrar</translation>
     </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Guardar todos los archivos de la lista elegida:</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Elegir la carpeta de destino</translation>
+    </message>
 </context>
 </TS>

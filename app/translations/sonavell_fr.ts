@@ -1199,5 +1199,13 @@
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Enregistrer tous les fichiers de la playlist choisie :</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Choisir le dossier de destination</translation>
+    </message>
 </context>
 </TS>

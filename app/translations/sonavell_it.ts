@@ -1199,5 +1199,13 @@
         <source>Close</source>
         <translation>Chiudi</translation>
     </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Salva tutti i file della playlist scelta:</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Scegli la cartella di destinazione</translation>
+    </message>
 </context>
 </TS>
