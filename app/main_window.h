@@ -227,6 +227,8 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   QScrollArea* ChannelsScroll;
   QWidget* layChannels;
   QLabel* laFileName;
+  QLabel* imLogo;         // the program's logo: the maker's web site
+  QLabel* imPartnerLogo;  // the SoundFont partner's logo: its web site
   QPushButton* btnChooseSF2;
   QPushButton* btnExit;
   QStackedWidget* TabControl1;

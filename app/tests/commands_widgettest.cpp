@@ -15,6 +15,7 @@
 #include "app/meter_widgets.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
+#include "app/web_links.h"
 #include "common/app_state.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
@@ -220,6 +221,25 @@ class CommandsTest : public QObject {
     const QString title = c.w.About()->windowTitle();
     QVERIFY(!title.isEmpty());
     QVERIFY2(!title.contains(' ') && !title.contains('-'), qPrintable(title));
+  }
+
+  void logosOpenTheirSites() {
+    TCommandsWindow c;
+    // Each logo opens its site as the build names it (https only), none while offline.
+    for (auto [logo, site] : {std::pair{c.w.imLogo, MakerSite()}, {c.w.imPartnerLogo, PartnerSite()}}) {
+      c.fake.Opened.clear();
+      Offline = true;
+      QTest::mouseClick(logo, Qt::LeftButton);
+      QVERIFY(c.fake.Opened.empty());
+      Offline = false;
+      QTest::mouseClick(logo, Qt::LeftButton);
+      if (site.empty()) {
+        QVERIFY2(c.fake.Opened.empty(), "the build names no site");
+      } else {
+        QCOMPARE(c.fake.Opened.size(), size_t{1});
+        QCOMPARE(c.fake.Opened[0], QUrl(QString::fromStdString(site)));
+      }
+    }
   }
 };
 
