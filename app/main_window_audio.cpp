@@ -95,7 +95,7 @@ void TfSVMainWin2::Show_txtOutFileName() {
   if (OutFileName.empty() || !AudioFileTab->rbInFolder->isChecked()) OutFileName = MidiIO ? MidiIO->Filename : MP3FileName;
   OutFileName = WithExtension(OutFileName);
   // A playlist is written into the folder chosen for it.
-  if (btnSavePlaylistAudio->isChecked() && !OutFolder.empty())
+  if (btnSavePlaylistAudio != nullptr && btnSavePlaylistAudio->isChecked() && !OutFolder.empty())
     OutFileName = (fs::path(OutFolder) / fs::path(OutFileName).filename()).string();
   AudioFileTab->txtOutFileName->setText(QString::fromStdString(OutFileName));
   DebugOut("OutFileName=" + OutFileName);
@@ -175,7 +175,7 @@ void TfSVMainWin2::cePlayListsOutChange(int index) {
 }
 
 void TfSVMainWin2::EnablePlaylistAudio() {
-  if (AudioFileTab == nullptr) return;
+  if (PlayAll == nullptr) return;
   const bool on = !LiveMode && tabFilesFrame1 != nullptr && AudioFileTab->cePlayListsOut->currentIndex() >= 0 &&
                   tabFilesFrame1->Entries().size() > 1;
   btnSavePlaylistAudio->setEnabled(on);
