@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/channel_strip.h"
 #include "app/main_arrangement_settings.h"
@@ -36,6 +37,9 @@ class IKaraokeHost;
 class TfAbout;
 class TfLyrics;
 class TfLyrics2;
+class TfSF2_Presets;
+class TfSoundFonts;
+class TPresetsTreeForm;
 class TGuiMP3Host;
 class TGuiRenderHost;
 class TID3v2;
@@ -228,6 +232,46 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   std::unique_ptr<TMyFontDialog> fontDialog_;
   std::unique_ptr<TfLyrics> lyrics_;
   std::unique_ptr<TfLyrics2> lyrics2_;
+
+ public:
+  // ---- SoundFonts: choosing them, the SoundFont and preset choosers (main_window_soundfonts.cpp) ----
+  // The choosers, the buttons beside the default SoundFont, the strips' buttons and the picker of
+  // the preset lookup.
+  void CreateSoundFontViews();
+  void btnChooseSF2Click();
+  void btnMenuSF2Click();
+  // A new default SoundFont; all: for every channel (asking when some channel has its own).
+  void ChangeDefSF2(TSf2Riff* fn, bool all);
+  // A channel's SoundFont (forChnl -1: SF2ChooserChnl); whether a preset came back.
+  bool ChangeChnlSF2(TSf2Riff* fn, int forChnl);
+  // The SoundFont of a list entry, loading it when needed (a global of the same file is taken);
+  // a file without samples stays unloaded and answers the default SoundFont.
+  TSf2Riff* LoadListedSoundFont(PSF2Files entry);
+  // Frees a SoundFont taken out of the list: every table is pointed away from it first and the
+  // channels that used it are looked up again; while a run plays it goes when the run ends.
+  void RetireSoundFont(std::unique_ptr<TSf2Riff> sf);
+  // Drops the entries whose file is gone.
+  void PruneSoundFontList();
+  // Shows a channel's SoundFont and preset on its strip and note row.
+  void ShowChannelSoundFont(int ch, RPresetDataPtr preset);
+  void ShowPresetChooser(int ch);
+  QPushButton* btnMenuSF2 = nullptr;
+  QPushButton* btnManageSFs = nullptr;
+  QHBoxLayout* laySoundFont = nullptr;  // the default SoundFont's row
+  TfSoundFonts* SoundFontChooser() const { return sfChooser_.get(); }
+  TfSF2_Presets* PresetPicker() const { return presetPicker_.get(); }
+  TPresetsTreeForm* PresetsTree() const { return presetsTree_.get(); }
+
+ private:
+  void ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all);
+  void ApplyChannelSoundFont(int ch, TSf2Riff* fn);
+  // Looks the channel's program entries (or its current preset) up again in its SoundFont chain.
+  RPresetDataPtr ReresolveChannel(int ch, bool ask);
+  void FreeRetiredSoundFonts();
+  std::unique_ptr<TfSoundFonts> sfChooser_;
+  std::unique_ptr<TfSF2_Presets> presetPicker_;
+  std::unique_ptr<TPresetsTreeForm> presetsTree_;
+  std::vector<std::unique_ptr<TSf2Riff>> retiredSoundFonts_;
 
  signals:
   // A strip's buttons: the views that choose SoundFonts, presets and effects connect to these.

@@ -342,14 +342,7 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
     return DefaultSF2Riff;
   }
   currSF2 = path;
-  if (setDef) {
-    DefaultSf2File = path;
-    DefaultSF2Riff = riff;
-    if (AltGMRiff.load() == nullptr) AltGMRiff = riff;
-    btnChooseSF2->setText(QString::fromStdString(FileNameOnly(path)));
-    ProgramSettings().WriteString(kFilesSection, "Default SoundFont", path);
-    if (!SaveProgramSettings()) DebugOut("?");
-  }
+  if (setDef) ChangeDefSF2(riff, true);
   SF2Files.AddFileToLists(path);
   looseSoundFonts_.GiveToList(riff);
   if (std::find(ExternalSoundFonts.begin(), ExternalSoundFonts.end(), path) == ExternalSoundFonts.end())
