@@ -265,7 +265,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
  private:
   void ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all);
   void ApplyChannelSoundFont(int ch, TSf2Riff* fn);
-  // Looks the channel's program entries (or its current preset) up again in its SoundFont chain.
+  // Looks the channel's program entries (or its current preset, never asking) up again in its SoundFont chain.
   RPresetDataPtr ReresolveChannel(int ch, bool ask);
   void FreeRetiredSoundFonts();
   std::unique_ptr<TfSoundFonts> sfChooser_;

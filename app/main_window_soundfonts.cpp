@@ -99,10 +99,10 @@ RPresetDataPtr TfSVMainWin2::ReresolveChannel(int ch, bool ask) {
     for (TArrProg& e : progs) e.P = PresetLookup.LookupChannelPreset(ch, e.Bank, e.Prst, ask);
     return progs[std::min<size_t>(ChnlProgIndex[c].load(), progs.size() - 1)].P;
   }
-  // Without a song nobody waits for this channel: no picker.
+  // A channel without program changes of the song asked for nothing: no picker for it.
   const RPresetDataPtr current = ChnlPresets[c].load();
   if (current == nullptr) DebugOutFmt("No Preset for channel %d", ch);
-  return PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0, ask && MidiIO);
+  return PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0, false);
 }
 
 void TfSVMainWin2::ChangeDefSF2(TSf2Riff* fn, bool all) {
