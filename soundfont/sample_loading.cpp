@@ -31,6 +31,23 @@ void TSf2Riff::OpenCache() {
   }
 }
 
+void TSf2Riff::CloseCache() {
+  std::lock_guard lock(loadMutex_);
+  AllAudio.Close();
+}
+
+void TSf2Riff::ReopenCache() {
+  std::lock_guard lock(loadMutex_);
+  AllAudio.Close();
+  OpenCache();
+}
+
+std::vector<uint8_t> TSf2Riff::ReadStoredSample(const RSampleData& s) const {
+  std::vector<uint8_t> stored(s.VXSize);
+  stored.resize(audiofileS.ReadAt(s.FileOfs0, stored.data(), stored.size()));
+  return stored;
+}
+
 // Raw frames; a read that ends early leaves the rest of the (zeroed) buffer silent.
 void TSf2Riff::LoadSampleFrames(RSampleData& s, int16_t* wave) {
   const uint64_t bytes = 2ull * s.NumSamples;

@@ -59,6 +59,14 @@ class TSf2Riff {
 
   bool IsLoaded() const { return !AllSamples.empty(); }
 
+  // The decoded-sample cache stream, closed and reopened under the sample-load lock while the
+  // cache is rebuilt (sample_cache.cpp builds it); reopening recomputes every sample's offset.
+  void CloseCache();
+  void ReopenCache();
+  bool CacheIsOpen() const { return AllAudio.IsOpen(); }
+  // The sample's data as stored in the SoundFont file (VXSize bytes at FileOfs0, less at its end).
+  std::vector<uint8_t> ReadStoredSample(const RSampleData& s) const;
+
   std::string ISNG, INAM, IPRD, ISFT, ICOP, IROM, ICRD, ICMT, IENG;
   std::string GUID;
   std::string CRC3;
