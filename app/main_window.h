@@ -18,6 +18,7 @@
 #include "app/startup_soundfonts.h"
 #include "app/view_hooks.h"
 #include "browser/follower_poster.h"
+#include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 
 class QAction;
@@ -255,6 +256,14 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   // Shows a channel's SoundFont and preset on its strip and note row.
   void ShowChannelSoundFont(int ch, RPresetDataPtr preset);
   void ShowPresetChooser(int ch);
+  // The packed SoundFont's decoded-sample cache, built under the wait popup when it is missing or
+  // older than the file (force: always); SoundFont commands and closing wait while it builds.
+  void ExtractSFVX(TSf2Riff* sfvx, bool force = false);
+  // A fresh cache and the list entry, for a packed file (opened here) or an opened SoundFont.
+  TSf2Riff* ExtractSFVXFile(const std::string& filename);
+  void ExtractValidSFVXFile(TSf2Riff* f);
+  TSf2Riff* ExtractingSF2Riff = nullptr;  // the packed SoundFont being expanded
+  TCacheBuildHooks CacheHooks;            // the build's clock and a progress observer (tests)
   QPushButton* btnMenuSF2 = nullptr;
   QPushButton* btnManageSFs = nullptr;
   QHBoxLayout* laySoundFont = nullptr;  // the default SoundFont's row

@@ -341,6 +341,7 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
     looseSoundFonts_.Free(riff);
     return DefaultSF2Riff;
   }
+  if (riff->IsVXFile) ExtractValidSFVXFile(riff);
   currSF2 = path;
   if (setDef) ChangeDefSF2(riff, true);
   SF2Files.AddFileToLists(path);
@@ -379,6 +380,7 @@ void TfSVMainWin2::FormShow() {
     SideButtonClick(b);
   }
   formShown_ = true;
+  ExtractSFVX(DefaultSF2Riff.load());
   if (ReadSettings) {
     ReadFirstShowSettings(ProgramSettings(), Settings);
     if (Settings.Fullscreen)
@@ -441,7 +443,7 @@ void TfSVMainWin2::OpenDocument(const QUrl& url) {
 
 void TfSVMainWin2::closeEvent(QCloseEvent* event) {
   // The closing runs once; a close that arrives while it runs (its waits pump events) is refused.
-  if (closed_ || closing_) {
+  if (closed_ || closing_ || ExtractingSF2Riff != nullptr) {
     closed_ ? event->accept() : event->ignore();
     return;
   }

@@ -2,6 +2,10 @@
 // entries loaded and retired, and the choosers the strips and the menu button open.
 #include <QPushButton>
 #include <QHBoxLayout>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <cmath>
+#include <filesystem>
 #include <strings.h>
 
 #include "app/gui_render_host.h"
@@ -9,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/settings_store.h"
+#include "app/wait_popup.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_chooser.h"
 #include "common/debug_out.h"
@@ -17,6 +22,7 @@
 #include "song/midi_io.h"
 #include "synth/engine_state.h"
 #include "synth/pause_event.h"
+#include "soundfont/sample_cache.h"
 
 namespace sv {
 namespace {
@@ -61,8 +67,12 @@ void TfSVMainWin2::CreateSoundFontViews() {
   laySoundFont->addWidget(btnMenuSF2);
   connect(btnChooseSF2, &QPushButton::clicked, this, [this] { btnChooseSF2Click(); });
   connect(btnMenuSF2, &QPushButton::clicked, this, [this] { btnMenuSF2Click(); });
-  connect(this, &TfSVMainWin2::soundFontRequested, this, [this](int ch) { sfChooser_->ShowForChannel(ch); });
-  connect(this, &TfSVMainWin2::presetRequested, this, [this](int ch) { ShowPresetChooser(ch); });
+  connect(this, &TfSVMainWin2::soundFontRequested, this, [this](int ch) {
+    if (ExtractingSF2Riff == nullptr) sfChooser_->ShowForChannel(ch);
+  });
+  connect(this, &TfSVMainWin2::presetRequested, this, [this](int ch) {
+    if (ExtractingSF2Riff == nullptr) ShowPresetChooser(ch);
+  });
 }
 
 void TfSVMainWin2::ShowPresetChooser(int ch) {
@@ -72,12 +82,14 @@ void TfSVMainWin2::ShowPresetChooser(int ch) {
 }
 
 void TfSVMainWin2::btnChooseSF2Click() {
+  if (ExtractingSF2Riff != nullptr) return;
   OpenSf2Dlg(DefaultSf2File, true);
   EnableTransport();
   CallHook(Views.UpdatePlayButtons);
 }
 
 void TfSVMainWin2::btnMenuSF2Click() {
+  if (ExtractingSF2Riff != nullptr) return;
   sfChooser_->ShowAsMenu(btnMenuSF2->mapToGlobal(QPoint(0, btnMenuSF2->height())));
 }
 
@@ -239,6 +251,56 @@ void TfSVMainWin2::RetireSoundFont(std::unique_ptr<TSf2Riff> sf) {
   }
   retiredSoundFonts_.push_back(std::move(sf));
   if (!Playing && !LiveMode) FreeRetiredSoundFonts();
+}
+
+void TfSVMainWin2::ExtractSFVX(TSf2Riff* sfvx, bool force) {
+  if (sfvx == nullptr || !sfvx->IsVXFile || ExtractingSF2Riff != nullptr) return;
+  if (!force && SampleCacheIsCurrent(*sfvx)) return;
+  // The live renderer loads samples of this SoundFont without the lock: it waits for the build.
+  TLiveHold hold;
+  ExtractingSF2Riff = sfvx;
+  WaitPopup->ShowMode(TWaitPopup::kExpanding, sfvx->FileName);
+  WaitPopup->raise();
+  btnExit->setEnabled(false);
+  // The popup covers the window: nothing else may start while events are processed.
+  TabControl1->setEnabled(false);
+  layTop->setEnabled(false);
+  ProcessMessages();
+  TCacheBuildHooks hooks = CacheHooks;
+  hooks.Progress = [this](int i, int count) {
+    WaitPopup->SetPercent(static_cast<int>(std::lround(i * 100.0 / count)));
+    WaitPopup->ProgressBar1->setRange(0, count);
+    WaitPopup->ProgressBar1->setValue(i);
+    if (CacheHooks.Progress) CacheHooks.Progress(i, count);
+    ProcessMessages();
+  };
+  const TCacheBuildResult result = BuildSampleCache(*sfvx, force, hooks);
+  layTop->setEnabled(true);
+  TabControl1->setEnabled(true);
+  btnExit->setEnabled(true);
+  ExtractingSF2Riff = nullptr;
+  HideAniWaitForm();
+  if (result.Status == TCacheBuild::CreateFailed || result.Status == TCacheBuild::WriteFailed) {
+    //% "Could not extract data. Reason: "
+    ShowInfoBox((qtTrId("strCouldNotExtract") + QString::fromStdString(result.Reason)).toStdString(), true);
+  } else if (result.Status == TCacheBuild::FormatError) {
+    //% " is not of correct format. Not decompressed."
+    ShowInfoBox(sfvx->FileName + qtTrId("IDS_44").toStdString(), false);
+  }
+}
+
+TSf2Riff* TfSVMainWin2::ExtractSFVXFile(const std::string& filename) {
+  TSf2Riff* riff = looseSoundFonts_.Open(filename);
+  ExtractValidSFVXFile(riff);
+  return riff;
+}
+
+void TfSVMainWin2::ExtractValidSFVXFile(TSf2Riff* f) {
+  if (f == nullptr) return;
+  // The old cache stays in use until the new one is complete.
+  ExtractSFVX(f, true);
+  SF2Files.AddFileToLists(f->FileName);
+  looseSoundFonts_.GiveToList(f);
 }
 
 void TfSVMainWin2::FreeRetiredSoundFonts() {

@@ -15,6 +15,7 @@
 #include "app/startup_soundfonts.h"
 #include "common/debug_out.h"
 #include "song/midi_io.h"
+#include "soundfont/sample_cache.h"
 #include "soundfont/soundfont_list.h"
 
 namespace sv {
@@ -146,6 +147,10 @@ void TfSoundFonts::ApplySoundFontChoice() {
     path = entry->FName;
     sf = main_.LoadListedSoundFont(entry);
     if (sf == nullptr) return;
+    if (sf->IsVXFile && !SampleCacheIsCurrent(*sf)) {
+      if (!SoundFontsAsMenu) hide();
+      main_.ExtractSFVX(sf);
+    }
   }
   DebugOut("new fn=" + path);
   DebugOut("new default: " + sf->FileName);

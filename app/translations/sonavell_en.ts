@@ -455,5 +455,13 @@
         <source>Open ...</source>
         <translation>Open ...</translation>
     </message>
+    <message id="strCouldNotExtract">
+        <source>Could not extract data. Reason: </source>
+        <translation>Could not extract data. Reason: </translation>
+    </message>
+    <message id="IDS_44">
+        <source> is not of correct format. Not decompressed.</source>
+        <translation> is not of correct format. Not decompressed.</translation>
+    </message>
 </context>
 </TS>
