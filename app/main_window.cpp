@@ -21,6 +21,7 @@
 #include "app/meter_widgets.h"
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
+#include "browser/files_tab_host.h"
 #include "browser/font_dialog.h"
 #include "browser/lyrics_form.h"
 #include "browser/lyrics_form2.h"
@@ -78,6 +79,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(pa
 TfSVMainWin2::~TfSVMainWin2() {
   if (MP3View == &mp3LengthView_) MP3View = nullptr;
   StopPlayback();
+  DestroyFilesViews();
   FreeChannelStrips();
   MidiIO.reset();
   ReleaseSoundFonts();
@@ -89,6 +91,7 @@ TfSVMainWin2::~TfSVMainWin2() {
 void TfSVMainWin2::CreateForms() {
   about_ = std::make_unique<TfAbout>(*env_.Version, env_.OpenUrl, this);
   fAbout = about_.get();
+  CreateFilesViews();
   CreateKaraokeViews();
   CreateSoundFontViews();
 }
@@ -306,6 +309,10 @@ void TfSVMainWin2::BuildTransport() {
   auto* bpmCaption = new QLabel("BPM", layTransport);
   laMode = new QLabel(layTransport);
   laMode->setObjectName("laMode");
+  txtTrackNum = new QLabel("0000", layTransport);
+  txtTrackNum->setObjectName("txtTrackNum");
+  progress->addWidget(txtTrackNum);
+  progress->addSpacing(8);
   progress->addWidget(txtPosition);
   progress->addWidget(PositionSlide, 1);
   progress->addWidget(txtLength);

@@ -21,7 +21,9 @@
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 
+class QAbstractButton;
 class QAction;
+class QCheckBox;
 class QHBoxLayout;
 class QKeySequence;
 class QLabel;
@@ -43,6 +45,7 @@ class TfSoundFonts;
 class TPresetsTreeForm;
 class TGuiMP3Host;
 class TGuiRenderHost;
+class IFilesTabHost;
 class TID3v2;
 class TLedMeter;
 class TMP3Player;
@@ -51,6 +54,7 @@ class TOverviewBox;
 class TPositionSlide;
 class TRender;
 class TWaitPopup;
+class TtabFilesFrame;
 
 // The pages of the tab stack, as the settings number them.
 enum TMainTab : int {
@@ -215,6 +219,19 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   QSystemTrayIcon* TrayIcon;
   bool TrayIconAdded = false;
   QString NoFileText;
+
+  // ---- File tab and playlists (main_window_files.cpp) ----
+  // The file tab on its page, its hooks, and the options' two list-play boxes.
+  void CreateFilesViews();
+  void DestroyFilesViews();  // before the window's own controls go
+  TtabFilesFrame* tabFilesFrame1 = nullptr;
+  QLabel* txtTrackNum = nullptr;  // the list row of the song
+  // The options' "Always play file after opened" (Options "Playlist Auto Play") and "repeat all".
+  QCheckBox* cbAutoPlay = nullptr;
+  QCheckBox* cbRepeatAll = nullptr;
+  // The audio tab's toggle that writes the whole playlist (set when that tab exists).
+  QAbstractButton* btnSavePlaylistAudio = nullptr;
+  std::unique_ptr<IFilesTabHost> FilesTabHost;
 
   // ---- Karaoke windows (main_window_karaoke.cpp) ----
   // The font dialog and both karaoke windows, their panels in the lyrics tab, their hooks.

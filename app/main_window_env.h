@@ -15,12 +15,19 @@
 
 namespace sv {
 
+// What a dialog chooses: one file, several files, or a folder.
+enum class TDialogKind { OpenFile, OpenFiles, Folder };
+
 struct TOpenDialogRequest {
   QString Title;
   QString Folder;
   QString Filter;  // Qt filter text: "Name (*.a *.b);;Other (*.c)"
+  TDialogKind Kind = TDialogKind::OpenFile;
+  QString SelectedFilter;  // the filter shown first (empty: the first)
+  QString AcceptLabel;     // the OK button's text (empty: the dialog's own)
 };
-// The chosen file, or an empty text when the dialog was cancelled.
+// The chosen file or folder (several files one a line), or an empty text when the dialog was
+// cancelled.
 using TOpenDialog = std::function<QString(const TOpenDialogRequest&)>;
 
 // Starts a program with its arguments in a working folder, detached, without a shell; false when

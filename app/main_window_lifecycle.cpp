@@ -1,7 +1,6 @@
 // The main window's life: creation, the first show, the main timer's deferred start, closing.
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -25,6 +24,7 @@
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
+#include "app/select_folder_dlg.h"
 #include "app/settings_store.h"
 #include "app/version_update.h"
 #include "common/app_state.h"
@@ -78,9 +78,7 @@ TSf2Riff* OpenSoundFontOf(const std::string& path) {
 TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments) {
   TMainWindowEnv env;
   env.Arguments = arguments;
-  env.OpenDialog = [](const TOpenDialogRequest& r) {
-    return QFileDialog::getOpenFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
-  };
+  env.OpenDialog = [](const TOpenDialogRequest& r) { return RunFileDialog(fSVMainWin2, r); };
   env.Version = std::make_shared<TVersionCheck>(DefaultVersionCheckConfig());
   env.EncoderLoaders = DefaultEncoderLoaders();
   env.ShiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
@@ -391,6 +389,7 @@ void TfSVMainWin2::FormShow() {
       resize(Settings.WinWidth, height());
   }
   IsFullScreen = windowState().testFlag(Qt::WindowFullScreen);
+  CallHook(Views.FileTabInit);
   MainTimerTag = 2;
   MainTimer1->start();
 }
@@ -429,6 +428,7 @@ void TfSVMainWin2::DeferredStart() {
   } else {
     LoadMainEffectSettings();
   }
+  CallHook(Views.FileTabFindMidiFileSource);
   if (ShowVersionInfo) {
     OpenDocument(VersionNotesDocument({DataPath, ProgramFolder(), MakerSite(), Offline}));
     ShowVersionInfo = false;
@@ -491,6 +491,7 @@ bool TfSVMainWin2::SaveArrExecute() {
 void TfSVMainWin2::FormClose() {
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
+  CallHook(Views.FileTabClose);
   StopPlayback();
   try {
     WriteSettings();
@@ -531,6 +532,7 @@ void TfSVMainWin2::WriteSettings() {
   if (!Settings.wsMaximized && !Settings.Fullscreen) Settings.WinWidth = width();
   Settings.StandardSf2File = AltGMRiff.load() != nullptr ? AltGMRiff.load()->FileName : std::string();
   Settings.SF2Path = SF2Path;
+  CallHook(Views.FileTabWriteSettings, Settings);
   TIniFile& ini = ProgramSettings();
   WriteClosingSettings(Settings, ini);
   WriteExternalSoundFonts(ExternalSoundFonts, ini);

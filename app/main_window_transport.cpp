@@ -193,10 +193,11 @@ void TfSVMainWin2::StopPlayback() {
   CallHook(Views.UpdatePlayButtons);
 }
 
-void TfSVMainWin2::RenderEnded(bool) {
+void TfSVMainWin2::RenderEnded(bool toFile) {
   renderEnded_ = true;
   MainTimerTag = 1;
   MainTimer1->start();
+  if (toFile) CallHook(Views.FileTabFileWritten);
 }
 
 void TfSVMainWin2::PlayThreadTerminated() {

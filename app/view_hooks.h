@@ -33,6 +33,10 @@ struct TViewHooks {
   std::function<void(const std::string& file, const QString& length)> FileTabSetDuration;
   std::function<void()> FileTabFindMidiFileSource;
   std::function<void(bool on)> FileTabEnableItems;
+  std::function<void()> FileTabInit;        // the first show, after the settings were read
+  std::function<void()> FileTabClose;       // the closing: list play ends, changes may be saved
+  std::function<void(struct TMainSettings& settings)> FileTabWriteSettings;  // the tab's values
+  std::function<void()> FileTabFileWritten;  // a song was written to a file: the tree is rebuilt
 
   // The karaoke windows.
   std::function<void()> KaraokeCreateLyrics;

@@ -5,6 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
 
 bash "$top/scripts/setup.sh" --build-dir "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j"$jobs")

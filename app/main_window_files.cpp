@@ -1,0 +1,142 @@
+// The file tab in the main window: its frame on the files page, the hooks the loader and the
+// transport call, the options' list-play boxes, and what the tab asks of the window.
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "browser/files_tab_frame.h"
+#include "browser/files_tab_host.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+#include "synth/sequencer.h"
+
+namespace sv {
+namespace {
+
+class TWindowFilesHost : public IFilesTabHost {
+ public:
+  explicit TWindowFilesHost(TfSVMainWin2& w) : w_(w) {}
+
+  std::string LoadedSong() const override {
+    if (MidiIO) return MidiIO->Filename;
+    return MP3Loaded ? MP3FileName : std::string();
+  }
+  bool SongPlaying() const override { return Playing.load(); }
+  bool ReadMidiFile(const std::string& path) override { return w_.ReadMidiFile(path); }
+  void StopPlayback() override { w_.StopPlayback(); }
+  void PlaySong(bool toFile) override { w_.btnPlayClick(toFile); }
+  void PressStop() override { w_.btnStopClick(); }
+  QString LengthText() const override { return w_.txtLength->text(); }
+  void ShowTrackNumber(int number) override { w_.txtTrackNum->setText(QString::asprintf("%.4d", number)); }
+  void SetPrevSongEnabled(bool on) override { w_.PlayPrev->setEnabled(on); }
+  bool AutoPlay() const override { return w_.cbAutoPlay->isChecked(); }
+  bool RepeatAll() const override { return w_.cbRepeatAll->isChecked(); }
+  void SetListPlayBoxesEnabled(bool on) override {
+    w_.cbAutoPlay->setEnabled(on);
+    w_.cbRepeatAll->setEnabled(on);
+  }
+  bool SavePlaylistAudio() const override { return w_.btnSavePlaylistAudio != nullptr && w_.btnSavePlaylistAudio->isChecked(); }
+  void ReleaseSavePlaylistAudio() override {
+    if (w_.btnSavePlaylistAudio != nullptr) w_.btnSavePlaylistAudio->setChecked(false);
+  }
+  QString OpenDialog(const TOpenDialogRequest& request) override {
+    return w_.Env().OpenDialog ? w_.Env().OpenDialog(request) : QString();
+  }
+  void ProcessMessages() override { TfSVMainWin2::ProcessMessages(); }
+
+ private:
+  TfSVMainWin2& w_;
+};
+
+}  // namespace
+
+void TfSVMainWin2::CreateFilesViews() {
+  // The options' list-play boxes (until the options frame holds them).
+  auto* listPlay = new QGroupBox(Tabs[kTabOptions]);
+  listPlay->setObjectName("gbListPlay");
+  auto* boxes = new QVBoxLayout(listPlay);
+  cbAutoPlay = new QCheckBox(listPlay);
+  cbAutoPlay->setObjectName("cbAutoPlay");
+  //% "Always play file after opened"
+  cbAutoPlay->setText(qtTrId("TframeOptions.cbAutoPlay"));
+  cbRepeatAll = new QCheckBox(listPlay);
+  cbRepeatAll->setObjectName("cbRepeatAll");
+  //% "When playing a Playlist or Explorer list: repeat all  files"
+  cbRepeatAll->setText(qtTrId("TframeOptions.cbRepeatAll"));
+  boxes->addWidget(cbAutoPlay);
+  boxes->addWidget(cbRepeatAll);
+  auto* optionsPage = Tabs[kTabOptions]->layout() != nullptr ? Tabs[kTabOptions]->layout() : new QVBoxLayout(Tabs[kTabOptions]);
+  optionsPage->addWidget(listPlay);
+  if (auto* column = qobject_cast<QVBoxLayout*>(optionsPage)) column->addStretch();
+  cbAutoPlay->setChecked(Settings.PlaylistAutoPlay);
+  connect(cbAutoPlay, &QCheckBox::toggled, this, [this](bool on) { Settings.PlaylistAutoPlay = on; });
+
+  FilesTabHost = std::make_unique<TWindowFilesHost>(*this);
+  tabFilesFrame1 = new TtabFilesFrame(*FilesTabHost, Tabs[kTabFiles]);
+  auto* page = new QVBoxLayout(Tabs[kTabFiles]);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(tabFilesFrame1);
+  UpdateMinimumSize();
+
+  TtabFilesFrame* tab = tabFilesFrame1;
+  Views.FileTabListSource = [tab] { return tab->FileSource != fsNone; };
+  Views.FileTabStopAll = [tab] { tab->StopAll(); };
+  Views.FileTabCanPlayNext = [tab] { return tab->CanPlayNext(); };
+  Views.FileTabCanPlayPrev = [tab] { return tab->CanPlayPrev(); };
+  Views.FileTabPlayFromList = [tab] { return tab->PlayFromList(); };
+  Views.FileTabPlayNextSong = [tab] { return tab->PlayNextSong(); };
+  Views.FileTabPlayPrevSong = [tab] {
+    tab->PlayPrevSong();
+    return true;
+  };
+  Views.FileTabSetDuration = [tab](const std::string& file, const QString& length) { tab->SetDuration(file, length); };
+  Views.FileTabFindMidiFileSource = [tab] { tab->FindMidiFileSource(true); };
+  Views.FileTabEnableItems = [tab](bool on) {
+    tab->EnableItems(on);
+    tab->PlayFiles->setChecked(false);
+    tab->PlayListFiles->setChecked(false);
+  };
+  Views.FileTabInit = [this, tab] {
+    tab->TopDir = Settings.TopFolder;
+    tab->SelDir = Settings.SelectedFolder;
+    tab->ExpFileSortMode = FileSortOf(Settings.ExplorerFileSortMode);
+    tab->PListFileSortMode = FileSortOf(Settings.PlaylistFileSortMode);
+    tab->Init(Settings.Playlist, Settings.PlaylistFile);
+  };
+  Views.FileTabClose = [tab] {
+    tab->FileSource = fsNone;
+    tab->ConfirmSavePlaylist();
+    tab->Close();
+  };
+  Views.FileTabWriteSettings = [tab](TMainSettings& s) {
+    tab->WriteSettings(s.TopFolder, s.SelectedFolder, s.Playlist, s.PlaylistFile, s.ExplorerFileSortMode, s.PlaylistFileSortMode);
+  };
+  Views.FileTabFileWritten = [tab] { tab->JamShellChangeNotifier1Change(); };
+}
+
+void TfSVMainWin2::DestroyFilesViews() {
+  // The hooks reach the tab: they go first.
+  Views.FileTabListSource = nullptr;
+  Views.FileTabStopAll = nullptr;
+  Views.FileTabCanPlayNext = nullptr;
+  Views.FileTabCanPlayPrev = nullptr;
+  Views.FileTabPlayFromList = nullptr;
+  Views.FileTabPlayNextSong = nullptr;
+  Views.FileTabPlayPrevSong = nullptr;
+  Views.FileTabSetDuration = nullptr;
+  Views.FileTabFindMidiFileSource = nullptr;
+  Views.FileTabEnableItems = nullptr;
+  Views.FileTabInit = nullptr;
+  Views.FileTabClose = nullptr;
+  Views.FileTabWriteSettings = nullptr;
+  Views.FileTabFileWritten = nullptr;
+  delete tabFilesFrame1;
+  tabFilesFrame1 = nullptr;
+}
+
+}  // namespace sv

@@ -1,0 +1,276 @@
+#pragma once
+// TtabFilesFrame: the file tab. Its left half is the explorer (the folder tree below the top
+// folder, eight path buttons and the list of the selected folder's songs with check marks), its
+// right half the open playlist; along the bottom the two list-play buttons, "Play checked only"
+// and the playlist's in-list search. The explorer lives in files_tab_frame.cpp, the playlists in
+// files_tab_playlists.cpp and the play order in files_tab_play_order.cpp.
+#include <QFrame>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/file_lists.h"
+#include "browser/list_grids.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileSystemWatcher;
+class QGroupBox;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sv {
+
+class IFilesTabHost;
+class TDurationReader;
+class TfFilesFound;
+
+class TtabFilesFrame : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit TtabFilesFrame(IFilesTabHost& host, QWidget* parent = nullptr);
+  ~TtabFilesFrame() override;
+
+  // ---- State ----
+  std::array<QPushButton*, 8> PathButtons{};
+  std::string TopDir;  // the tree's top folder
+  std::string SelDir;  // the folder selected in the tree
+  QString strPlaying;  // "Playing ..." in the current language
+  TFileSort ExpFileSortMode = sAtoZ;
+  TFileSort PListFileSortMode = sAtoZ;
+  TFileSource FileSource = fsNone;
+  TFileSource wasClicked = fsNone;
+  int PlayList = -1;                   // index in PlayLists of the open playlist
+  std::vector<std::string> PlayLists;  // the playlist file names of the data folder (".plst")
+  TExplData ExplData;                  // the explorer list, one record a row
+  bool PlayListChanged = false;
+
+  // The open playlist's entries in display order, and their paths.
+  const std::vector<TPlaylistEntry>& Entries() const { return entries_; }
+  std::vector<std::string> PlaylistFiles() const;
+
+  // ---- Explorer ----
+  // Start-up: the playlists of the data folder (pl opened, its entry plitem selected), the tree
+  // of TopDir with SelDir selected, the last song's row.
+  void Init(const std::string& pl, const std::string& plitem);
+  void UpdateFolderList();
+  // Selects the tree item of the path below node, loading the branch along the path.
+  bool FindTreeItem(QTreeWidgetItem* node, const std::string& path);
+  // Loads three levels of subfolders below the item.
+  void DirSearch(const std::string& path, QTreeWidgetItem* item);
+  void FileSearch(const std::string& dir);
+  void SortExplorerFiles();
+  void UpdatePathButtons();
+  void ClearExplorerChecks();
+  // The path of a tree item (Qt::UserRole).
+  static std::string ItemPath(const QTreeWidgetItem* item);
+  // Selects a song file's folder in the tree and its row in the explorer (the search's reveal).
+  void ShowFileInExplorer(const std::string& path);
+
+  // ---- Playlists ----
+  void ReadPlaylist();
+  void SortPlaylistFiles();
+  bool ConfirmSavePlaylist();
+  void EnableItems(bool how);
+  void btnSaveListClick();
+  // A new playlist is being named.
+  bool NamingPlaylist() const { return naming_; }
+  // Appends songs (those that can be listed) with their dates and lengths read in the background;
+  // false when none was added.
+  bool AddToPlaylist(const std::vector<std::string>& paths);
+  // The audio tab's chooser chose the playlist of that index.
+  void SelectPlaylistFromOut(int index);
+  // Writes the settings the tab owns: folders (when they exist), playlist and entry, sort modes.
+  void WriteSettings(std::string& topFolder, std::string& selectedFolder, std::string& playlist, std::string& playlistFile,
+                     int& explorerSort, int& playlistSort) const;
+
+  // ---- Play order ----
+  void FindMidiFileSource(bool select);
+  void StopAll();
+  bool PlayFromList();
+  bool PlayNextSong();
+  void PlayPrevSong();
+  bool CanPlayNext();
+  bool CanPlayPrev();
+  void CanPlayPrevNext(bool& prev, bool& next);
+  void InitPlayFromPlaylist();
+  void SetDuration(const std::string& fn, const QString& dur);
+
+  // ---- Closing ----
+  // Ends the background work: the length reads and a running search, waiting for both.
+  void Close();
+
+  // ---- Controls ----
+  QTreeWidget* TreeView1;
+  QFrame* Panel1;
+  QLabel* laExplorer;
+  QPushButton* btnFolder;
+  QPushButton* B1;  // the first path button; the others are PathButtons[1..7]
+  QLabel* laX;
+  QPushButton* btnFindFiles;
+  TListGrid* ExplGrid;
+  QFrame* GlowExplorer;
+  QFrame* PopFileName;
+  QLabel* laFileName;
+  QTimer* Timer1;
+  int Timer1Tag = 0;
+  QTimer* Timer2;
+  QFileSystemWatcher* JamShellChangeNotifier1;
+  QPushButton* btnAddChecked;  // "> > >"
+
+  QGroupBox* gbPlaylist;
+  QComboBox* cePlayLists;
+  QLineEdit* edNewPList;
+  QPushButton* btnNewPlaylist;
+  QPushButton* btnDelPlaylist;
+  QPushButton* btnAcceptNew;
+  QPushButton* btnCancelNew;
+  QPushButton* btnSaveList;
+  TListGrid* sgMidiFiles;
+  QFrame* GlowPlaylist;
+  QPushButton* btnAddFile;
+  QAction* RemoveFile;
+  QAction* RemoveAll;
+  QToolButton* btnRemFile;
+  QToolButton* btnRemoveAll;
+  QPushButton* btnUp;
+  QPushButton* btnDown;
+
+  QAction* PlayFiles;
+  QAction* PlayListFiles;
+  QToolButton* btnPlayExplorer;
+  QToolButton* btnPlayList;
+  QCheckBox* cbPlayCheckedOnly;
+  QLineEdit* edSearchFor;
+  QPushButton* btnPrevFound;
+  QPushButton* btnNextFound;
+  QPushButton* btnClear;
+
+  TExplorerModel* ExplModel() const { return explModel_; }
+  TPlaylistModel* PlaylistModel() const { return plModel_; }
+  TfFilesFound* FilesFound() const { return filesFound_.get(); }
+  TDurationReader& Durations() { return *durations_; }
+  // The glows that mark the active list.
+  bool ExplorerGlows() const { return explorerGlow_; }
+  bool PlaylistGlows() const { return playlistGlow_; }
+  // Rebuilds caused by change notifications (and written files) so far.
+  int Rebuilds() const { return rebuilds_; }
+
+  // ---- Handlers ----
+  void TreeView1Change();
+  void ExpandFolderNode(QTreeWidgetItem* item);
+  void B1Click(int button);
+  void btnFolderClick();
+  void btnSearchMidiClick();
+  void ExplGridCellClick(int column, int row, bool ctrl);
+  void ExplGridHeaderClick(int column);
+  void ExplGridCellDblClick(int row);
+  void Timer1Timer();
+  void Timer2Timer();
+  // A change notification, or a song written to a file: the tree is rebuilt 100 ms later.
+  void JamShellChangeNotifier1Change();
+
+  void cePlayListsChange();
+  void btnNewPlaylistClick();
+  void btnAcceptNewClick();
+  void btnCancelNewClick();
+  void btnDelPlaylistClick();
+  void btnAddFileClick();
+  void btnAddCheckedlToPlaylistClick();
+  void btnRemFileClick();
+  void RemoveAllExecute();
+  void btnUpClick();
+  void btnDownClick();
+  void sgMidiFilesCellClick(int row);
+  void sgMidiFilesCellDblClick(int row);
+  void sgMidiFilesHeaderClick(int column);
+  void edSearchForChange();
+  void btnNextFoundClick();
+  void btnPrevFoundClick();
+  void btnClearClick();
+
+  void PlayFilesExecute();
+  void PlayListFilesExecute();
+  void cbPlayCheckedOnlyChange();
+  // The enabled states that follow the lists and the transport (the actions' update step).
+  void UpdateActions();
+
+ signals:
+  // The playlist chooser's items or index changed (the audio tab's chooser mirrors them).
+  void playlistsChanged(const QStringList& names, int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildExplorer();
+  void BuildPlaylist();
+  QHBoxLayout* BuildBottomRow();
+  void RetranslateUi();
+  QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& path, int height);
+  void WatchFolder(const std::string& path);
+  void SetGlows(bool explorer, bool playlist);
+  void StoreRowAndDeselect(TListGrid* grid);
+  void RestoreTaggedRow(TListGrid* grid, int count);
+  void SetListPlayBoxesFromExplorer();
+  void EndListPlay();
+  void ReleaseToggles();
+  std::vector<bool> ExplorerChecks() const;
+  int ExplorerRowOf(const std::string& path) const;
+  int FirstEntryOf(const std::string& path) const;
+  int LastEntryOf(const std::string& path) const;
+  bool SameAsLoaded(const std::string& path) const;
+  // Whether the active list has a next (previous) song.
+  bool CanStep(bool next);
+  // Opens the list's song; false when another song ended up loaded.
+  bool LoadSong(const std::string& path);
+  void StartNormalPlayback();
+
+  // Playlists.
+  void MirrorPlaylists();
+  void SetChooser(const std::vector<std::string>& names, int index);
+  std::string PlaylistPath(int index) const;
+  void ChangeEntries(const std::function<void()>& change);
+  TPlaylistEntry NewEntry(const std::string& path);
+  void ReadLength(TPlaylistEntry& entry);
+  void LengthRead(uint64_t key, uint32_t seconds);
+  void LengthsDone();
+  void ShowSortedEntries(int selectRow);
+  void SelectEntry(int row);
+  void SetArrowsFor(int row);
+  void EditedPlaylist();
+  void ShowLeftOut(const std::vector<std::string>& paths);
+  void UpdateHits();
+  void SetNaming(bool on);
+  // The name field's keys: Escape cancels, Enter accepts, other keys set "Accept".
+  bool NamingKeyPress(QKeyEvent* event);
+
+  IFilesTabHost& host_;
+  std::vector<TPlaylistEntry> entries_;
+  uint64_t nextEntryId_ = 1;
+  TExplorerModel* explModel_;
+  TPlaylistModel* plModel_;
+  std::unique_ptr<TDurationReader> durations_;
+  std::unique_ptr<TfFilesFound> filesFound_;
+  bool naming_ = false;
+  bool listLoading_ = false;  // the tab itself opens a song of its lists
+  bool itemsEnabled_ = true;  // EnableItems' last state: false while a list plays
+  bool explorerGlow_ = false;
+  bool playlistGlow_ = false;
+  bool rebuilding_ = false;
+  int rebuilds_ = 0;
+};
+
+}  // namespace sv

@@ -1,0 +1,389 @@
+// The file tab's play order: which list the loaded song belongs to, the two list-play commands,
+// the next and previous songs, the double-clicks that open one song, and the actions' states.
+#include <QAction>
+#include <QCheckBox>
+#include <QToolButton>
+#include <utility>
+
+#include "browser/files_tab_frame.h"
+#include "browser/files_tab_host.h"
+
+namespace sv {
+
+bool TtabFilesFrame::SameAsLoaded(const std::string& path) const {
+  const std::string loaded = host_.LoadedSong();
+  return !loaded.empty() && SameFileName(loaded, path);
+}
+
+bool TtabFilesFrame::LoadSong(const std::string& path) {
+  // The stop that opening presses must not end the list play the tab is running.
+  const bool was = std::exchange(listLoading_, true);
+  host_.ReadMidiFile(path);
+  listLoading_ = was;
+  if (!SameAsLoaded(path)) return false;
+  // The MIDI loader ends by finding the song; an MP3 load does not.
+  FindMidiFileSource(true);
+  return true;
+}
+
+void TtabFilesFrame::StartNormalPlayback() { host_.PlaySong(false); }
+
+void TtabFilesFrame::ReleaseToggles() {
+  PlayFiles->setChecked(false);
+  PlayListFiles->setChecked(false);
+}
+
+void TtabFilesFrame::EndListPlay() {
+  host_.SetPrevSongEnabled(false);
+  ReleaseToggles();
+}
+
+void TtabFilesFrame::FindMidiFileSource(bool select) {
+  const std::string loaded = host_.LoadedSong();
+  if (loaded.empty()) return;
+  bool inExplorer = false, inPlaylist = false;
+  if (!SelDir.empty() && CleanPath(FolderOf(loaded)) == CleanPath(SelDir)) {
+    const int row = ExplorerRowOf(loaded);
+    if (row >= 0) {
+      inExplorer = true;
+      if (select) ExplGrid->SelectRow(row);
+    }
+  }
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (SameFileName(entries_[i].Path, loaded)) {
+      inPlaylist = true;
+      if (select) SelectEntry(static_cast<int>(i));
+    }
+  if (explorerGlow_ && inExplorer)
+    FileSource = fsExplorerList;
+  else if (playlistGlow_ && inPlaylist)
+    FileSource = fsPlayList;
+  else if (inExplorer)
+    FileSource = fsExplorerList;
+  else if (inPlaylist)
+    FileSource = fsPlayList;
+  else
+    FileSource = fsNone;
+  if (!select) return;
+  switch (FileSource) {
+    case fsNone:
+      SetGlows(false, false);
+      break;
+    case fsExplorerList:
+      SetGlows(true, false);
+      StoreRowAndDeselect(sgMidiFiles);
+      break;
+    case fsPlayList:
+      StoreRowAndDeselect(ExplGrid);
+      SetGlows(false, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void TtabFilesFrame::StopAll() {
+  if (listLoading_) return;
+  FileSource = fsNone;
+  ReleaseToggles();
+}
+
+bool TtabFilesFrame::PlayFromList() {
+  const bool go = (FileSource == fsPlayList && (PlayListFiles->isChecked() || host_.SavePlaylistAudio())) ||
+                  ((FileSource == fsExplorerList || FileSource == fsExplorerList1) && PlayFiles->isChecked());
+  if (!go) ReleaseToggles();
+  return go;
+}
+
+bool TtabFilesFrame::PlayNextSong() {
+  if (FileSource == fsNone) return false;
+  bool advance = true;
+  if (FileSource == fsExplorerList1) {
+    FileSource = fsExplorerList;
+    advance = false;
+  }
+  if (host_.LoadedSong().empty()) return false;
+  const bool repeat = host_.RepeatAll();
+  int row = -1;
+  if (FileSource == fsPlayList) {
+    int i = FirstEntryOf(host_.LoadedSong());
+    if (i < 0) {
+      FileSource = fsNone;
+      EndListPlay();
+      return false;
+    }
+    // A song that does not open is passed over, once round the list at most.
+    for (int tries = 0;; ++tries) {
+      const int count = static_cast<int>(entries_.size());
+      if (tries >= count) {
+        EndListPlay();
+        return false;
+      }
+      if (i >= count - 1) {
+        if (!repeat) {
+          EndListPlay();
+          return false;
+        }
+        i = -1;
+      }
+      ++i;
+      SelectEntry(i);
+      host_.SetPrevSongEnabled(repeat || i > 0);
+      if (host_.SongPlaying()) host_.StopPlayback();
+      if (LoadSong(entries_[static_cast<size_t>(i)].Path)) break;
+    }
+    SetDuration(entries_[static_cast<size_t>(i)].Path, host_.LengthText());
+    row = i;
+  } else {
+    const int i = ExplorerRowOf(host_.LoadedSong());
+    if (i < 0) {
+      FileSource = fsNone;
+      EndListPlay();
+      return false;
+    }
+    int e = advance ? -1 : ExplGrid->SelectedRow();
+    int from = i;
+    for (int tries = 0;; ++tries) {
+      if (tries >= static_cast<int>(ExplData.size())) {
+        EndListPlay();
+        return false;
+      }
+      if (e < 0 || e >= static_cast<int>(ExplData.size())) {
+        e = NextExplorerIndex(from, ExplorerChecks(), cbPlayCheckedOnly->isChecked(), repeat);
+        if (e == from) {
+          EndListPlay();
+          return false;
+        }
+      }
+      ExplGrid->SelectRow(e);
+      host_.SetPrevSongEnabled(repeat || e > 0);
+      FileSource = fsNone;
+      if (host_.SongPlaying()) host_.StopPlayback();
+      if (LoadSong(ExplData[static_cast<size_t>(e)].FullPath())) break;
+      from = e;
+      e = -1;
+    }
+    row = e;
+  }
+  host_.PlaySong(FileSource == fsPlayList && host_.SavePlaylistAudio());
+  host_.ShowTrackNumber(row + 1);
+  UpdateActions();
+  return true;
+}
+
+void TtabFilesFrame::PlayPrevSong() {
+  if (host_.LoadedSong().empty() || FileSource == fsNone) return;
+  const bool repeat = host_.RepeatAll();
+  if (FileSource == fsPlayList) {
+    int i = FirstEntryOf(host_.LoadedSong());
+    if (i < 0) {
+      FileSource = fsNone;
+      EndListPlay();
+      return;
+    }
+    if (i > 0) {
+      --i;
+    } else if (!repeat) {
+      EndListPlay();
+      return;
+    } else {
+      i = static_cast<int>(entries_.size()) - 1;
+    }
+    SelectEntry(i);
+    host_.SetPrevSongEnabled(i > 0 || repeat);
+    host_.StopPlayback();
+    if (!LoadSong(entries_[static_cast<size_t>(i)].Path)) {
+      EndListPlay();
+      return;
+    }
+    SetDuration(entries_[static_cast<size_t>(i)].Path, host_.LengthText());
+    StartNormalPlayback();
+    host_.ShowTrackNumber(i + 1);
+    return;
+  }
+  if (FileSource != fsExplorerList && FileSource != fsExplorerList1) return;
+  const int n = ExplorerRowOf(host_.LoadedSong());
+  if (n < 0) {
+    FileSource = fsNone;
+    EndListPlay();
+    return;
+  }
+  const int a = PrevExplorerIndex(n, ExplorerChecks(), cbPlayCheckedOnly->isChecked(), repeat);
+  if (a == n) {
+    EndListPlay();
+    return;
+  }
+  ExplGrid->SelectRow(a);
+  host_.SetPrevSongEnabled(a > 0 || repeat);
+  FileSource = fsNone;
+  host_.StopPlayback();
+  FileSource = fsExplorerList;
+  if (!LoadSong(ExplData[static_cast<size_t>(a)].FullPath())) {
+    EndListPlay();
+    return;
+  }
+  StartNormalPlayback();
+  host_.ShowTrackNumber(a + 1);
+}
+
+bool TtabFilesFrame::CanPlayNext() { return CanStep(true); }
+bool TtabFilesFrame::CanPlayPrev() { return CanStep(false); }
+
+bool TtabFilesFrame::CanStep(bool next) {
+  if (host_.LoadedSong().empty()) return false;
+  if (FileSource == fsNone) FindMidiFileSource(true);
+  const bool repeat = host_.RepeatAll();
+  if (FileSource == fsExplorerList) {
+    const int i = ExplorerRowOf(host_.LoadedSong());
+    if (i < 0) return false;
+    const std::vector<bool> checks = ExplorerChecks();
+    const bool only = cbPlayCheckedOnly->isChecked();
+    return (next ? NextExplorerIndex(i, checks, only, repeat) : PrevExplorerIndex(i, checks, only, repeat)) != i;
+  }
+  if (FileSource == fsPlayList) {
+    const int i = FirstEntryOf(host_.LoadedSong());
+    return i >= 0 && (repeat || (next ? i < static_cast<int>(entries_.size()) - 1 : i > 0));
+  }
+  return false;
+}
+
+void TtabFilesFrame::CanPlayPrevNext(bool& prev, bool& next) {
+  prev = next = false;
+  const std::string loaded = host_.LoadedSong();
+  if (loaded.empty()) return;
+  const bool repeat = host_.RepeatAll();
+  const int row = ExplorerRowOf(loaded);
+  if ((FileSource == fsNone || FileSource == fsExplorerList) && row >= 0) {
+    ExplGrid->SelectRow(row);
+    FileSource = fsExplorerList;
+    const std::vector<bool> checks = ExplorerChecks();
+    prev = PrevExplorerIndex(row, checks, cbPlayCheckedOnly->isChecked(), repeat) != row;
+    next = NextExplorerIndex(row, checks, cbPlayCheckedOnly->isChecked(), repeat) != row;
+    return;
+  }
+  if (FileSource == fsExplorerList) FileSource = fsNone;
+  if (FileSource != fsNone && FileSource != fsPlayList) return;
+  const int count = static_cast<int>(entries_.size());
+  for (int i = 0; i < count; ++i) {
+    if (!SameFileName(entries_[static_cast<size_t>(i)].Path, loaded)) continue;
+    SelectEntry(i);
+    FileSource = fsPlayList;
+    prev = repeat || i > 0;
+    next = repeat || i < count - 1;
+  }
+}
+
+void TtabFilesFrame::PlayFilesExecute() {
+  if (host_.SongPlaying() && (FileSource == fsExplorerList || FileSource == fsPlayList)) {
+    host_.PressStop();
+    ReleaseToggles();
+    return;
+  }
+  PlayFiles->setChecked(true);
+  FileSource = fsExplorerList;
+  if (cbPlayCheckedOnly->isChecked()) {
+    const auto first = std::find_if(ExplData.begin(), ExplData.end(), [](const TFileInfo& f) { return f.Selekted; });
+    if (first == ExplData.end()) {
+      PlayFiles->setChecked(false);
+      return;
+    }
+    ExplGrid->SelectRow(static_cast<int>(first - ExplData.begin()));
+  } else if (ExplGrid->SelectedRow() < 0) {
+    ExplGrid->SelectRow(ExplGrid->Tag >= 0 && ExplGrid->Tag < static_cast<int>(ExplData.size()) ? ExplGrid->Tag : 0);
+  }
+  const int row = ExplGrid->SelectedRow();
+  if (row < 0 || row >= static_cast<int>(ExplData.size())) {
+    PlayFiles->setChecked(false);
+    return;
+  }
+  const std::string path = ExplData[static_cast<size_t>(row)].FullPath();
+  if (!SameAsLoaded(path) && !LoadSong(path)) {
+    PlayFiles->setChecked(false);
+    return;
+  }
+  bool prev = false, next = false;
+  CanPlayPrevNext(prev, next);
+  EnableItems(false);
+  SetGlows(true, false);
+  FileSource = fsExplorerList;
+  StartNormalPlayback();
+}
+
+void TtabFilesFrame::PlayListFilesExecute() {
+  if (host_.SongPlaying() && (FileSource == fsExplorerList || FileSource == fsPlayList)) {
+    host_.PressStop();
+    ReleaseToggles();
+    return;
+  }
+  PlayListFiles->setChecked(true);
+  FileSource = fsPlayList;
+  if (entries_.empty()) {
+    PlayListFiles->setChecked(false);
+    return;
+  }
+  if (sgMidiFiles->SelectedRow() < 0)
+    SelectEntry(sgMidiFiles->Tag >= 0 && sgMidiFiles->Tag < static_cast<int>(entries_.size()) ? sgMidiFiles->Tag : 0);
+  const std::string path = entries_[static_cast<size_t>(std::max(0, sgMidiFiles->SelectedRow()))].Path;
+  if (!SameAsLoaded(path) && !LoadSong(path)) {
+    PlayListFiles->setChecked(false);
+    return;
+  }
+  FileSource = fsPlayList;
+  bool prev = false, next = false;
+  CanPlayPrevNext(prev, next);
+  EnableItems(false);
+  SetGlows(false, true);
+  StoreRowAndDeselect(ExplGrid);
+  StartNormalPlayback();
+}
+
+void TtabFilesFrame::ExplGridCellDblClick(int row) {
+  if (row < 0 || row >= static_cast<int>(ExplData.size())) return;
+  host_.ReleaseSavePlaylistAudio();
+  host_.StopPlayback();
+  if (!LoadSong(ExplData[static_cast<size_t>(row)].FullPath())) return;
+  FileSource = fsExplorerList1;
+  ExplGrid->SelectRow(row);
+  if (host_.AutoPlay() && !PlayFiles->isChecked()) StartNormalPlayback();
+  host_.ShowTrackNumber(row + 1);
+  StoreRowAndDeselect(sgMidiFiles);
+  SetGlows(true, false);
+}
+
+void TtabFilesFrame::sgMidiFilesCellDblClick(int row) {
+  if (row < 0 || row >= static_cast<int>(entries_.size())) return;
+  FileSource = fsPlayList;
+  host_.ReleaseSavePlaylistAudio();
+  host_.StopPlayback();
+  const std::string path = entries_[static_cast<size_t>(row)].Path;
+  if (!LoadSong(path)) return;
+  SetDuration(path, host_.LengthText());
+  SetArrowsFor(row);
+  if (host_.AutoPlay()) StartNormalPlayback();
+  host_.ShowTrackNumber(row + 1);
+  SetGlows(false, true);
+}
+
+void TtabFilesFrame::InitPlayFromPlaylist() {
+  if (entries_.empty()) return;
+  SelectEntry(0);
+  host_.StopPlayback();
+  if (LoadSong(entries_.front().Path)) SetDuration(entries_.front().Path, host_.LengthText());
+}
+
+void TtabFilesFrame::cbPlayCheckedOnlyChange() {
+  if (!host_.SongPlaying() || FileSource != fsExplorerList) return;
+  const int row = ExplGrid->SelectedRow();
+  if (row < 0) return;
+  host_.SetPrevSongEnabled(PrevExplorerIndex(row, ExplorerChecks(), cbPlayCheckedOnly->isChecked(), host_.RepeatAll()) != row);
+}
+
+void TtabFilesFrame::UpdateActions() {
+  const bool playing = host_.SongPlaying();
+  PlayFiles->setEnabled(!ExplData.empty());
+  PlayListFiles->setEnabled(!entries_.empty());
+  RemoveFile->setEnabled(!playing && !entries_.empty() && sgMidiFiles->SelectedRow() >= 0);
+  RemoveAll->setEnabled(!playing && !entries_.empty());
+}
+
+}  // namespace sv

@@ -1,0 +1,725 @@
+// The file tab's playlists: reading and saving ".plst" files, the chooser, naming a new list,
+// deleting one, adding, removing and moving entries, sorting, the in-list search, and the lengths
+// that come back from the background reader.
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/program_state.h"
+#include "app/program_texts.h"
+#include "browser/duration_reader.h"
+#include "browser/files_found_form.h"
+#include "browser/files_tab_frame.h"
+#include "browser/files_tab_host.h"
+#include "browser/playlist_file.h"
+#include "browser/short_date.h"
+#include "common/atomic_file.h"
+#include "common/debug_out.h"
+#include "common/file_names.h"
+#include "common/user_dialogs.h"
+#include "platform/recycle.h"
+
+namespace sv {
+namespace {
+
+// Playlists are small text files; anything far larger is no playlist.
+constexpr std::streamsize kMaxPlaylistBytes = 64 << 20;
+constexpr size_t kLeftOutShown = 10;
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamsize size = in.tellg();
+  if (size < 0 || size > kMaxPlaylistBytes) {
+    DebugOutFmt("Playlist %s is not read: %lld bytes", path.c_str(), static_cast<long long>(size));
+    return false;
+  }
+  in.seekg(0);
+  bytes.resize(static_cast<size_t>(size));
+  return static_cast<bool>(in.read(bytes.data(), size));
+}
+
+}  // namespace
+
+void TtabFilesFrame::BuildPlaylist() {
+  gbPlaylist = new QGroupBox(this);
+  gbPlaylist->setObjectName("gbPlaylist");
+  auto* column = new QVBoxLayout(gbPlaylist);
+  column->setSpacing(4);
+  auto* top = new QHBoxLayout();
+  top->setSpacing(4);
+  cePlayLists = new QComboBox(gbPlaylist);
+  cePlayLists->setObjectName("cePlayLists");
+  cePlayLists->setMinimumWidth(160);
+  connect(cePlayLists, &QComboBox::activated, this, [this] { cePlayListsChange(); });
+  edNewPList = new QLineEdit(gbPlaylist);
+  edNewPList->setObjectName("edNewPList");
+  edNewPList->setMinimumWidth(160);
+  edNewPList->installEventFilter(this);
+  edNewPList->hide();
+  auto button = [this](QPushButton*& b, const char* name, void (TtabFilesFrame::*handler)()) {
+    b = new QPushButton(gbPlaylist);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, handler);
+  };
+  button(btnNewPlaylist, "btnNewPlaylist", &TtabFilesFrame::btnNewPlaylistClick);
+  button(btnDelPlaylist, "btnDelPlaylist", &TtabFilesFrame::btnDelPlaylistClick);
+  button(btnAcceptNew, "btnAcceptNew", &TtabFilesFrame::btnAcceptNewClick);
+  button(btnCancelNew, "btnCancelNew", &TtabFilesFrame::btnCancelNewClick);
+  button(btnSaveList, "btnSaveList", &TtabFilesFrame::btnSaveListClick);
+  btnAcceptNew->hide();
+  btnCancelNew->hide();
+  btnSaveList->setEnabled(false);
+  top->addWidget(cePlayLists, 1);
+  top->addWidget(edNewPList, 1);
+  for (QPushButton* b : {btnNewPlaylist, btnDelPlaylist, btnAcceptNew, btnCancelNew, btnSaveList}) top->addWidget(b);
+  column->addLayout(top);
+
+  sgMidiFiles = new TListGrid(gbPlaylist);
+  sgMidiFiles->setObjectName("sgMidiFiles");
+  sgMidiFiles->setModel(plModel_);
+  sgMidiFiles->setItemDelegate(new TPlaylistDelegate(*plModel_, sgMidiFiles));
+  sgMidiFiles->horizontalHeader()->setSectionsMovable(true);
+  sgMidiFiles->SetColumnWidths({290, 62, 100}, kColPlName);
+  connect(sgMidiFiles, &TListGrid::cellClicked, this, [this](int row) {
+    if (row >= 0) sgMidiFilesCellClick(row);
+  });
+  connect(sgMidiFiles, &TListGrid::cellDoubleClicked, this, &TtabFilesFrame::sgMidiFilesCellDblClick);
+  connect(sgMidiFiles, &TListGrid::headerClicked, this, &TtabFilesFrame::sgMidiFilesHeaderClick);
+  GlowPlaylist = new QFrame(gbPlaylist);
+  GlowPlaylist->setObjectName("GlowPlaylist");
+  auto* glow = new QVBoxLayout(GlowPlaylist);
+  glow->setContentsMargins(2, 2, 2, 2);
+  glow->addWidget(sgMidiFiles);
+  column->addWidget(GlowPlaylist, 1);
+
+  auto* bottom = new QHBoxLayout();
+  bottom->setSpacing(4);
+  button(btnAddFile, "btnAddFile", &TtabFilesFrame::btnAddFileClick);
+  btnAddFile->setEnabled(false);
+  auto action = [this](QAction*& a, QToolButton*& b, const char* actionName, const char* buttonName) {
+    a = new QAction(this);
+    a->setObjectName(actionName);
+    b = new QToolButton(gbPlaylist);
+    b->setObjectName(buttonName);
+    b->setDefaultAction(a);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumHeight(26);
+  };
+  action(RemoveFile, btnRemFile, "RemoveFile", "btnRemFile");
+  action(RemoveAll, btnRemoveAll, "RemoveAll", "btnRemoveAll");
+  connect(RemoveFile, &QAction::triggered, this, &TtabFilesFrame::btnRemFileClick);
+  connect(RemoveAll, &QAction::triggered, this, &TtabFilesFrame::RemoveAllExecute);
+  button(btnUp, "btnUp", &TtabFilesFrame::btnUpClick);
+  button(btnDown, "btnDown", &TtabFilesFrame::btnDownClick);
+  btnUp->setText(QString::fromUtf8("\u25B2"));
+  btnDown->setText(QString::fromUtf8("\u25BC"));
+  for (QPushButton* b : {btnUp, btnDown}) {
+    b->setFixedWidth(34);
+    b->setEnabled(false);
+  }
+  bottom->addWidget(btnAddFile);
+  bottom->addWidget(btnRemFile);
+  bottom->addWidget(btnRemoveAll);
+  bottom->addStretch();
+  bottom->addWidget(btnUp);
+  bottom->addWidget(btnDown);
+  column->addLayout(bottom);
+}
+
+std::vector<std::string> TtabFilesFrame::PlaylistFiles() const {
+  std::vector<std::string> paths;
+  paths.reserve(entries_.size());
+  for (const TPlaylistEntry& e : entries_) paths.push_back(e.Path);
+  return paths;
+}
+
+int TtabFilesFrame::FirstEntryOf(const std::string& path) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (SameFileName(entries_[i].Path, path)) return static_cast<int>(i);
+  return -1;
+}
+
+int TtabFilesFrame::LastEntryOf(const std::string& path) const {
+  for (size_t i = entries_.size(); i-- > 0;)
+    if (SameFileName(entries_[i].Path, path)) return static_cast<int>(i);
+  return -1;
+}
+
+// ---- The chooser ----
+
+void TtabFilesFrame::SetChooser(const std::vector<std::string>& names, int index) {
+  const QSignalBlocker block(cePlayLists);
+  cePlayLists->clear();
+  for (const std::string& n : names) cePlayLists->addItem(QString::fromStdString(StripFileExtension(n)));
+  cePlayLists->setCurrentIndex(names.empty() ? -1 : std::max(0, index));
+  MirrorPlaylists();
+}
+
+void TtabFilesFrame::MirrorPlaylists() {
+  QStringList items;
+  for (int i = 0; i < cePlayLists->count(); ++i) items << cePlayLists->itemText(i);
+  emit playlistsChanged(items, cePlayLists->currentIndex());
+}
+
+void TtabFilesFrame::SelectPlaylistFromOut(int index) {
+  if (index < 0 || index >= cePlayLists->count()) return;
+  {
+    const QSignalBlocker block(cePlayLists);
+    cePlayLists->setCurrentIndex(index);
+  }
+  ConfirmSavePlaylist();
+  PlayList = index;
+  ReadPlaylist();
+}
+
+void TtabFilesFrame::cePlayListsChange() {
+  ConfirmSavePlaylist();
+  PlayList = cePlayLists->currentIndex();
+  if (PlayList >= 0) ReadPlaylist();
+  MirrorPlaylists();
+}
+
+std::string TtabFilesFrame::PlaylistPath(int index) const {
+  if (index < 0 || index >= static_cast<int>(PlayLists.size())) return {};
+  return PlaylistFilePath(DataPath, PlayLists[static_cast<size_t>(index)]);
+}
+
+// ---- Entries ----
+
+void TtabFilesFrame::ChangeEntries(const std::function<void()>& change) {
+  plModel_->BeginChange();
+  change();
+  plModel_->EndChange();
+  UpdateHits();
+}
+
+TPlaylistEntry TtabFilesFrame::NewEntry(const std::string& path) {
+  TPlaylistEntry e;
+  e.Id = nextEntryId_++;
+  e.Path = path;
+  if (FileDate(path, e.Date)) e.DateCell = ShortDateText(e.Date);
+  return e;
+}
+
+void TtabFilesFrame::ReadLength(TPlaylistEntry& entry) {
+  entry.Reading = true;
+  entry.LengthCell = QString::fromUtf8(kPendingLength.data(), static_cast<qsizetype>(kPendingLength.size()));
+  durations_->Request(entry.Id, entry.Path);
+}
+
+void TtabFilesFrame::LengthRead(uint64_t key, uint32_t seconds) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    TPlaylistEntry& e = entries_[i];
+    if (e.Id != key) continue;
+    e.Length = seconds;
+    e.LengthCell = QString::fromStdString(LengthText(seconds));
+    e.Reading = false;
+    plModel_->RowChanged(static_cast<int>(i));
+    return;
+  }
+}
+
+void TtabFilesFrame::LengthsDone() {
+  if (PListFileSortMode != sShortest && PListFileSortMode != sLongest) return;
+  // The lengths just read decide the order; the selected entry stays selected.
+  const int row = sgMidiFiles->SelectedRow();
+  const uint64_t selected = row >= 0 && row < static_cast<int>(entries_.size()) ? entries_[static_cast<size_t>(row)].Id : 0;
+  SortPlaylistFiles();
+  for (size_t i = 0; selected != 0 && i < entries_.size(); ++i)
+    if (entries_[i].Id == selected) SelectEntry(static_cast<int>(i));
+}
+
+void TtabFilesFrame::SelectEntry(int row) { sgMidiFiles->SelectRow(row); }
+
+void TtabFilesFrame::SetArrowsFor(int row) {
+  const int count = static_cast<int>(entries_.size());
+  btnUp->setEnabled(itemsEnabled_ && row > 0 && row < count);
+  btnDown->setEnabled(itemsEnabled_ && row >= 0 && row < count - 1);
+}
+
+void TtabFilesFrame::EditedPlaylist() {
+  btnSaveList->setEnabled(!naming_);
+  PlayListChanged = true;
+  UpdateActions();
+}
+
+void TtabFilesFrame::ShowLeftOut(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  //% "%1 entries left out (missing or not playable files):"
+  QString text = qtTrId("TtabFilesFrame.strLeftOut").arg(paths.size());
+  for (size_t i = 0; i < paths.size() && i < kLeftOutShown; ++i) text += "\n" + QString::fromStdString(paths[i]);
+  if (paths.size() > kLeftOutShown) text += "\n...";
+  ShowInfoBox(text.toStdString(), false);
+}
+
+// ---- Reading and writing ----
+
+void TtabFilesFrame::ReadPlaylist() {
+  durations_->DropQueued();
+  ChangeEntries([this] { entries_.clear(); });
+  const std::string file = PlaylistPath(PlayList);
+  std::string bytes;
+  if (PlayLists.empty() || file.empty() || !ReadWholeFile(file, bytes)) return;
+  const std::vector<TPlaylistLine> lines = ParsePlaylistText(DecodePlaylistBytes(bytes));
+  if (lines.empty()) return;
+
+  std::vector<std::string> leftOut;
+  std::vector<TPlaylistEntry> read;
+  for (const TPlaylistLine& line : lines) {
+    if (line.Path.empty()) continue;
+    if (CheckPlaylistEntry(line.Path) != TEntryCheck::Ok) {
+      leftOut.push_back(line.Path);
+      continue;
+    }
+    TPlaylistEntry e = NewEntry(line.Path);
+    uint32_t stored = 0;
+    // A stored length counts only while the file keeps the date it was stored with.
+    if (line.HasFields && line.LengthText != kPendingLength && QString::fromStdString(line.DateText) == e.DateCell &&
+        ParseLengthText(line.LengthText, stored)) {
+      e.Length = stored;
+      e.LengthCell = QString::fromStdString(line.LengthText);
+    } else {
+      ReadLength(e);
+    }
+    read.push_back(std::move(e));
+  }
+  ChangeEntries([&] { entries_ = std::move(read); });
+
+  const std::string loaded = host_.LoadedSong();
+  const int row = loaded.empty() ? -1 : LastEntryOf(loaded);
+  if (row >= 0) {
+    SelectEntry(row);
+    host_.StopPlayback();
+  } else {
+    SelectEntry(0);
+  }
+  SortPlaylistFiles();
+  btnAddFile->setEnabled(true);
+  PlayListChanged = false;
+  FindMidiFileSource(true);
+  UpdateActions();
+  ShowLeftOut(leftOut);
+}
+
+void TtabFilesFrame::btnSaveListClick() {
+  const std::string file = PlaylistPath(PlayList);
+  if (PlayLists.empty() || PlayList < 0 || PlayList >= static_cast<int>(PlayLists.size())) return;
+  std::vector<TPlaylistLine> lines;
+  lines.reserve(entries_.size());
+  for (const TPlaylistEntry& e : entries_) lines.push_back({e.Path, e.LengthCell.toStdString(), e.DateCell.toStdString(), true});
+  QString reason;
+  bool saved = false;
+  if (!file.empty()) {
+    DebugCapture capture;
+    saved = WriteFileAtomically(file, FormatPlaylistText(lines));
+    reason = QString::fromStdString(capture.Last());
+  }
+  if (!saved) {
+    //% "The playlist could not be saved as \"%s\"."
+    QString text = FormatS(qtTrId("TtabFilesFrame.strSaveFailed"), QString::fromStdString(file.empty() ? PlayLists[static_cast<size_t>(PlayList)] : file));
+    if (!reason.isEmpty()) text += "\n" + reason;
+    ShowInfoBox(text.toStdString(), true);
+    return;
+  }
+  btnSaveList->setEnabled(false);
+  PlayListChanged = false;
+}
+
+bool TtabFilesFrame::ConfirmSavePlaylist() {
+  //% "Playlist has changed. Save now?"
+  if (PlayListChanged && ShowYesNo(qtTrId("TtabFilesFrame.strPlaylistChanged").toStdString()) == DialogResult::Yes)
+    btnSaveListClick();
+  return true;
+}
+
+// ---- Sorting ----
+
+void TtabFilesFrame::SortPlaylistFiles() {
+  std::vector<TFileInfo> infos;
+  infos.reserve(entries_.size());
+  for (const TPlaylistEntry& e : entries_) {
+    TFileInfo f;
+    f.FileName = FileNameOnly(e.Path);
+    f.FileSize = e.Length;
+    f.Modified = e.Date;
+    infos.push_back(std::move(f));
+  }
+  const std::vector<size_t> order = SortedOrder(infos, PListFileSortMode, true);
+  ChangeEntries([&] {
+    std::vector<TPlaylistEntry> sorted;
+    sorted.reserve(entries_.size());
+    for (size_t i : order) {
+      TPlaylistEntry e = std::move(entries_[i]);
+      if (e.Date != DateTime{}) e.DateCell = ShortDateText(e.Date);
+      if (!e.Reading) e.LengthCell = QString::fromStdString(LengthText(e.Length));
+      sorted.push_back(std::move(e));
+    }
+    entries_ = std::move(sorted);
+  });
+  btnSaveList->setEnabled(!naming_ && PlayList >= 0);
+  const std::string loaded = host_.LoadedSong();
+  const int row = loaded.empty() ? -1 : LastEntryOf(loaded);
+  SelectEntry(row >= 0 ? row : 0);
+}
+
+void TtabFilesFrame::sgMidiFilesHeaderClick(int column) {
+  RestoreTaggedRow(sgMidiFiles, static_cast<int>(entries_.size()));
+  const TSortColumn which = column == kColPlName ? TSortColumn::Name : column == kColPlLength ? TSortColumn::Length : TSortColumn::Date;
+  PListFileSortMode = SortModeAfterHeaderClick(PListFileSortMode, which);
+  SortPlaylistFiles();
+  SetGlows(false, true);
+  FindMidiFileSource(false);
+  StoreRowAndDeselect(ExplGrid);
+  sgMidiFiles->viewport()->update();
+}
+
+// ---- Enabling ----
+
+void TtabFilesFrame::EnableItems(bool how) {
+  itemsEnabled_ = how;
+  SetArrowsFor(sgMidiFiles->SelectedRow());
+  btnAddFile->setEnabled(how && !naming_ && PlayList >= 0);
+  btnDelPlaylist->setEnabled(how);
+  UpdateActions();
+}
+
+// ---- Naming a new playlist ----
+
+void TtabFilesFrame::SetNaming(bool on) {
+  naming_ = on;
+  cePlayLists->setVisible(!on);
+  btnNewPlaylist->setVisible(!on);
+  edNewPList->setVisible(on);
+  btnAcceptNew->setVisible(on);
+  btnCancelNew->setVisible(on);
+  if (!on) edNewPList->clear();
+  filesFound_->ListBox1ChangeCheck();
+}
+
+void TtabFilesFrame::btnNewPlaylistClick() {
+  ConfirmSavePlaylist();
+  durations_->DropQueued();
+  for (QWidget* w : std::initializer_list<QWidget*>{btnSaveList, btnAddFile, btnAddChecked, btnUp, btnDown}) w->setEnabled(false);
+  ChangeEntries([this] { entries_.clear(); });
+  btnAcceptNew->setEnabled(true);
+  SetNaming(true);
+  edNewPList->setFocus();
+  UpdateActions();
+}
+
+bool TtabFilesFrame::NamingKeyPress(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    btnCancelNewClick();
+    return true;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btnAcceptNew->isEnabled()) btnAcceptNewClick();
+  const QString typed = event->text();
+  btnAcceptNew->setEnabled(typed.size() == 1 && AcceptEnabledByKey(typed.at(0).unicode()));
+  return false;
+}
+
+void TtabFilesFrame::btnAcceptNewClick() {
+  const QString name = edNewPList->text();
+  if (name.isEmpty()) {
+    //% "Name cannot be empty!"
+    ShowInfoBox(qtTrId("TtabFilesFrame.strNameEmpty").toStdString(), true);
+    return;
+  }
+  const std::string fileName = name.toStdString() + std::string(kPlaylistExt);
+  if (!IsValidPlaylistName(name.toStdString()) || PlaylistFilePath(DataPath, fileName).empty()) {
+    //% "Invalid name!"
+    ShowInfoBox(qtTrId("TtabFilesFrame.strNameInvalid").toStdString(), true);
+    return;
+  }
+  for (const std::string& existing : PlayLists)
+    if (QString::fromStdString(existing).compare(QString::fromStdString(fileName), Qt::CaseInsensitive) == 0) {
+      //% "Name must be unique!"
+      ShowInfoBox(qtTrId("TtabFilesFrame.strNameNotUnique").toStdString(), true);
+      return;
+    }
+  PlayLists.push_back(fileName);
+  PlayList = static_cast<int>(PlayLists.size()) - 1;
+  SetChooser(PlayLists, PlayList);
+  ReadPlaylist();
+  btnAddFile->setEnabled(true);
+  btnCancelNewClick();
+}
+
+void TtabFilesFrame::btnCancelNewClick() {
+  SetNaming(false);
+  const bool a = !PlayLists.empty() && PlayList >= 0;
+  btnSaveList->setEnabled(a);
+  btnAddFile->setEnabled(a && itemsEnabled_);
+  btnAddChecked->setEnabled(a && !ExplData.empty());
+  if (a) ReadPlaylist();
+  UpdateActions();
+}
+
+// ---- Deleting a playlist ----
+
+void TtabFilesFrame::btnDelPlaylistClick() {
+  const int i = cePlayLists->currentIndex();
+  if (i < 0 || i >= static_cast<int>(PlayLists.size())) return;
+  //% "Are you sure you want to delete the list (and file)?"
+  if (ShowYesNo(qtTrId("TtabFilesFrame.strDeleteList").toStdString()) != DialogResult::Yes) return;
+  const std::string file = PlaylistPath(i);
+  std::error_code ec;
+  // A list never saved has no file; a file that cannot go to the trash keeps its list.
+  if (!file.empty() && std::filesystem::exists(file, ec) && !RecycleFile(file)) {
+    //% "The playlist file could not be moved to the trash: %s"
+    ShowInfoBox(FormatS(qtTrId("TtabFilesFrame.strRecycleFailed"), QString::fromStdString(file)).toStdString(), true);
+    return;
+  }
+  PlayListChanged = false;
+  PlayLists.erase(PlayLists.begin() + i);
+  const int index = PlayLists.empty() ? -1 : (i > 0 ? i - 1 : 0);
+  SetChooser(PlayLists, index);
+  PlayList = index;
+  ReadPlaylist();
+  if (PlayList < 0) {
+    btnSaveList->setEnabled(false);
+    btnAddFile->setEnabled(false);
+  }
+  UpdateActions();
+}
+
+// ---- Adding entries ----
+
+bool TtabFilesFrame::AddToPlaylist(const std::vector<std::string>& paths) {
+  std::vector<std::string> leftOut;
+  const size_t before = entries_.size();
+  ChangeEntries([&] {
+    for (const std::string& p : paths) {
+      if (CheckPlaylistEntry(p) != TEntryCheck::Ok) {
+        leftOut.push_back(p);
+        continue;
+      }
+      TPlaylistEntry e = NewEntry(p);
+      ReadLength(e);
+      entries_.push_back(std::move(e));
+    }
+  });
+  ShowLeftOut(leftOut);
+  if (entries_.size() == before) return false;
+  host_.SetListPlayBoxesEnabled(!entries_.empty());
+  EditedPlaylist();
+  return true;
+}
+
+void TtabFilesFrame::btnAddFileClick() {
+  TOpenDialogRequest request;
+  //% "Add files to the playlist"
+  request.Title = qtTrId("TtabFilesFrame.strAddFiles");
+  request.Kind = TDialogKind::OpenFiles;
+  request.Filter =
+      "All known files (*.mid *.midi *.kar *.svl *.mp3);;Arrangement with MIDI (*.svl);;"
+      "Standard MIDI files (*.mid *.midi *.kar);;MP3 files (*.mp3)";
+  const int row = sgMidiFiles->SelectedRow();
+  if (row >= 0 && row < static_cast<int>(entries_.size())) {
+    // The filter of the selected entry's kind.
+    const std::string& path = entries_[static_cast<size_t>(row)].Path;
+    request.Folder = QString::fromStdString(FolderOf(path));
+    const QStringList filters = request.Filter.split(";;");
+    request.SelectedFilter = IsArrangementFileName(path) ? filters[1] : IsMidiFileName(path) ? filters[2] : IsMp3FileName(path) ? filters[3] : filters[0];
+  }
+  const QString answer = host_.OpenDialog(request);
+  if (answer.isEmpty()) return;
+  std::vector<std::string> chosen;
+  for (const QString& line : answer.split('\n', Qt::SkipEmptyParts)) chosen.push_back(line.toStdString());
+
+  std::vector<std::string> leftOut, badDates;
+  ChangeEntries([&] {
+    for (const std::string& p : chosen) {
+      if (CheckPlaylistEntry(p) != TEntryCheck::Ok)
+        leftOut.push_back(p);
+      else
+        entries_.push_back(NewEntry(p));
+    }
+    // Every entry is read again, not only the new ones.
+    for (TPlaylistEntry& e : entries_) {
+      ReadLength(e);
+      DateTime date;
+      if (!FileDate(e.Path, date)) {
+        badDates.push_back(e.Path);
+        continue;
+      }
+      e.Date = date;
+      e.DateCell = ShortDateText(date);
+    }
+  });
+  for (const std::string& p : badDates)
+    //% "Bad file name: "
+    ShowInfoBox((qtTrId("TtabFilesFrame.strBadFileName") + QString::fromStdString(p)).toStdString(), true);
+  ShowLeftOut(leftOut);
+  if (!host_.SongPlaying() && !entries_.empty()) {
+    SelectEntry(static_cast<int>(entries_.size()) - 1);
+    host_.ReadMidiFile(entries_.back().Path);
+  }
+  host_.SetListPlayBoxesEnabled(!entries_.empty());
+  SetArrowsFor(sgMidiFiles->SelectedRow());
+  EditedPlaylist();
+}
+
+void TtabFilesFrame::btnAddCheckedlToPlaylistClick() {
+  if (naming_ || ExplData.empty()) return;
+  const int row = ExplGrid->SelectedRow();
+  const bool marked = row >= 0 && row < static_cast<int>(ExplData.size()) && !ExplData[static_cast<size_t>(row)].Selekted;
+  if (marked) ExplData[static_cast<size_t>(row)].Selekted = true;
+  std::vector<std::string> paths;
+  for (const TFileInfo& f : ExplData)
+    if (f.Selekted) paths.push_back(f.FullPath());
+  if (marked) ExplData[static_cast<size_t>(row)].Selekted = false;
+  if (paths.empty()) return;
+  //% "Adding %1 files"
+  ShowInfoBox(qtTrId("TtabFilesFrame.strAdding").arg(paths.size()).toStdString(), false);
+  host_.ProcessMessages();
+  // Files deleted since they were listed are skipped.
+  std::erase_if(paths, [](const std::string& p) {
+    std::error_code ec;
+    return !std::filesystem::exists(p, ec);
+  });
+  AddToPlaylist(paths);
+  EditedPlaylist();
+  ClearExplorerChecks();
+}
+
+// ---- Removing and moving entries ----
+
+void TtabFilesFrame::btnRemFileClick() {
+  int r = sgMidiFiles->SelectedRow();
+  if (r < 0 || r >= static_cast<int>(entries_.size())) return;
+  ChangeEntries([&] { entries_.erase(entries_.begin() + r); });
+  r = std::min(r, static_cast<int>(entries_.size()) - 1);
+  if (!host_.SongPlaying()) {
+    SelectEntry(r);
+    if (r >= 0) {
+      host_.StopPlayback();
+      host_.ReadMidiFile(entries_[static_cast<size_t>(r)].Path);
+    }
+  }
+  EditedPlaylist();
+}
+
+void TtabFilesFrame::RemoveAllExecute() {
+  if (host_.SongPlaying() || entries_.empty()) return;
+  //% "Are you sure you want to remove all?"
+  if (ShowYesNo(qtTrId("TtabFilesFrame.strRemoveAll").toStdString()) != DialogResult::Yes) return;
+  ChangeEntries([this] { entries_.clear(); });
+  EditedPlaylist();
+}
+
+void TtabFilesFrame::btnUpClick() {
+  const int r = sgMidiFiles->SelectedRow();
+  if (r <= 0 || r >= static_cast<int>(entries_.size())) return;
+  ChangeEntries([&] { std::swap(entries_[static_cast<size_t>(r)], entries_[static_cast<size_t>(r - 1)]); });
+  SelectEntry(r - 1);
+  SetArrowsFor(r - 1);
+  EditedPlaylist();
+}
+
+void TtabFilesFrame::btnDownClick() {
+  const int r = sgMidiFiles->SelectedRow();
+  if (r < 0 || r >= static_cast<int>(entries_.size()) - 1) return;
+  ChangeEntries([&] { std::swap(entries_[static_cast<size_t>(r)], entries_[static_cast<size_t>(r + 1)]); });
+  SelectEntry(r + 1);
+  SetArrowsFor(r + 1);
+  EditedPlaylist();
+}
+
+void TtabFilesFrame::sgMidiFilesCellClick(int row) {
+  wasClicked = fsPlayList;
+  SetArrowsFor(row);
+  host_.ShowTrackNumber(row + 1);
+  SetGlows(false, true);
+  FindMidiFileSource(false);
+  StoreRowAndDeselect(ExplGrid);
+  sgMidiFiles->viewport()->update();
+  UpdateActions();
+}
+
+void TtabFilesFrame::SetDuration(const std::string& fn, const QString& dur) {
+  const int row = FirstEntryOf(fn);
+  if (row < 0) return;
+  entries_[static_cast<size_t>(row)].LengthCell = dur;
+  plModel_->RowChanged(row);
+}
+
+// ---- In-list search ----
+
+void TtabFilesFrame::UpdateHits() {
+  const std::string text = edSearchFor->text().toStdString();
+  std::vector<bool> hits;
+  hits.reserve(entries_.size());
+  bool any = false, anyAfterFirst = false;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    hits.push_back(PathHasSearchText(entries_[i].Path, text));
+    any = any || hits.back();
+    anyAfterFirst = anyAfterFirst || (hits.back() && i > 0);
+  }
+  plModel_->SetHits(std::move(hits));
+  btnNextFound->setEnabled(any);
+  btnPrevFound->setEnabled(anyAfterFirst);
+}
+
+void TtabFilesFrame::edSearchForChange() {
+  btnClear->setEnabled(!edSearchFor->text().isEmpty());
+  UpdateHits();
+}
+
+void TtabFilesFrame::btnNextFoundClick() {
+  const int count = static_cast<int>(entries_.size());
+  const int sel = sgMidiFiles->SelectedRow();
+  if (edSearchFor->text().isEmpty() || count == 0 || sel == count - 1) return;
+  for (int r = sel + 1; r < count; ++r)
+    if (plModel_->IsHit(r)) {
+      SelectEntry(r);
+      return;
+    }
+}
+
+void TtabFilesFrame::btnPrevFoundClick() {
+  const int sel = sgMidiFiles->SelectedRow();
+  if (edSearchFor->text().isEmpty() || entries_.empty() || sel <= 0) return;
+  for (int r = sel - 1; r >= 0; --r)
+    if (plModel_->IsHit(r)) {
+      SelectEntry(r);
+      sgMidiFiles->viewport()->update();
+      return;
+    }
+}
+
+void TtabFilesFrame::btnClearClick() {
+  edSearchFor->clear();
+  for (QPushButton* b : {btnPrevFound, btnNextFound, btnClear}) b->setEnabled(false);
+  sgMidiFiles->viewport()->update();
+}
+
+// ---- Settings ----
+
+void TtabFilesFrame::WriteSettings(std::string& topFolder, std::string& selectedFolder, std::string& playlist,
+                                   std::string& playlistFile, int& explorerSort, int& playlistSort) const {
+  std::error_code ec;
+  if (!TopDir.empty() && std::filesystem::is_directory(TopDir, ec)) topFolder = TopDir;
+  if (!SelDir.empty() && std::filesystem::is_directory(SelDir, ec)) selectedFolder = SelDir;
+  if (PlayList >= 0 && PlayList < static_cast<int>(PlayLists.size())) playlist = PlayLists[static_cast<size_t>(PlayList)];
+  const std::string loaded = host_.LoadedSong();
+  playlistFile = !loaded.empty() && FirstEntryOf(loaded) >= 0 ? loaded : std::string();
+  explorerSort = ExpFileSortMode;
+  playlistSort = PListFileSortMode;
+}
+
+}  // namespace sv

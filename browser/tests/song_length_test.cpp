@@ -1,0 +1,77 @@
+// Song lengths for the lists: arrangements, MIDI files, MP3 files and files that cannot be read.
+#include <gtest/gtest.h>
+
+#include "browser/song_length.h"
+#include "common/ini_file.h"
+#include "common/testsupport/test_support.h"
+#include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
+#include "song/midi_io.h"
+#include "song/tests/arrangement_fake_settings.h"
+#include "song/tests/smf_builder.h"
+
+namespace sv {
+namespace {
+
+// A MIDI file whose length for the lists is exactly `seconds` (half a second a beat). The fast
+// reader times a song by its last note on, so that note is moved beat by beat until the reader
+// reports the length.
+std::string SongOfLength(double seconds) {
+  for (int beats = 100; beats < 140; ++beats) {
+    test::SmfBuilder b(1, 96);
+    b.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 100).NoteOff(48, 0, 60).NoteOn(96 * beats - 48, 0, 62, 100).NoteOff(48, 0, 62);
+    TMidiIO song;
+    if (test::ReadSmfBytes(song, b.Bytes(), true) && song.SongLengthSec == static_cast<float>(seconds)) return b.Bytes();
+  }
+  ADD_FAILURE() << "no song of " << seconds << " s";
+  return {};
+}
+
+TEST(SongLength, MidiFilesRoundHalfToEven) {
+  test::TempDir dir;
+  test::WriteWholeFile(dir / "a.mid", SongOfLength(61.5));
+  test::WriteWholeFile(dir / "b.kar", SongOfLength(62.5));
+  EXPECT_EQ(GetDuration((dir / "a.mid").string()), 62u);
+  EXPECT_EQ(GetDuration((dir / "b.kar").string()), 62u);
+}
+
+TEST(SongLength, ArrangementsByTheirStoredLengthElseTheirEvents) {
+  test::TempDir dir;
+  // A stored length is taken without reading the tracks, garbage or not.
+  test::WriteWholeFile(dir / "stored.svl", "[MainSet]\nLength=185\nNumTracks=2\nPPQN=96\n[Track1]\nNumBlocks=zz\nBlock000=##\n");
+  EXPECT_EQ(GetDuration((dir / "stored.svl").string()), 185u);
+
+  TMidiIO song;
+  ASSERT_TRUE(test::ReadSmfBytes(song, SongOfLength(61.5)));
+  test::FakeArrangementSettings settings;
+  const std::string arr = (dir / "events.svl").string();
+  ASSERT_TRUE(song.SaveArr(settings, false, arr));
+  TIniFile ini;
+  ASSERT_TRUE(ini.LoadFromFile(arr));
+  ini.DeleteKey("MainSet", "Length");
+  ASSERT_TRUE(ini.SaveToFile(arr));
+  EXPECT_EQ(GetDuration(arr), 62u);
+
+  // An arrangement name on a plain MIDI file is read as the MIDI file it is.
+  test::WriteWholeFile(dir / "midi.svl", SongOfLength(62.5));
+  EXPECT_EQ(GetDuration((dir / "midi.svl").string()), 62u);
+}
+
+TEST(SongLength, Mp3FilesAreDecoded) {
+  test::TempDir dir;
+  const std::string mp3 = (dir / "tone.mp3").string();
+  ASSERT_TRUE(test::WriteMp3File(mp3, test::SinePcm(2, 44100, 44100 * 3, 440, 8000), 2, 44100));
+  EXPECT_EQ(GetDuration(mp3), 3u);
+}
+
+TEST(SongLength, FilesThatCannotBeReadAreZero) {
+  test::TempDir dir;
+  test::WriteWholeFile(dir / "junk.mid", "not a MIDI file");
+  test::WriteWholeFile(dir / "junk.svl", "not an arrangement");
+  test::WriteWholeFile(dir / "junk.mp3", "not an MP3 file");
+  test::WriteWholeFile(dir / "song.txt", SongOfLength(61.5));
+  for (const char* name : {"junk.mid", "junk.svl", "junk.mp3", "song.txt", "missing.mid"})
+    EXPECT_EQ(GetDuration((dir / name).string()), 0u) << name;
+}
+
+}  // namespace
+}  // namespace sv
