@@ -213,8 +213,12 @@ TSf2Riff* TfSVMainWin2::LoadListedSoundFont(PSF2Files entry) {
 }
 
 void TfSVMainWin2::PruneSoundFontList() {
-  for (const std::string& path : SF2Files.Paths())
-    if (!IsExistingFile(path)) RetireSoundFont(SF2Files.Remove(path));
+  for (const std::string& path : SF2Files.Paths()) {
+    if (IsExistingFile(path)) continue;
+    // The default plays on from its open file (a default must exist).
+    if (TSf2Riff* held = SF2Files.Held(SF2Files.Find(path)); held != nullptr && held == DefaultSF2Riff.load()) continue;
+    RetireSoundFont(SF2Files.Remove(path));
+  }
 }
 
 void TfSVMainWin2::RetireSoundFont(std::unique_ptr<TSf2Riff> sf) {

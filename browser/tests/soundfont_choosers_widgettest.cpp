@@ -189,6 +189,22 @@ class SoundFontChoosersTest : public QObject {
     chooser->close();
   }
 
+  void aVanishedFileLeavesTheListAndItsChannels() {
+    TWin t;
+    t.OpenSong();
+    QVERIFY(t.w.ChangeChnlSF2(t.Open("B.sf2"), 0));
+    QCOMPARE(PresetName(0), std::string("B EPiano"));
+    std::filesystem::remove(t.Path("B.sf2"));
+    ChnlCtrls[2]->btnSoundFont->click();
+    QCOMPARE(Lines(t.w.SoundFontChooser()->lbSFonts), QStringList({"Open ...", "A.sf2"}));
+    QVERIFY(SF2Files.Find(t.Path("B.sf2")) == nullptr);
+    QVERIFY(ChnlSF2[0].load() == DefaultSF2Riff.load());
+    QCOMPARE(PresetName(0), std::string("EPiano"));
+    for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P->Sf2 == DefaultSF2Riff.load());
+    QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("A.sf2"));
+    t.w.SoundFontChooser()->close();
+  }
+
   void newDefaultAsksAboutChannelsWithTheirOwn() {
     TWin t;
     t.OpenSong();
