@@ -26,6 +26,7 @@
 #include "browser/lyrics_form.h"
 #include "browser/lyrics_form2.h"
 #include "browser/preset_choosers.h"
+#include "browser/sfvx_files_frame.h"
 #include "browser/soundfont_chooser.h"
 #include "song/id3v2.h"
 #include "synth/mp3_player.h"
@@ -94,6 +95,7 @@ void TfSVMainWin2::CreateForms() {
   CreateFilesViews();
   CreateKaraokeViews();
   CreateSoundFontViews();
+  CreateSFVXViews();
 }
 
 void TfSVMainWin2::BuildLayout() {

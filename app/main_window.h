@@ -46,6 +46,8 @@ class TPresetsTreeForm;
 class TGuiMP3Host;
 class TGuiRenderHost;
 class IFilesTabHost;
+class ISFVXHost;
+class TFrameSFVXFiles;
 class TID3v2;
 class TLedMeter;
 class TMP3Player;
@@ -298,6 +300,17 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   std::unique_ptr<TfSF2_Presets> presetPicker_;
   std::unique_ptr<TPresetsTreeForm> presetsTree_;
   std::vector<std::unique_ptr<TSf2Riff>> retiredSoundFonts_;
+
+ public:
+  // ---- Packed-SoundFont downloads (main_window_sfvx.cpp) ----
+  // The tab of the offered packed SoundFonts (offers from the program folder's sfvx-offers.ini)
+  // and its hooks.
+  void CreateSFVXViews();
+  TFrameSFVXFiles* SFVXFiles() const { return sfvxFiles_.get(); }
+
+ private:
+  std::unique_ptr<ISFVXHost> sfvxHost_;
+  std::unique_ptr<TFrameSFVXFiles> sfvxFiles_;
 
  signals:
   // A strip's buttons: the views that choose SoundFonts, presets and effects connect to these.

@@ -339,7 +339,11 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
     looseSoundFonts_.Free(riff);
     return DefaultSF2Riff;
   }
-  if (riff->IsVXFile) ExtractValidSFVXFile(riff);
+  if (riff->IsVXFile) {
+    // An earlier installation of this SoundFont goes without asking.
+    if (Views.SFVXUninstall && !riff->GUID.empty()) Views.SFVXUninstall(riff->GUID, false);
+    ExtractValidSFVXFile(riff);
+  }
   currSF2 = path;
   if (setDef) ChangeDefSF2(riff, true);
   SF2Files.AddFileToLists(path);
@@ -489,6 +493,7 @@ bool TfSVMainWin2::SaveArrExecute() {
 }
 
 void TfSVMainWin2::FormClose() {
+  CallHook(Views.SFVXClose);
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
   CallHook(Views.FileTabClose);

@@ -671,5 +671,45 @@
         <source>Open ...</source>
         <translation>Open ...</translation>
     </message>
+    <message id="stPause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="stContinue">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message id="TFrameSFVXFiles.DownloadError">
+        <source>Download error</source>
+        <translation>Download error</translation>
+    </message>
+    <message id="TFrameSFVXFiles.MustStop">
+        <source>You must stop playback at first</source>
+        <translation>You must stop playback at first</translation>
+    </message>
+    <message id="TFrameSFVXFiles.FileNotFound">
+        <source>File not found</source>
+        <translation>File not found</translation>
+    </message>
+    <message id="TFrameSFVXFiles.CouldNotInstall">
+        <source>Could not install the new file</source>
+        <translation>Could not install the new file</translation>
+    </message>
+    <message id="msgUninstall">
+        <source>The SoundFont %s has been installed by Sonavell. Do you want to completely uninstall and delete all data?</source>
+        <translation>The SoundFont %s has been installed by Sonavell. Do you want to completely uninstall and delete all data?</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnDownload">
+        <source>Download and install</source>
+        <translation>Download and install</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="TFrameSFVXFiles.laWeb">
+        <source>Visit this web site for more high quality SoundFonts:</source>
+        <translation>Visit this web site for more high quality SoundFonts:</translation>
+    </message>
 </context>
 </TS>
