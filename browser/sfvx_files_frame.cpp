@@ -160,11 +160,12 @@ void TFrameSFVXFiles::btnDownloadClick() {
   LFileName = offer_.FileName;
   GUID = offer_.GUID;
   Extract = true;
-  AbortDownload = false;
   Download("");
 }
 
 void TFrameSFVXFiles::Download(const std::string& link) {
+  if (Downloading) return;  // one at a time
+  AbortDownload = false;
   if (!http_) http_ = CreateHttpsTransport();
   if (!link.empty()) {
     // A link is taken only for an offered file: its offer says what the bytes must be.
@@ -198,6 +199,7 @@ void TFrameSFVXFiles::Download(const std::string& link) {
   const THttpReply reply = RunWhilePumping([&] { return http->Head(head); });
   DebugOutFmt("HEAD %s: %ld %s", URL.c_str(), reply.Status, reply.StatusText.c_str());
   btnDownload->setEnabled(selectedFile >= 0);
+  if (AbortDownload) return;  // the window closed meanwhile
   switch (JudgeHeadReply(reply, offer_.Size)) {
     case THeadVerdict::NotFound:
       //% "File not found"
@@ -242,13 +244,12 @@ void TFrameSFVXFiles::Download(const std::string& link) {
   get.MaxBytes = offer_.Size;
   get.LowSpeedSec = kLowSpeedSec;
   get.Cancel = &AbortDownload;
-  transfer_ = std::thread([this, get, length] { RunTransfer(get, length); });
+  transfer_ = std::thread([this, http, get, length] { RunTransfer(http, get, length); });
 }
 
-void TFrameSFVXFiles::RunTransfer(THttpRequest request, int64_t length) {
+void TFrameSFVXFiles::RunTransfer(std::shared_ptr<IHttpTransport> http, THttpRequest request, int64_t length) {
   TTransferEnd end;
   try {
-    std::shared_ptr<IHttpTransport> http = http_;
     end.Reply = http->Get(request, [&](const char* data, size_t n) {
       end.Received += n;
       bool abort = false;
@@ -296,6 +297,7 @@ void TFrameSFVXFiles::DoEndDownload(TTransferEnd end) {
   Downloading = false;
   EndTransferControls();
   const bool closed = FDownloadStream && std::fclose(FDownloadStream.release()) == 0;
+  DebugOutFmt("GET %s: %ld, %llu bytes", URL.c_str(), end.Reply.Status, static_cast<unsigned long long>(end.Received));
   if (AbortDownload) {
     RemoveTemporary();
     host_.HideDownloadPopup();
@@ -448,8 +450,8 @@ void TFrameSFVXFiles::btnCancelClick() {
 }
 
 void TFrameSFVXFiles::AbortAndWait() {
-  if (!Downloading) return;
   AbortDownload = true;
+  if (!Downloading) return;
   Pause.Set();
   while (Downloading) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }

@@ -71,7 +71,7 @@ class TFrameSFVXFiles : public QFrame {
   bool Uninstall(const std::string& guid, bool askIf);
   // After installing: the new copy where Uninstall took the old one away, then the manager.
   void ReassignInstalledSoundFont();
-  // The closing: a running download is aborted and waited for, pumping events.
+  // The closing: a running download is aborted and waited for, pumping events; none starts after.
   void AbortAndWait();
 
   void btnDownloadClick();
@@ -112,7 +112,7 @@ class TFrameSFVXFiles : public QFrame {
   // On the transfer's thread, for each block: the count goes to the GUI thread; Abort follows
   // AbortDownload; a reset Pause holds the transfer here.
   void ReceiveDataEvent(int64_t contentLength, int64_t readCount, bool& abort);
-  void RunTransfer(THttpRequest request, int64_t length);
+  void RunTransfer(std::shared_ptr<IHttpTransport> http, THttpRequest request, int64_t length);
   void DoEndDownload(TTransferEnd end);
   bool InstallDownload();
   void EndTransferControls();

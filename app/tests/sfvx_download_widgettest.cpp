@@ -1,7 +1,11 @@
 // The packed-SoundFont tab against an https server on 127.0.0.1: a checked download installed in
 // place of an older copy, pause, cancel and closing during a transfer, the downloads that must not
 // be installed, Uninstall, and the shop's links.
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -43,6 +47,24 @@ std::string PackedBytes(const std::string& guid, int16_t mark) {
   return b.BuildPacked();
 }
 
+// Rejects the next modal dialog other than a message box that shows within seconds (the manager,
+// when it is one) while owner lives.
+void CloseNextDialog(QObject* owner) {
+  auto* timer = new QTimer(owner);
+  auto deadline = std::make_shared<QElapsedTimer>();
+  deadline->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && dialog->objectName() == "fInfo") dialog = nullptr;
+    if (dialog != nullptr || deadline->elapsed() > 5000) {
+      timer->stop();
+      timer->deleteLater();
+      if (dialog != nullptr) dialog->reject();
+    }
+  });
+  timer->start(10);
+}
+
 bool DownloadFolderLeft(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder))
     if (e.path().filename().string().rfind(".sfvx-download-", 0) == 0) return true;
@@ -59,7 +81,7 @@ struct TWin {
     w.show();
     frame = w.SFVXFiles();
     frame->SetTransport(CreateHttpsTransport(cert.CertFile.string()));
-    w.btnSFVX->click();
+    if (QTest::qWaitForWindowExposed(&w)) QTest::keyClick(&w, Qt::Key_6, Qt::AltModifier);
   }
   ~TWin() { server.Release(); }
   std::string Target() const { return (home.DataFolder() / "My_Piano_Set.sfvx").string(); }
@@ -135,6 +157,17 @@ class SFVXDownloadTest : public QObject {
     t.w.CacheHooks.Progress = [&](int, int) { defaultWhileExpanding = DefaultSF2Riff.load(); };
     QCoreApplication::processEvents();  // the offers' layout
     SaveScreen(&t.w, "sfvx_tab");
+    // The SoundFont manager opens at the end (through its button; a stand-in when there is none).
+    if (t.w.btnManageSFs == nullptr) t.w.btnManageSFs = new QPushButton(&t.w);
+    int managerOpened = 0;
+    // Queued: it runs inside the manager's own event loop when the manager is modal.
+    QObject::connect(
+        t.w.btnManageSFs, &QPushButton::clicked, &t.w,
+        [&] {
+          ++managerOpened;
+          CloseNextDialog(&t.w);
+        },
+        Qt::QueuedConnection);
     t.ClickDownload();
     QVERIFY(WaitFor([&] { return !t.frame->Downloading && t.frame->newsf != nullptr && DefaultSF2Riff.load() == t.frame->newsf; }));
 
@@ -150,6 +183,7 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(MidiIO->ChnlProgs[0][0].P != nullptr && MidiIO->ChnlProgs[0][0].P->Sf2 == fresh);
     QVERIFY(!t.w.WaitPopup->isVisible());
     QVERIFY(!t.frame->btnPause->isEnabled() && !t.frame->btnCancel->isEnabled());
+    QVERIFY(WaitFor([&] { return managerOpened == 1; }));
     QCOMPARE(t.server.Paths(), (std::vector<std::string>{kServerPath, kServerPath}));  // HEAD, GET
   }
 
@@ -303,6 +337,8 @@ class SFVXDownloadTest : public QObject {
 
   void shopLinksOpenOnlyOnline() {
     TWin t;
+    QCOMPARE(t.w.ActiveTab(), int(kTabSFVX));  // by Alt+6
+    QVERIFY(t.w.height() >= WindowBaseHeight + 425);
     t.Offer(std::string(64, 'a'), 20000);
     QVERIFY(t.frame->btnWeb2->isVisible() && !t.frame->btnWeb1->isVisible());
     QCOMPARE(t.frame->btnWeb2->text(), QString("shop.example.org"));
