@@ -20,6 +20,7 @@
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
+#include "common/thread_exceptions.h"
 #include "common/user_dialogs.h"
 #include "song/midi_io.h"
 #include "soundfont/soundfont_list.h"
@@ -261,9 +262,10 @@ void TFrameSFVXFiles::RunTransfer(std::shared_ptr<IHttpTransport> http, THttpReq
       }
       return true;
     });
-  } catch (const std::exception& e) {
+  } catch (...) {
     end.Reply = {};
-    DebugOutFmt("The download ended by an exception: %s", e.what());
+    DebugOut("The download ended by an exception");
+    ReportThreadException(std::current_exception(), "download");
   }
   QMetaObject::invokeMethod(this, [this, end] { DoEndDownload(end); }, Qt::QueuedConnection);
 }
