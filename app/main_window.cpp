@@ -28,6 +28,9 @@
 #include "browser/font_dialog.h"
 #include "browser/lyrics_form.h"
 #include "browser/lyrics_form2.h"
+#include "browser/preset_choosers.h"
+#include "browser/sfvx_files_frame.h"
+#include "browser/soundfont_chooser.h"
 #include "song/id3v2.h"
 #include "synth/mp3_player.h"
 #include "synth/sequencer.h"
@@ -85,6 +88,7 @@ TfSVMainWin2::~TfSVMainWin2() {
   MidiIO.reset();
   ReleaseSoundFonts();
   if (fAbout == about_.get()) fAbout = nullptr;
+  if (PresetLookup.Context.Picker == presetPicker_.get()) PresetLookup.Context.Picker = nullptr;
   if (fSVMainWin2 == this) fSVMainWin2 = nullptr;
 }
 
@@ -93,11 +97,13 @@ void TfSVMainWin2::CreateForms() {
   fAbout = about_.get();
   CreateFilesViews();
   CreateKaraokeViews();
+  CreateSoundFontViews();
   CreateEffectsViews();
   CreateCommandViews();
   CreateOptionsViews();
   CreateAudioFileViews();
   CreateTagViews();
+  CreateSFVXViews();
 }
 
 void TfSVMainWin2::BuildLayout() {
@@ -166,14 +172,14 @@ void TfSVMainWin2::BuildLayout() {
   layOpen = new QHBoxLayout();
   layOpen->setSpacing(4);
   songColumn->addLayout(layOpen);
-  auto* sfRow = new QHBoxLayout();
+  laySoundFont = new QHBoxLayout();
   auto* sfCaption = new QLabel(layTop);
   sfCaption->setObjectName("laDefaultSoundFont");
-  sfRow->addWidget(sfCaption);
+  laySoundFont->addWidget(sfCaption);
   btnChooseSF2 = new QPushButton(layTop);
   btnChooseSF2->setObjectName("btnChooseSF2");
-  sfRow->addWidget(btnChooseSF2, 1);
-  songColumn->addLayout(sfRow);
+  laySoundFont->addWidget(btnChooseSF2, 1);
+  songColumn->addLayout(laySoundFont);
   layTransport = new QWidget(layTop);
   layTransport->setObjectName("layTransport");
   songColumn->addWidget(layTransport);

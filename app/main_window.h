@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/channel_strip.h"
 #include "app/effects_panel_host.h"
@@ -18,6 +19,7 @@
 #include "app/startup_soundfonts.h"
 #include "app/view_hooks.h"
 #include "browser/follower_poster.h"
+#include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 
 class QAbstractButton;
@@ -41,12 +43,17 @@ class TFrameEffects;
 class TfAbout;
 class TfLyrics;
 class TfLyrics2;
+class TfSF2_Presets;
+class TfSoundFonts;
+class TPresetsTreeForm;
 class TfVSTPluginsForm;
 class TGuiMP3Host;
 class TIniFile;
 struct TMainEffectPresetNames;
 class TGuiRenderHost;
 class IFilesTabHost;
+class ISFVXHost;
+class TFrameSFVXFiles;
 class TID3v2;
 class TLedMeter;
 class TMasterControls;
@@ -335,6 +342,65 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   std::unique_ptr<TMyFontDialog> fontDialog_;
   std::unique_ptr<TfLyrics> lyrics_;
   std::unique_ptr<TfLyrics2> lyrics2_;
+
+ public:
+  // ---- SoundFonts: choosing them, the SoundFont and preset choosers (main_window_soundfonts.cpp) ----
+  // The choosers, the buttons beside the default SoundFont, the strips' buttons and the picker of
+  // the preset lookup.
+  void CreateSoundFontViews();
+  void btnChooseSF2Click();
+  void btnMenuSF2Click();
+  // A new default SoundFont; all: for every channel (asking when some channel has its own).
+  void ChangeDefSF2(TSf2Riff* fn, bool all);
+  // A channel's SoundFont (forChnl -1: SF2ChooserChnl); whether a preset came back.
+  bool ChangeChnlSF2(TSf2Riff* fn, int forChnl);
+  // The SoundFont of a list entry, loading it when needed (a global of the same file is taken);
+  // a file without samples stays unloaded and answers the default SoundFont.
+  TSf2Riff* LoadListedSoundFont(PSF2Files entry);
+  // Frees a SoundFont taken out of the list: every table is pointed away from it first and the
+  // channels that used it are looked up again; while a run plays it goes when the run ends.
+  void RetireSoundFont(std::unique_ptr<TSf2Riff> sf);
+  // Drops the entries whose file is gone.
+  void PruneSoundFontList();
+  // Shows a channel's SoundFont and preset on its strip and note row.
+  void ShowChannelSoundFont(int ch, RPresetDataPtr preset);
+  void ShowPresetChooser(int ch);
+  // The packed SoundFont's decoded-sample cache, built under the wait popup when it is missing or
+  // older than the file (force: always); SoundFont commands and closing wait while it builds.
+  void ExtractSFVX(TSf2Riff* sfvx, bool force = false);
+  // A fresh cache and the list entry, for a packed file (opened here) or an opened SoundFont.
+  TSf2Riff* ExtractSFVXFile(const std::string& filename);
+  void ExtractValidSFVXFile(TSf2Riff* f);
+  TSf2Riff* ExtractingSF2Riff = nullptr;  // the packed SoundFont being expanded
+  TCacheBuildHooks CacheHooks;            // the build's clock and a progress observer (tests)
+  QPushButton* btnMenuSF2 = nullptr;
+  QPushButton* btnManageSFs = nullptr;
+  QHBoxLayout* laySoundFont = nullptr;  // the default SoundFont's row
+  TfSoundFonts* SoundFontChooser() const { return sfChooser_.get(); }
+  TfSF2_Presets* PresetPicker() const { return presetPicker_.get(); }
+  TPresetsTreeForm* PresetsTree() const { return presetsTree_.get(); }
+
+ private:
+  void ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all);
+  void ApplyChannelSoundFont(int ch, TSf2Riff* fn);
+  // Looks the channel's program entries (or its current preset, never asking) up again in its SoundFont chain.
+  RPresetDataPtr ReresolveChannel(int ch, bool ask);
+  void FreeRetiredSoundFonts();
+  std::unique_ptr<TfSoundFonts> sfChooser_;
+  std::unique_ptr<TfSF2_Presets> presetPicker_;
+  std::unique_ptr<TPresetsTreeForm> presetsTree_;
+  std::vector<std::unique_ptr<TSf2Riff>> retiredSoundFonts_;
+
+ public:
+  // ---- Packed-SoundFont downloads (main_window_sfvx.cpp) ----
+  // The tab of the offered packed SoundFonts (offers from the program folder's sfvx-offers.ini)
+  // and its hooks.
+  void CreateSFVXViews();
+  TFrameSFVXFiles* SFVXFiles() const { return sfvxFiles_.get(); }
+
+ private:
+  std::unique_ptr<ISFVXHost> sfvxHost_;
+  std::unique_ptr<TFrameSFVXFiles> sfvxFiles_;
 
  signals:
   // A strip's buttons: the views that choose SoundFonts, presets and effects connect to these.

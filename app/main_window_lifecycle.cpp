@@ -355,15 +355,13 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
     looseSoundFonts_.Free(riff);
     return DefaultSF2Riff;
   }
-  currSF2 = path;
-  if (setDef) {
-    DefaultSf2File = path;
-    DefaultSF2Riff = riff;
-    if (AltGMRiff.load() == nullptr) AltGMRiff = riff;
-    btnChooseSF2->setText(QString::fromStdString(FileNameOnly(path)));
-    ProgramSettings().WriteString(kFilesSection, "Default SoundFont", path);
-    if (!SaveProgramSettings()) DebugOut("?");
+  if (riff->IsVXFile) {
+    // An earlier installation of this SoundFont goes without asking.
+    if (Views.SFVXUninstall && !riff->GUID.empty()) Views.SFVXUninstall(riff->GUID, false);
+    ExtractValidSFVXFile(riff);
   }
+  currSF2 = path;
+  if (setDef) ChangeDefSF2(riff, true);
   SF2Files.AddFileToLists(path);
   looseSoundFonts_.GiveToList(riff);
   if (std::find(ExternalSoundFonts.begin(), ExternalSoundFonts.end(), path) == ExternalSoundFonts.end())
@@ -397,6 +395,7 @@ void TfSVMainWin2::FormShow() {
     SideButtonClick(b);
   }
   formShown_ = true;
+  ExtractSFVX(DefaultSF2Riff.load());
   if (ReadSettings) {
     ReadFirstShowSettings(ProgramSettings(), Settings);
     if (Settings.Fullscreen)
@@ -461,7 +460,7 @@ void TfSVMainWin2::OpenDocument(const QUrl& url) {
 
 void TfSVMainWin2::closeEvent(QCloseEvent* event) {
   // The closing runs once; a close that arrives while it runs (its waits pump events) is refused.
-  if (closed_ || closing_) {
+  if (closed_ || closing_ || ExtractingSF2Riff != nullptr) {
     closed_ ? event->accept() : event->ignore();
     return;
   }
@@ -500,6 +499,7 @@ bool TfSVMainWin2::SaveChangedArrangement() {
 }
 
 void TfSVMainWin2::FormClose() {
+  CallHook(Views.SFVXClose);
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
   CallHook(Views.FileTabClose);

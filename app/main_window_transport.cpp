@@ -174,6 +174,7 @@ void TfSVMainWin2::StopPlayback() {
     // Until this run's stop handler has run on this thread: the thread can be joined then.
     PumpUntil([this] { return renderEnded_; });
     render_.reset();
+    FreeRetiredSoundFonts();
   }
   if (mp3Player_) {
     mp3Player_->Stop();
@@ -211,6 +212,7 @@ void TfSVMainWin2::PlayNextSong1() {
     TBusy busy(transportBusy_);
     PumpUntil([this] { return renderEnded_; });
     render_.reset();
+    FreeRetiredSoundFonts();
   }
   if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) return;
   if (writingFile_) HideAniWaitForm();

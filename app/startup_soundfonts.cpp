@@ -49,6 +49,14 @@ void TLooseSoundFonts::Free(TSf2Riff* riff) {
   std::erase_if(riffs_, [&](const auto& r) { return r.get() == riff; });
 }
 
+std::unique_ptr<TSf2Riff> TLooseSoundFonts::Take(TSf2Riff* riff) {
+  auto it = std::find_if(riffs_.begin(), riffs_.end(), [&](const auto& r) { return r.get() == riff; });
+  if (it == riffs_.end()) return nullptr;
+  std::unique_ptr<TSf2Riff> taken = std::move(*it);
+  riffs_.erase(it);
+  return taken;
+}
+
 void TLooseSoundFonts::Clear() { riffs_.clear(); }
 
 void BuildSoundFontList(const std::string& dataPath, const std::vector<std::string>& storedExternals,

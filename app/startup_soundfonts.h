@@ -23,6 +23,8 @@ class TLooseSoundFonts {
   // Moves a SoundFont held here into the list entry of its file; nothing for one held elsewhere.
   void GiveToList(TSf2Riff* riff);
   void Free(TSf2Riff* riff);
+  // Hands a SoundFont held here over to the caller; null for one held elsewhere.
+  std::unique_ptr<TSf2Riff> Take(TSf2Riff* riff);
   bool Holds(const TSf2Riff* riff) const;
   void Clear();
 

@@ -51,6 +51,11 @@ struct TViewHooks {
   std::function<bool(int i)> KaraokeLyricStartsLine;
   std::function<std::string(int i)> KaraokeChordText;
 
+  // The packed-SoundFont tab: Uninstall (GUID, ask first; false when the user said No), and
+  // the closing, which aborts a download and waits for it.
+  std::function<bool(const std::string& guid, bool askIf)> SFVXUninstall;
+  std::function<void()> SFVXClose;
+
   // The effects panel: "<Arrangement>" items go when another song is opened.
   std::function<void()> EffectsRemoveArrangementItems;
   // The master displays (loudness box, pitch and tempo panels) follow the opened song.

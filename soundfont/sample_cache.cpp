@@ -2,21 +2,25 @@
 // sample order (sample i at the sum of 2 x NumSamples of the samples before it), then a trailer
 // that names the SoundFont the frames were decoded from. A cache whose trailer does not match (an
 // empty or cut file, a cache of another SoundFont or of an older version of this one) is not used.
+#include "soundfont/sample_cache.h"
+
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "common/debug_out.h"
 #include "soundfont/sf2_file_format.h"
-#include "soundfont/sf2_riff.h"
 
 namespace sv {
 namespace {
+namespace fs = std::filesystem;
 
 using namespace sf2;
 
 constexpr char kTrailerMagic[4] = {'S', 'V', 'X', 'C'};
 constexpr uint32_t kTrailerVersion = 1;
+constexpr auto kProgressStep = std::chrono::milliseconds(500);
 
 void Put64(std::string& out, uint64_t v) {
   Put32(out, static_cast<uint32_t>(v));
@@ -39,6 +43,17 @@ uint64_t FrameBytes(const std::vector<RSampleData>& samples) {
   uint64_t bytes = 0;
   for (const RSampleData& s : samples) bytes += 2ull * s.NumSamples;
   return bytes;
+}
+
+// Why an open cache file is not the cache of sf, or null when it is.
+const char* CacheMismatch(const TReadFile& cache, const TSf2Riff& sf) {
+  const std::string want = sf.SampleCacheTrailer();
+  const uint64_t frames = FrameBytes(sf.AllSamples);
+  if (cache.Size() != frames + want.size()) return "its size is not that of the samples and the trailer";
+  std::string have(want.size(), '\0');
+  if (cache.ReadAt(frames, have.data(), have.size()) != have.size() || have != want)
+    return "its trailer names another SoundFont";
+  return nullptr;
 }
 
 }  // namespace
@@ -69,20 +84,12 @@ std::string TSf2Riff::SampleCacheTrailer() const {
 
 void TSf2Riff::OpenCache() {
   std::error_code ec;
-  if (CacheFile.empty() || !std::filesystem::exists(CacheFile, ec)) return;
+  if (CacheFile.empty() || !fs::exists(CacheFile, ec)) return;
   if (!AllAudio.IsOpen() && !AllAudio.Open(CacheFile)) {
     ShowSoundFontInfo("TSf2Riff.Create: " + AllAudio.Error());
     return;
   }
-  const std::string want = SampleCacheTrailer();
-  const uint64_t frames = FrameBytes(AllSamples);
-  std::string have(want.size(), '\0');
-  const char* mismatch = nullptr;
-  if (AllAudio.Size() != frames + want.size())
-    mismatch = "its size is not that of the samples and the trailer";
-  else if (AllAudio.ReadAt(frames, have.data(), have.size()) != have.size() || have != want)
-    mismatch = "its trailer names another SoundFont";
-  if (mismatch != nullptr) {
+  if (const char* mismatch = CacheMismatch(AllAudio, *this)) {
     DebugOutFmt("decoded-sample cache %s does not match %s (%s): the samples are decoded from the SoundFont",
                 CacheFile.c_str(), FileName.c_str(), mismatch);
     AllAudio.Close();
@@ -95,38 +102,65 @@ void TSf2Riff::OpenCache() {
   }
 }
 
-bool TSf2Riff::WriteSampleCache(const std::function<void(uint32_t done)>& progress, std::string& error) {
-  std::lock_guard lock(loadMutex_);
-  auto fail = [&](std::string why) {
-    error = "Could not extract data. Reason: " + why;
-    DebugOut(error);
-    return false;
+bool SampleCacheIsCurrent(const TSf2Riff& sf) {
+  std::error_code ec, ec2;
+  if (sf.CacheFile.empty() || !fs::is_regular_file(sf.CacheFile, ec)) return false;
+  const auto cacheTime = fs::last_write_time(sf.CacheFile, ec);
+  const auto fontTime = fs::last_write_time(sf.FileName, ec2);
+  if (ec || ec2 || cacheTime < fontTime) return false;
+  TReadFile cache;
+  return cache.Open(sf.CacheFile) && CacheMismatch(cache, sf) == nullptr;
+}
+
+TCacheBuildResult BuildSampleCache(TSf2Riff& sf, bool force, const TCacheBuildHooks& hooks) {
+  if (!sf.IsVXFile || sf.CacheFile.empty()) return {TCacheBuild::NotPacked, {}};
+  if (!force && SampleCacheIsCurrent(sf)) return {TCacheBuild::UpToDate, {}};
+  DebugOut("ExtractSFVX Create " + sf.CacheFile);
+  const auto now = [&hooks] { return hooks.Now ? hooks.Now() : std::chrono::steady_clock::now(); };
+  // Every way out uses the old cache again (if it still matches) or the new one.
+  auto failed = [&sf](TCacheBuild status, std::string reason) {
+    sf.ReopenCache();
+    DebugOut("ExtractSFVX: " + reason);
+    return TCacheBuildResult{status, std::move(reason)};
   };
-  if (!IsVXFile || CacheFile.empty()) return fail("the SoundFont " + FileName + " has no decoded-sample cache");
-  const uint64_t frames = FrameBytes(AllSamples);
+
+  // Sample loads meanwhile decode from the SoundFont file, under the lock as always; the build
+  // itself holds no lock, as the GUI processes its events while it runs.
+  sf.CloseCache();
+  const uint64_t frameBytes = FrameBytes(sf.AllSamples);
   // The cache is bounded like the samples in memory: by a small multiple of the packed file.
-  AllAudio.Close();
-  if (frames > SampleMemoryBudget()) return fail("the samples of " + FileName + " would take more than " +
-                                                 std::to_string(SampleMemoryBudget()) + " bytes");
+  if (frameBytes > sf.SampleMemoryBudget())
+    return failed(TCacheBuild::CreateFailed, "the samples of " + sf.FileName + " would take more than " +
+                                                 std::to_string(sf.SampleMemoryBudget()) + " bytes");
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(CacheFile).parent_path(), ec);
-  AtomicFileWriter out(CacheFile);
-  if (!out.Open()) return fail(out.Error());
-  std::vector<uint8_t> blocks;
-  std::vector<int16_t> wave;
-  for (uint32_t i = 0; i < AllSamples.size(); ++i) {
-    const RSampleData& s = AllSamples[i];
-    wave.assign(s.NumSamples, 0);
-    // A ROM sample keeps its place as silence.
-    if (s.SampleType < 0x8001 &&
-        (!PrepareSampleSource(i, false, blocks) || !FillSampleFrames(s, false, blocks, wave.data())))
-      return fail(FileName + " is not of correct format. Not decompressed.");
-    if (!out.Write(wave.data(), 2ull * wave.size())) return fail(out.Error());
-    if (progress) progress(i + 1);
+  fs::create_directories(fs::path(sf.CacheFile).parent_path(), ec);
+  AtomicFileWriter out(sf.CacheFile);
+  if (!out.Open()) return failed(TCacheBuild::CreateFailed, out.Error());
+
+  const int count = static_cast<int>(sf.AllSamples.size());
+  auto nextUpdate = now() + kProgressStep;
+  bool formatError = false;
+  std::vector<int16_t> frames;
+  for (int i = 0; i < count; ++i) {
+    const RSampleData& s = sf.AllSamples[static_cast<size_t>(i)];
+    frames.assign(s.NumSamples, 0);
+    // A ROM sample keeps its place as silence; after a bad sample the rest of the cache is silent.
+    if (!formatError && s.SampleType < 0x8001 && !sf.DecodeStoredSample(static_cast<uint32_t>(i), frames.data())) {
+      DebugOutFmt("ExtractSFVX: sample %d is not of the packed format", i);
+      formatError = true;
+      frames.assign(s.NumSamples, 0);
+    }
+    if (!out.Write(frames.data(), 2ull * s.NumSamples)) return failed(TCacheBuild::WriteFailed, out.Error());
+    if (now() >= nextUpdate) {
+      if (hooks.Progress) hooks.Progress(i, count);
+      nextUpdate += kProgressStep;
+    }
   }
-  if (!out.Write(SampleCacheTrailer()) || !out.Commit()) return fail(out.Error());
-  OpenCache();
-  return AllAudio.IsOpen() || fail("the new cache " + CacheFile + " cannot be opened");
+  if (!out.Write(sf.SampleCacheTrailer()) || !out.Commit()) return failed(TCacheBuild::WriteFailed, out.Error());
+  sf.ReopenCache();
+  if (!sf.CacheIsOpen())
+    return {TCacheBuild::WriteFailed, "the new cache " + sf.CacheFile + " cannot be opened"};
+  return {formatError ? TCacheBuild::FormatError : TCacheBuild::Built, {}};
 }
 
 }  // namespace sv

@@ -31,6 +31,18 @@ uint64_t TSf2Riff::SampleMemoryBudget() const {
   return kSampleMemoryFactor * (audiofileS.Size() + AllAudio.Size()) + kSampleMemorySlack;
 }
 
+void TSf2Riff::CloseCache() {
+  std::lock_guard lock(loadMutex_);
+  AllAudio.Close();
+}
+
+void TSf2Riff::ReopenCache() {
+  std::lock_guard lock(loadMutex_);
+  AllAudio.Close();
+  OpenCache();
+}
+
+
 // Raw frames; a read that ends early leaves the rest of the (zeroed) buffer silent.
 bool TSf2Riff::FillSampleFrames(const RSampleData& s, bool fromCache, const std::vector<uint8_t>& blocks,
                                 int16_t* wave) const {
@@ -67,6 +79,12 @@ bool TSf2Riff::PrepareSampleSource(uint32_t Index, bool fromCache, std::vector<u
     return false;
   }
   return true;
+}
+
+bool TSf2Riff::DecodeStoredSample(uint32_t Index, int16_t* wave) const {
+  std::vector<uint8_t> blocks;
+  return Index < AllSamples.size() && PrepareSampleSource(Index, false, blocks) &&
+         FillSampleFrames(AllSamples[Index], false, blocks, wave);
 }
 
 bool TSf2Riff::GetRSampleDataWav(uint32_t Index) {

@@ -60,13 +60,18 @@ class TSf2Riff {
 
   bool IsLoaded() const { return !AllSamples.empty(); }
 
-  // Writes the decoded-sample cache of a packed SoundFont (CacheFile: every sample's frames, then
-  // a trailer that identifies this SoundFont) and uses it from now on; progress gets the number of
-  // samples written. False, with the reason in error, when it cannot be written (the old cache is
-  // then left as it was, and unused). Sample loads of other threads wait meanwhile.
-  bool WriteSampleCache(const std::function<void(uint32_t done)>& progress, std::string& error);
+  // The decoded-sample cache stream (sample_cache.cpp builds the cache), closed and reopened under
+  // the sample-load lock while the cache is rebuilt; reopening uses the cache only when its trailer
+  // matches, and recomputes every sample's offset.
+  void CloseCache();
+  void ReopenCache();
+  bool CacheIsOpen() const { return AllAudio.IsOpen(); }
   // The trailer a matching cache ends with.
   std::string SampleCacheTrailer() const;
+  // The sample's frames as the SoundFont file holds them (never from the cache) into wave
+  // (NumSamples frames, zeroed): false when its data is not of the packed format or is far
+  // shorter than its length.
+  bool DecodeStoredSample(uint32_t Index, int16_t* wave) const;
   // The bytes of sample audio loaded so far, and the most the SoundFont may load (a small multiple of
   // its file sizes): a sample beyond it is not loaded.
   uint64_t SampleBytesLoaded() const { return sampleBytes_; }

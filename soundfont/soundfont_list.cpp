@@ -71,6 +71,24 @@ TSf2Riff* TSF2FileList::Load(PSF2Files entry) {
   return entry ? LoadLocked(*entry) : nullptr;
 }
 
+TSf2Riff* TSF2FileList::LoadUsable(PSF2Files entry) {
+  std::lock_guard lock(mutex_);
+  if (entry == nullptr) return nullptr;
+  if (TSf2Riff* riff = LoadLocked(*entry)) return riff;
+  entry->FRiff.reset();
+  return nullptr;
+}
+
+TSf2Riff* TSF2FileList::Held(PSF2Files entry) const {
+  std::lock_guard lock(mutex_);
+  return entry ? entry->FRiff.get() : nullptr;
+}
+
+PSF2Files TSF2FileList::Entry(int index) const {
+  std::lock_guard lock(mutex_);
+  return index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(index)].get() : nullptr;
+}
+
 int TSF2FileList::Count() const {
   std::lock_guard lock(mutex_);
   return static_cast<int>(items_.size());

@@ -38,6 +38,12 @@ class TSF2FileList {
   PSF2Files Find(const std::string& fn) const;
   // The entry's SoundFont, loaded first when it is not yet (null for a file that is no SoundFont).
   TSf2Riff* Load(PSF2Files entry);
+  // The same, but a file without samples leaves the entry unloaded (the object goes again).
+  TSf2Riff* LoadUsable(PSF2Files entry);
+  // The SoundFont the entry holds now, loaded or not (null when it holds none).
+  TSf2Riff* Held(PSF2Files entry) const;
+  // The entry at a position of the list order, null outside it.
+  PSF2Files Entry(int index) const;
   int Count() const;
   std::vector<std::string> Paths() const;
   // Walks the entries in order, loading each one on the way, until visit answers true;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/tests/net_fixtures.h"
 #include "app/program_state.h"
 #include "app/version_update.h"
@@ -90,6 +94,46 @@ TEST_F(HttpsTransport, ALongerBodyThanAllowedFails) {
   EXPECT_FALSE(Get(*t, server.Base() + "big", body, 1024).Replied);
   EXPECT_TRUE(Get(*t, server.Base() + "big", body, 5000).Replied);
   EXPECT_EQ(body.size(), 5000u);
+}
+
+TEST_F(HttpsTransport, AHeadTellsStatusAndLengthWithoutTheBody) {
+  server.Set("/f", 200, std::string(20000, 'x'));
+  auto t = CreateHttpsTransport(cert.CertFile);
+  THttpRequest r;
+  r.Url = server.Base() + "f";
+  r.TotalTimeoutSec = 15;
+  const THttpReply reply = t->Head(r);
+  EXPECT_TRUE(reply.Replied);
+  EXPECT_EQ(reply.Status, 200);
+  EXPECT_EQ(reply.StatusText, "Test");
+  EXPECT_EQ(reply.ContentLength, 20000);
+  EXPECT_EQ(server.BytesSent(), 0u);
+}
+
+TEST_F(HttpsTransport, ACancelEndsATransferThatWaitsForData) {
+  server.Set("/slow", 200, std::string(20000, 'x'));
+  server.Hold("/slow", 100);
+  auto t = CreateHttpsTransport(cert.CertFile);
+  std::atomic<bool> cancel{false};
+  THttpRequest r;
+  r.Url = server.Base() + "slow";
+  r.MaxBytes = 20000;
+  r.Cancel = &cancel;
+  std::atomic<size_t> received{0};
+  THttpReply reply;
+  std::thread get([&] {
+    reply = t->Get(r, [&](const char*, size_t n) {
+      received += n;
+      return true;
+    });
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (received < 100 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  cancel = true;
+  get.join();
+  server.Release();
+  EXPECT_FALSE(reply.Replied);
+  EXPECT_EQ(received, 100u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QTranslator>
+#include <condition_variable>
 #include <cstdio>
 #include <stdexcept>
 
@@ -89,6 +91,18 @@ THttpReply TFakeHttp::Get(const THttpRequest& request, const THttpBodySink& body
     if (!body(r.Body.data() + at, std::min<size_t>(1000, r.Body.size() - at))) return reply;
   reply.Replied = true;
   reply.Status = r.Status;
+  return reply;
+}
+
+THttpReply TFakeHttp::Head(const THttpRequest& request) {
+  std::lock_guard lock(mutex_);
+  requests_.push_back("HEAD " + request.Url);
+  THttpReply reply;
+  auto it = replies_.find(request.Url);
+  if (it == replies_.end() || it->second.TimedOut) return reply;
+  reply.Replied = true;
+  reply.Status = it->second.Status;
+  reply.ContentLength = static_cast<int64_t>(it->second.Body.size());
   return reply;
 }
 
@@ -244,13 +258,22 @@ TTestCertificate MakeTestCertificate(const std::filesystem::path& folder, const 
 // ---- https server ----
 
 struct TTlsServer::TState {
+  struct TReply {
+    std::string head;  // everything after "HTTP/1.1 " up to the blank line
+    std::string body;
+  };
   SSL_CTX* ctx = nullptr;
   std::mutex mutex;
-  std::map<std::string, std::string> replies;  // path -> everything after "HTTP/1.1 "
+  std::condition_variable released;
+  std::map<std::string, TReply> replies;
+  std::map<std::string, size_t> holds;
+  bool release = false;
   std::vector<std::string> paths;
 };
 
 TTlsServer::TTlsServer(const TTestCertificate& cert) : state_(std::make_unique<TState>()) {
+  // A client that hangs up early (a cancelled download) must not end the test by SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   state_->ctx = SSL_CTX_new(TLS_server_method());
   if (SSL_CTX_use_certificate_file(state_->ctx, cert.CertFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
       SSL_CTX_use_PrivateKey_file(state_->ctx, cert.KeyFile.c_str(), SSL_FILETYPE_PEM) != 1)
@@ -260,16 +283,36 @@ TTlsServer::TTlsServer(const TTestCertificate& cert) : state_(std::make_unique<T
 }
 
 TTlsServer::~TTlsServer() {
-  stop_ = true;
+  {
+    std::lock_guard lock(state_->mutex);
+    stop_ = true;
+  }
+  state_->released.notify_all();
   thread_.join();
   ::close(listen_);
   SSL_CTX_free(state_->ctx);
 }
 
-void TTlsServer::Set(const std::string& path, long status, const std::string& body, const std::string& extraHeaders) {
+void TTlsServer::Set(const std::string& path, long status, const std::string& body, const std::string& extraHeaders,
+                     size_t sendOnly) {
   std::lock_guard lock(state_->mutex);
-  state_->replies[path] = std::to_string(status) + " Test\r\nContent-Length: " + std::to_string(body.size()) +
-                          "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+  state_->replies[path] = {std::to_string(status) + " Test\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\n" + extraHeaders + "\r\n",
+                           body.substr(0, sendOnly)};
+}
+
+void TTlsServer::Hold(const std::string& path, size_t bytes) {
+  std::lock_guard lock(state_->mutex);
+  state_->holds[path] = bytes;
+  state_->release = false;
+}
+
+void TTlsServer::Release() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->release = true;
+  }
+  state_->released.notify_all();
 }
 
 std::vector<std::string> TTlsServer::Paths() const {
@@ -292,15 +335,29 @@ void TTlsServer::Serve() {
       }
       const size_t start = request.find(' ') + 1, end = request.find(' ', start);
       const std::string path = start > 0 && end != std::string::npos ? request.substr(start, end - start) : "";
-      std::string reply;
+      const bool head = request.rfind("HEAD ", 0) == 0;
+      TState::TReply reply{"404 Not found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", ""};
+      size_t hold = std::string::npos;
       {
         std::lock_guard lock(state_->mutex);
         state_->paths.push_back(path);
-        auto it = state_->replies.find(path);
-        reply = "HTTP/1.1 " + (it != state_->replies.end() ? it->second
-                                                            : std::string("404 Not found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+        if (auto it = state_->replies.find(path); it != state_->replies.end()) reply = it->second;
+        if (auto it = state_->holds.find(path); it != state_->holds.end() && !head) hold = std::min(it->second, reply.body.size());
       }
-      SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
+      const std::string headers = "HTTP/1.1 " + reply.head;
+      auto send = [&](const char* data, size_t n) {
+        if (n > 0 && SSL_write(ssl, data, static_cast<int>(n)) > 0) sent_ += n;
+      };
+      SSL_write(ssl, headers.data(), static_cast<int>(headers.size()));
+      if (!head) {
+        const size_t first = std::min(hold, reply.body.size());
+        send(reply.body.data(), first);
+        if (hold != std::string::npos) {
+          std::unique_lock lock(state_->mutex);
+          state_->released.wait(lock, [&] { return state_->release || stop_.load(); });
+        }
+        if (!stop_) send(reply.body.data() + first, reply.body.size() - first);
+      }
       SSL_shutdown(ssl);
     }
     SSL_free(ssl);

@@ -45,6 +45,8 @@ struct TFakeReply {
 class TFakeHttp : public IHttpTransport {
  public:
   THttpReply Get(const THttpRequest& request, const THttpBodySink& body) override;
+  // The status and the body's length of the reply set for the URL.
+  THttpReply Head(const THttpRequest& request) override;
   void Set(const std::string& url, TFakeReply reply);
   std::vector<std::string> Requests() const;
   // Runs on the request's thread before it answers.
@@ -90,8 +92,8 @@ struct TTestCertificate {
 };
 TTestCertificate MakeTestCertificate(const std::filesystem::path& folder, const std::string& name);
 
-// https on 127.0.0.1: answers each request with the reply set for its path (404 otherwise),
-// and counts the connections it accepted.
+// https on 127.0.0.1: answers each request with the reply set for its path (404 otherwise; HEAD
+// gets the headers only), and counts the connections it accepted.
 class TTlsServer {
  public:
   explicit TTlsServer(const TTestCertificate& cert);
@@ -99,7 +101,13 @@ class TTlsServer {
   int Port() const { return port_; }
   std::string Base() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
   // raw: the whole reply after the status line's "HTTP/1.1 " (status, headers, body).
-  void Set(const std::string& path, long status, const std::string& body, const std::string& extraHeaders = {});
+  // sendOnly: the body is cut there and the connection closed (the length still announces all).
+  void Set(const std::string& path, long status, const std::string& body, const std::string& extraHeaders = {},
+           size_t sendOnly = std::string::npos);
+  // A GET of path sends that many bytes of the body, then waits for Release (or the server's end).
+  void Hold(const std::string& path, size_t bytes);
+  void Release();
+  size_t BytesSent() const { return sent_; }  // of bodies, over all requests
   int Connections() const { return connections_; }
   std::vector<std::string> Paths() const;  // the paths requested, in order
 
@@ -110,6 +118,7 @@ class TTlsServer {
   int listen_ = -1;
   int port_ = 0;
   std::atomic<int> connections_{0};
+  std::atomic<size_t> sent_{0};
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -248,12 +248,16 @@ class OptionsTest : public QObject {
     QVERIFY(t.boxes.texts.empty());
     QCOMPARE(AppPath, old);
 
-    // Another folder, no cache files: stored, and only "Done".
+    // Another folder, with no cache files but the one the first show built for the packed default:
+    // it moves along, and the folder is stored.
     const fs::path first = t.home / "cache1";
     fs::create_directories(first);
+    const std::string built = fs::path(DefaultSF2Riff.load()->CacheFile).filename().string();
+    QVERIFY(fs::exists(old + built));
     t.fake.FolderAnswers = {QString::fromStdString(first.string())};
     t.o().btnSelectFolderClick();
-    QCOMPARE(t.boxes.texts, (std::vector<std::string>{"Done"}));
+    QCOMPARE(t.boxes.texts, (std::vector<std::string>{"All SFVX files will now be moved to the new folder", "Done"}));
+    QVERIFY(fs::exists(first / built) && !fs::exists(old + built));
     QCOMPARE(AppPath, first.string() + "/");
     QCOMPARE(t.o().txtSFVXFolder->text(), QString::fromStdString(AppPath));
     QCOMPARE(t.w->Settings.AppPath, AppPath);

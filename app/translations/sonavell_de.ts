@@ -1207,5 +1207,117 @@
         <source>Select output folder</source>
         <translation>Zielordner wählen</translation>
     </message>
+    <message id="TfSVMainWin2.btnMenuSF2.Hint">
+        <source>Choose the default SoundFont from the list</source>
+        <translation>Standard-SoundFont aus der Liste wählen</translation>
+    </message>
+    <message id="strChangeSF2forAll">
+        <source>Some channels use a SoundFont of their own. Use the new default SoundFont for all channels?</source>
+        <translation>Einige Kanäle verwenden einen eigenen SoundFont. Den neuen Standard-SoundFont für alle Kanäle verwenden?</translation>
+    </message>
+    <message id="strCouldNotExtract">
+        <source>Could not extract data. Reason: </source>
+        <translation>Daten konnten nicht entpackt werden. Grund: </translation>
+    </message>
+    <message id="IDS_44">
+        <source> is not of correct format. Not decompressed.</source>
+        <translation> hat kein gültiges Format. Nicht entpackt.</translation>
+    </message>
+    <message id="TfSF2_Presets.Caption">
+        <source>SoundFont Presets</source>
+        <translation>SoundFont-Presets</translation>
+    </message>
+    <message id="TfSF2_Presets.Label1">
+        <source>Select SoundFont Preset for MIDI:</source>
+        <translation>SoundFont-Preset für MIDI wählen:</translation>
+    </message>
+    <message id="TfSF2_Presets.Label2">
+        <source>Midi Channel:</source>
+        <translation>MIDI-Kanal:</translation>
+    </message>
+    <message id="TfSF2_Presets.Label3">
+        <source>Bank:</source>
+        <translation>Bank:</translation>
+    </message>
+    <message id="TfSF2_Presets.btnOK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="TfSF2_Presets.btnCancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="TPresetsTreeForm.colTime">
+        <source>Bar:Beat:Tick</source>
+        <translation>Takt:Schlag:Tick</translation>
+    </message>
+    <message id="TPresetsTreeForm.colProgram">
+        <source>MIDI Program</source>
+        <translation>MIDI-Programm</translation>
+    </message>
+    <message id="TPresetsTreeForm.colPreset">
+        <source>SoundFont Preset</source>
+        <translation>SoundFont-Preset</translation>
+    </message>
+    <message id="TPresetsTreeForm.Caption">
+        <source>Choose Preset (ESC=Close)</source>
+        <translation>Preset wählen (ESC=Schließen)</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabGM">
+        <source>General Midi</source>
+        <translation>General Midi</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabSoundFont">
+        <source>SoundFont</source>
+        <translation>SoundFont</translation>
+    </message>
+    <message id="stPause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="stContinue">
+        <source>Continue</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message id="TFrameSFVXFiles.DownloadError">
+        <source>Download error</source>
+        <translation>Downloadfehler</translation>
+    </message>
+    <message id="TFrameSFVXFiles.MustStop">
+        <source>You must stop playback at first</source>
+        <translation>Sie müssen zuerst die Wiedergabe anhalten</translation>
+    </message>
+    <message id="TFrameSFVXFiles.FileNotFound">
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message id="TFrameSFVXFiles.CouldNotInstall">
+        <source>Could not install the new file</source>
+        <translation>Die neue Datei konnte nicht installiert werden</translation>
+    </message>
+    <message id="msgUninstall">
+        <source>The SoundFont %s has been installed by Sonavell. Do you want to completely uninstall and delete all data?</source>
+        <translation>Der SoundFont %s wurde von Sonavell installiert. Möchten Sie ihn vollständig deinstallieren und alle Daten löschen?</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnDownload">
+        <source>Download and install</source>
+        <translation>Herunterladen und installieren</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnCancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="TFrameSFVXFiles.laWeb">
+        <source>Visit this web site for more high quality SoundFonts:</source>
+        <translation>Besuchen Sie diese Website für weitere hochwertige SoundFonts:</translation>
+    </message>
+    <message id="TfSoundFonts.Caption">
+        <source>Choose SoundFont (ESC=Close)</source>
+        <translation>SoundFont wählen (ESC=Schließen)</translation>
+    </message>
+    <message id="TfSoundFonts.Open">
+        <source>Open ...</source>
+        <translation>Öffnen ...</translation>
+    </message>
 </context>
 </TS>

@@ -1207,5 +1207,117 @@
         <source>Select output folder</source>
         <translation>Select output folder</translation>
     </message>
+    <message id="TfSVMainWin2.btnMenuSF2.Hint">
+        <source>Choose the default SoundFont from the list</source>
+        <translation>Choose the default SoundFont from the list</translation>
+    </message>
+    <message id="strChangeSF2forAll">
+        <source>Some channels use a SoundFont of their own. Use the new default SoundFont for all channels?</source>
+        <translation>Some channels use a SoundFont of their own. Use the new default SoundFont for all channels?</translation>
+    </message>
+    <message id="strCouldNotExtract">
+        <source>Could not extract data. Reason: </source>
+        <translation>Could not extract data. Reason: </translation>
+    </message>
+    <message id="IDS_44">
+        <source> is not of correct format. Not decompressed.</source>
+        <translation> is not of correct format. Not decompressed.</translation>
+    </message>
+    <message id="TfSF2_Presets.Caption">
+        <source>SoundFont Presets</source>
+        <translation>SoundFont Presets</translation>
+    </message>
+    <message id="TfSF2_Presets.Label1">
+        <source>Select SoundFont Preset for MIDI:</source>
+        <translation>Select SoundFont Preset for MIDI:</translation>
+    </message>
+    <message id="TfSF2_Presets.Label2">
+        <source>Midi Channel:</source>
+        <translation>Midi Channel:</translation>
+    </message>
+    <message id="TfSF2_Presets.Label3">
+        <source>Bank:</source>
+        <translation>Bank:</translation>
+    </message>
+    <message id="TfSF2_Presets.btnOK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="TfSF2_Presets.btnCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="TPresetsTreeForm.colTime">
+        <source>Bar:Beat:Tick</source>
+        <translation>Bar:Beat:Tick</translation>
+    </message>
+    <message id="TPresetsTreeForm.colProgram">
+        <source>MIDI Program</source>
+        <translation>MIDI Program</translation>
+    </message>
+    <message id="TPresetsTreeForm.colPreset">
+        <source>SoundFont Preset</source>
+        <translation>SoundFont Preset</translation>
+    </message>
+    <message id="TPresetsTreeForm.Caption">
+        <source>Choose Preset (ESC=Close)</source>
+        <translation>Choose Preset (ESC=Close)</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabGM">
+        <source>General Midi</source>
+        <translation>General Midi</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabSoundFont">
+        <source>SoundFont</source>
+        <translation>SoundFont</translation>
+    </message>
+    <message id="stPause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="stContinue">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message id="TFrameSFVXFiles.DownloadError">
+        <source>Download error</source>
+        <translation>Download error</translation>
+    </message>
+    <message id="TFrameSFVXFiles.MustStop">
+        <source>You must stop playback at first</source>
+        <translation>You must stop playback at first</translation>
+    </message>
+    <message id="TFrameSFVXFiles.FileNotFound">
+        <source>File not found</source>
+        <translation>File not found</translation>
+    </message>
+    <message id="TFrameSFVXFiles.CouldNotInstall">
+        <source>Could not install the new file</source>
+        <translation>Could not install the new file</translation>
+    </message>
+    <message id="msgUninstall">
+        <source>The SoundFont %s has been installed by Sonavell. Do you want to completely uninstall and delete all data?</source>
+        <translation>The SoundFont %s has been installed by Sonavell. Do you want to completely uninstall and delete all data?</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnDownload">
+        <source>Download and install</source>
+        <translation>Download and install</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="TFrameSFVXFiles.laWeb">
+        <source>Visit this web site for more high quality SoundFonts:</source>
+        <translation>Visit this web site for more high quality SoundFonts:</translation>
+    </message>
+    <message id="TfSoundFonts.Caption">
+        <source>Choose SoundFont (ESC=Close)</source>
+        <translation>Choose SoundFont (ESC=Close)</translation>
+    </message>
+    <message id="TfSoundFonts.Open">
+        <source>Open ...</source>
+        <translation>Open ...</translation>
+    </message>
 </context>
 </TS>

@@ -1207,5 +1207,117 @@
         <source>Select output folder</source>
         <translation>Elegir la carpeta de destino</translation>
     </message>
+    <message id="TfSVMainWin2.btnMenuSF2.Hint">
+        <source>Choose the default SoundFont from the list</source>
+        <translation>Elegir el SoundFont predeterminado de la lista</translation>
+    </message>
+    <message id="strChangeSF2forAll">
+        <source>Some channels use a SoundFont of their own. Use the new default SoundFont for all channels?</source>
+        <translation>Algunos canales usan su propio SoundFont. ¿Usar el nuevo SoundFont predeterminado para todos los canales?</translation>
+    </message>
+    <message id="strCouldNotExtract">
+        <source>Could not extract data. Reason: </source>
+        <translation>No se pudieron extraer los datos. Motivo: </translation>
+    </message>
+    <message id="IDS_44">
+        <source> is not of correct format. Not decompressed.</source>
+        <translation> no tiene un formato correcto. No se ha descomprimido.</translation>
+    </message>
+    <message id="TfSF2_Presets.Caption">
+        <source>SoundFont Presets</source>
+        <translation>Presets de SoundFont</translation>
+    </message>
+    <message id="TfSF2_Presets.Label1">
+        <source>Select SoundFont Preset for MIDI:</source>
+        <translation>Elija el preset de SoundFont para MIDI:</translation>
+    </message>
+    <message id="TfSF2_Presets.Label2">
+        <source>Midi Channel:</source>
+        <translation>Canal MIDI:</translation>
+    </message>
+    <message id="TfSF2_Presets.Label3">
+        <source>Bank:</source>
+        <translation>Banco:</translation>
+    </message>
+    <message id="TfSF2_Presets.btnOK">
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message id="TfSF2_Presets.btnCancel">
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message id="TPresetsTreeForm.colTime">
+        <source>Bar:Beat:Tick</source>
+        <translation>Compás:Tiempo:Tick</translation>
+    </message>
+    <message id="TPresetsTreeForm.colProgram">
+        <source>MIDI Program</source>
+        <translation>Programa MIDI</translation>
+    </message>
+    <message id="TPresetsTreeForm.colPreset">
+        <source>SoundFont Preset</source>
+        <translation>Preset de SoundFont</translation>
+    </message>
+    <message id="TPresetsTreeForm.Caption">
+        <source>Choose Preset (ESC=Close)</source>
+        <translation>Elegir preset (ESC=Cerrar)</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabGM">
+        <source>General Midi</source>
+        <translation>General Midi</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabSoundFont">
+        <source>SoundFont</source>
+        <translation>SoundFont</translation>
+    </message>
+    <message id="stPause">
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message id="stContinue">
+        <source>Continue</source>
+        <translation>Continuar</translation>
+    </message>
+    <message id="TFrameSFVXFiles.DownloadError">
+        <source>Download error</source>
+        <translation>Error de descarga</translation>
+    </message>
+    <message id="TFrameSFVXFiles.MustStop">
+        <source>You must stop playback at first</source>
+        <translation>Primero debe detener la reproducción</translation>
+    </message>
+    <message id="TFrameSFVXFiles.FileNotFound">
+        <source>File not found</source>
+        <translation>Archivo no encontrado</translation>
+    </message>
+    <message id="TFrameSFVXFiles.CouldNotInstall">
+        <source>Could not install the new file</source>
+        <translation>No se pudo instalar el nuevo archivo</translation>
+    </message>
+    <message id="msgUninstall">
+        <source>The SoundFont %s has been installed by Sonavell. Do you want to completely uninstall and delete all data?</source>
+        <translation>El SoundFont %s ha sido instalado por Sonavell. ¿Desea desinstalarlo por completo y eliminar todos los datos?</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnDownload">
+        <source>Download and install</source>
+        <translation>Descargar e instalar</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnCancel">
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message id="TFrameSFVXFiles.laWeb">
+        <source>Visit this web site for more high quality SoundFonts:</source>
+        <translation>Visite este sitio web para más SoundFonts de alta calidad:</translation>
+    </message>
+    <message id="TfSoundFonts.Caption">
+        <source>Choose SoundFont (ESC=Close)</source>
+        <translation>Elegir SoundFont (ESC=Cerrar)</translation>
+    </message>
+    <message id="TfSoundFonts.Open">
+        <source>Open ...</source>
+        <translation>Abrir ...</translation>
+    </message>
 </context>
 </TS>

@@ -1207,5 +1207,117 @@
         <source>Select output folder</source>
         <translation>Choisir le dossier de destination</translation>
     </message>
+    <message id="TfSVMainWin2.btnMenuSF2.Hint">
+        <source>Choose the default SoundFont from the list</source>
+        <translation>Choisir le SoundFont par défaut dans la liste</translation>
+    </message>
+    <message id="strChangeSF2forAll">
+        <source>Some channels use a SoundFont of their own. Use the new default SoundFont for all channels?</source>
+        <translation>Certains canaux utilisent leur propre SoundFont. Utiliser le nouveau SoundFont par défaut pour tous les canaux ?</translation>
+    </message>
+    <message id="strCouldNotExtract">
+        <source>Could not extract data. Reason: </source>
+        <translation>Impossible d&apos;extraire les données. Raison : </translation>
+    </message>
+    <message id="IDS_44">
+        <source> is not of correct format. Not decompressed.</source>
+        <translation> n&apos;a pas un format correct. Non décompressé.</translation>
+    </message>
+    <message id="TfSF2_Presets.Caption">
+        <source>SoundFont Presets</source>
+        <translation>Presets SoundFont</translation>
+    </message>
+    <message id="TfSF2_Presets.Label1">
+        <source>Select SoundFont Preset for MIDI:</source>
+        <translation>Choisir le preset SoundFont pour le MIDI :</translation>
+    </message>
+    <message id="TfSF2_Presets.Label2">
+        <source>Midi Channel:</source>
+        <translation>Canal MIDI :</translation>
+    </message>
+    <message id="TfSF2_Presets.Label3">
+        <source>Bank:</source>
+        <translation>Banque :</translation>
+    </message>
+    <message id="TfSF2_Presets.btnOK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="TfSF2_Presets.btnCancel">
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message id="TPresetsTreeForm.colTime">
+        <source>Bar:Beat:Tick</source>
+        <translation>Mesure:Temps:Tick</translation>
+    </message>
+    <message id="TPresetsTreeForm.colProgram">
+        <source>MIDI Program</source>
+        <translation>Programme MIDI</translation>
+    </message>
+    <message id="TPresetsTreeForm.colPreset">
+        <source>SoundFont Preset</source>
+        <translation>Preset SoundFont</translation>
+    </message>
+    <message id="TPresetsTreeForm.Caption">
+        <source>Choose Preset (ESC=Close)</source>
+        <translation>Choisir un preset (ÉCHAP=Fermer)</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabGM">
+        <source>General Midi</source>
+        <translation>General Midi</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabSoundFont">
+        <source>SoundFont</source>
+        <translation>SoundFont</translation>
+    </message>
+    <message id="stPause">
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message id="stContinue">
+        <source>Continue</source>
+        <translation>Continuer</translation>
+    </message>
+    <message id="TFrameSFVXFiles.DownloadError">
+        <source>Download error</source>
+        <translation>Erreur de téléchargement</translation>
+    </message>
+    <message id="TFrameSFVXFiles.MustStop">
+        <source>You must stop playback at first</source>
+        <translation>Vous devez d&apos;abord arrêter la lecture</translation>
+    </message>
+    <message id="TFrameSFVXFiles.FileNotFound">
+        <source>File not found</source>
+        <translation>Fichier introuvable</translation>
+    </message>
+    <message id="TFrameSFVXFiles.CouldNotInstall">
+        <source>Could not install the new file</source>
+        <translation>Impossible d&apos;installer le nouveau fichier</translation>
+    </message>
+    <message id="msgUninstall">
+        <source>The SoundFont %s has been installed by Sonavell. Do you want to completely uninstall and delete all data?</source>
+        <translation>Le SoundFont %s a été installé par Sonavell. Voulez-vous le désinstaller complètement et supprimer toutes les données ?</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnDownload">
+        <source>Download and install</source>
+        <translation>Télécharger et installer</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnCancel">
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message id="TFrameSFVXFiles.laWeb">
+        <source>Visit this web site for more high quality SoundFonts:</source>
+        <translation>Visitez ce site pour d&apos;autres SoundFonts de haute qualité :</translation>
+    </message>
+    <message id="TfSoundFonts.Caption">
+        <source>Choose SoundFont (ESC=Close)</source>
+        <translation>Choisir un SoundFont (ÉCHAP=Fermer)</translation>
+    </message>
+    <message id="TfSoundFonts.Open">
+        <source>Open ...</source>
+        <translation>Ouvrir ...</translation>
+    </message>
 </context>
 </TS>

@@ -1207,5 +1207,117 @@
         <source>Select output folder</source>
         <translation>Scegli la cartella di destinazione</translation>
     </message>
+    <message id="TfSVMainWin2.btnMenuSF2.Hint">
+        <source>Choose the default SoundFont from the list</source>
+        <translation>Scegli il SoundFont predefinito dall&apos;elenco</translation>
+    </message>
+    <message id="strChangeSF2forAll">
+        <source>Some channels use a SoundFont of their own. Use the new default SoundFont for all channels?</source>
+        <translation>Alcuni canali usano un proprio SoundFont. Usare il nuovo SoundFont predefinito per tutti i canali?</translation>
+    </message>
+    <message id="strCouldNotExtract">
+        <source>Could not extract data. Reason: </source>
+        <translation>Impossibile estrarre i dati. Motivo: </translation>
+    </message>
+    <message id="IDS_44">
+        <source> is not of correct format. Not decompressed.</source>
+        <translation> non ha un formato corretto. Non decompresso.</translation>
+    </message>
+    <message id="TfSF2_Presets.Caption">
+        <source>SoundFont Presets</source>
+        <translation>Preset SoundFont</translation>
+    </message>
+    <message id="TfSF2_Presets.Label1">
+        <source>Select SoundFont Preset for MIDI:</source>
+        <translation>Scegli il preset SoundFont per il MIDI:</translation>
+    </message>
+    <message id="TfSF2_Presets.Label2">
+        <source>Midi Channel:</source>
+        <translation>Canale MIDI:</translation>
+    </message>
+    <message id="TfSF2_Presets.Label3">
+        <source>Bank:</source>
+        <translation>Banco:</translation>
+    </message>
+    <message id="TfSF2_Presets.btnOK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="TfSF2_Presets.btnCancel">
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message id="TPresetsTreeForm.colTime">
+        <source>Bar:Beat:Tick</source>
+        <translation>Battuta:Movimento:Tick</translation>
+    </message>
+    <message id="TPresetsTreeForm.colProgram">
+        <source>MIDI Program</source>
+        <translation>Programma MIDI</translation>
+    </message>
+    <message id="TPresetsTreeForm.colPreset">
+        <source>SoundFont Preset</source>
+        <translation>Preset SoundFont</translation>
+    </message>
+    <message id="TPresetsTreeForm.Caption">
+        <source>Choose Preset (ESC=Close)</source>
+        <translation>Scegli preset (ESC=Chiudi)</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabGM">
+        <source>General Midi</source>
+        <translation>General Midi</translation>
+    </message>
+    <message id="TPresetsTreeForm.tabSoundFont">
+        <source>SoundFont</source>
+        <translation>SoundFont</translation>
+    </message>
+    <message id="stPause">
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message id="stContinue">
+        <source>Continue</source>
+        <translation>Continua</translation>
+    </message>
+    <message id="TFrameSFVXFiles.DownloadError">
+        <source>Download error</source>
+        <translation>Errore di download</translation>
+    </message>
+    <message id="TFrameSFVXFiles.MustStop">
+        <source>You must stop playback at first</source>
+        <translation>Devi prima fermare la riproduzione</translation>
+    </message>
+    <message id="TFrameSFVXFiles.FileNotFound">
+        <source>File not found</source>
+        <translation>File non trovato</translation>
+    </message>
+    <message id="TFrameSFVXFiles.CouldNotInstall">
+        <source>Could not install the new file</source>
+        <translation>Impossibile installare il nuovo file</translation>
+    </message>
+    <message id="msgUninstall">
+        <source>The SoundFont %s has been installed by Sonavell. Do you want to completely uninstall and delete all data?</source>
+        <translation>Il SoundFont %s è stato installato da Sonavell. Vuoi disinstallarlo completamente ed eliminare tutti i dati?</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnDownload">
+        <source>Download and install</source>
+        <translation>Scarica e installa</translation>
+    </message>
+    <message id="TFrameSFVXFiles.btnCancel">
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message id="TFrameSFVXFiles.laWeb">
+        <source>Visit this web site for more high quality SoundFonts:</source>
+        <translation>Visita questo sito per altri SoundFont di alta qualità:</translation>
+    </message>
+    <message id="TfSoundFonts.Caption">
+        <source>Choose SoundFont (ESC=Close)</source>
+        <translation>Scegli SoundFont (ESC=Chiudi)</translation>
+    </message>
+    <message id="TfSoundFonts.Open">
+        <source>Open ...</source>
+        <translation>Apri ...</translation>
+    </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
 #include "soundfont/packed_samples.h"
+#include "soundfont/sample_cache.h"
 #include "soundfont/sf2_riff.h"
 #include "soundfont/tests/sf2_builder.h"
 
@@ -77,17 +78,16 @@ TEST(SampleLoading, PackedStreamsDecodeToTheSameFrames) {
 }
 
 // A packed SoundFont of two samples with a strict GUID, and its cache path.
-class SampleCache : public ::testing::Test {
+class PackedSampleCache : public ::testing::Test {
  protected:
-  SampleCache() : b(TwoSamples()) {
+  PackedSampleCache() : b(TwoSamples()) {
     b.guid = kGuid;
     packed = f.Write("c.sfvx", b.BuildPacked());
   }
   // The cache of the builder's SoundFont, written in the folder and read back.
   std::string WrittenCache(const Sf2Builder& font, const std::string& folder) {
     TSf2Riff sf(f.Write("w.sfvx", font.BuildPacked()), folder);
-    std::string error;
-    EXPECT_TRUE(sf.WriteSampleCache({}, error)) << error;
+    EXPECT_EQ(BuildSampleCache(sf, true).Status, TCacheBuild::Built);
     return test::ReadWholeFile(sf.CacheFile);
   }
 
@@ -97,20 +97,18 @@ class SampleCache : public ::testing::Test {
   const std::string cachePath = f.Cache() + kGuid + ".xv";
 };
 
-TEST_F(SampleCache, IsWrittenAndUsedWithComputedOffsets) {
+TEST_F(PackedSampleCache, IsWrittenAndUsedWithComputedOffsets) {
   {
     TSf2Riff sf(packed, f.Cache());
     EXPECT_EQ(sf.CacheFile, cachePath);
-    std::string error;
     // A full disk leaves no cache behind.
     InjectWriteFailureForTesting(ENOSPC, 100);
-    EXPECT_FALSE(sf.WriteSampleCache({}, error));
+    const TCacheBuildResult full = BuildSampleCache(sf, true);
     InjectWriteFailureForTesting(0);
-    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(full.Status, TCacheBuild::WriteFailed);
+    EXPECT_NE(full.Reason.find("No space left on device"), std::string::npos) << full.Reason;
     EXPECT_TRUE(std::filesystem::is_empty(f.Cache()));
-    std::vector<uint32_t> progress;
-    ASSERT_TRUE(sf.WriteSampleCache([&](uint32_t done) { progress.push_back(done); }, error)) << error;
-    EXPECT_EQ(progress, (std::vector<uint32_t>{1, 2}));
+    ASSERT_EQ(BuildSampleCache(sf, true).Status, TCacheBuild::Built);
     EXPECT_EQ(sf.AllSamples[1].FileOfs, 6000u);
   }
   std::string cache = test::ReadWholeFile(cachePath);
@@ -127,7 +125,7 @@ TEST_F(SampleCache, IsWrittenAndUsedWithComputedOffsets) {
 
 // A cache that is empty, cut short, written for another SoundFont or without its trailer is not
 // trusted: the samples are decoded from the packed file.
-TEST_F(SampleCache, OneThatDoesNotMatchIsNotUsed) {
+TEST_F(PackedSampleCache, OneThatDoesNotMatchIsNotUsed) {
   const std::string good = WrittenCache(b, f.Cache());
   Sf2Builder other = b;
   other.samples[1].frames.pop_back();  // the same GUID, another sample table

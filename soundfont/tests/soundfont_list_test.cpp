@@ -56,6 +56,22 @@ TEST_F(SoundFontList, EntriesAreKeyedByPathWithoutCase) {
   EXPECT_EQ(SF2Files.AddFileToLists(std::move(again)).get(), raw);
 }
 
+TEST_F(SoundFontList, UsableLoadLeavesAFileWithoutSamplesUnloaded) {
+  const std::string broken = (dir_ / "broken.sf2").string();
+  test::WriteWholeFile(broken, "RIFF\4\0\0\0sfbk");
+  PSF2Files bad = SF2Files.AddFileToLists(broken);
+  PSF2Files good = SF2Files.AddFileToLists(Font("good", {{0, 1}}));
+  EXPECT_EQ(SF2Files.LoadUsable(bad), nullptr);
+  EXPECT_EQ(SF2Files.Held(bad), nullptr);
+  TSf2Riff* riff = SF2Files.LoadUsable(good);
+  ASSERT_NE(riff, nullptr);
+  EXPECT_EQ(SF2Files.Held(good), riff);
+  EXPECT_EQ(SF2Files.Entry(0), bad);
+  EXPECT_EQ(SF2Files.Entry(1), good);
+  EXPECT_EQ(SF2Files.Entry(2), nullptr);
+  EXPECT_EQ(SF2Files.Entry(-1), nullptr);
+}
+
 TEST_F(SoundFontList, DrumChannelsSearchTheDrumBank) {
   TSf2Riff* sf = Listed("ch", {{0, 0}, {128, 0}});
   for (auto& c : ChnlSF2) c = sf;

@@ -1,0 +1,72 @@
+// The main window's side of the packed-SoundFont tab: the frame on its page, what the frame asks of
+// the window (playing, the wait popup, the SoundFont changes, the manager, the browser) and the
+// hooks through which the open dialog, the manager and the closing reach it.
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/startup_soundfonts.h"
+#include "app/wait_popup.h"
+#include "browser/sfvx_files_frame.h"
+#include "platform/folders.h"
+#include "synth/sequencer.h"
+
+namespace sv {
+namespace {
+
+class TSFVXHost : public ISFVXHost {
+ public:
+  TSFVXHost(TfSVMainWin2& w, TLooseSoundFonts& loose) : w_(w), loose_(loose) {}
+
+  bool SomethingPlays() override { return Playing || LiveMode; }
+  void ShowDownloadPopup() override { w_.ShowAniWaitForm(TWaitPopup::kDownloading); }
+  void SetDownloadProgress(int64_t value, int64_t maximum) override {
+    // A bar counts in int: larger files count in larger steps.
+    const int64_t step = maximum / INT32_MAX + 1;
+    w_.WaitPopup->ProgressBar1->setRange(0, static_cast<int>(maximum / step));
+    w_.WaitPopup->ProgressBar1->setValue(static_cast<int>(std::min(value, maximum) / step));
+  }
+  void HideDownloadPopup() override { w_.HideAniWaitForm(); }
+  TSf2Riff* ExtractSFVXFile(const std::string& path) override { return w_.ExtractSFVXFile(path); }
+  void AddFileToLists(const std::string& path) override { SF2Files.AddFileToLists(path); }
+  void ChangeDefSF2(TSf2Riff* sf, bool all) override { w_.ChangeDefSF2(sf, all); }
+  bool ChangeChnlSF2(TSf2Riff* sf, int ch) override { return w_.ChangeChnlSF2(sf, ch); }
+  TSf2Riff* ReplacementSoundFont(const std::string& guid) override {
+    for (auto [file, global] : {std::pair{&FreeGMFile, &FreeGMRiff}, std::pair{&StdGMFile, &StdGMRiff}}) {
+      if (!IsExistingFile(*file)) continue;
+      TSf2Riff* sf = global->load();
+      if (sf == nullptr)
+        if (PSF2Files entry = SF2Files.Find(*file)) sf = SF2Files.LoadUsable(entry);
+      if (sf != nullptr && sf->IsLoaded() && !SameGuid(sf->GUID, guid)) return sf;
+    }
+    return nullptr;
+  }
+  std::unique_ptr<TSf2Riff> TakeLooseSoundFont(TSf2Riff* sf) override { return loose_.Take(sf); }
+  void RetireSoundFont(std::unique_ptr<TSf2Riff> sf) override { w_.RetireSoundFont(std::move(sf)); }
+  void ManageSoundFonts() override {
+    if (w_.btnManageSFs != nullptr) w_.btnManageSFs->click();
+  }
+  bool OpenUrl(const QUrl& url) override { return w_.Env().OpenUrl && w_.Env().OpenUrl(url); }
+
+ private:
+  TfSVMainWin2& w_;
+  TLooseSoundFonts& loose_;
+};
+
+}  // namespace
+
+void TfSVMainWin2::CreateSFVXViews() {
+  sfvxHost_ = std::make_unique<TSFVXHost>(*this, looseSoundFonts_);
+  sfvxFiles_ = std::make_unique<TFrameSFVXFiles>(*sfvxHost_, CreateHttpsTransport(), Tabs[kTabSFVX]);
+  auto* page = new QVBoxLayout(Tabs[kTabSFVX]);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(sfvxFiles_.get());
+  sfvxFiles_->SetOffers(LoadSFVXOffers(ProgramFolder() + "/" + kSFVXOffersFile));
+  Views.SFVXUninstall = [this](const std::string& guid, bool askIf) { return sfvxFiles_->Uninstall(guid, askIf); };
+  Views.SFVXClose = [this] { sfvxFiles_->AbortAndWait(); };
+}
+
+}  // namespace sv

@@ -1,0 +1,316 @@
+// The main window's SoundFont choices: the default SoundFont and each channel's, the list's
+// entries loaded and retired, and the choosers the strips and the menu button open.
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <cmath>
+#include <filesystem>
+#include <strings.h>
+
+#include "app/gui_render_host.h"
+#include "app/info_form.h"
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/settings_store.h"
+#include "app/wait_popup.h"
+#include "browser/preset_choosers.h"
+#include "browser/soundfont_chooser.h"
+#include "common/debug_out.h"
+#include "common/file_names.h"
+#include "common/user_dialogs.h"
+#include "song/midi_io.h"
+#include "synth/engine_state.h"
+#include "synth/pause_event.h"
+#include "soundfont/sample_cache.h"
+
+namespace sv {
+namespace {
+
+constexpr int kChannels = 16;
+
+bool SamePath(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// Holds the live renderer while the channel tables change (nothing to hold outside live mode).
+class TLiveHold {
+ public:
+  TLiveHold() : held_(LiveMode) {
+    if (held_) PauseEvent.Reset();
+  }
+  ~TLiveHold() {
+    if (held_) PauseEvent.Set();
+  }
+  TLiveHold(const TLiveHold&) = delete;
+  TLiveHold& operator=(const TLiveHold&) = delete;
+
+ private:
+  bool held_;
+};
+
+void SetPendingToCurrent(int ch) {
+  if (const RPresetDataPtr p = ChnlPresets[static_cast<size_t>(ch)].load())
+    PendingPresets[static_cast<size_t>(ch)] = PackPendingPreset(p->Bank, p->Preset);
+}
+
+}  // namespace
+
+void TfSVMainWin2::CreateSoundFontViews() {
+  presetPicker_ = std::make_unique<TfSF2_Presets>(this);
+  sfChooser_ = std::make_unique<TfSoundFonts>(*this, this);
+  presetsTree_ = std::make_unique<TPresetsTreeForm>(*presetPicker_, this);
+  PresetLookup.Context.Picker = presetPicker_.get();
+  btnMenuSF2 = new QPushButton(QString::fromUtf8("\u25BE"), layTop);
+  btnMenuSF2->setObjectName("btnMenuSF2");
+  btnMenuSF2->setFixedWidth(28);
+  //% "Choose the default SoundFont from the list"
+  btnMenuSF2->setToolTip(qtTrId("TfSVMainWin2.btnMenuSF2.Hint"));
+  laySoundFont->addWidget(btnMenuSF2);
+  connect(btnChooseSF2, &QPushButton::clicked, this, [this] { btnChooseSF2Click(); });
+  connect(btnMenuSF2, &QPushButton::clicked, this, [this] { btnMenuSF2Click(); });
+  connect(this, &TfSVMainWin2::soundFontRequested, this, [this](int ch) {
+    if (ExtractingSF2Riff == nullptr) sfChooser_->ShowForChannel(ch);
+  });
+  connect(this, &TfSVMainWin2::presetRequested, this, [this](int ch) {
+    if (ExtractingSF2Riff == nullptr) ShowPresetChooser(ch);
+  });
+}
+
+void TfSVMainWin2::ShowPresetChooser(int ch) {
+  presetsTree_->ShowForChannel(ch);
+  if (TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(ch)]; strip && presetsTree_->isVisible())
+    presetsTree_->move(strip->mapToGlobal(QPoint(0, strip->btnPreset->geometry().bottom())));
+}
+
+void TfSVMainWin2::btnChooseSF2Click() {
+  if (ExtractingSF2Riff != nullptr) return;
+  OpenSf2Dlg(DefaultSf2File, true);
+  EnableTransport();
+  CallHook(Views.UpdatePlayButtons);
+}
+
+void TfSVMainWin2::btnMenuSF2Click() {
+  if (ExtractingSF2Riff != nullptr) return;
+  sfChooser_->ShowAsMenu(btnMenuSF2->mapToGlobal(QPoint(0, btnMenuSF2->height())));
+}
+
+void TfSVMainWin2::ShowChannelSoundFont(int ch, RPresetDataPtr preset) {
+  TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(ch)];
+  if (strip == nullptr || preset == nullptr) return;
+  strip->ShowPresetName(preset);
+  CallHook(Views.NoteStripsShowPreset, ch, strip->btnPreset->text());
+  if (TSf2Riff* sf = ChnlSF2[static_cast<size_t>(ch)].load()) {
+    strip->ShowSoundFontName(sf->FileName);
+    CallHook(Views.NoteStripsShowSoundFont, ch, sf->FileName);
+  }
+}
+
+RPresetDataPtr TfSVMainWin2::ReresolveChannel(int ch, bool ask) {
+  const auto c = static_cast<uint8_t>(ch);
+  if (MidiIO && !MidiIO->ChnlProgs[c].empty()) {
+    auto& progs = MidiIO->ChnlProgs[c];
+    for (TArrProg& e : progs) e.P = PresetLookup.LookupChannelPreset(ch, e.Bank, e.Prst, ask);
+    return progs[std::min<size_t>(ChnlProgIndex[c].load(), progs.size() - 1)].P;
+  }
+  // A channel without program changes of the song asked for nothing: no picker for it.
+  const RPresetDataPtr current = ChnlPresets[c].load();
+  if (current == nullptr) DebugOutFmt("No Preset for channel %d", ch);
+  return PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0, false);
+}
+
+void TfSVMainWin2::ChangeDefSF2(TSf2Riff* fn, bool all) {
+  if (fn == nullptr) return;
+  DefaultSf2File = fn->FileName;
+  btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)));
+  ApplyNewDefaultSoundFont(fn, all);
+  CallHook(Views.UpdatePlayButtons);
+  ProgramSettings().WriteString(kFilesSection, "Default SoundFont", DefaultSf2File);
+  if (!SaveProgramSettings()) DebugOut("The default SoundFont could not be stored");
+}
+
+void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
+  if (!Playing) btnPlay->setEnabled(false);
+  TSf2Riff* old = DefaultSF2Riff.load();
+  bool everyChannel = all;
+  if (all) {
+    bool own = false;
+    for (int i = 0; i < kChannels; ++i) {
+      TSf2Riff* sf = ChnlSF2[static_cast<size_t>(i)].load();
+      own = own || (sf != nullptr && sf != old);
+    }
+    if (own) {
+      if (fInfo) fInfo->SetBoxWidth(500);
+      //% "Some channels use a SoundFont of their own. Use the new default SoundFont for all channels?"
+      everyChannel = ShowYesNo(qtTrId("strChangeSF2forAll").toStdString()) == DialogResult::Yes;
+      if (fInfo) fInfo->SetBoxWidth(TfInfo::kWidth);
+    }
+  }
+  std::array<bool, kChannels> concerned{};
+  for (int i = 0; i < kChannels; ++i) concerned[static_cast<size_t>(i)] = everyChannel || ChnlSF2[static_cast<size_t>(i)].load() == old;
+  {
+    // Live mode: the renderer takes the new SoundFonts at its next note, by the pending presets.
+    TLiveHold hold;
+    DefaultSF2Riff = fn;
+    if (AltGMRiff.load() == nullptr) AltGMRiff = fn;
+    for (int i = 0; i < kChannels; ++i) {
+      if (!concerned[static_cast<size_t>(i)]) continue;
+      ChnlSF2[static_cast<size_t>(i)] = fn;
+      if (LiveMode) SetPendingToCurrent(i);
+    }
+  }
+  for (int i = 0; i < kChannels; ++i) {
+    if (!concerned[static_cast<size_t>(i)]) continue;
+    if (LiveMode) {
+      if (TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(i)]) strip->ShowSoundFontName(fn->FileName);
+      CallHook(Views.NoteStripsShowSoundFont, i, fn->FileName);
+      continue;
+    }
+    if (RPresetDataPtr p = ReresolveChannel(i, true)) {
+      ChnlPresets[static_cast<size_t>(i)] = p;
+      ShowChannelSoundFont(i, p);
+    }
+  }
+  EnableTransport();
+}
+
+bool TfSVMainWin2::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
+  if (fn == nullptr) return false;
+  const int saved = SF2ChooserChnl;
+  if (forChnl >= 0) SF2ChooserChnl = forChnl;
+  const int ch = SF2ChooserChnl;
+  if (!Playing) btnPlay->setEnabled(false);
+  RPresetDataPtr preset = nullptr;
+  if (LiveMode) {
+    const RPresetDataPtr current = ChnlPresets[static_cast<size_t>(ch)].load();
+    {
+      TLiveHold hold;
+      ChnlSF2[static_cast<size_t>(ch)] = fn;
+      SetPendingToCurrent(ch);
+    }
+    preset = PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0, true);
+  } else {
+    ApplyChannelSoundFont(ch, fn);
+    preset = ReresolveChannel(ch, true);
+  }
+  if (preset != nullptr) {
+    ChnlPresets[static_cast<size_t>(ch)] = preset;
+    ShowChannelSoundFont(ch, preset);
+  }
+  EnableTransport();
+  SF2ChooserChnl = saved;
+  return preset != nullptr;
+}
+
+void TfSVMainWin2::ApplyChannelSoundFont(int ch, TSf2Riff* fn) { ChnlSF2[static_cast<size_t>(ch)] = fn; }
+
+TSf2Riff* TfSVMainWin2::LoadListedSoundFont(PSF2Files entry) {
+  if (entry == nullptr) return nullptr;
+  // A SoundFont already open for this file (default, alternative, free GM) moves into its entry.
+  for (TSf2Riff* g : {DefaultSF2Riff.load(), AltGMRiff.load(), FreeGMRiff.load(), StdGMRiff.load()})
+    if (g != nullptr && SamePath(g->FileName, entry->FName)) looseSoundFonts_.GiveToList(g);
+  if (TSf2Riff* sf = SF2Files.LoadUsable(entry)) return sf;
+  DebugOut("No SoundFont with samples: " + entry->FName);
+  return DefaultSF2Riff.load();
+}
+
+void TfSVMainWin2::PruneSoundFontList() {
+  for (const std::string& path : SF2Files.Paths()) {
+    if (IsExistingFile(path)) continue;
+    // The default plays on from its open file (a default must exist).
+    if (TSf2Riff* held = SF2Files.Held(SF2Files.Find(path)); held != nullptr && held == DefaultSF2Riff.load()) continue;
+    RetireSoundFont(SF2Files.Remove(path));
+  }
+}
+
+void TfSVMainWin2::RetireSoundFont(std::unique_ptr<TSf2Riff> sf) {
+  if (!sf) return;
+  TSf2Riff* old = sf.get();
+  looseSoundFonts_.Free(old);
+  std::array<bool, kChannels> used{};
+  {
+    TLiveHold hold;
+    for (auto* g : {&DefaultSF2Riff, &AltGMRiff, &StdGMRiff, &FreeGMRiff})
+      if (g->load() == old) *g = nullptr;
+    if (AltGMRiff.load() == nullptr) AltGMRiff = StdGMRiff.load() ? StdGMRiff.load() : DefaultSF2Riff.load();
+    for (int i = 0; i < kChannels; ++i) {
+      const auto c = static_cast<size_t>(i);
+      bool uses = ChnlSF2[c].load() == old;
+      // The current preset stays until the channel is looked up again: it names bank and program.
+      if (const RPresetDataPtr p = ChnlPresets[c].load(); p != nullptr && p->Sf2 == old) uses = true;
+      if (MidiIO)
+        for (TArrProg& e : MidiIO->ChnlProgs[c])
+          if (e.P != nullptr && e.P->Sf2 == old) {
+            uses = true;
+            e.P = nullptr;
+          }
+      if (ChnlSF2[c].load() == old) ChnlSF2[c] = DefaultSF2Riff.load();
+      used[c] = uses;
+    }
+  }
+  for (int i = 0; i < kChannels; ++i) {
+    if (!used[static_cast<size_t>(i)]) continue;
+    const RPresetDataPtr p = ReresolveChannel(i, false);
+    ChnlPresets[static_cast<size_t>(i)] = p;
+    if (LiveMode && p != nullptr) PendingPresets[static_cast<size_t>(i)] = PackPendingPreset(p->Bank, p->Preset);
+    ShowChannelSoundFont(i, p);
+  }
+  retiredSoundFonts_.push_back(std::move(sf));
+  if (!Playing && !LiveMode) FreeRetiredSoundFonts();
+}
+
+void TfSVMainWin2::ExtractSFVX(TSf2Riff* sfvx, bool force) {
+  if (sfvx == nullptr || !sfvx->IsVXFile || ExtractingSF2Riff != nullptr) return;
+  if (!force && SampleCacheIsCurrent(*sfvx)) return;
+  // The live renderer loads samples of this SoundFont without the lock: it waits for the build.
+  TLiveHold hold;
+  ExtractingSF2Riff = sfvx;
+  WaitPopup->ShowMode(TWaitPopup::kExpanding, sfvx->FileName);
+  WaitPopup->raise();
+  btnExit->setEnabled(false);
+  // The popup covers the window: nothing else may start while events are processed.
+  TabControl1->setEnabled(false);
+  layTop->setEnabled(false);
+  ProcessMessages();
+  TCacheBuildHooks hooks = CacheHooks;
+  hooks.Progress = [this](int i, int count) {
+    WaitPopup->SetPercent(static_cast<int>(std::lround(i * 100.0 / count)));
+    WaitPopup->ProgressBar1->setRange(0, count);
+    WaitPopup->ProgressBar1->setValue(i);
+    if (CacheHooks.Progress) CacheHooks.Progress(i, count);
+    ProcessMessages();
+  };
+  const TCacheBuildResult result = BuildSampleCache(*sfvx, force, hooks);
+  layTop->setEnabled(true);
+  TabControl1->setEnabled(true);
+  btnExit->setEnabled(true);
+  ExtractingSF2Riff = nullptr;
+  HideAniWaitForm();
+  if (result.Status == TCacheBuild::CreateFailed || result.Status == TCacheBuild::WriteFailed) {
+    //% "Could not extract data. Reason: "
+    ShowInfoBox((qtTrId("strCouldNotExtract") + QString::fromStdString(result.Reason)).toStdString(), true);
+  } else if (result.Status == TCacheBuild::FormatError) {
+    //% " is not of correct format. Not decompressed."
+    ShowInfoBox(sfvx->FileName + qtTrId("IDS_44").toStdString(), false);
+  }
+}
+
+TSf2Riff* TfSVMainWin2::ExtractSFVXFile(const std::string& filename) {
+  TSf2Riff* riff = looseSoundFonts_.Open(filename);
+  ExtractValidSFVXFile(riff);
+  return riff;
+}
+
+void TfSVMainWin2::ExtractValidSFVXFile(TSf2Riff* f) {
+  if (f == nullptr) return;
+  // The old cache stays in use until the new one is complete.
+  ExtractSFVX(f, true);
+  SF2Files.AddFileToLists(f->FileName);
+  looseSoundFonts_.GiveToList(f);
+}
+
+void TfSVMainWin2::FreeRetiredSoundFonts() {
+  if (retiredSoundFonts_.empty()) return;
+  renderHost_->ForgetZones();
+  retiredSoundFonts_.clear();
+}
+
+}  // namespace sv

@@ -1,0 +1,122 @@
+// Expanding a packed SoundFont from the window: the wait popup while the cache builds, a cache
+// that is current, a bad sample and a failed install.
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "app/tests/widget_test_support.h"
+#include "app/wait_popup.h"
+#include "common/atomic_file.h"
+#include "soundfont/soundfont_list.h"
+#include "soundfont/tests/sf2_builder.h"
+
+using namespace sv;
+using namespace sv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WritePacked(const fs::path& path, const std::string& guid, int samples, bool badLast) {
+  Sf2Builder b = Sf2Builder::Simple(300);
+  b.guid = guid;
+  b.samples.assign(static_cast<size_t>(samples), b.samples[0]);
+  if (badLast) b.samples.back().stored = std::string("nope") + std::string(40, 'x');
+  WriteWholeFile(path, b.BuildPacked());
+}
+
+// A started window on a plain SoundFont, with a clock that runs 40 ms a reading.
+struct TWin {
+  TWin() : w(fake.Make()) {
+    WriteFixtureSoundFont(home / "plain.sf2");
+    fake.OpenAnswers = {QString::fromStdString((home / "plain.sf2").string())};
+    w.CacheHooks.Now = [this] {
+      ++clockReads;
+      return now += std::chrono::milliseconds(40);
+    };
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+  }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+  std::chrono::steady_clock::time_point now{};
+  int clockReads = 0;
+};
+
+}  // namespace
+
+class SampleCacheWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void buildsUnderThePopupOnceThenLeavesACurrentCache() {
+    TWin t;
+    const fs::path file = t.home / "big.sfvx";
+    WritePacked(file, "{AAAAAAAA-1111-4222-8333-444444444444}", 60, false);
+    bool sawBuild = false;
+    t.w.CacheHooks.Progress = [&](int, int count) {
+      if (sawBuild) return;
+      sawBuild = true;
+      QCOMPARE(count, 60);
+      QVERIFY(t.w.WaitPopup->isVisible());
+      QVERIFY(!t.w.btnExit->isEnabled());
+      QVERIFY(t.w.ExtractingSF2Riff != nullptr);
+      QVERIFY(!t.w.close());  // closing waits for the build
+      SaveScreen(&t.w, "cache_build");
+    };
+    TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
+    QVERIFY(sawBuild);
+    QVERIFY(SF2Files.Find(file.string()) != nullptr);
+    QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2 + sf->SampleCacheTrailer().size());
+    QVERIFY(!t.w.WaitPopup->isVisible());
+    QVERIFY(t.w.btnExit->isEnabled());
+    QVERIFY(t.w.ExtractingSF2Riff == nullptr);
+    // A cache not older than the file: nothing is built.
+    const int reads = t.clockReads;
+    const auto built = fs::last_write_time(sf->CacheFile);
+    t.w.ExtractSFVX(sf);
+    QCOMPARE(t.clockReads, reads);
+    QVERIFY(fs::last_write_time(sf->CacheFile) == built);
+  }
+
+  void aBadSampleIsNamedAndTheRestStaysSilent() {
+    TWin t;
+    const fs::path file = t.home / "bad.sfvx";
+    WritePacked(file, "{BBBBBBBB-1111-4222-8333-444444444444}", 3, true);
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
+    QCOMPARE(seen, QString::fromStdString(file.string()) + " is not of correct format. Not decompressed.");
+    // The two good samples, the bad one as silence, the trailer.
+    QVERIFY(fs::file_size(sf->CacheFile) == 3u * 300 * 2 + sf->SampleCacheTrailer().size());
+    QVERIFY(sf->GetRSampleDataWav(2));
+    const int16_t* wave = sf->AllSamples[2].Wave.load();
+    QVERIFY(std::all_of(wave, wave + 300, [](int16_t v) { return v == 0; }));
+    QVERIFY(t.w.btnExit->isEnabled() && t.w.layTop->isEnabled());
+  }
+
+  void aFailedInstallTellsAndRestoresEverything() {
+    TWin t;
+    const fs::path file = t.home / "font.sfvx";
+    WritePacked(file, "{CCCCCCCC-1111-4222-8333-444444444444}", 4, false);
+    TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
+    const std::string old = ReadWholeFile(sf->CacheFile);
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    InjectRenameFailureForTesting(true);
+    t.w.ExtractSFVX(sf, true);
+    InjectRenameFailureForTesting(false);
+    QVERIFY(seen.startsWith("Could not extract data. Reason: "));
+    QCOMPARE(ReadWholeFile(sf->CacheFile), old);
+    QVERIFY(sf->CacheIsOpen());
+    QVERIFY(!t.w.WaitPopup->isVisible());
+    QVERIFY(t.w.btnExit->isEnabled() && t.w.layTop->isEnabled());
+    QVERIFY(t.w.ExtractingSF2Riff == nullptr);
+  }
+};
+
+SV_WIDGET_TEST_MAIN(SampleCacheWindowTest)
+#include "sample_cache_widgettest.moc"

@@ -1,0 +1,362 @@
+// The packed-SoundFont tab against an https server on 127.0.0.1: a checked download installed in
+// place of an older copy, pause, cancel and closing during a transfer, the downloads that must not
+// be installed, Uninstall, and the shop's links.
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/tests/net_fixtures.h"
+#include "app/tests/widget_test_support.h"
+#include "app/wait_popup.h"
+#include "browser/sfvx_files_frame.h"
+#include "common/app_state.h"
+#include "common/ini_file.h"
+#include "song/midi_io.h"
+#include "song/tests/smf_builder.h"
+#include "soundfont/soundfont_list.h"
+#include "soundfont/tests/sf2_builder.h"
+#include "synth/sequencer.h"
+
+using namespace sv;
+using namespace sv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kGuid = "{5F1A2B3C-1111-4222-8333-444444444444}";
+constexpr const char* kServerPath = "/Sonavell/My_Piano_Set.sfvx";
+
+// A packed SoundFont of about 12 KB (raw samples, so that no coding shrinks it); mark tells
+// two copies apart.
+std::string PackedBytes(const std::string& guid, int16_t mark) {
+  Sf2Builder b = Sf2Builder::Simple(6000);
+  b.guid = guid;
+  b.samples[0].compressed = false;
+  b.samples[0].frames[0] = mark;
+  return b.BuildPacked();
+}
+
+// Rejects the next modal dialog other than a message box that shows within seconds (the manager,
+// when it is one) while owner lives.
+void CloseNextDialog(QObject* owner) {
+  auto* timer = new QTimer(owner);
+  auto deadline = std::make_shared<QElapsedTimer>();
+  deadline->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, deadline] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && dialog->objectName() == "fInfo") dialog = nullptr;
+    if (dialog != nullptr || deadline->elapsed() > 5000) {
+      timer->stop();
+      timer->deleteLater();
+      if (dialog != nullptr) dialog->reject();
+    }
+  });
+  timer->start(10);
+}
+
+bool DownloadFolderLeft(const fs::path& folder) {
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind(".sfvx-download-", 0) == 0) return true;
+  return false;
+}
+
+// A started window on the standard GM SoundFont, its tab open, its transport trusting the server.
+struct TWin {
+  explicit TWin(const std::function<void(const fs::path& data)>& before = {}) {
+    LinkProgramData(home.DataFolder());
+    if (before) before(home.DataFolder());
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+    frame = w.SFVXFiles();
+    frame->SetTransport(CreateHttpsTransport(cert.CertFile.string()));
+    if (QTest::qWaitForWindowExposed(&w)) QTest::keyClick(&w, Qt::Key_6, Qt::AltModifier);
+  }
+  ~TWin() { server.Release(); }
+  std::string Target() const { return (home.DataFolder() / "My_Piano_Set.sfvx").string(); }
+  // The server's one offer "My Piano Set" for these bytes.
+  void Offer(const std::string& sha256, uint64_t size, const std::string& base = {}) {
+    TIniFile ini;
+    ini.WriteString("Server", "Base", base.empty() ? server.Base() : base);
+    ini.WriteString("Server", "Web2", "https://shop.example.org/sf");
+    ini.WriteString("piano", "Name", "My Piano Set");
+    ini.WriteString("piano", "GUID", kGuid);
+    ini.WriteString("piano", "Size", std::to_string(size));
+    ini.WriteString("piano", "SHA256", sha256);
+    frame->SetOffers(ReadSFVXOffers(ini));
+    frame->ListBox1->setCurrentRow(0);
+  }
+  void Serve(const std::string& body) {
+    server.Set(kServerPath, 200, body);
+    Offer(Sha256Hex(body), body.size());
+  }
+  void ClickDownload() { QTest::mouseClick(frame->btnDownload, Qt::LeftButton); }
+  // The old copy of the offered SoundFont, expanded and made the default.
+  TSf2Riff* InstallOldCopy(const std::string& bytes) {
+    WriteWholeFile(Target(), bytes);
+    TSf2Riff* old = w.ExtractSFVXFile(Target());
+    w.ChangeDefSF2(old, false);
+    return old;
+  }
+  int Progress() const { return w.WaitPopup->ProgressBar1->value(); }
+  // A download of body that the server holds after kHeld bytes; true once they arrived.
+  static constexpr int kHeld = 4000;
+  bool StartHeld(const std::string& body) {
+    Serve(body);
+    server.Hold(kServerPath, kHeld);
+    ClickDownload();
+    return WaitFor([&] { return Progress() >= kHeld; });
+  }
+
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w{fake.Make()};
+  TempDir certDir;
+  TTestCertificate cert = MakeTestCertificate(certDir.Path(), "server");
+  TTlsServer server{cert};
+  TFrameSFVXFiles* frame = nullptr;
+};
+
+}  // namespace
+
+class SFVXDownloadTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void installsTheCheckedCopyWhereTheOldOneWasUsed() {
+    TWin t;
+    const std::string oldBytes = PackedBytes(kGuid, 1);
+    TSf2Riff* old = t.InstallOldCopy(oldBytes);
+    QVERIFY(DefaultSF2Riff.load() == old);
+    // A song whose channel 1 takes its program from the old copy.
+    SmfBuilder smf(1, 96);
+    smf.Track().Program(0, 0, 0).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+    WriteWholeFile(t.home / "song.mid", smf.Bytes());
+    QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
+    QVERIFY(t.w.ChangeChnlSF2(old, 0));
+    QVERIFY(!MidiIO->ChnlProgs[0].empty() && MidiIO->ChnlProgs[0][0].P != nullptr);
+    QVERIFY(MidiIO->ChnlProgs[0][0].P->Sf2 == old);
+
+    const std::string newBytes = PackedBytes(kGuid, 2);
+    t.Serve(newBytes);
+    // While the new copy is expanded, the standard GM SoundFont stands in for the old one.
+    std::chrono::steady_clock::time_point now{};
+    t.w.CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
+    TSf2Riff* defaultWhileExpanding = nullptr;
+    t.w.CacheHooks.Progress = [&](int, int) { defaultWhileExpanding = DefaultSF2Riff.load(); };
+    QCoreApplication::processEvents();  // the offers' layout
+    SaveScreen(&t.w, "sfvx_tab");
+    // The SoundFont manager opens at the end (through its button; a stand-in when there is none).
+    if (t.w.btnManageSFs == nullptr) t.w.btnManageSFs = new QPushButton(&t.w);
+    int managerOpened = 0;
+    // Queued: it runs inside the manager's own event loop when the manager is modal.
+    QObject::connect(
+        t.w.btnManageSFs, &QPushButton::clicked, &t.w,
+        [&] {
+          ++managerOpened;
+          CloseNextDialog(&t.w);
+        },
+        Qt::QueuedConnection);
+    t.ClickDownload();
+    QVERIFY(WaitFor([&] { return !t.frame->Downloading && t.frame->newsf != nullptr && DefaultSF2Riff.load() == t.frame->newsf; }));
+
+    TSf2Riff* fresh = t.frame->newsf;
+    QVERIFY(defaultWhileExpanding == StdGMRiff.load());
+    QCOMPARE(fresh->FileName, t.Target());
+    QVERIFY(ReadWholeFile(t.Target()) == newBytes);
+    QVERIFY(!fs::exists(t.Target() + "-bak"));
+    QVERIFY(!DownloadFolderLeft(t.home.DataFolder()));
+    QVERIFY(fs::exists(fresh->CacheFile));
+    QVERIFY(SF2Files.Held(SF2Files.Find(t.Target())) == fresh);
+    for (int ch = 0; ch < 16; ++ch) QVERIFY(ChnlSF2[static_cast<size_t>(ch)].load() == fresh);
+    QVERIFY(MidiIO->ChnlProgs[0][0].P != nullptr && MidiIO->ChnlProgs[0][0].P->Sf2 == fresh);
+    QVERIFY(!t.w.WaitPopup->isVisible());
+    QVERIFY(!t.frame->btnPause->isEnabled() && !t.frame->btnCancel->isEnabled());
+    QVERIFY(WaitFor([&] { return managerOpened == 1; }));
+    QCOMPARE(t.server.Paths(), (std::vector<std::string>{kServerPath, kServerPath}));  // HEAD, GET
+  }
+
+  void pauseHoldsTheTransferUntilContinued() {
+    TWin t;
+    const std::string body = PackedBytes(kGuid, 3);
+    QVERIFY(t.StartHeld(body));
+    QVERIFY(t.w.WaitPopup->isVisible());
+    QVERIFY(t.frame->btnPause->isEnabled() && t.frame->btnCancel->isEnabled() && !t.frame->btnDownload->isEnabled());
+    SaveScreen(&t.w, "sfvx_download");
+    QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
+    QCOMPARE(t.frame->btnPause->text(), QString("Continue"));
+    t.server.Release();
+    // The next block is counted, then held before it is written.
+    QVERIFY(WaitFor([&] { return t.Progress() > TWin::kHeld; }));
+    QCOMPARE(fs::file_size(t.frame->tmpFile), uintmax_t{TWin::kHeld});
+    QVERIFY(t.frame->Downloading);
+    QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
+    QCOMPARE(t.frame->btnPause->text(), QString("Pause"));
+    QVERIFY(WaitFor([&] { return !t.frame->Downloading && SF2Files.Find(t.Target()) != nullptr; }));
+    QVERIFY(ReadWholeFile(t.Target()) == body);
+    QVERIFY(DefaultSF2Riff.load() == StdGMRiff.load());  // no old copy was the default
+  }
+
+  void cancelWhilePausedRemovesTheTemporaryFile() {
+    TWin t;
+    QVERIFY(t.StartHeld(PackedBytes(kGuid, 4)));
+    QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
+    QVERIFY(fs::exists(t.frame->tmpFile));
+    QTest::mouseClick(t.frame->btnCancel, Qt::LeftButton);
+    QVERIFY(!t.frame->btnPause->isChecked());
+    QCOMPARE(t.frame->btnPause->text(), QString("Pause"));
+    QVERIFY(WaitFor([&] { return !t.frame->Downloading; }));
+    QVERIFY(!DownloadFolderLeft(t.home.DataFolder()));
+    QVERIFY(!fs::exists(t.Target()));
+    QVERIFY(SF2Files.Find(t.Target()) == nullptr);
+    QVERIFY(!t.w.WaitPopup->isVisible());
+    QVERIFY(!t.frame->btnPause->isEnabled() && t.frame->btnDownload->isEnabled());
+  }
+
+  void closingWhilePausedEndsTheDownload() {
+    TWin t;
+    QVERIFY(t.StartHeld(PackedBytes(kGuid, 5)));
+    QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
+    QVERIFY(t.w.close());
+    QVERIFY(!t.frame->Downloading);
+    QVERIFY(!DownloadFolderLeft(t.home.DataFolder()));
+    QVERIFY(!fs::exists(t.Target()));
+  }
+
+  void refusedDownloadsKeepTheOldCopyAndItsUses() {
+    TWin t;
+    const std::string oldBytes = PackedBytes(kGuid, 1);
+    TSf2Riff* old = t.InstallOldCopy(oldBytes);
+    const std::string cache = old->CacheFile;
+    const std::string good = PackedBytes(kGuid, 6);
+    const QString notFound = "File not found", failed = "Download error";
+    struct TCase {
+      const char* what;
+      long status;
+      std::string body;
+      size_t sendOnly;
+      std::string sha;     // offered; empty: the body's
+      uint64_t size;       // offered; 0: the body's
+      QString message;
+      bool get;            // the body was asked for
+    } cases[] = {
+        {"an error page", 200, std::string(5000, 'e'), std::string::npos, "", 20000, notFound, false},
+        {"a server error", 500, good, std::string::npos, "", 0, notFound, false},
+        {"another length", 200, good, std::string::npos, "", good.size() + 1, failed, false},
+        {"truncated", 200, good, 6000, "", 0, failed, true},
+        {"a wrong digest", 200, good, std::string::npos, Sha256Hex("other"), 0, failed, true},
+        {"another GUID", 200, PackedBytes("{5F1A2B3C-1111-4222-8333-999999999999}", 6), std::string::npos, "", 0, failed, true},
+        {"no SoundFont", 200, std::string(good.size(), 'x'), std::string::npos, "", 0, failed, true},
+    };
+    for (const TCase& c : cases) {
+      const size_t before = t.server.Paths().size();
+      t.server.Set(kServerPath, c.status, c.body, {}, c.sendOnly);
+      t.Offer(c.sha.empty() ? Sha256Hex(c.body) : c.sha, c.size == 0 ? c.body.size() : c.size);
+      QString seen;
+      AnswerNextBox("btnOK", &seen);
+      t.ClickDownload();
+      QVERIFY2(WaitFor([&] { return !seen.isEmpty() && !t.frame->Downloading; }), c.what);
+      QVERIFY2(seen == c.message, c.what);
+      QVERIFY2(t.server.Paths().size() - before == (c.get ? 2u : 1u), c.what);
+      QVERIFY2(ReadWholeFile(t.Target()) == oldBytes, c.what);
+      QVERIFY2(DefaultSF2Riff.load() == old && SF2Files.Held(SF2Files.Find(t.Target())) == old, c.what);
+      QVERIFY2(fs::exists(cache) && !fs::exists(t.Target() + "-bak"), c.what);
+      QVERIFY2(!DownloadFolderLeft(t.home.DataFolder()) && !t.w.WaitPopup->isVisible(), c.what);
+    }
+
+    // Refused before any request: an http server, an http link, a download while playing.
+    const int connections = t.server.Connections();
+    QString seen;
+    t.Offer(Sha256Hex(good), good.size(), "http://127.0.0.1:" + std::to_string(t.server.Port()) + "/");
+    AnswerNextBox("btnOK", &seen);
+    t.ClickDownload();
+    QCOMPARE(seen, failed);
+    t.Serve(good);
+    seen.clear();
+    AnswerNextBox("btnOK", &seen);
+    t.frame->Download("http://127.0.0.1:" + std::to_string(t.server.Port()) + kServerPath);
+    QCOMPARE(seen, failed);
+    seen.clear();
+    Playing = true;
+    AnswerNextBox("btnOK", &seen);
+    t.ClickDownload();
+    Playing = false;
+    QCOMPARE(seen, QString("You must stop playback at first"));
+    QCOMPARE(t.server.Connections(), connections);
+    QVERIFY(DefaultSF2Riff.load() == old);
+  }
+
+  void uninstallAsksFirstThenTakesTheSoundFontOutOfUse() {
+    TWin t;
+    TSf2Riff* old = t.InstallOldCopy(PackedBytes(kGuid, 1));
+    t.w.ChangeChnlSF2(old, 2);
+    const std::string cache = old->CacheFile;
+    QString seen;
+    AnswerNextBox("btnNo", &seen);
+    QVERIFY(!t.frame->Uninstall(kGuid, true));
+    QCOMPARE(seen, QString("The SoundFont My_Piano_Set.sfvx has been installed by Sonavell. Do you want to completely "
+                           "uninstall and delete all data?"));
+    QVERIFY(DefaultSF2Riff.load() == old && ChnlSF2[2].load() == old);
+    QVERIFY(fs::exists(cache) && SF2Files.Find(t.Target()) != nullptr);
+
+    AnswerNextBox("btnYes");
+    QVERIFY(t.frame->Uninstall("5f1a2b3c-1111-4222-8333-444444444444", true));  // braces and case aside
+    QVERIFY(DefaultSF2Riff.load() == StdGMRiff.load() && AltGMRiff.load() == StdGMRiff.load());
+    for (int ch = 0; ch < 16; ++ch) QVERIFY(ChnlSF2[static_cast<size_t>(ch)].load() == StdGMRiff.load());
+    QVERIFY(t.frame->selDef);
+    QVERIFY(!fs::exists(cache));
+    QVERIFY(SF2Files.Find(t.Target()) == nullptr);
+    QVERIFY(fs::exists(t.Target()));  // the file itself is the manager's to throw away
+  }
+
+  void uninstallingTheFreeGMSoundFontLeavesNothingOfIt() {
+    const std::string freeGuid = "{0F0F0F0F-1111-4222-8333-444444444444}";
+    TWin t([&](const fs::path& data) { WriteWholeFile(data / "SVLFreeSFVX GM.sfvx", PackedBytes(freeGuid, 7)); });
+    TSf2Riff* freeGM = FreeGMRiff.load();
+    QVERIFY(freeGM != nullptr && DefaultSF2Riff.load() == freeGM);
+    QVERIFY(t.frame->Uninstall(freeGuid, false));
+    QVERIFY(FreeGMRiff.load() == nullptr);
+    QVERIFY(DefaultSF2Riff.load() == StdGMRiff.load() && AltGMRiff.load() == StdGMRiff.load());
+    for (int ch = 0; ch < 16; ++ch) QVERIFY(ChnlSF2[static_cast<size_t>(ch)].load() == StdGMRiff.load());
+    for (int i = 0; i < SF2Files.Count(); ++i) {
+      const TSf2Riff* held = SF2Files.Held(SF2Files.Entry(i));
+      QVERIFY(held == nullptr || held->GUID != freeGuid);
+    }
+  }
+
+  void shopLinksOpenOnlyOnline() {
+    TWin t;
+    QCOMPARE(t.w.ActiveTab(), int(kTabSFVX));  // by Alt+6
+    QVERIFY(t.w.height() >= WindowBaseHeight + 425);
+    t.Offer(std::string(64, 'a'), 20000);
+    QVERIFY(t.frame->btnWeb2->isVisible() && !t.frame->btnWeb1->isVisible());
+    QCOMPARE(t.frame->btnWeb2->text(), QString("shop.example.org"));
+    Offline = true;
+    QTest::mouseClick(t.frame->btnWeb2, Qt::LeftButton);
+    QVERIFY(t.fake.Opened.empty());
+    Offline = false;
+    QTest::mouseClick(t.frame->btnWeb2, Qt::LeftButton);
+    QCOMPARE(t.fake.Opened, (std::vector<QUrl>{QUrl("https://shop.example.org/sf")}));
+    // The notice follows the language, from the built-in texts.
+    QVERIFY(t.frame->laNotice->text().startsWith("Buy one of our SoundFonts"));
+    Language = 3;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(t.frame, &change);
+    Language = 0;
+    QVERIFY(t.frame->laNotice->text().startsWith("Kaufen Sie einen unserer SoundFonts"));
+  }
+};
+
+SV_WIDGET_TEST_MAIN(SFVXDownloadTest)
+#include "sfvx_download_widgettest.moc"

@@ -1,0 +1,166 @@
+#include "browser/soundfont_chooser.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <strings.h>
+
+#include "app/gui_render_host.h"
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/startup_soundfonts.h"
+#include "common/debug_out.h"
+#include "song/midi_io.h"
+#include "soundfont/sample_cache.h"
+#include "soundfont/soundfont_list.h"
+
+namespace sv {
+
+bool SoundFontsAsMenu = false;
+
+int SoundFontChooserHeight(int items, int itemHeight, int captionHeight, int top, int screenHeight) {
+  const int wanted = std::max(items * itemHeight + captionHeight + 10, captionHeight + 20);
+  return std::min(wanted, screenHeight - top - captionHeight);
+}
+
+TfSoundFonts::TfSoundFonts(TfSVMainWin2& main, QWidget* parent) : QDialog(parent), main_(main) {
+  setObjectName("TfSoundFonts");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  lbSFonts = new QListWidget(this);
+  lbSFonts->setObjectName("lbSFonts");
+  lbSFonts->setUniformItemSizes(true);
+  layout->addWidget(lbSFonts);
+  resize(320, 200);
+  connect(lbSFonts, &QListWidget::itemClicked, this, [this] { lbSFontsClick(); });
+  // The click that comes first has applied the choice already.
+  connect(lbSFonts, &QListWidget::itemDoubleClicked, this, [this] { close(); });
+  RetranslateUi();
+}
+
+void TfSoundFonts::RetranslateUi() {
+  //% "Choose SoundFont (ESC=Close)"
+  setWindowTitle(qtTrId("TfSoundFonts.Caption"));
+}
+
+void TfSoundFonts::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QDialog::changeEvent(event);
+}
+
+void TfSoundFonts::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TfSoundFonts::SetHeight() {
+  lbSFonts->clear();
+  //% "Open ..."
+  auto* open = new QListWidgetItem(qtTrId("TfSoundFonts.Open"), lbSFonts);
+  open->setSizeHint(QSize(0, kItemHeight));
+  main_.PruneSoundFontList();
+  std::string selected = DefaultSf2File;
+  if (chnl >= 0) {
+    if (ChnlPresets[chnl].load() == nullptr && MidiIO) {
+      const auto& progs = MidiIO->ChnlProgs[chnl];
+      const uint8_t bank = progs.empty() ? 0 : progs.front().Bank;
+      const uint8_t prog = progs.empty() ? 0 : progs.front().Prst;
+      if (RPresetDataPtr p = PresetLookup.LookupChannelPreset(chnl, bank, prog, false)) ChnlPresets[chnl] = p;
+    }
+    // A preset whose SoundFont file is gone: the channel is looked up again in the default.
+    RPresetDataPtr p = ChnlPresets[chnl].load();
+    if (p != nullptr && p->Sf2 != nullptr && !IsExistingFile(p->Sf2->FileName)) {
+      main_.ChangeChnlSF2(DefaultSF2Riff.load(), chnl);
+      p = ChnlPresets[chnl].load();
+    }
+    if (p != nullptr && p->Sf2 == nullptr) ChnlPresets[chnl] = p = nullptr;
+    selected = p != nullptr ? p->Sf2->FileName : std::string();
+  }
+  std::vector<std::pair<std::string, int>> names;
+  for (int i = 0; i < SF2Files.Count(); ++i)
+    if (PSF2Files e = SF2Files.Entry(i)) names.emplace_back(e->DispName, i);
+  std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return strcasecmp(a.first.c_str(), b.first.c_str()) < 0; });
+  for (const auto& [name, index] : names) {
+    auto* item = new QListWidgetItem(QString::fromStdString(name), lbSFonts);
+    item->setData(Qt::UserRole, index);
+    item->setSizeHint(QSize(0, kItemHeight));
+    PSF2Files e = SF2Files.Entry(index);
+    if (!selected.empty() && strcasecmp(e->FName.c_str(), selected.c_str()) == 0) lbSFonts->setCurrentItem(item);
+  }
+  const int caption = SoundFontsAsMenu ? 0 : style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int screenHeight = screen() != nullptr ? screen()->geometry().height() : 768;
+  resize(width(), SoundFontChooserHeight(lbSFonts->count(), kItemHeight, caption, std::max(0, y()), screenHeight));
+}
+
+void TfSoundFonts::ShowForChannel(int ch) {
+  SF2ChooserChnl = ch;
+  SoundFontsAsMenu = false;
+  chnl = ch;
+  setWindowFlags(Qt::Dialog);
+  setModal(false);
+  SetHeight();
+  show();
+  raise();
+}
+
+void TfSoundFonts::ShowAsMenu(const QPoint& topLeft) {
+  SoundFontsAsMenu = true;
+  chnl = -1;
+  setWindowFlags(Qt::Popup);
+  move(topLeft);
+  SetHeight();
+  exec();
+}
+
+void TfSoundFonts::lbSFontsClick() {
+  if (lbSFonts->currentItem() == nullptr) return;
+  if (SoundFontsAsMenu) close();
+  ApplySoundFontChoice();
+}
+
+void TfSoundFonts::ApplySoundFontChoice() {
+  QListWidgetItem* item = lbSFonts->currentItem();
+  if (item == nullptr) return;
+  TSf2Riff* sf = nullptr;
+  std::string path;
+  if (lbSFonts->row(item) == 0) {
+    path = DefaultSf2File;
+    if (RPresetDataPtr p = chnl >= 0 ? ChnlPresets[chnl].load() : nullptr; p != nullptr && p->Sf2 != nullptr)
+      path = p->Sf2->FileName;
+    if (!SoundFontsAsMenu) hide();
+    sf = main_.OpenSf2Dlg(path, false);
+    if (sf == nullptr) {
+      if (!SoundFontsAsMenu) show();
+      return;
+    }
+  } else {
+    PSF2Files entry = SF2Files.Entry(item->data(Qt::UserRole).toInt());
+    if (entry == nullptr) return;
+    path = entry->FName;
+    sf = main_.LoadListedSoundFont(entry);
+    if (sf == nullptr) return;
+    if (sf->IsVXFile && !SampleCacheIsCurrent(*sf)) {
+      if (!SoundFontsAsMenu) hide();
+      main_.ExtractSFVX(sf);
+    }
+  }
+  DebugOut("new fn=" + path);
+  DebugOut("new default: " + sf->FileName);
+  if (SoundFontsAsMenu) {
+    main_.ChangeDefSF2(sf, true);
+    return;
+  }
+  if (!LiveMode) main_.ArrHasChanged();
+  main_.ChangeChnlSF2(sf, -1);
+  show();
+}
+
+}  // namespace sv
