@@ -79,6 +79,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(pa
 
 TfSVMainWin2::~TfSVMainWin2() {
   if (MP3View == &mp3LengthView_) MP3View = nullptr;
+  StopLive();
   StopPlayback();
   DestroyFilesViews();
   FreeChannelStrips();
@@ -97,6 +98,7 @@ void TfSVMainWin2::CreateForms() {
   CreateCommandViews();
   CreateOptionsViews();
   CreateAudioFileViews();
+  CreateLiveViews();
 }
 
 void TfSVMainWin2::BuildLayout() {
@@ -418,6 +420,10 @@ void TfSVMainWin2::TMP3LengthView::SetLengthText(const std::string& text) {
 }
 
 void TfSVMainWin2::ShowFileName() {
+  if (LiveMode) {
+    laFileName->setText("----- MIDI INPUT -----");
+    return;
+  }
   QString name = NoFileText;
   if (MidiIO) {
     name = QString::fromStdString(FileNameOnly(MidiIO->Filename));
