@@ -206,6 +206,8 @@ class LiveTest : public QObject {
     QVERIFY(TSongChannels::Now() == song);
     QVERIFY(ChnlCtrls[3]->Muted() && ChnlCtrls[3]->isVisible());
     QVERIFY(t.w->laFileName->text().endsWith(" [Arr Changed]"));
+    // The engine is the song's again: it renders.
+    QVERIFY(PeakOf(RenderToWav(*t.w, t.home / "after.wav")) > 0);
   }
 
   // A program change shows its preset on the strip; a preset chosen on a strip meanwhile wins.
