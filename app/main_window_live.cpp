@@ -140,7 +140,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
   if (Options->lbMidiIn->count() == 0) {
     //% "No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK."
     ShowInfoBox(qtTrId("strNoMidiInPorts").toStdString(), true);
-    if (!Offline) OpenDocument(QUrl(QString::fromStdString(HttpsOrEmpty(kVirtualPortPage))));
+    OpenWebSite(env_.OpenUrl, HttpsOrEmpty(kVirtualPortPage));
     return;
   }
   if (MidiInDevice < 0) {
