@@ -82,6 +82,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(pa
 
 TfSVMainWin2::~TfSVMainWin2() {
   if (MP3View == &mp3LengthView_) MP3View = nullptr;
+  StopLive();
   StopPlayback();
   DestroyFilesViews();
   FreeChannelStrips();
@@ -104,6 +105,7 @@ void TfSVMainWin2::CreateForms() {
   CreateAudioFileViews();
   CreateTagViews();
   CreateSFVXViews();
+  CreateLiveViews();
 }
 
 void TfSVMainWin2::BuildLayout() {
@@ -433,6 +435,10 @@ void TfSVMainWin2::TMP3LengthView::SetLengthText(const std::string& text) {
 }
 
 void TfSVMainWin2::ShowFileName() {
+  if (LiveMode) {
+    laFileName->setText("----- MIDI INPUT -----");
+    return;
+  }
   QString name = NoFileText;
   if (MidiIO) {
     name = QString::fromStdString(FileNameOnly(MidiIO->Filename));

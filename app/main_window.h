@@ -21,6 +21,7 @@
 #include "browser/follower_poster.h"
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
+#include "synth/live_render.h"
 
 class QAbstractButton;
 class QAction;
@@ -82,7 +83,11 @@ enum TMainTab : int {
   kTabCount = 7,
 };
 
-class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollowerDisplays, public IEffectsPanelHost {
+class TfSVMainWin2 : public QMainWindow,
+                     public IChannelStripHost,
+                     public IFollowerDisplays,
+                     public IEffectsPanelHost,
+                     public ILiveHost {
   Q_OBJECT
 
  public:
@@ -464,6 +469,55 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   bool closing_ = false;
   bool closed_ = false;
   std::string altGMFile_;  // the alternative GM SoundFont's path
+
+  // ---- Live mode (main_window_live.cpp) ----
+ public:
+  // The live buttons beside the transport and Ctrl+Space; after the options' views.
+  void CreateLiveViews();
+  void btnPlayLiveClick();
+  // The strips of the live channels in place of the song's, which are set aside.
+  void CreateLiveChannelStrips();
+  // Ends live mode and gives the song its strips, mutes and presets back; a call while it runs
+  // (its wait handles events) returns at once.
+  void StopLive();
+  // The deferred start: "Start Live mode" presses the live button when a port is chosen.
+  void StartLiveAtLoad();
+  // The live button and Ctrl+Space follow the chosen MIDI input port and the transport.
+  void EnableLiveControls();
+  // ILiveHost: called on the input's thread (programs) and the live thread (levels, the end).
+  void LiveProgramChange(int chnl, int program) override;
+  void LiveLevels(const TVolLevel& level) override;
+  void LiveEnded(const std::string& reason) override;
+  TRenderLive* RenderLive() const { return renderLive_.get(); }
+  QPushButton* btnPlayLive = nullptr;
+  QPushButton* btnStopLive = nullptr;
+  QAction* LivePlayStop = nullptr;
+  std::array<RPresetDataPtr, 16> PresetsSaved{};
+  std::array<bool, 16> CMutedSaved{};
+  bool MidiInChnl1Only = false;
+
+ private:
+  // What live mode sets aside of a song channel besides its strip, mutes and preset.
+  struct TLiveSavedChannel {
+    TSf2Riff* SoundFont = nullptr;
+    float Volume = 1;
+    int Pan = 0;
+  };
+  int LiveChannelCount() const { return MidiInChnl1Only ? 1 : 16; }
+  bool ApplyPendingLivePreset(int chnl);
+  void ApplyLiveGains();
+  void ShowLiveEndReason();
+  void RetranslateLive();
+  std::unique_ptr<TLiveEngine> liveEngine_;
+  std::unique_ptr<TRenderLive> renderLive_;
+  std::array<TLiveSavedChannel, 16> liveSaved_{};
+  std::array<std::atomic<uint8_t>, 16> liveChnlProg_{};  // ChnlProg: the input's last program
+  int liveSavedSolo_ = -1;
+  int liveSavedChannelsWidth_ = 1;
+  std::array<bool, 3> liveSideButtons_{};  // files, tracks and packed SoundFonts enabled before
+  bool liveHidTheWindow_ = false;
+  bool stoppingLive_ = false;
+  QString liveEndReason_;  // the error box shown when live mode has ended
 };
 
 extern TfSVMainWin2* fSVMainWin2;

@@ -185,7 +185,9 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w != nullptr && w->window() == this) {
       if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        if (Playing)
+        if (LiveMode)
+          StopLive();
+        else if (Playing)
           btnStopClick();
         else if (btnPlay->isEnabled())
           btnPlayClick();
@@ -299,6 +301,7 @@ void TfSVMainWin2::LanguageChanged() {
   RetranslateUi();
   RetranslateCommands();
   RetranslateTagViews();
+  RetranslateLive();
   UpdateStrings();
   QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
   if (vbr != nullptr && vbr->property(kTagProperty).isValid()) vbr->setCurrentIndex(vbr->property(kTagProperty).toInt());

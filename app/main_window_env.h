@@ -12,6 +12,7 @@
 #include "app/version_check.h"
 #include "app/web_links.h"
 #include "common/records.h"
+#include "platform/midi_in.h"
 #include "platform/wave_out.h"
 
 namespace sv {
@@ -56,6 +57,11 @@ struct TMainWindowEnv {
   TDeviceLists DeviceLists;       // the options' device names
   // Moves a cache file into the new folder; false when it could not be moved.
   std::function<bool(const std::string& from, const std::string& to)> MoveFile;
+  // The MIDI input of live mode (unset: the ALSA sequencer's).
+  std::function<std::unique_ptr<IMidiIn>()> CreateMidiIn;
+  // Whether the desktop shows notification-area icons (unset: Qt's answer); live mode hides the
+  // window in the notification area only then.
+  std::function<bool()> TrayAvailable;
 };
 
 // The program's own: Qt's file dialog, the maker's version site, the real libraries, the real

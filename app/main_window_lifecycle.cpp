@@ -387,7 +387,6 @@ void TfSVMainWin2::showEvent(QShowEvent* event) {
 void TfSVMainWin2::FormShow() {
   if (terminated_ || formShown_) return;
   int tab = CurrentTab;
-  if (Options != nullptr) Options->Init();
   KaraokeFirstShow(tab);
   if (tab == kTabSFVX && Offline) tab = kTabFiles;
   if (QToolButton* b = tab >= 0 && tab < kTabCount ? SideButtonOfTab(tab) : nullptr) {
@@ -405,6 +404,8 @@ void TfSVMainWin2::FormShow() {
     else if (Settings.WinWidth > 0)
       resize(Settings.WinWidth, height());
   }
+  // The options list their ports and devices with the names just read.
+  if (Options != nullptr) Options->Init();
   IsFullScreen = windowState().testFlag(Qt::WindowFullScreen);
   CallHook(Views.FileTabInit);
   MainTimerTag = 2;
@@ -450,6 +451,7 @@ void TfSVMainWin2::DeferredStart() {
     OpenDocument(VersionNotesDocument({DataPath, ProgramFolder(), MakerSite(), Offline}));
     ShowVersionInfo = false;
   }
+  StartLiveAtLoad();
 }
 
 void TfSVMainWin2::OpenDocument(const QUrl& url) {
@@ -475,7 +477,9 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 }
 
 bool TfSVMainWin2::FormCloseQuery() {
-  if (Playing || render_) {
+  if (LiveMode) {
+    StopLive();
+  } else if (Playing || render_) {
     CallHook(Views.FileTabStopAll);
     StopPlayback();
   } else if (id3v2Tag_) {
@@ -503,6 +507,7 @@ void TfSVMainWin2::FormClose() {
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
   CallHook(Views.FileTabClose);
+  StopLive();
   StopPlayback();
   try {
     WriteSettings();

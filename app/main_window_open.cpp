@@ -92,7 +92,7 @@ bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
 }
 
 bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
-  if (!IsExistingFile(fileName)) return false;
+  if (LiveMode || !IsExistingFile(fileName)) return false;
   if (MidiIO && SameFile(MidiIO->Filename, fileName)) return true;
   if (DefaultSF2Riff.load() == nullptr) {
     //% "You need to define at least one SoundFont at first!"
@@ -298,6 +298,7 @@ void TfSVMainWin2::FreeChannelStrips() {
 }
 
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
+  if (LiveMode) return false;
   if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
   StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();

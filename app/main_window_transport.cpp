@@ -248,6 +248,7 @@ void TfSVMainWin2::EnableTransport() {
   btnOpenMidi->setEnabled(OpenMidi->isEnabled());
   btnOpenMP3->setEnabled(OpenMidi->isEnabled());
   EnableCommandStates();
+  EnableLiveControls();
 }
 
 // The bar of the position the listener hears (the follower's), 1 before the first event.

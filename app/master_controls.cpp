@@ -278,6 +278,7 @@ void TMasterControls::SetMasterVolume(float x) {
   MasterVolume.store(p.Volume, kRelaxed);
   im_LinScale->SetKnobY(p.Y);
   laMasterVolume->setText(QString::fromStdString(FaderText(p, db)));
+  emit gainsChanged();
 }
 
 void TMasterControls::FaderAt(int y) {
@@ -303,6 +304,7 @@ void TMasterControls::SetDbScale(bool db) {
 void TMasterControls::tbPanChange(int value) {
   SetMasterBalance(value / 100.0f);
   btnPan0->setText(BalanceText(value));
+  emit gainsChanged();
 }
 
 void TMasterControls::LoudnessChange() {

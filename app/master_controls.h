@@ -106,6 +106,8 @@ class TMasterControls : public QFrame {
   void arrangementChanged();
   // The tempo factor changed: the BPM and length displays follow.
   void tempoChanged();
+  // The master volume or the balance changed (live output takes its gains from them).
+  void gainsChanged();
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -168,11 +168,15 @@ class TRenderLive {
 
   // Opens the input and the output and starts the thread; false when the input port fails.
   bool Start(const TLiveSetup& setup);
+  // Asks the thread to end after its block and returns at once: Running() turns false when it has
+  // (the caller may handle its own events meanwhile); Stop then closes input and output.
+  void RequestStop() { stop_.store(true); }
   // Ends the thread and closes input and output (StopLive).
   void Stop();
   bool Running() const { return running_.load(std::memory_order_acquire); }
   bool UsingWasapi() const { return wasapi_.IsOpen(); }
-  void SetGains(float left, float right);  // master volume x balance
+  // Master volume x balance, taken by every following block (any thread).
+  void SetGains(float left, float right);
 
   // The WASAPI fill callback (it carries no user pointer: it reaches the running live thread).
   static void WasapiFill(int32_t deviceIndex, void* buffer, uint32_t frames);

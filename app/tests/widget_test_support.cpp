@@ -165,6 +165,13 @@ TMainWindowEnv TFakeEnv::Make() {
     Started.push_back({program, arguments, folder});
     return true;
   };
+  env.CreateMidiIn = [this]() -> std::unique_ptr<IMidiIn> {
+    auto in = std::make_unique<FakeMidiIn>();
+    in->FailNextOpen(MidiInOpenResult);
+    MidiIn = in.get();
+    return in;
+  };
+  env.TrayAvailable = [this] { return TrayAvailable; };
   return env;
 }
 

@@ -103,6 +103,10 @@ struct TFakeEnv {
   std::vector<QUrl> Opened;
   int DevicesOpened = 0;
   std::vector<TStartRequest> Started;
+  // Live mode's input: the fake last made, and the result its Open gives.
+  FakeMidiIn* MidiIn = nullptr;
+  MidiResult MidiInOpenResult = kMidiOk;
+  bool TrayAvailable = false;
   TMainWindowEnv Make();
 };
 

@@ -1319,5 +1319,33 @@
         <source>Open ...</source>
         <translation>Öffnen ...</translation>
     </message>
+    <message id="TfSVMainWin2.btnPlayLive.Hint">
+        <source>Play Live from MIDI Input</source>
+        <translation>Live vom MIDI-Eingang spielen</translation>
+    </message>
+    <message id="TfSVMainWin2.btnStopLive.Hint">
+        <source>Stop live playback</source>
+        <translation>Live-Wiedergabe beenden</translation>
+    </message>
+    <message id="strNoMidiInPorts">
+        <source>No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK.</source>
+        <translation>Es gibt keine MIDI-Eingänge. Zum Spielen wird mindestens ein Eingang gebraucht: ein virtueller MIDI-Port kann installiert werden. Seine Webseite öffnet sich, wenn Sie OK drücken.</translation>
+    </message>
+    <message id="IDS_31">
+        <source>You need to select an input port</source>
+        <translation>Sie müssen einen Eingang auswählen</translation>
+    </message>
+    <message id="strLiveStartError">
+        <source>The MIDI input port &quot;%s&quot; could not be opened.</source>
+        <translation>Der MIDI-Eingang &quot;%s&quot; konnte nicht geöffnet werden.</translation>
+    </message>
+    <message id="TfSVMainWin2.PresetNotFound">
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message id="strLiveEnded">
+        <source>Live playback has ended: %s</source>
+        <translation>Die Live-Wiedergabe wurde beendet: %s</translation>
+    </message>
 </context>
 </TS>

@@ -1319,5 +1319,33 @@
         <source>Open ...</source>
         <translation>Open ...</translation>
     </message>
+    <message id="TfSVMainWin2.btnPlayLive.Hint">
+        <source>Play Live from MIDI Input</source>
+        <translation>Play Live from MIDI Input</translation>
+    </message>
+    <message id="TfSVMainWin2.btnStopLive.Hint">
+        <source>Stop live playback</source>
+        <translation>Stop live playback</translation>
+    </message>
+    <message id="strNoMidiInPorts">
+        <source>No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK.</source>
+        <translation>No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK.</translation>
+    </message>
+    <message id="IDS_31">
+        <source>You need to select an input port</source>
+        <translation>You need to select an input port</translation>
+    </message>
+    <message id="strLiveStartError">
+        <source>The MIDI input port "%s" could not be opened.</source>
+        <translation>The MIDI input port "%s" could not be opened.</translation>
+    </message>
+    <message id="TfSVMainWin2.PresetNotFound">
+        <source>Not found</source>
+        <translation>Not found</translation>
+    </message>
+    <message id="strLiveEnded">
+        <source>Live playback has ended: %s</source>
+        <translation>Live playback has ended: %s</translation>
+    </message>
 </context>
 </TS>

@@ -1319,5 +1319,33 @@
         <source>Open ...</source>
         <translation>Abrir ...</translation>
     </message>
+    <message id="TfSVMainWin2.btnPlayLive.Hint">
+        <source>Play Live from MIDI Input</source>
+        <translation>Tocar en vivo desde la entrada MIDI</translation>
+    </message>
+    <message id="TfSVMainWin2.btnStopLive.Hint">
+        <source>Stop live playback</source>
+        <translation>Detener la reproducción en vivo</translation>
+    </message>
+    <message id="strNoMidiInPorts">
+        <source>No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK.</source>
+        <translation>No hay puertos de entrada MIDI. Se necesita al menos un puerto desde el que tocar: se puede instalar un puerto MIDI virtual. Su página web se abre al pulsar OK.</translation>
+    </message>
+    <message id="IDS_31">
+        <source>You need to select an input port</source>
+        <translation>Debe seleccionar un puerto de entrada</translation>
+    </message>
+    <message id="strLiveStartError">
+        <source>The MIDI input port &quot;%s&quot; could not be opened.</source>
+        <translation>No se pudo abrir el puerto de entrada MIDI &quot;%s&quot;.</translation>
+    </message>
+    <message id="TfSVMainWin2.PresetNotFound">
+        <source>Not found</source>
+        <translation>No encontrado</translation>
+    </message>
+    <message id="strLiveEnded">
+        <source>Live playback has ended: %s</source>
+        <translation>La reproducción en vivo ha terminado: %s</translation>
+    </message>
 </context>
 </TS>

@@ -1319,5 +1319,33 @@
         <source>Open ...</source>
         <translation>Ouvrir ...</translation>
     </message>
+    <message id="TfSVMainWin2.btnPlayLive.Hint">
+        <source>Play Live from MIDI Input</source>
+        <translation>Jouer en direct depuis l&apos;entrée MIDI</translation>
+    </message>
+    <message id="TfSVMainWin2.btnStopLive.Hint">
+        <source>Stop live playback</source>
+        <translation>Arrêter la lecture en direct</translation>
+    </message>
+    <message id="strNoMidiInPorts">
+        <source>No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK.</source>
+        <translation>Aucun port d&apos;entrée MIDI n&apos;est disponible. Il faut au moins un port depuis lequel jouer : un port MIDI virtuel peut être installé. Sa page web s&apos;ouvre quand vous appuyez sur OK.</translation>
+    </message>
+    <message id="IDS_31">
+        <source>You need to select an input port</source>
+        <translation>Vous devez choisir un port d&apos;entrée</translation>
+    </message>
+    <message id="strLiveStartError">
+        <source>The MIDI input port &quot;%s&quot; could not be opened.</source>
+        <translation>Le port d&apos;entrée MIDI « %s » n&apos;a pas pu être ouvert.</translation>
+    </message>
+    <message id="TfSVMainWin2.PresetNotFound">
+        <source>Not found</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message id="strLiveEnded">
+        <source>Live playback has ended: %s</source>
+        <translation>La lecture en direct est terminée : %s</translation>
+    </message>
 </context>
 </TS>

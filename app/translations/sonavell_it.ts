@@ -1319,5 +1319,33 @@
         <source>Open ...</source>
         <translation>Apri ...</translation>
     </message>
+    <message id="TfSVMainWin2.btnPlayLive.Hint">
+        <source>Play Live from MIDI Input</source>
+        <translation>Suona dal vivo dall&apos;ingresso MIDI</translation>
+    </message>
+    <message id="TfSVMainWin2.btnStopLive.Hint">
+        <source>Stop live playback</source>
+        <translation>Ferma la riproduzione dal vivo</translation>
+    </message>
+    <message id="strNoMidiInPorts">
+        <source>No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK.</source>
+        <translation>Non ci sono porte di ingresso MIDI. Serve almeno una porta da cui suonare: si può installare una porta MIDI virtuale. La sua pagina web si apre quando premi OK.</translation>
+    </message>
+    <message id="IDS_31">
+        <source>You need to select an input port</source>
+        <translation>Devi selezionare una porta di ingresso</translation>
+    </message>
+    <message id="strLiveStartError">
+        <source>The MIDI input port &quot;%s&quot; could not be opened.</source>
+        <translation>Non è stato possibile aprire la porta di ingresso MIDI &quot;%s&quot;.</translation>
+    </message>
+    <message id="TfSVMainWin2.PresetNotFound">
+        <source>Not found</source>
+        <translation>Non trovato</translation>
+    </message>
+    <message id="strLiveEnded">
+        <source>Live playback has ended: %s</source>
+        <translation>La riproduzione dal vivo è terminata: %s</translation>
+    </message>
 </context>
 </TS>

@@ -299,6 +299,36 @@ TEST_F(LiveThreadTest, InputReachesTheEngineAndBlocksReachTheDevice) {
   EXPECT_FALSE(midi_->Inject(0x90, 61, 100));  // the input is closed
 }
 
+// The GUI changes the master gains while the thread plays, then asks it to stop and goes on with
+// its own events until it has: the blocks after the change carry the new gains, and the input stays
+// open until Stop.
+TEST_F(LiveThreadTest, GainsSetWhilePlayingAndAStopRequest) {
+  ASSERT_TRUE(live_->Start(TLiveSetup{}));
+  ASSERT_TRUE(Eventually([&] { return wave_->PlayedAudio().size() >= 2 * 8192; }, wave_));
+  std::thread([&] { live_->SetGains(0.25f, 1); }).join();
+  auto firstLeft = [&](size_t block) {
+    const std::vector<uint8_t> played = wave_->PlayedAudio();
+    int16_t v = 0;
+    if ((block + 1) * 8192 <= played.size()) std::memcpy(&v, played.data() + block * 8192, 2);
+    return v;
+  };
+  size_t changed = 0;
+  ASSERT_TRUE(Eventually([&] {
+    for (size_t b = 0; b * 8192 < wave_->PlayedAudio().size(); ++b)
+      if (firstLeft(b) == 250) return (changed = b) > 0;
+    return false;
+  }, wave_));
+  EXPECT_EQ(firstLeft(0), 1000);
+  ASSERT_TRUE(Eventually([&] { return firstLeft(changed + 1) != 0; }, wave_));
+  EXPECT_EQ(firstLeft(changed + 1), 250);  // RoundHalfEven(1000.4 x 0.25)
+
+  live_->RequestStop();
+  ASSERT_TRUE(Eventually([&] { return !live_->Running(); }, wave_));
+  EXPECT_TRUE(midi_->Inject(0x90, 60, 100));  // ignored, but the port is still open
+  live_->Stop();
+  EXPECT_FALSE(midi_->Inject(0x90, 60, 100));
+}
+
 TEST_F(LiveThreadTest, TheLiveThreadRunsInRealTimeWhereTheSystemGrantsIt) {
   bool mayRealTime = false;  // what this process may ask for, tried on a thread of its own
   std::thread([&] {

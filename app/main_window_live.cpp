@@ -1,0 +1,371 @@
+// Live mode in the main window: the live buttons and Ctrl+Space, the live strips in place of the
+// song's, the live renderer over the engine, the notification-area icon, and the way back to the
+// song when live mode ends.
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/chnl_effects_form.h"
+#include "app/gui_render_host.h"
+#include "app/main_window.h"
+#include "app/master_controls.h"
+#include "app/options_frame.h"
+#include "app/overview_box.h"
+#include "app/program_icons.h"
+#include "app/program_state.h"
+#include "app/program_texts.h"
+#include "browser/level_queue.h"
+#include "common/app_state.h"
+#include "common/user_dialogs.h"
+#include "platform/folders.h"
+#include "song/channel_tables.h"
+#include "song/midi_io.h"
+#include "synth/controllers.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/sequencer.h"
+#include "synth/synth_tables.h"
+#include "synth/voice_builder.h"
+
+namespace sv {
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+// Where a user without an instrument learns to make a virtual MIDI port to play into.
+constexpr const char* kVirtualPortPage = "https://www.alsa-project.org/main/index.php/Matrix:Module-virmidi";
+constexpr auto kLiveStopStep = std::chrono::milliseconds(5);
+constexpr uint16_t kLowestProgram = 65535;  // GetRPresetData: the bank's lowest program
+
+// Live lookups follow the chain of SoundFonts, without the song's drum channels or the picker.
+RPresetDataPtr LivePreset(int chnl, int bank, int program) {
+  TPresetLookupContext live;
+  live.LiveMode = true;
+  return LookupChannelPreset(static_cast<uint8_t>(chnl), static_cast<uint8_t>(bank), static_cast<uint8_t>(program),
+                             false, live);
+}
+
+// A MIDI socket: a ring with its notch and five pins.
+QIcon MidiSocketIcon() {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(kGold, 2.5));
+  p.drawEllipse(QRectF(3, 3, 26, 26));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGold);
+  p.drawRect(QRectF(13.5, 1, 5, 4));
+  for (int i = 0; i < 5; ++i) {
+    const double a = (180.0 + 45.0 * i) * M_PI / 180.0;  // from the left round the lower half
+    p.drawEllipse(QPointF(16 + 8 * std::cos(a), 17 - 8 * std::sin(a)), 2.2, 2.2);
+  }
+  return QIcon(pm);
+}
+
+}  // namespace
+
+void TfSVMainWin2::CreateLiveViews() {
+  btnPlayLive = TransportButton("btnPlayLive", QString(), nullptr);
+  btnStopLive = TransportButton("btnStopLive", QString(), nullptr);
+  btnPlayLive->setIcon(MidiSocketIcon());
+  btnStopLive->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+  auto* glow = new QGraphicsDropShadowEffect(btnStopLive);
+  glow->setColor(kGold);
+  glow->setBlurRadius(14);
+  glow->setOffset(0, 0);
+  btnStopLive->setGraphicsEffect(glow);
+  // Beside the transport buttons, live-stop in the live button's place.
+  auto* row = qobject_cast<QBoxLayout*>(layTransport->layout()->itemAt(0)->layout());
+  for (QPushButton* b : {btnPlayLive, btnStopLive}) {
+    b->setFixedWidth(34);
+    row->addWidget(b);
+  }
+  btnStopLive->hide();
+  connect(btnPlayLive, &QPushButton::clicked, this, &TfSVMainWin2::btnPlayLiveClick);
+  connect(btnStopLive, &QPushButton::clicked, this, &TfSVMainWin2::StopLive);
+
+  LivePlayStop = TransportAction("LivePlayStop", QKeySequence(Qt::CTRL | Qt::Key_Space));
+  connect(LivePlayStop, &QAction::triggered, this, [this] {
+    if (LiveMode)
+      StopLive();
+    else if (btnPlayLive->isEnabled())
+      btnPlayLive->click();
+  });
+  if (MasterControls != nullptr) connect(MasterControls, &TMasterControls::gainsChanged, this, &TfSVMainWin2::ApplyLiveGains);
+  if (Options != nullptr) connect(Options->lbMidiIn, &QListWidget::itemClicked, this, &TfSVMainWin2::EnableLiveControls);
+  RetranslateLive();
+  EnableLiveControls();
+}
+
+void TfSVMainWin2::RetranslateLive() {
+  if (btnPlayLive == nullptr) return;
+  //% "Play Live from MIDI Input"
+  btnPlayLive->setToolTip(qtTrId("TfSVMainWin2.btnPlayLive.Hint"));
+  //% "Stop live playback"
+  btnStopLive->setToolTip(qtTrId("TfSVMainWin2.btnStopLive.Hint"));
+}
+
+void TfSVMainWin2::EnableLiveControls() {
+  if (btnPlayLive == nullptr) return;
+  const bool port = MidiInDevice >= 0;
+  btnPlayLive->setVisible(!LiveMode);
+  btnStopLive->setVisible(LiveMode);
+  btnPlayLive->setEnabled(port && !LiveMode && !Playing && !transportBusy_);
+  LivePlayStop->setEnabled(port || LiveMode);
+}
+
+void TfSVMainWin2::StartLiveAtLoad() {
+  if (Options != nullptr && Options->cbStartAtLoad->isChecked() && MidiInDevice >= 0 && btnPlayLive->isEnabled())
+    btnPlayLive->click();
+}
+
+// ---- Starting ----
+
+void TfSVMainWin2::btnPlayLiveClick() {
+  // A run of the sequencer shares the engine: live mode waits until it has stopped.
+  if (LiveMode || Playing || transportBusy_ || Options == nullptr) return;
+  Options->ListMidiPorts();
+  EnableLiveControls();
+  if (Options->lbMidiIn->count() == 0) {
+    //% "No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK."
+    ShowInfoBox(qtTrId("strNoMidiInPorts").toStdString(), true);
+    OpenWebSite(env_.OpenUrl, HttpsOrEmpty(kVirtualPortPage));
+    return;
+  }
+  if (MidiInDevice < 0) {
+    //% "You need to select an input port"
+    ShowInfoBox(qtTrId("IDS_31").toStdString(), true);
+    return;
+  }
+  if (!UseWASAPI) Options->cbWASAP1->setChecked(false);
+
+  LiveMode = true;
+  liveSideButtons_ = {btnPlaylist->isEnabled(), btnTracksList->isEnabled(), btnSFVX->isEnabled()};
+  for (QToolButton* b : {btnPlaylist, btnTracksList, btnSFVX}) b->setEnabled(false);
+  pbAllNotes->hide();
+  Options->EnableDeviceChoice(false);
+  EnableTransport();
+  CallHook(Views.UpdatePlayButtons);
+
+  CreateLiveChannelStrips();
+  ShowFileName();
+  if (ActiveTab() != kTabMidiChannels) {
+    btnChnlCtrl->setChecked(true);
+    SideButtonClick(btnChnlCtrl);
+  }
+  // The window goes to the notification area only when there is one: else it had no way back.
+  if (Options->cbTrayIcon->isChecked() && !TrayIconAdded &&
+      (env_.TrayAvailable ? env_.TrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable())) {
+    TrayIcon->show();
+    TrayIconAdded = TrayIcon->isVisible();
+    if (TrayIconAdded) {
+      liveHidTheWindow_ = true;
+      hide();
+    }
+  }
+
+  liveEngine_ = std::make_unique<TLiveEngine>(
+      TLiveEngine::MixToMaster{},
+      [this](TrackDataRec& note, TNoteStore& store) {
+        return CreateWave(note, true, renderHost_->ZonesOf(ChnlPresets[note.Chnl].load()), store);
+      },
+      [this](int chnl) { ApplyPendingLivePreset(chnl); });
+  renderLive_ = std::make_unique<TRenderLive>(
+      env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
+      [this](int device, uint32_t rate, WaveResult& result) { return renderHost_->OpenDevice(device, rate, result); },
+      *liveEngine_, *this);
+  ApplyLiveGains();
+  TLiveSetup setup;
+  setup.midiInDevice = MidiInDevice;
+  setup.input.chnl1Only = MidiInChnl1Only;
+  setup.useWasapi = UseWASAPI;
+  setup.wasapiDevice = static_cast<unsigned>(std::max(0, WASAPIDevice));
+  setup.audioOutDevice = WaveOutDeviceOf(AudioOutDevice);
+  setup.libraryFolder = ProgramFolder();
+  setup.sampleRate = SampleRate;
+  StopPlaying = false;
+  if (!renderLive_->Start(setup)) {
+    //% "The MIDI input port \"%s\" could not be opened."
+    liveEndReason_ = FormatS(qtTrId("strLiveStartError"), QString::fromStdString(MidiInPortName));
+    StopLive();
+    return;
+  }
+  EnableLiveControls();
+}
+
+void TfSVMainWin2::CreateLiveChannelStrips() {
+  for (TChnlCtrlFrame* s : ChnlCtrls)
+    if (s != nullptr) s->hide();
+  for (TChnlCCValues& values : ChnlCCValues) values.fill(TCCValue{});
+  ChnlCCCount.fill(0);
+  MidiInChnl1Only = Options != nullptr && Options->cbMidiInChnl1->isChecked();
+  liveSavedSolo_ = SoloChnl.exchange(-1);
+  liveSavedChannelsWidth_ = layChannels->width();
+
+  TSf2Riff* sf = DefaultSF2Riff.load();
+  int x = 0;
+  for (int i = 0; i < LiveChannelCount(); ++i) {
+    CMutedSaved[i] = ChnlMuted[i].load(kRelaxed);
+    ChnlMuted[i].store(false, kRelaxed);
+    PresetsSaved[i] = ChnlPresets[i].load();
+    liveSaved_[i] = {ChnlSF2[i].load(), cVolume[i].load(kRelaxed), cPan[i].load(kRelaxed)};
+    // Every live channel plays the default SoundFont.
+    ChnlSF2[i] = sf;
+    RPresetDataPtr preset = nullptr;
+    if (sf != nullptr && !sf->GetRPresetData(ChnlBank[i].load(kRelaxed), liveChnlProg_[i].load(kRelaxed), preset, false))
+      sf->GetRPresetData(ChnlBank[i].load(kRelaxed), kLowestProgram, preset, false);
+    ChnlPresets[i] = preset;
+
+    SavedChnlCtrls[i] = ChnlCtrls[i];
+    ChnlCtrls[i] = nullptr;
+    TChnlCtrlFrame* strip = CreateStrip(i, x);
+    strip->setObjectName(QString("LCh%1").arg(i));
+    strip->numProgs = 1;
+    if (i == 3 && MuteChnl4) {
+      strip->SetMuted(true);
+      ChnlMuted[3].store(true, kRelaxed);
+    }
+    strip->SetVolumeValue(1);
+    strip->SetPanValue(0);
+    strip->SetLoudnessDisplay(Loudness(i).load(kRelaxed));
+    strip->ShowSoundFontName(DefaultSf2File);
+    if (preset != nullptr) {
+      strip->ShowPresetName(preset);
+    } else {
+      //% "Not found"
+      strip->btnPreset->setText(qtTrId("TfSVMainWin2.PresetNotFound"));
+    }
+    CallHook(Views.NoteStripsShowPreset, i, strip->btnPreset->text());
+    x += strip->width();
+  }
+  layChannels->setFixedSize(std::max(x, 1), TChnlCtrlFrame::kHeight);
+  if (x > width() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(x, height());
+}
+
+// ---- What the live side calls ----
+
+// A preset chosen on a live strip is taken once, by whichever comes first: a program change on
+// the input's thread or a note-on on the live thread.
+bool TfSVMainWin2::ApplyPendingLivePreset(int chnl) {
+  if ((PendingPresets[chnl].load() >> 8) == (kNoPendingPreset >> 8)) return false;
+  const uint16_t pending = PendingPresets[chnl].exchange(kNoPendingPreset);
+  if ((pending >> 8) == (kNoPendingPreset >> 8)) return false;
+  if (RPresetDataPtr p = LivePreset(chnl, pending >> 8, pending & 0xFF)) ChnlPresets[chnl] = p;
+  return true;
+}
+
+void TfSVMainWin2::LiveProgramChange(int chnl, int program) {
+  if (chnl < 0 || chnl >= kMidiChannels) return;
+  if (!ApplyPendingLivePreset(chnl) && ChnlPresets[chnl].load() != nullptr)
+    if (RPresetDataPtr p = LivePreset(chnl, ChnlBank[chnl].load(kRelaxed), program)) ChnlPresets[chnl] = p;
+  liveChnlProg_[chnl].store(static_cast<uint8_t>(program), kRelaxed);
+  QMetaObject::invokeMethod(this, [this, chnl] { ShowMidiProg(chnl); }, Qt::QueuedConnection);
+}
+
+void TfSVMainWin2::LiveLevels(const TVolLevel& level) {
+  VolLevelQueue.Push(level);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        ShowVolLevels();
+        if (LiveMode && ChnlEffectsForm != nullptr && ChnlEffectsForm->isVisible()) ChnlEffectsForm->CCTimer();
+      },
+      Qt::QueuedConnection);
+}
+
+void TfSVMainWin2::LiveEnded(const std::string& reason) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, reason] {
+        //% "Live playback has ended: %s"
+        if (!reason.empty()) liveEndReason_ = FormatS(qtTrId("strLiveEnded"), QString::fromStdString(reason));
+        // A stop that is running already shows the reason when it has ended.
+        StopLive();
+        if (!stoppingLive_) ShowLiveEndReason();
+      },
+      Qt::QueuedConnection);
+}
+
+void TfSVMainWin2::ApplyLiveGains() {
+  if (renderLive_) renderLive_->SetGains(MasterVolume * BalanceL, MasterVolume * BalanceR);
+}
+
+void TfSVMainWin2::ShowLiveEndReason() {
+  if (liveEndReason_.isEmpty()) return;
+  const QString text = std::exchange(liveEndReason_, QString());
+  ShowInfoBox(text.toStdString(), true);
+}
+
+// ---- Ending ----
+
+void TfSVMainWin2::StopLive() {
+  if (!LiveMode || stoppingLive_) return;
+  stoppingLive_ = true;
+  StopPlaying = true;
+  if (renderLive_) {
+    // The live thread's calls to this window are queued: they run while it ends.
+    renderLive_->RequestStop();
+    while (renderLive_->Running()) {
+      std::this_thread::sleep_for(kLiveStopStep);
+      ProcessMessages();
+    }
+    renderLive_->Stop();
+    renderLive_.reset();
+  }
+  liveEngine_.reset();
+
+  if (Options != nullptr) Options->EnableDeviceChoice(true);
+  const std::array<QToolButton*, 3> sideButtons{btnPlaylist, btnTracksList, btnSFVX};
+  for (size_t b = 0; b < sideButtons.size(); ++b) sideButtons[b]->setEnabled(liveSideButtons_[b]);
+  pbAllNotes->ShowPaintBox();
+
+  // No thread runs now: the song's strips, mutes, presets and SoundFonts come back.
+  for (int i = 0; i < LiveChannelCount(); ++i) {
+    ChnlMuted[i].store(CMutedSaved[i], kRelaxed);
+    ChnlPresets[i] = PresetsSaved[i];
+    ChnlSF2[i] = liveSaved_[i].SoundFont;
+    delete ChnlCtrls[i];
+    ChnlCtrls[i] = std::exchange(SavedChnlCtrls[i], nullptr);
+    ChnlStrips[i].Present.store(ChnlCtrls[i] != nullptr, kRelaxed);
+    if (ChnlCtrls[i] != nullptr) {
+      ChnlCtrls[i]->SetVolumeValue(liveSaved_[i].Volume);
+      ChnlCtrls[i]->SetPanValue(liveSaved_[i].Pan);
+    } else {
+      cVolume[i].store(liveSaved_[i].Volume, kRelaxed);
+      cPan[i].store(static_cast<int8_t>(liveSaved_[i].Pan), kRelaxed);
+      SetChannelPanValue(i, static_cast<int8_t>(liveSaved_[i].Pan));
+    }
+  }
+  SoloChnl.store(liveSavedSolo_, kRelaxed);
+  for (TChnlCtrlFrame* s : ChnlCtrls)
+    if (s != nullptr) s->show();
+  if (MidiIO) MidiIO->GetCCValues();
+  layChannels->setFixedSize(liveSavedChannelsWidth_, TChnlCtrlFrame::kHeight);
+  ResetVolLevels();
+
+  LiveMode = false;
+  ShowFileName();
+  if (TrayIconAdded) {
+    TrayIcon->hide();
+    TrayIconAdded = false;
+  }
+  // Live mode may end by itself while the window sits in the notification area.
+  if (std::exchange(liveHidTheWindow_, false) && !isVisible()) show();
+  EnableTransport();
+  CallHook(Views.UpdatePlayButtons);
+  stoppingLive_ = false;
+  ShowLiveEndReason();
+}
+
+}  // namespace sv
