@@ -27,6 +27,7 @@
 #include "browser/lyrics_form2.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_chooser.h"
+#include "browser/soundfont_manager.h"
 #include "song/id3v2.h"
 #include "synth/mp3_player.h"
 #include "synth/sequencer.h"

@@ -56,6 +56,10 @@ struct TViewHooks {
   std::function<void()> MasterDisplaysChanged;
   // The options the transport copies at each start.
   std::function<void(struct TRenderOptions& options, bool toFile)> FillRenderOptions;
+
+  // The packed-SoundFont tab: takes the packed SoundFont of that GUID out of use everywhere and
+  // deletes its cache (askIf: the user is asked first); false when nothing was uninstalled.
+  std::function<bool(std::string guid, bool askIf)> SfvxUninstall;
 };
 
 template <class F, class... A>
