@@ -82,6 +82,8 @@ TfSVMainWin2::~TfSVMainWin2() {
   StopPlayback();
   DestroyFilesViews();
   FreeChannelStrips();
+  // The lookup reads the song's drum flags: it must not keep the freed one.
+  if (PresetLookup.Context.Song == MidiIO.get()) PresetLookup.Context.Song = nullptr;
   MidiIO.reset();
   ReleaseSoundFonts();
   if (fAbout == about_.get()) fAbout = nullptr;
