@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -135,8 +136,8 @@ void TfRemoveSF2::showEvent(QShowEvent* event) {
 }
 
 void TfRemoveSF2::hideEvent(QHideEvent* event) {
-  // Entries whose file went away meanwhile leave the list.
-  main_.PruneSoundFontList();
+  // Entries whose file went away meanwhile leave the list (not when the desktop hides the window).
+  if (!event->spontaneous()) main_.PruneSoundFontList();
   QDialog::hideEvent(event);
 }
 

@@ -206,7 +206,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.w.btnManageSFs->isEnabled());
   }
 
-  void closingChangesNothingAndADoubleClickSetsTheDefault() {
+  void escapeChangesNothingDoubleClickSetsTheDefault() {
     TWin t;
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.Path("P.sf2"));
@@ -215,12 +215,15 @@ class SoundFontManagerTest : public QObject {
     });
     QCOMPARE(SF2Files.Count(), 4);
     t.WithManager([&](TfRemoveSF2* m) {
+      fs::remove(t.Path("G.sf2"));
       const QPoint at = m->lbSoundFonts->visualItemRect(m->lbSoundFonts->item(1)).center();
       QTest::mouseClick(m->lbSoundFonts->viewport(), Qt::LeftButton, {}, at);
       QTest::mouseDClick(m->lbSoundFonts->viewport(), Qt::LeftButton, {}, at);
       // The new default stays listed.
       QVERIFY(!m->btnRemove->isEnabled());
     });
+    // The file that went meanwhile left the list when the manager closed.
+    QVERIFY(SF2Files.Find(t.Path("G.sf2")) == nullptr);
     QVERIFY(DefaultSF2Riff.load() == t.Listed("P.sf2"));
     QCOMPARE(DefaultSf2File, t.Path("P.sf2"));
     QCOMPARE(t.w.btnChooseSF2->text(), QString("P.sf2"));
