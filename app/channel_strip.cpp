@@ -106,7 +106,7 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
 
   connect(im_LinScale, &TVolumeFader::pressedAt, this, &TChnlCtrlFrame::FaderAt);
   connect(im_LinScale, &TVolumeFader::movedTo, this, &TChnlCtrlFrame::FaderAt);
-  connect(im_LinScale, &TVolumeFader::released, this, [this] { im_LinScale->SetGlow(false); });
+  connect(im_LinScale, &TVolumeFader::released, this, &TChnlCtrlFrame::FaderReleased);
   connect(cbMute, &QCheckBox::clicked, this, &TChnlCtrlFrame::cbMuteChange);
   connect(cbSolo, &QCheckBox::clicked, this, &TChnlCtrlFrame::cbSoloChange);
   connect(cbLoudness, &QCheckBox::clicked, this, &TChnlCtrlFrame::LoudnessChange);
@@ -147,6 +147,8 @@ void TChnlCtrlFrame::FaderAt(int y) {
   im_LinScale->SetGlow(true);
   host_.ArrHasChanged();
 }
+
+void TChnlCtrlFrame::FaderReleased() { im_LinScale->SetGlow(false); }
 
 void TChnlCtrlFrame::SetVolumeValue(float v) {
   const TFaderPosition p = FaderPositionOf(v, VolScale != 0);

@@ -47,6 +47,10 @@ class TChnlCtrlFrame : public QFrame {
 
   void SetVolumeValue(float v);
   float Volume() const;
+  // The fader pressed or dragged at y (the channel effects window's fader, of the same geometry,
+  // passes its own positions here).
+  void FaderAt(int y);
+  void FaderReleased();
   void SetPanValue(int pan);
   int Pan() const;
   void SetVolumeScale(int scale);
@@ -92,7 +96,6 @@ class TChnlCtrlFrame : public QFrame {
   void changeEvent(QEvent* event) override;
 
  private:
-  void FaderAt(int y);
   void cbMuteChange();
   void cbSoloChange();
   void LoudnessChange();

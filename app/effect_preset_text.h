@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "song/arrangement_settings.h"
+
 namespace sv {
 
 struct TValueRange {
@@ -29,5 +31,18 @@ std::vector<std::string> SplitEffectFields(std::string_view text, size_t maxFiel
 std::optional<double> ParseEffectValue(std::string_view field, TValueRange range);
 // An equaliser gain: an integer of -128..127, limited to +-15 dB; nothing otherwise.
 std::optional<int> ParseEqualizerGain(std::string_view field);
+
+// The first fields of a stored text into an effect's values, each only when it parses: six of
+// the compressor (PreGain, Threshold, Knee, Ratio, Attack, Release), four of the chorus (the two
+// mixes, the two rates), three equaliser gains. Missing fields change nothing.
+void ApplyCompressorFields(const std::vector<std::string>& fields, TArrCompressor& c);
+void ApplyChorusFields(const std::vector<std::string>& fields, TArrChorus& c);
+void ApplyEqualizerFields(const std::vector<std::string>& fields, TArrEqualizer& e);
+
+// The values as the presets store them: "%f;%f;%f;%f;%.4f;%.4f" (a 5 ms attack must stay 5 ms),
+// "%f;%f;%f;%f" and "%d;%d;%d", "%f" with two decimals and the user's separator.
+std::string CompressorPresetText(const TArrCompressor& c);
+std::string ChorusPresetText(const TArrChorus& c);
+std::string EqualizerPresetText(const TArrEqualizer& e);
 
 }  // namespace sv

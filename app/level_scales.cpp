@@ -58,10 +58,12 @@ int LoudnessItemIndex(float value) {
   return 0;
 }
 
-std::string PanText(int pan) {
-  if (pan == 0) return "Pan: 0";
+std::string PanText(int pan) { return PanShareText(pan / 50.0); }
+
+std::string PanShareText(double share) {
+  if (share == 0) return "Pan: 0";
   char text[32];
-  std::snprintf(text, sizeof text, "Pan: %.2f", pan / 50.0);
+  std::snprintf(text, sizeof text, "Pan: %.2f", share);
   return text;
 }
 

@@ -42,5 +42,7 @@ int LoudnessItemIndex(float value);
 
 // "Pan: %f" of a pan of -50..50 as -1..1, "Pan: 0" at the centre.
 std::string PanText(int pan);
+// The same of a share of -1..1 (the master balance's v / 2).
+std::string PanShareText(double share);
 
 }  // namespace sv

@@ -17,6 +17,22 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 TMainArrangementSettings::TMainArrangementSettings(TVstLoadPolicy policy)
     : TEngineArrangementSettings(std::move(policy)) {}
 
+std::vector<std::string> TMainArrangementSettings::LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) {
+  const bool master = bus == kArrMasterBus && masterView_ != nullptr;
+  if (master) masterView_->RemoveAllVSTEffects();
+  auto refused = TEngineArrangementSettings::LoadVstChain(bus, entries);
+  if (master) masterView_->SetChnlVSTs();
+  return refused;
+}
+
+void TMainArrangementSettings::MasterGroupRead(int which, bool allGroups) {
+  if (masterView_ != nullptr) masterView_->MasterGroupRead(which, allGroups);
+}
+
+bool TMainArrangementSettings::MasterVstExpanded() const {
+  return masterView_ != nullptr ? masterView_->VstExpanded() : masterVstExpanded_;
+}
+
 float TMainArrangementSettings::Loudness(int bus) const { return sv::Loudness(bus).load(kRelaxed); }
 
 void TMainArrangementSettings::SetLoudness(int bus, float v) { sv::Loudness(bus).store(v, kRelaxed); }
@@ -61,7 +77,9 @@ TArrStrip TMainArrangementSettings::Strip(int channel) const {
 std::string TMainArrangementSettings::DefaultSoundFont() const { return DefaultSf2File; }
 
 void TMainArrangementSettings::SetVstExpanded(int bus, bool expanded) {
-  if (bus == kArrMasterBus) masterVstExpanded_ = expanded;
+  if (bus != kArrMasterBus) return;
+  masterVstExpanded_ = expanded;
+  if (masterView_ != nullptr) masterView_->SetVstExpanded(expanded);
 }
 
 double TMainArrangementSettings::LyricsSync() const { return karaoke_.LyricsSync ? karaoke_.LyricsSync() : lyricsSync_; }

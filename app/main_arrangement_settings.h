@@ -10,6 +10,19 @@ namespace sv {
 // The master balance of -2..2: the gains BalanceL and BalanceR (1 and 1 at 0).
 void SetMasterBalance(float v);
 
+// What the main effects panel does for the arrangement reader.
+class IMasterEffectsView {
+ public:
+  virtual ~IMasterEffectsView() = default;
+  // A master group was applied: the panel shows it; allGroups marks a whole arrangement read.
+  virtual void MasterGroupRead(int which, bool allGroups) = 0;
+  // Around a new master chain: the old one leaves the bus, then the panel lists the new one.
+  virtual void RemoveAllVSTEffects() = 0;
+  virtual void SetChnlVSTs() = 0;
+  virtual bool VstExpanded() const = 0;
+  virtual void SetVstExpanded(bool expanded) = 0;
+};
+
 // The karaoke window's side: its sync box and its settings section.
 struct TKaraokeArrangementLink {
   std::function<double()> LyricsSync;
@@ -23,13 +36,18 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   // Until the karaoke window is linked, the sync value is kept here and no karaoke settings are saved.
   void SetKaraoke(TKaraokeArrangementLink link) { karaoke_ = std::move(link); }
 
+  // The main effects panel (not owned; nullptr: none).
+  void SetMasterView(IMasterEffectsView* view) { masterView_ = view; }
+  // The master's chain leaves the panel first and is listed there after.
+  std::vector<std::string> LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) override;
+
   float Loudness(int bus) const override;
   void SetLoudness(int bus, float v) override;
   TArrMasterMix MasterMix() const override;
   void SetMasterMix(const TArrMasterMix& v) override;
   TArrStrip Strip(int channel) const override;
   std::string DefaultSoundFont() const override;
-  bool MasterVstExpanded() const override { return masterVstExpanded_; }
+  bool MasterVstExpanded() const override;
   void SetVstExpanded(int bus, bool expanded) override;
   bool UseMidiChorus() const override;
   bool UseMidiReverb() const override;
@@ -37,13 +55,17 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   double LyricsSync() const override;
   void SetLyricsSync(double seconds) override;
   void SaveKaraokeSettings(TIniFile& arr) override;
-  void MasterGroupRead(int, bool) override {}
-  bool AskArrangementFileName(std::string&) override { return false; }
+  void MasterGroupRead(int which, bool allGroups) override;
+  // The save dialog of a new arrangement name; without one nothing is saved under a new name.
+  void SetAskFileName(std::function<bool(std::string& fileName)> ask) { askFileName_ = std::move(ask); }
+  bool AskArrangementFileName(std::string& fileName) override { return askFileName_ && askFileName_(fileName); }
 
  private:
+  IMasterEffectsView* masterView_ = nullptr;
   bool masterVstExpanded_ = false;
   double lyricsSync_ = 0;
   TKaraokeArrangementLink karaoke_;
+  std::function<bool(std::string&)> askFileName_;
 };
 
 }  // namespace sv

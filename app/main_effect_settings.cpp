@@ -17,16 +17,11 @@ std::string PresetName(const std::vector<std::string>& fields, size_t index) {
   return index < fields.size() && !fields[index].empty() ? fields[index] : std::string(kAutosavedPreset);
 }
 
-void Apply(float& target, const std::string& field, TValueRange range) {
-  if (const auto v = ParseEffectValue(field, range)) target = static_cast<float>(*v);
-}
-
 std::optional<std::string> LoadCompressor(const std::string& text, IArrangementSettings& settings) {
   const auto f = SplitEffectFields(text, 8);
   if (text.empty() || f.size() < 7) return std::nullopt;
   TArrCompressor c = settings.Compressor(kBus);
-  float* values[] = {&c.PreGain, &c.Threshold, &c.Knee, &c.Ratio, &c.Attack, &c.Release};
-  for (size_t i = 0; i < 6; ++i) Apply(*values[i], f[i], kCompressorRanges[i]);
+  ApplyCompressorFields(f, c);
   c.Enabled = f[6] == "1";
   settings.SetCompressor(kBus, c);
   return PresetName(f, 7);
@@ -36,8 +31,7 @@ std::optional<std::string> LoadChorus(const std::string& text, IArrangementSetti
   const auto f = SplitEffectFields(text, 6);
   if (text.empty() || f.size() < 5) return std::nullopt;
   TArrChorus c = settings.Chorus(kBus);
-  float* values[] = {&c.Chorus1Mix, &c.Chorus2Mix, &c.Chorus1Fq, &c.Chorus2Fq};
-  for (size_t i = 0; i < 4; ++i) Apply(*values[i], f[i], kChorusRanges[i]);
+  ApplyChorusFields(f, c);
   c.Enabled = f[4] == "1";
   settings.SetChorus(kBus, c);
   return PresetName(f, 5);
@@ -48,8 +42,7 @@ std::optional<std::string> LoadEqualizer(const std::string& text, IArrangementSe
   if (text.empty() || f.size() < 4) return std::nullopt;
   TArrEqualizer e = settings.Equalizer(kBus);
   e.Enabled = f[3] == "1";
-  for (size_t band = 0; band < 3; ++band)
-    if (const auto gain = ParseEqualizerGain(f[band])) e.Gains[band] = *gain;
+  ApplyEqualizerFields(f, e);
   settings.SetEqualizer(kBus, e);
   return PresetName(f, 4);
 }

@@ -18,7 +18,10 @@
 
 #include "app/about_form.h"
 #include "app/gui_render_host.h"
+#include "app/master_controls.h"
 #include "app/meter_widgets.h"
+#include "app/options_frame.h"
+#include "app/midi_save.h"
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
 #include "browser/files_tab_host.h"
@@ -97,6 +100,10 @@ void TfSVMainWin2::CreateForms() {
   CreateFilesViews();
   CreateKaraokeViews();
   CreateSoundFontViews();
+  CreateEffectsViews();
+  CreateCommandViews();
+  CreateOptionsViews();
+  CreateAudioFileViews();
 }
 
 void TfSVMainWin2::BuildLayout() {
@@ -409,7 +416,7 @@ void TfSVMainWin2::RetranslateUi() {
 }
 
 void TfSVMainWin2::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  if (event->type() == QEvent::LanguageChange) LanguageChanged();
   QMainWindow::changeEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/channel_strip.h"
+#include "app/effects_panel_host.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
 #include "app/main_window_env.h"
@@ -37,6 +38,8 @@ class QToolButton;
 namespace sv {
 
 class IKaraokeHost;
+class TChnlEffectsForm;
+class TFrameEffects;
 class TfAbout;
 class TfLyrics;
 class TfLyrics2;
@@ -44,11 +47,19 @@ class TfSF2_Presets;
 class TfSoundFonts;
 class TfRemoveSF2;
 class TPresetsTreeForm;
+class TfVSTPluginsForm;
 class TGuiMP3Host;
+class TIniFile;
+struct TMainEffectPresetNames;
 class TGuiRenderHost;
 class IFilesTabHost;
 class TID3v2;
 class TLedMeter;
+class TMasterControls;
+class TAudioFileTab;
+class TframeOptions;
+struct TRenderOptions;
+class TStripSaveHost;
 class TMP3Player;
 class TMyFontDialog;
 class TOverviewBox;
@@ -69,7 +80,7 @@ enum TMainTab : int {
   kTabCount = 7,
 };
 
-class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollowerDisplays {
+class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollowerDisplays, public IEffectsPanelHost {
   Q_OBJECT
 
  public:
@@ -149,6 +160,21 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   TChnlCtrlFrame* CreateStrip(int ch, int x);
   void FreeChannelStrips();
 
+  // ---- Effects: the master effects panel, the channel effects window, the VST plug-in dialog
+  // (main_window_effects.cpp) ----
+  void CreateEffectsViews();
+  // Step 1 of the start-up loader: the master panel bound to the master bus.
+  void BindMasterEffects();
+  // After the loader: the master panel shows the values, selects the presets the loader named
+  // and loads the stored master chain.
+  void ShowMainEffectSettings(const TMainEffectPresetNames& names, const TIniFile& settings);
+  // Before the plug-ins are freed: every editor window closes, the dialog's lists are stored.
+  void CloseEffectsViews();
+  TfVSTPluginsForm* PluginsForm() override { return fVSTPluginsForm; }
+  TFrameEffects* FrameEffects1 = nullptr;
+  TChnlEffectsForm* ChnlEffectsForm = nullptr;
+  TfVSTPluginsForm* fVSTPluginsForm = nullptr;
+
   TViewHooks Views;
   TGuiRenderHost& RenderHost() { return *renderHost_; }
   TRender* Render() const { return render_.get(); }
@@ -156,8 +182,9 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
   float ElapsedSecs = 0;
   std::string OutFileName;
-  // Saves the arrangement under its name; false when it was not saved.
-  bool SaveArrExecute();
+  // Saves the arrangement under its name (asking for one with saveAs or for a MIDI file); false
+  // when it was not saved.
+  bool SaveArrExecute(bool saveAs = false);
   // A changed arrangement: the question whether to save it first; false when the user cancelled
   // or the save failed (whatever was to happen then does not).
   bool SaveChangedArrangement();
@@ -168,7 +195,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   // Shows the song's name (or NoFileText) in the file label.
   void ShowFileName();
 
-  IArrangementSettings& ArrangementSettings() { return arrSettings_; }
+  IArrangementSettings& ArrangementSettings() override { return arrSettings_; }
   const TMainWindowEnv& Env() const { return env_; }
   TMainSettings Settings;  // the stored values as read, written back at closing
 
@@ -221,15 +248,55 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   bool TrayIconAdded = false;
   QString NoFileText;
 
+  // ---- Commands, master controls and saving (main_window_commands.cpp) ----
+  // The master controls, the shortcuts, the save buttons and their hooks.
+  void CreateCommandViews();
+  void SetMasterVolume(float x);
+  void SetTranspose(int semitones);
+  void SetTempoFactor(float x);
+  void SelectLoudnessItem(QCheckBox* box, float value);
+  void ToggleChannelMute(int ch);
+  // Every strip unmuted but channel 4 while it is kept muted; the solos cleared.
+  void UnmuteAll();
+  void EnterFullScreen();
+  void ExitFullscreen();
+  void btnFullScreenClick();
+  void btnAboutClick();
+  void SaveArrAsExecute() { SaveArrExecute(true); }
+  void btnSaveMidiClick();
+  TMasterControls* MasterControls = nullptr;
+  QAction* SaveArr = nullptr;
+  QAction* SaveArrAs = nullptr;
+  QAction* UnmuteAllAction = nullptr;
+  QPushButton* btnSaveArr = nullptr;
+  QPushButton* btnSaveArrAs = nullptr;
+  QPushButton* btnSaveMidi = nullptr;
+  QTimer* TimerA = nullptr;
+  bool SaveMidiYesToAll = false;
+
+  // ---- Options (main_window_options.cpp) ----
+  void CreateOptionsViews();
+  // The options of a run: the options tab's, then the views' hook.
+  void FillViewRenderOptions(TRenderOptions& options, bool toFile);
+  // Moves the cache files and reopens the packed SoundFonts; false when not every file moved.
+  bool MoveCacheFolder(const std::string& from, const std::string& to);
+  TframeOptions* Options = nullptr;
+
+  // ---- The "Create audio file" tab (main_window_audio.cpp) ----
+  void CreateAudioFileViews();
+  void Show_txtOutFileName();
+  void btnFolderClick();
+  void rbInMidiFolder_Click();
+  void btnNewPlayClick();
+  TAudioFileTab* AudioFileTab = nullptr;
+  std::string OutFolder;
+  bool OutFileChosen = false;
   // ---- File tab and playlists (main_window_files.cpp) ----
-  // The file tab on its page, its hooks, and the options' two list-play boxes.
+  // The file tab on its page and its hooks.
   void CreateFilesViews();
   void DestroyFilesViews();  // before the window's own controls go
   TtabFilesFrame* tabFilesFrame1 = nullptr;
   QLabel* txtTrackNum = nullptr;  // the list row of the song
-  // The options' "Always play file after opened" (Options "Playlist Auto Play") and "repeat all".
-  QCheckBox* cbAutoPlay = nullptr;
-  QCheckBox* cbRepeatAll = nullptr;
   // The audio tab's toggle that writes the whole playlist (set when that tab exists).
   QAbstractButton* btnSavePlaylistAudio = nullptr;
   std::unique_ptr<IFilesTabHost> FilesTabHost;
@@ -247,6 +314,12 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   TfLyrics2* Lyrics2() const { return lyrics2_.get(); }
 
  private:
+  std::unique_ptr<TStripSaveHost> songSaveHost_;
+  void EnableCommandStates();
+  bool SongHasMp3Lyrics() const;
+  void ShowTempoDisplays();
+  void RetranslateCommands();
+  void LanguageChanged();
   std::unique_ptr<IKaraokeHost> karaokeHost_;
   std::unique_ptr<TMyFontDialog> fontDialog_;
   std::unique_ptr<TfLyrics> lyrics_;
@@ -322,6 +395,7 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildLayout();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/device_lists.h"
 #include "app/encoder_loaders.h"
 #include "app/version_check.h"
 #include "app/web_links.h"
@@ -15,6 +16,7 @@
 
 namespace sv {
 
+class TfSaveMidi;
 // What a dialog chooses: one file, several files, or a folder.
 enum class TDialogKind { OpenFile, OpenFiles, Folder };
 
@@ -27,8 +29,10 @@ struct TOpenDialogRequest {
   QString AcceptLabel;     // the OK button's text (empty: the dialog's own)
 };
 // The chosen file or folder (several files one a line), or an empty text when the dialog was
-// cancelled.
+// cancelled. A save dialog takes the proposed file (with its folder) as Folder.
 using TOpenDialog = std::function<QString(const TOpenDialogRequest&)>;
+// The chosen folder (title, start folder), or an empty text when the dialog was cancelled.
+using TFolderDialog = std::function<QString(const QString& title, const QString& start)>;
 
 // Starts a program with its arguments in a working folder, detached, without a shell; false when
 // it could not be started.
@@ -37,6 +41,10 @@ using TProcessStarter = std::function<bool(const QString& program, const QString
 struct TMainWindowEnv {
   QStringList Arguments;  // after the program's own name
   TOpenDialog OpenDialog;
+  TOpenDialog SaveDialog;
+  TFolderDialog FolderDialog;
+  // Shows the MIDI save options modally; the window's result (6, 7, 2 or 14).
+  std::function<int(TfSaveMidi&)> RunSaveMidi;
   std::shared_ptr<IVersionCheck> Version;
   TEncoderLoaders EncoderLoaders;
   std::function<bool()> ShiftHeld;
@@ -45,6 +53,9 @@ struct TMainWindowEnv {
   // Opens the sound device of a run (the real device, or the null device without sound).
   std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)> OpenDevice;
   TProcessStarter StartDetached;  // the update script at closing
+  TDeviceLists DeviceLists;       // the options' device names
+  // Moves a cache file into the new folder; false when it could not be moved.
+  std::function<bool(const std::string& from, const std::string& to)> MoveFile;
 };
 
 // The program's own: Qt's file dialog, the maker's version site, the real libraries, the real

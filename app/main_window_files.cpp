@@ -1,13 +1,13 @@
 // The file tab in the main window: its frame on the files page, the hooks the loader and the
-// transport call, the options' list-play boxes, and what the tab asks of the window.
+// transport call, and what the tab asks of the window.
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
+#include "app/options_frame.h"
 #include "app/program_state.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
@@ -34,11 +34,13 @@ class TWindowFilesHost : public IFilesTabHost {
   QString LengthText() const override { return w_.txtLength->text(); }
   void ShowTrackNumber(int number) override { w_.txtTrackNum->setText(QString::asprintf("%.4d", number)); }
   void SetPrevSongEnabled(bool on) override { w_.PlayPrev->setEnabled(on); }
-  bool AutoPlay() const override { return w_.cbAutoPlay->isChecked(); }
-  bool RepeatAll() const override { return w_.cbRepeatAll->isChecked(); }
+  // The options frame holds the list-play boxes; without it, lists neither play on nor repeat.
+  bool AutoPlay() const override { return w_.Options != nullptr && w_.Options->cbAutoPlay->isChecked(); }
+  bool RepeatAll() const override { return w_.Options != nullptr && w_.Options->cbRepeatAll->isChecked(); }
   void SetListPlayBoxesEnabled(bool on) override {
-    w_.cbAutoPlay->setEnabled(on);
-    w_.cbRepeatAll->setEnabled(on);
+    if (w_.Options == nullptr) return;
+    w_.Options->cbAutoPlay->setEnabled(on);
+    w_.Options->cbRepeatAll->setEnabled(on);
   }
   bool SavePlaylistAudio() const override { return w_.btnSavePlaylistAudio != nullptr && w_.btnSavePlaylistAudio->isChecked(); }
   void ReleaseSavePlaylistAudio() override {
@@ -56,26 +58,6 @@ class TWindowFilesHost : public IFilesTabHost {
 }  // namespace
 
 void TfSVMainWin2::CreateFilesViews() {
-  // The options' list-play boxes (until the options frame holds them).
-  auto* listPlay = new QGroupBox(Tabs[kTabOptions]);
-  listPlay->setObjectName("gbListPlay");
-  auto* boxes = new QVBoxLayout(listPlay);
-  cbAutoPlay = new QCheckBox(listPlay);
-  cbAutoPlay->setObjectName("cbAutoPlay");
-  //% "Always play file after opened"
-  cbAutoPlay->setText(qtTrId("TframeOptions.cbAutoPlay"));
-  cbRepeatAll = new QCheckBox(listPlay);
-  cbRepeatAll->setObjectName("cbRepeatAll");
-  //% "When playing a Playlist or Explorer list: repeat all  files"
-  cbRepeatAll->setText(qtTrId("TframeOptions.cbRepeatAll"));
-  boxes->addWidget(cbAutoPlay);
-  boxes->addWidget(cbRepeatAll);
-  auto* optionsPage = Tabs[kTabOptions]->layout() != nullptr ? Tabs[kTabOptions]->layout() : new QVBoxLayout(Tabs[kTabOptions]);
-  optionsPage->addWidget(listPlay);
-  if (auto* column = qobject_cast<QVBoxLayout*>(optionsPage)) column->addStretch();
-  cbAutoPlay->setChecked(Settings.PlaylistAutoPlay);
-  connect(cbAutoPlay, &QCheckBox::toggled, this, [this](bool on) { Settings.PlaylistAutoPlay = on; });
-
   FilesTabHost = std::make_unique<TWindowFilesHost>(*this);
   tabFilesFrame1 = new TtabFilesFrame(*FilesTabHost, Tabs[kTabFiles]);
   auto* page = new QVBoxLayout(Tabs[kTabFiles]);

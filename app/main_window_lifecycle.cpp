@@ -1,6 +1,7 @@
 // The main window's life: creation, the first show, the main timer's deferred start, closing.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -20,10 +21,12 @@
 #include "app/file_association.h"
 #include "app/help_files.h"
 #include "app/main_effect_settings.h"
+#include "app/options_frame.h"
 #include "app/main_window.h"
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
+#include "app/save_midi_form.h"
 #include "app/select_folder_dlg.h"
 #include "app/settings_store.h"
 #include "app/version_update.h"
@@ -79,6 +82,19 @@ TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments) {
   TMainWindowEnv env;
   env.Arguments = arguments;
   env.OpenDialog = [](const TOpenDialogRequest& r) { return RunFileDialog(fSVMainWin2, r); };
+  env.SaveDialog = [](const TOpenDialogRequest& r) {
+    return QFileDialog::getSaveFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
+  };
+  env.FolderDialog = [](const QString& title, const QString& start) {
+    TOpenDialogRequest r;
+    r.Title = title;
+    r.Folder = start;
+    r.Kind = TDialogKind::Folder;
+    return RunFileDialog(fSVMainWin2, r);
+  };
+  env.RunSaveMidi = [](TfSaveMidi& dialog) { return dialog.exec(); };
+  env.DeviceLists = SystemDeviceLists();
+  env.MoveFile = MoveFileAcrossFolders;
   env.Version = std::make_shared<TVersionCheck>(DefaultVersionCheckConfig());
   env.EncoderLoaders = DefaultEncoderLoaders();
   env.ShiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
@@ -349,16 +365,12 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   return riff;
 }
 
-void TfSVMainWin2::SelectLanguage(int index) { Language = index; }
-
-void TfSVMainWin2::UpdateStrings() {
-  NoFileText = StrNoFileLoadedYet();
-  ShowFileName();
-}
 
 void TfSVMainWin2::LoadMainEffectSettings() {
   const TIniFile none;
-  sv::LoadMainEffectSettings(ReadSettings ? ProgramSettings() : none, arrSettings_);
+  const TIniFile& ini = ReadSettings ? ProgramSettings() : none;
+  BindMasterEffects();
+  ShowMainEffectSettings(sv::LoadMainEffectSettings(ini, arrSettings_), ini);
 }
 
 // ---- First show ----
@@ -371,6 +383,7 @@ void TfSVMainWin2::showEvent(QShowEvent* event) {
 void TfSVMainWin2::FormShow() {
   if (terminated_ || formShown_) return;
   int tab = CurrentTab;
+  if (Options != nullptr) Options->Init();
   KaraokeFirstShow(tab);
   if (tab == kTabSFVX && Offline) tab = kTabFiles;
   if (QToolButton* b = tab >= 0 && tab < kTabCount ? SideButtonOfTab(tab) : nullptr) {
@@ -481,13 +494,6 @@ bool TfSVMainWin2::SaveChangedArrangement() {
   return true;
 }
 
-bool TfSVMainWin2::SaveArrExecute() {
-  if (!MidiIO || !MidiIO->SaveArr(arrSettings_, false, MidiIO->Filename)) return false;
-  ArrChanged = false;
-  ShowFileName();
-  return true;
-}
-
 void TfSVMainWin2::FormClose() {
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
@@ -501,6 +507,7 @@ void TfSVMainWin2::FormClose() {
   FreeChannelStrips();
   MidiIO.reset();
   VolLevelQueue.Clear();
+  CloseEffectsViews();
   FreeVSTHost();
   if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();
   if (NewVersionAvailable) {

@@ -36,12 +36,6 @@ namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
-// "%d:%.2d" of whole seconds, rounded half to even.
-QString LengthText(float seconds) {
-  const int s = RoundHalfEven(seconds);
-  return QString::asprintf("%d:%.2d", s / 60, s % 60);
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return a == b || (!a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec));

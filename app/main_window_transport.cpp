@@ -50,11 +50,6 @@ QString ClockText(double seconds) {
   return QString::asprintf("%.2d:%.2d", s / 60, s % 60);
 }
 
-QString LengthText(double seconds) {
-  const int s = RoundHalfEven(seconds);
-  return QString::asprintf("%d:%.2d", s / 60, s % 60);
-}
-
 // A flag set while a wait runs, so that the commands cannot start another one meanwhile.
 class TBusy {
  public:
@@ -98,7 +93,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
   options.FadeOutSecs = static_cast<float>(Settings.FadeOut);
   options.LyricsSyncSecs = static_cast<float>(arrSettings_.LyricsSync());
   for (int c = 0; c < kMidiChannels; ++c) options.StripMuted[c] = ChnlCtrls[c] != nullptr && ChnlCtrls[c]->Muted();
-  CallHook(Views.FillRenderOptions, options, toFile);
+  FillViewRenderOptions(options, toFile);
   renderHost_->SetSkipSilence(options.SkipSilenceStart);
 
   if (MP3Loaded) {
@@ -253,6 +248,7 @@ void TfSVMainWin2::EnableTransport() {
   btnOpenMP3->setEnabled(OpenMidi->isEnabled());
   // The SoundFont manager frees SoundFonts: not while a run or an MP3 song uses the window.
   if (btnManageSFs) btnManageSFs->setEnabled(!playing && !LiveMode && !MP3Loaded);
+  EnableCommandStates();
 }
 
 // The bar of the position the listener hears (the follower's), 1 before the first event.

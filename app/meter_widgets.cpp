@@ -1,7 +1,9 @@
 #include "app/meter_widgets.h"
 
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/program_icons.h"
 #include "app/program_state.h"
@@ -107,26 +109,36 @@ void TVolumeFader::paintEvent(QPaintEvent*) {
   }
   if (db_) {
     p.drawLine(QPointF(20, 168.5), QPointF(38, 168.5));  // the -48 dB line
-    p.drawText(QRectF(0, 16, 19, 12), Qt::AlignRight | Qt::AlignVCenter, "0 dB");
+    // The label column is 19 pixels: a wider "0 dB" is narrowed to it rather than cut off.
+    const QString zero = "0 dB";
+    const double width = QFontMetricsF(f).horizontalAdvance(zero);
+    p.save();
+    if (width > 19) p.scale(19 / width, 1);
+    p.drawText(QRectF(0, 16, std::max(19.0, width), 12), Qt::AlignRight | Qt::AlignVCenter, zero);
+    p.restore();
   }
-  // Slot, gold bar from the knob down, knob.
+  // The gold bar from the knob down.
+  PaintSlider(p, {kSlotX, kFaderTop, kFaderBottom, static_cast<double>(knobY_), kFaderBottom, 16}, glow_, true);
+}
+
+void PaintSlider(QPainter& p, const TSliderLook& s, bool glow, bool enabled) {
   p.setPen(QPen(QColor(0x10, 0x10, 0x10), 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(kSlotX, kFaderTop), QPointF(kSlotX, kFaderBottom));
+  p.drawLine(QPointF(s.X, s.Top), QPointF(s.X, s.Bottom));
   p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::FlatCap));
-  p.drawLine(QPointF(kSlotX, knobY_), QPointF(kSlotX, kFaderBottom));
-  const QRectF knob(kSlotX - 8, knobY_ - 6, 16, 12);
-  if (glow_) {
+  p.drawLine(QPointF(s.X, s.KnobY), QPointF(s.X, s.BarEnd));
+  const QRectF knob(s.X - s.KnobWidth / 2, s.KnobY - 6, s.KnobWidth, 12);
+  if (glow) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xff, 0xd7, 0x00, 90));
     p.drawRoundedRect(knob.adjusted(-3, -3, 3, 3), 5, 5);
   }
   QLinearGradient g(knob.topLeft(), knob.bottomLeft());
-  g.setColorAt(0, QColor(0xe8, 0xe8, 0xe8));
+  g.setColorAt(0, enabled ? QColor(0xe8, 0xe8, 0xe8) : QColor(0x90, 0x90, 0x90));
   g.setColorAt(1, QColor(0x80, 0x80, 0x80));
   p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
   p.setBrush(g);
   p.drawRoundedRect(knob, 3, 3);
-  p.drawLine(QPointF(knob.left() + 2, knobY_ + 0.5), QPointF(knob.right() - 2, knobY_ + 0.5));
+  p.drawLine(QPointF(knob.left() + 2, s.KnobY + 0.5), QPointF(knob.right() - 2, s.KnobY + 0.5));
 }
 
 void TVolumeFader::mousePressEvent(QMouseEvent* event) {

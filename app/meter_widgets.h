@@ -7,6 +7,8 @@
 
 #include "app/level_scales.h"
 
+class QPainter;
+
 namespace sv {
 
 // 34 LEDs from the bottom: green, gold from LED 27, red from LED 31. A lit LED's hold counter
@@ -70,5 +72,12 @@ class TVolumeFader : public QWidget {
   bool glow_ = false;
   int knobY_ = 98;
 };
+
+// The look of a slider: the dark slot from Top to Bottom at X, the gold bar from the knob to
+// BarEnd, the knob of that width centred on KnobY (with its glow while it is held).
+struct TSliderLook {
+  double X, Top, Bottom, KnobY, BarEnd, KnobWidth;
+};
+void PaintSlider(QPainter& p, const TSliderLook& look, bool glow, bool enabled);
 
 }  // namespace sv

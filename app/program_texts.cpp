@@ -1,5 +1,7 @@
 #include "app/program_texts.h"
 
+#include "common/rounding.h"
+
 namespace sv {
 
 QString StrNewVersionFound() {
@@ -32,6 +34,11 @@ QString FormatS(const QString& text, const QString& argument) {
   const int at = out.indexOf("%s");
   if (at >= 0) out.replace(at, 2, argument);
   return out;
+}
+
+QString LengthText(double seconds) {
+  const int s = RoundHalfEven(seconds);
+  return QString::asprintf("%d:%.2d", s / 60, s % 60);
 }
 
 }  // namespace sv

@@ -10,6 +10,9 @@ QString StrProceed();          // strlaProceed
 QString StrArrChangedSave();   // strARRChangedSave
 QString StrNoFileLoadedYet();  // noFileLoadedYet (NoFileText)
 
+// A song's length, "%d:%.2d" of whole seconds rounded half to even.
+QString LengthText(double seconds);
+
 // The text with its first "%s" replaced by the argument as it stands (the argument is never
 // read as a format).
 QString FormatS(const QString& text, const QString& argument);

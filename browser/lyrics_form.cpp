@@ -203,7 +203,7 @@ void TfLyrics::RetranslateUi() {
   //% "Fullscreen"
   cbFullScreen2->setText(qtTrId("TfLyrics.cbFullScreen2"));
   //% "Edit  window:"
-  findChild<QGroupBox*>("grpEditWindow")->setTitle(qtTrId("TfLyrics.grpEditWindow"));
+  layOptions->findChild<QGroupBox*>("grpEditWindow")->setTitle(qtTrId("TfLyrics.grpEditWindow"));
   //% "Primary"
   rbPrimary->setText(qtTrId("TfLyrics.rbPrimary"));
   //% "Secondary"
@@ -215,11 +215,11 @@ void TfLyrics::RetranslateUi() {
   //% "Secondary font"
   btnFont2->setText(qtTrId("TfLyrics.btnFont2"));
   //% "Foreground text color"
-  findChild<QLabel*>("laForeground")->setText(qtTrId("TfLyrics.pickForeground"));
+  layOptions->findChild<QLabel*>("laForeground")->setText(qtTrId("TfLyrics.pickForeground"));
   //% "Background text color"
-  findChild<QLabel*>("laBackground")->setText(qtTrId("TfLyrics.pickBackground"));
+  layOptions->findChild<QLabel*>("laBackground")->setText(qtTrId("TfLyrics.pickBackground"));
   //% "Window background color"
-  findChild<QLabel*>("laPaintbox")->setText(qtTrId("TfLyrics.pickPaintbox"));
+  layOptions->findChild<QLabel*>("laPaintbox")->setText(qtTrId("TfLyrics.pickPaintbox"));
   //% "None (solid color)"
   cbBkgImage->setItemText(0, qtTrId("TfLyrics.cbBkgImage.None"));
   //% "Add Image"
@@ -227,7 +227,7 @@ void TfLyrics::RetranslateUi() {
   //% "Remove"
   btnRemoveImg->setText(qtTrId("TfLyrics.btnRemoveImg"));
   //% "Sync Time Correction (sec)"
-  findChild<QLabel*>("laLyricsSync")->setText(qtTrId("TfLyrics.laLyricsSync"));
+  layOptions->findChild<QLabel*>("laLyricsSync")->setText(qtTrId("TfLyrics.laLyricsSync"));
   //% "Value > 0: text earlier"
   spboxLyricsSync->setToolTip(qtTrId("TfLyrics.spboxLyricsSync.Hint"));
   //% "Floating Primary window"

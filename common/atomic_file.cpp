@@ -16,6 +16,8 @@ namespace sv {
 namespace {
 
 std::atomic<bool> g_failNextRename{false};
+std::atomic<int> g_writeFailure{0};
+std::atomic<int64_t> g_bytesBeforeFailure{0};
 
 std::string FolderOf(const std::string& path) {
   const auto folder = std::filesystem::path(path).parent_path();
@@ -26,50 +28,89 @@ std::string FolderOf(const std::string& path) {
 
 void InjectRenameFailureForTesting(bool fail) { g_failNextRename = fail; }
 
+void InjectWriteFailureForTesting(int err, uint64_t afterBytes) {
+  g_bytesBeforeFailure = static_cast<int64_t>(afterBytes);
+  g_writeFailure = err;
+}
+
+bool WriteFully(int fd, const void* data, size_t size, int& err) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    size_t chunk = size;
+    if (const int injected = g_writeFailure.load(); injected != 0) {
+      const int64_t left = g_bytesBeforeFailure.fetch_sub(static_cast<int64_t>(size));
+      if (left <= 0) {
+        err = injected;
+        return false;
+      }
+      chunk = std::min<size_t>(size, static_cast<size_t>(left));
+    }
+    const ssize_t n = ::write(fd, p, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string target, std::string backupPath)
     : target_(std::move(target)), backup_(std::move(backupPath)) {}
 
 AtomicFileWriter::~AtomicFileWriter() { Abort(); }
 
+bool AtomicFileWriter::Fail(int err, const char* what) {
+  if (!failed_) {
+    failed_ = true;
+    errno_ = err;
+    reason_ = std::strerror(err);
+    error_ = target_ + ": " + reason_;
+    DebugOutFmt("%s %s failed: %s", what, temp_.empty() ? target_.c_str() : temp_.c_str(), std::strerror(err));
+  }
+  return false;
+}
+
 bool AtomicFileWriter::Open() {
   Abort();
-  std::string pattern = FolderOf(target_) + "/." +
-                        std::filesystem::path(target_).filename().string() + ".XXXXXX";
-  fd_ = ::mkstemp(pattern.data());
-  if (fd_ < 0) {
-    DebugOutFmt("Cannot create a temporary file beside %s: %s", target_.c_str(), std::strerror(errno));
+  failed_ = false;
+  errno_ = 0;
+  error_.clear();
+  reason_.clear();
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    failed_ = true;
+    errno_ = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+    reason_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    error_ = target_ + ": " + reason_;
+    DebugOut("Cannot write " + error_);
     return false;
   }
+  // A hidden name beside the target that keeps its extension (libraries that write the file
+  // themselves judge it by its name).
+  const std::filesystem::path name = std::filesystem::path(target_).filename();
+  const std::string ext = name.extension().string();
+  std::string pattern = FolderOf(target_) + "/." + name.stem().string() + ".XXXXXX" + ext;
+  fd_ = ::mkstemps(pattern.data(), static_cast<int>(ext.size()));
+  if (fd_ < 0) return Fail(errno, "Creating a temporary file beside");
   temp_ = pattern;
   position_ = 0;
-  failed_ = false;
   return true;
 }
 
 bool AtomicFileWriter::Write(const void* data, size_t size) {
   if (fd_ < 0 || failed_) return false;
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      DebugOutFmt("Write to %s failed: %s", temp_.c_str(), std::strerror(errno));
-      failed_ = true;
-      return false;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
-    position_ += static_cast<uint64_t>(n);
-  }
+  int err = 0;
+  if (!WriteFully(fd_, data, size, err)) return Fail(err, "Writing");
+  position_ += size;
   return true;
 }
 
 bool AtomicFileWriter::Seek(uint64_t offset) {
   if (fd_ < 0 || failed_) return false;
-  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    failed_ = true;
-    return false;
-  }
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(errno, "Seeking in");
   position_ = offset;
   return true;
 }
@@ -89,13 +130,17 @@ bool AtomicFileWriter::Commit() {
     ::umask(mask);
     ::chmod(temp_.c_str(), 0666 & ~mask);
   }
-  if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
-    fd_ = -1;
-    DebugOutFmt("Cannot complete %s: %s", temp_.c_str(), std::strerror(errno));
+  // A full disk may show only here, when delayed writes reach it.
+  const bool synced = ::fsync(fd_) == 0;
+  const int syncError = errno;
+  const bool closed = ::close(fd_) == 0;
+  const int closeError = errno;
+  fd_ = -1;
+  if (!synced || !closed) {
+    Fail(!synced ? syncError : closeError, "Completing");
     Abort();
     return false;
   }
-  fd_ = -1;
 
   bool backedUp = false;
   if (!backup_.empty() && std::filesystem::exists(target_)) {
@@ -111,8 +156,7 @@ bool AtomicFileWriter::Commit() {
   }
   const bool injected = g_failNextRename.exchange(false);
   if (injected || ::rename(temp_.c_str(), target_.c_str()) != 0) {
-    DebugOutFmt("Cannot rename %s over %s: %s", temp_.c_str(), target_.c_str(),
-                injected ? "injected failure" : std::strerror(errno));
+    Fail(injected ? EIO : errno, "Renaming over the target");
     if (backedUp && !std::filesystem::exists(target_)) ::rename(backup_.c_str(), target_.c_str());
     Abort();
     return false;
@@ -132,9 +176,11 @@ void AtomicFileWriter::Abort() {
   }
 }
 
-bool WriteFileAtomically(const std::string& target, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& target, std::string_view bytes, std::string* reason) {
   AtomicFileWriter w(target);
-  return w.Open() && w.Write(bytes) && w.Commit();
+  if (w.Open() && w.Write(bytes) && w.Commit()) return true;
+  if (reason) *reason = w.Reason();
+  return false;
 }
 
 }  // namespace sv

@@ -1,13 +1,9 @@
 #include "common/ini_file.h"
 
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "common/atomic_file.h"
 #include "common/debug_out.h"
 #include "common/number_text.h"
+#include "common/read_file.h"
 
 namespace sv {
 namespace {
@@ -53,10 +49,16 @@ void TIniFile::Clear() {
 
 bool TIniFile::LoadFromText(std::string_view text) {
   Clear();
-  if (text.size() > kMaxFileBytes) {
-    DebugOutFmt("INI text of %zu bytes is larger than %zu bytes", text.size(), kMaxFileBytes);
+  loadError_.clear();
+  auto refuse = [this](std::string reason) {
+    Clear();
+    DebugOut(reason);
+    loadError_ = std::move(reason);
     return false;
-  }
+  };
+  if (text.size() > kMaxFileBytes)
+    return refuse("INI text of " + std::to_string(text.size()) + " bytes is larger than " +
+                  std::to_string(kMaxFileBytes) + " bytes");
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
   size_t values = 0;
@@ -76,11 +78,8 @@ bool TIniFile::LoadFromText(std::string_view text) {
       const std::string_view name = Trim(whole.substr(1, whole.size() - 2));
       current = nullptr;
       if (name.empty()) continue;  // its values are unreachable by name
-      if (!Find(name) && sections_.size() >= kMaxSections) {
-        DebugOutFmt("INI text has more than %zu sections", kMaxSections);
-        Clear();
-        return false;
-      }
+      if (!Find(name) && sections_.size() >= kMaxSections)
+        return refuse("INI text has more than " + std::to_string(kMaxSections) + " sections");
       current = &Obtain(name);
       continue;
     }
@@ -88,11 +87,7 @@ bool TIniFile::LoadFromText(std::string_view text) {
     if (current == nullptr || eq == std::string_view::npos) continue;
     const std::string_view name = Trim(line.substr(0, eq));
     if (name.empty() || current->index.count(Fold(name)) != 0) continue;  // the first one counts
-    if (++values > kMaxValues) {
-      DebugOutFmt("INI text has more than %zu values", kMaxValues);
-      Clear();
-      return false;
-    }
+    if (++values > kMaxValues) return refuse("INI text has more than " + std::to_string(kMaxValues) + " values");
     Put(*current, name, line.substr(eq + 1));
   }
   return true;
@@ -100,21 +95,10 @@ bool TIniFile::LoadFromText(std::string_view text) {
 
 bool TIniFile::LoadFromFile(const std::string& path) {
   Clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    DebugOutFmt("Cannot open %s: %s", path.c_str(), std::strerror(errno));
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) {
-    DebugOutFmt("%s is no INI file of at most %zu bytes", path.c_str(), kMaxFileBytes);
-    return false;
-  }
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in.read(text.data(), size)) {
-    DebugOutFmt("Cannot read %s", path.c_str());
+  std::string text, error;
+  if (!ReadRegularFile(path, kMaxFileBytes, text, error)) {
+    DebugOut(error);
+    loadError_ = std::move(error);
     return false;
   }
   return LoadFromText(text);
@@ -137,7 +121,9 @@ std::string TIniFile::ToText() const {
   return out;
 }
 
-bool TIniFile::SaveToFile(const std::string& path) const { return WriteFileAtomically(path, ToText()); }
+bool TIniFile::SaveToFile(const std::string& path, std::string* reason) const {
+  return WriteFileAtomically(path, ToText(), reason);
+}
 
 const TIniFile::Section* TIniFile::Find(std::string_view section) const {
   const auto it = index_.find(Fold(section));

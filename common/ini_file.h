@@ -21,14 +21,17 @@ class TIniFile {
   static constexpr size_t kMaxSections = 100000;
   static constexpr size_t kMaxValues = 4000000;  // over all sections
 
-  // Replaces the contents with the file's; false (contents empty, reason in the debug output)
-  // when the file is missing, unreadable or beyond the limits.
+  // Replaces the contents with the file's; false (contents empty, reason in the debug output and
+  // in LoadError) when the file is missing, not a regular file, unreadable or beyond the limits.
   bool LoadFromFile(const std::string& path);
-  // Replaces the contents with the text's; false (contents empty) beyond the limits.
+  const std::string& LoadError() const { return loadError_; }
+  // Replaces the contents with the text's; false (contents empty, the reason in LoadError) beyond
+  // the limits.
   bool LoadFromText(std::string_view text);
   std::string ToText() const;
-  // Writes the whole text atomically; the old file stays when that fails.
-  bool SaveToFile(const std::string& path) const;
+  // Writes the whole text atomically; the old file stays when that fails (the system's reason in
+  // *reason when given).
+  bool SaveToFile(const std::string& path, std::string* reason = nullptr) const;
   void Clear();
 
   std::string ReadString(std::string_view section, std::string_view name, std::string_view def) const;
@@ -72,6 +75,7 @@ class TIniFile {
   static void Put(Section& s, std::string_view name, std::string_view text);
 
   std::vector<Section> sections_;
+  std::string loadError_;
   std::unordered_map<std::string, size_t> index_;  // folded section name -> position
 };
 

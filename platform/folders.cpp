@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+
+#include "common/read_file.h"
 
 namespace sv {
 namespace fs = std::filesystem;
@@ -47,8 +49,11 @@ std::string ProgramFolder() {
 std::string ConfigFolder() { return XdgHome("CONFIG") + "/Sonavell"; }
 
 std::string DocumentsFolder() {
-  // user-dirs.dirs holds lines like XDG_DOCUMENTS_DIR="$HOME/Documents".
-  std::ifstream in(XdgHome("CONFIG") + "/user-dirs.dirs");
+  // user-dirs.dirs holds lines like XDG_DOCUMENTS_DIR="$HOME/Documents"; read only as a regular
+  // file of sane size, so that nothing put in its place can hold up the start.
+  std::string text, error;
+  ReadRegularFile(XdgHome("CONFIG") + "/user-dirs.dirs", 1 << 20, text, error);
+  std::istringstream in(text);
   std::string line;
   const std::string key = "XDG_DOCUMENTS_DIR=\"";
   while (std::getline(in, line)) {
@@ -68,5 +73,14 @@ std::string DefaultDataPath() {
 }
 
 std::string DefaultAppPath() { return WithSeparator(XdgHome("CACHE") + "/Phonaris"); }
+
+std::string VSTPluginsPath(const std::string& systemFolder) {
+  const std::string list = Env("VST_PATH");
+  if (const std::string first = list.substr(0, list.find(':')); !first.empty()) return first;
+  std::error_code ec;
+  for (const std::string& folder : {Home() + "/.vst", systemFolder})
+    if (fs::is_directory(folder, ec)) return folder;
+  return {};
+}
 
 }  // namespace sv

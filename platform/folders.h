@@ -18,4 +18,8 @@ std::string DefaultAppPath();
 // $XDG_<kind>_HOME or its default under $HOME (kind: "DATA", "CACHE", "CONFIG").
 std::string XdgHome(const char* kind);
 
+// The system's VST plug-in folder: the first entry of $VST_PATH, else ~/.vst when it exists,
+// else the system folder when it exists; empty when there is none.
+std::string VSTPluginsPath(const std::string& systemFolder = "/usr/lib/vst");
+
 }  // namespace sv

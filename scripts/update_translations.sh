@@ -8,8 +8,9 @@ cd "$top"
 lupdate=/usr/lib/qt6/bin/lupdate
 dirs=(app)
 [ -d browser ] && dirs+=(browser)
-for ts in app/translations/*.ts; do
-  "$lupdate" "${dirs[@]}" -ts "$ts" -locations none -no-obsolete
+# English is the base; Italian, Spanish, German and French are translated by us.
+for lang in en it es de fr; do
+  "$lupdate" "${dirs[@]}" -ts "app/translations/sonavell_$lang.ts" -target-language "$lang" -locations none -no-obsolete
 done
 python3 - app/translations/sonavell_en.ts <<'PY'
 import sys, xml.etree.ElementTree as ET

@@ -1,10 +1,9 @@
 // Arrangement files (.svl): the song's events with the mixer, effect, VST and karaoke settings.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -310,11 +309,9 @@ bool TMidiIO::SaveArr(IArrangementSettings& settings, bool saveAs, const std::st
   WriteArrangementTracks(*this, arr);
 
   // One atomic write at the end: a failed save leaves the old file as it was.
-  errno = 0;
-  if (!arr.SaveToFile(name)) {
-    const int err = errno;
-    ShowInfoBox("Cannot write to file " + name + ". " + (err ? std::strerror(err) : "The file could not be written."),
-                true);
+  std::string reason;
+  if (!arr.SaveToFile(name, &reason)) {
+    ShowInfoBox("Cannot write to file " + name + ". " + reason, true);
     return false;
   }
   Filename = name;
@@ -325,20 +322,28 @@ void TMidiIO::ReadChnlData(IArrangementSettings& settings, const TIniFile& Arr, 
   ReportRefusedPlugins(ReadBusGroups(*this, settings, Arr, ch, which));
 }
 
-bool IsArrangementHeader(const TIniFile& arr) {
+bool IsArrangementHeader(const TIniFile& arr, std::string* why) {
   const int32_t numTracks = arr.ReadInteger(kMainSet, "NumTracks", 0);
   const int32_t ppqn = arr.ReadInteger(kMainSet, "PPQN", 0);
-  if (numTracks == 0 || ppqn == 0) return false;
-  if (numTracks < 0 || numTracks > kMaxTracks || ppqn < 0 || ppqn > 0x7FFF) {
-    DebugOutFmt("arrangement refused: %d tracks, PPQN %d", numTracks, ppqn);
-    return false;
+  if (numTracks > 0 && numTracks <= kMaxTracks && ppqn > 0 && ppqn <= 0x7FFF) return true;
+  if (why) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Not an arrangement: [MainSet] gives %d tracks and PPQN %d", numTracks, ppqn);
+    *why = text;
   }
-  return true;
+  // A file without tracks or PPQN is simply not an arrangement; other values are refused.
+  if (numTracks != 0 && ppqn != 0) DebugOutFmt("arrangement refused: %d tracks, PPQN %d", numTracks, ppqn);
+  return false;
 }
 
 bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile) {
+  ReadError.clear();
   TIniFile arr;
-  if (!arr.LoadFromFile(ArrFile) || !IsArrangementHeader(arr)) return false;
+  if (!arr.LoadFromFile(ArrFile)) {
+    ReadError = arr.LoadError();
+    return false;
+  }
+  if (!IsArrangementHeader(arr, &ReadError)) return false;
   const int32_t numTracks = arr.ReadInteger(kMainSet, "NumTracks", 0);
   PPQN = arr.ReadInteger(kMainSet, "PPQN", 0);
   GMmode = static_cast<uint8_t>(std::clamp(arr.ReadInteger(kMainSet, "GMmode", 1), 0, 255));

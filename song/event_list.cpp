@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <string>
 #include <string_view>
@@ -32,9 +33,10 @@ constexpr int32_t kDefaultTempo = 500000;
 constexpr int kMaxNoteValueExponent = 10;
 constexpr size_t kMaxSysExLines = 1001;
 constexpr size_t kLyricsGrowth = 100;
-// Beats are generated for real music: a million beats are days of it. A file whose last note
-// lies billions of one-tick beats away gets no grid beyond that rather than gigabytes of beats.
-constexpr int kMaxBeatEvents = 1 << 20;
+// Beats are generated for real music: as many as the tempo map holds (36 hours at 120 beats a
+// minute). A file whose last note lies billions of one-tick beats away gets no grid beyond that
+// rather than gigabytes of beats.
+constexpr int kMaxBeatEvents = 1 << 18;
 
 // Divisions by a tempo never see 0: a file's tempo of 0 or less plays at the default tempo.
 double EffectiveTempo(int32_t tempo) { return tempo > 0 ? tempo : kDefaultTempo; }
@@ -307,10 +309,21 @@ void TMidiIO::BuildEventList() {
   }
   if (firstEvent != std::numeric_limits<int64_t>::max() && firstEvent > 0) grid.AddUpTo(firstEvent);
 
+  // The song ends two seconds (at its tempo there) after the analysis's end. Events later than that
+  // never sound: stray events days after the music would otherwise be walked (and beaten) to the
+  // end. The tempo is the one in force when the walk passes FullStopWhen; later tempo events are
+  // the analysis's disabled ones.
+  auto endAt = [this](int32_t t) {
+    const double endTicks = PPQN > 0 ? 2.0 / (EffectiveTempo(t) * 0.000001 / PPQN) : 0.0;
+    return ClampToInt32(static_cast<int64_t>(FullStopWhen) + RoundHalfEven64(endTicks));
+  };
+  std::optional<int32_t> songEnd;
   ForEachMerged(*this, 1, tracks, [&](TrackDataRec& e, int track) {
     e.Trck = static_cast<uint16_t>(track);
     const bool channelEvent = e.Ctrl >= kNoteOff && e.Ctrl <= kPitchBend;
     if (!channelEvent && e.Ctrl != kMeta && !(e.Ctrl == kSysEx && e.Note == kSysExChord)) return;
+    if (e.When > FullStopWhen && !songEnd) songEnd = endAt(tempo);
+    if (songEnd && e.When > *songEnd) return;
     grid.AddUpTo(e.When);
     if (e.Ctrl == kMeta && e.Note == kMetaTempo) tempo = e.Tempo;
     if (e.Ctrl == kMeta && e.Note == kMetaTimeSignature) {
@@ -328,9 +341,7 @@ void TMidiIO::BuildEventList() {
   end->Ctrl = kSongEnd;
   end->Trck = 1;
   end->Chnl = 0;
-  // Two seconds at the last tempo, in ticks.
-  const double endTicks = PPQN > 0 ? 2.0 / (EffectiveTempo(tempo) * 0.000001 / PPQN) : 0.0;
-  end->When = ClampToInt32(static_cast<int64_t>(FullStopWhen) + RoundHalfEven64(endTicks));
+  end->When = songEnd.value_or(endAt(tempo));
   MEvents.Add(end.get());
   GeneratedEvents.push_back(std::move(end));
   MEvents.Pack();

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
+#include <istream>
 
 #include "common/codepage.h"
 #include "common/debug_out.h"
+#include "common/read_file.h"
 
 namespace sv {
 namespace {
@@ -300,12 +301,14 @@ bool DecodeId3String(std::string_view data, size_t& pos, uint8_t encoding, std::
 }
 
 bool TID3v2::ReadFromFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
+  TReadFile file;
+  if (!file.Open(fileName)) {
     *this = TID3v2();
-    DebugOutFmt("ID3v2: cannot open %s", fileName.c_str());
+    DebugOut("ID3v2: " + file.Error());
     return false;
   }
+  TReadFileStreamBuf buffer(file);
+  std::istream in(&buffer);
   return ReadFromStream(in);
 }
 

@@ -73,8 +73,9 @@ extern const std::array<const char*, 35> ChordTypeNames;
 // The name of an XF chord type; empty outside the table.
 std::string ChordTypeName(int type);
 
-// An arrangement's header as reading takes it: 1 to 255 tracks and a PPQN of 1 to 32767.
-bool IsArrangementHeader(const TIniFile& arr);
+// An arrangement's header as reading takes it: 1 to 255 tracks and a PPQN of 1 to 32767. A header
+// that is not one puts the reason in *why when given.
+bool IsArrangementHeader(const TIniFile& arr, std::string* why = nullptr);
 
 class TMidiIO {
  public:
@@ -88,7 +89,8 @@ class TMidiIO {
   // Replaces a stored text; an index outside the store changes nothing.
   void SetMessage(int64_t pointr, const std::string& txt);
 
-  // Standard MIDI file reading (formats 0, 1, 2; RIFF RMID).
+  // Standard MIDI file reading (formats 0, 1, 2; RIFF RMID). False when the file cannot be opened
+  // or has no acceptable header; ReadError then says why, as the user is told.
   bool ReadFile(const std::string& fileName, bool skipWarnings = false);
   bool ReadFileFast(const std::string& fileName);
 
@@ -129,6 +131,9 @@ class TMidiIO {
 
   // Adds a new event to the end of a track and returns it (readers and the analysis).
   PTrackDataRec AppendEvent(int track, const TrackDataRec& e);
+
+  // Why the last ReadFile, ReadFileFast or ReadArr failed (empty after a success).
+  std::string ReadError;
 
   // Fields, in the order of the song model.
   TSLRecord TextMessages;

@@ -1,7 +1,6 @@
 // Standard MIDI file reading: formats 0, 1 and 2, plain or wrapped in RIFF RMID.
 #include "song/midi_reader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "common/codepage.h"
 #include "common/debug_out.h"
+#include "common/read_file.h"
 #include "common/rounding.h"
 
 namespace sv {
@@ -25,12 +25,12 @@ namespace {
 constexpr int64_t kMaxTick = int64_t{1} << 30;
 constexpr size_t kMaxText = 10001;
 constexpr int kNoChannelList = 0;  // list 0 holds events without a channel, list 1 + c channel c
+constexpr uint8_t kAllSoundOff = 120, kAllNotesOff = 123;
 
 // A file read through a 32 KB buffer, one byte at a time.
 class ByteStream {
  public:
-  explicit ByteStream(int fd) : fd_(fd), buffer_(32 * 1024) {}
-  ~ByteStream() { ::close(fd_); }
+  explicit ByteStream(const TReadFile& file) : file_(file), buffer_(32 * 1024) {}
   ByteStream(const ByteStream&) = delete;
   ByteStream& operator=(const ByteStream&) = delete;
 
@@ -54,41 +54,34 @@ class ByteStream {
     }
     return true;
   }
+  bool ReadLittleEndian32(uint32_t& value) {
+    uint8_t b[4];
+    if (!ReadExact(b, 4)) return false;
+    value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+    return true;
+  }
   // Skips n bytes; false when the file ends first.
   bool Skip(uint64_t n) {
-    const uint64_t inBuffer = len_ - pos_;
-    if (n <= inBuffer) {
+    if (n <= len_ - pos_) {
       pos_ += n;
       return true;
     }
-    const uint64_t target = start_ + len_ + (n - inBuffer);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || target > static_cast<uint64_t>(st.st_size)) {
-      start_ += len_;
-      pos_ = len_ = 0;
-      ::lseek(fd_, 0, SEEK_END);
-      return false;
-    }
-    if (::lseek(fd_, static_cast<off_t>(target), SEEK_SET) < 0) return false;
-    start_ = target;
+    const uint64_t target = Position() + n;
+    start_ = std::min(target, file_.Size());
     pos_ = len_ = 0;
-    return true;
+    return target <= file_.Size();
   }
+  uint64_t Position() const { return start_ + pos_; }
 
  private:
   bool Fill() {
     start_ += len_;
     pos_ = len_ = 0;
-    ssize_t got;
-    do {
-      got = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) return false;
-    len_ = static_cast<size_t>(got);
-    return true;
+    len_ = file_.ReadAt(start_, buffer_.data(), buffer_.size());
+    return len_ > 0;
   }
 
-  int fd_;
+  const TReadFile& file_;
   std::vector<uint8_t> buffer_;
   uint64_t start_ = 0;  // file offset of buffer_[0]
   size_t pos_ = 0, len_ = 0;
@@ -168,9 +161,17 @@ class SmfParser {
   void Finish();
 
  private:
-  void Fail(const char* message) const {
+  // A header the reader cannot take: the reason for the caller (and, reading in full, the debug output).
+  bool Fail(const std::string& message) const {
+    song_.ReadError = message;
+    if (!fast_) DebugOut(message);
+    return false;
+  }
+  // A remark on a damaged event (reading in full only).
+  void Note(const char* message) const {
     if (!fast_) DebugOut(message);
   }
+  bool FindRmidData();
   bool ReadByte(uint8_t& b);
   bool ReadVlq(uint32_t& value);
   void ReadEvent();
@@ -186,10 +187,12 @@ class SmfParser {
   PTrackDataRec StoreText(TrackDataRec e, std::string text);
   void NoteTrackChannel(int ch, bool isProgram);
   TrackInfoRec& NameTarget();
+  void CloseChannelNotes(int ch, int32_t when);
   void CheckNotes();
   void EndSequence();
   void EndTrack();
   bool FindNextTrack(char (&id)[4]);
+  void SetSmpteTempo();
 
   TMidiIO& song_;
   ByteStream& in_;
@@ -198,6 +201,7 @@ class SmfParser {
   int format_ = 1;
   int declaredTracks_ = 0;
   double scale_ = 1;
+  int32_t smpteTempo_ = 0;  // the fixed tempo of an SMPTE time base, 0 for a tick division
   int tracksRead_ = 0;
 
   int64_t remaining_ = 0;
@@ -251,34 +255,38 @@ bool SmfParser::ReadVlq(uint32_t& value) {
   return true;
 }
 
+// The RIFF chunks of an RMID file up to its "data" chunk (others, such as LIST, are passed over by
+// their sizes and pad bytes); true when the MIDI header follows.
+bool SmfParser::FindRmidData() {
+  uint32_t size;
+  char form[4], id[4];
+  if (!in_.ReadLittleEndian32(size) || !in_.ReadId(form) || !IdIs(form, "RMID")) return false;
+  while (in_.ReadId(id) && in_.ReadLittleEndian32(size)) {
+    if (IdIs(id, "data")) return in_.ReadId(id) && IdIs(id, "MThd");
+    if (!in_.Skip(uint64_t{size} + (size & 1))) return false;
+  }
+  return false;
+}
+
 bool SmfParser::ReadHeader() {
+  auto notMidi = [this](const std::string& why) { return Fail("Not a valid MIDI file: " + why); };
+  const std::string cut = "the file ends inside its header";
   char id[4];
-  if (!in_.ReadId(id)) {
-    Fail("Not a valid MIDI file");
-    return false;
-  }
+  if (!in_.ReadId(id)) return notMidi("the file is shorter than a MIDI header");
   if (IdIs(id, "RIFF")) {
-    uint32_t size;
-    char form[4], data[4], mthd[4];
-    if (!in_.ReadBigEndian(size, 4) || !in_.ReadId(form) || !IdIs(form, "RMID") || !in_.ReadId(data) ||
-        !IdIs(data, "data") || !in_.ReadBigEndian(size, 4) || !in_.ReadId(mthd) || !IdIs(mthd, "MThd")) {
-      Fail("Sonavell cannot currently read this file structure.");
-      return false;
-    }
+    if (!FindRmidData()) return Fail("Sonavell cannot currently read this file structure.");
   } else if (!IdIs(id, "MThd")) {
-    Fail("Not a valid MIDI file");
-    return false;
+    return notMidi("no MIDI header (\"MThd\") at byte 0");
   }
+  const uint64_t lengthAt = in_.Position();
   uint32_t length = 0, format, tracks, division;
-  if (in_.ReadBigEndian(length, 4) && length != 6) return false;
-  if (length != 6 || !in_.ReadBigEndian(format, 2) || !in_.ReadBigEndian(tracks, 2) || !in_.ReadBigEndian(division, 2)) {
-    Fail("Not a valid MIDI file");
-    return false;
-  }
-  if (tracks > kMaxTracks) {
-    Fail("Too many tracks (>255)!");
-    return false;
-  }
+  if (!in_.ReadBigEndian(length, 4)) return notMidi(cut);
+  if (length < 6) return notMidi("bad header length " + std::to_string(length) + " at byte " + std::to_string(lengthAt));
+  // A longer header carries fields of a later revision: they are passed over.
+  if (!in_.ReadBigEndian(format, 2) || !in_.ReadBigEndian(tracks, 2) || !in_.ReadBigEndian(division, 2) ||
+      !in_.Skip(length - 6))
+    return notMidi(cut);
+  if (tracks > kMaxTracks) return Fail("Too many tracks (>255)!");
   song_.FileFormat = static_cast<uint8_t>(std::min<uint32_t>(format, 255));
   if (format == 0 && tracks > 1) {
     if (!fast_)
@@ -287,14 +295,21 @@ bool SmfParser::ReadHeader() {
                   static_cast<int>(tracks));
     format = 1;
   }
-  if (format > 2) {
-    Fail("Cannot read this kind of file!");
-    return false;
-  }
+  if (format > 2) return Fail("Cannot read this kind of file!");
   format_ = static_cast<int>(format);
   declaredTracks_ = static_cast<int>(tracks);
-  // A division of 0 would leave every beat walk without a beat: take the default.
-  song_.PPQN = division == 0 ? 96 : static_cast<int32_t>(division);
+  if (division & 0x8000) {
+    // SMPTE time: frames per second (the upper byte, negative; 29 stands for 29.97) times ticks per
+    // frame. The ticks are fixed lengths of time: one second's ticks make a quarter note at a tempo
+    // of one quarter per second, and the file's tempo events are not taken.
+    const int fps = -static_cast<int8_t>(division >> 8);
+    const int ticksPerFrame = std::max<int>(division & 0xFF, 1);
+    song_.PPQN = fps * ticksPerFrame;
+    smpteTempo_ = fps == 29 ? RoundHalfEven(1e6 * 29 / 29.97) : 1000000;
+  } else {
+    // A division of 0 would leave every beat walk without a beat: take the default.
+    song_.PPQN = division == 0 ? 96 : static_cast<int32_t>(division);
+  }
   if (song_.PPQN > 1024) {
     scale_ = 1024.0 / song_.PPQN;
     song_.PPQN = 1024;
@@ -464,6 +479,7 @@ void SmfParser::ChannelMessage(uint8_t status) {
       if (d1 > 0x7F) return;
       e.Note = d1;
       e.Vel = std::min<uint8_t>(d2, 127);
+      if (!fast_ && (d1 == kAllSoundOff || d1 == kAllNotesOff)) CloseChannelNotes(ch, e.When);
       break;
     case kProgram:
       e.Note = d1 >= 128 ? static_cast<uint8_t>(d1 - 127) : d1;
@@ -518,7 +534,7 @@ void SmfParser::ReadData(int64_t n, std::string& out) {
 bool SmfParser::ReadFixed(int64_t length, size_t size, std::string& out) {
   ReadData(length, out);
   if (out.size() >= size) return true;
-  Fail("meta event shorter than its fixed size");
+  Note("meta event shorter than its fixed size");
   return false;
 }
 
@@ -566,7 +582,7 @@ void SmfParser::Meta() {
       endOfTrack_ = true;
       return;
     case 0x51: {
-      if (!ReadFixed(length, 3, data)) return;
+      if (!ReadFixed(length, 3, data) || smpteTempo_ != 0) return;
       const auto* u = reinterpret_cast<const uint8_t*>(data.data());
       e.Tempo = u[0] << 16 | u[1] << 8 | u[2];
       if (e.Tempo == 0) {
@@ -582,7 +598,7 @@ void SmfParser::Meta() {
       if (!ReadFixed(length, 4, data)) return;
       const auto* u = reinterpret_cast<const uint8_t*>(data.data());
       if (u[1] > 10) {
-        Fail("time signature denominator out of range");
+        Note("time signature denominator out of range");
         return;
       }
       e.Tempo = static_cast<int32_t>(static_cast<uint32_t>(u[0]) << 24 | u[1] << 16 | u[2] << 8 | u[3]);
@@ -701,6 +717,23 @@ void SmfParser::SysEx() {
   Store(e);
 }
 
+// All sound off and all notes off end every note of the channel that is still open: each lasts up
+// to the controller and gets its note off there, just before it.
+void SmfParser::CloseChannelNotes(int ch, int32_t when) {
+  for (size_t key = 0; key < 128; ++key) {
+    auto& open = openNotes_[static_cast<size_t>(ch)][key];
+    for (; !open.Empty(); open.PopFront()) {
+      open.Front()->NLength = std::max(1, when - open.Front()->When);
+      TrackDataRec off;
+      off.When = when;
+      off.Ctrl = kNoteOff;
+      off.Note = static_cast<uint8_t>(key);
+      off.Chnl = static_cast<int8_t>(ch);
+      Store(off);
+    }
+  }
+}
+
 // Notes still open at the track's end: each but the last lasts until the next one of its key;
 // the last is disabled (and, without a length, discarded with the others). Key 0 is not closed.
 void SmfParser::CheckNotes() {
@@ -787,7 +820,23 @@ void SmfParser::Finish() {
     song_.CollectLyrics(textCount_, lyricCount_);
     PullBackLateEvents(song_);
   }
+  if (smpteTempo_ != 0) SetSmpteTempo();
   if (song_.MidiTempo == 0) song_.MidiTempo = 500000;
+}
+
+// The fixed tempo of an SMPTE time base, also as an event at the start of the first track, so that
+// the song saved with a tick division keeps its timing.
+void SmfParser::SetSmpteTempo() {
+  song_.MidiTempo = smpteTempo_;
+  if (fast_ || song_.numMiditracks < 1) return;
+  auto tempo = std::make_unique<TrackDataRec>();
+  tempo->Ctrl = kMeta;
+  tempo->Note = 0x51;
+  tempo->Chnl = kNoChannel;
+  tempo->Tempo = smpteTempo_;
+  tempo->Trck = 1;
+  auto& data = song_.TrackInfo[1].Data;
+  data.insert(data.begin(), std::move(tempo));
 }
 
 bool ReadSmf(TMidiIO& song, const std::string& fileName, bool fast) {
@@ -799,22 +848,21 @@ bool ReadSmf(TMidiIO& song, const std::string& fileName, bool fast) {
     song.FirstNoteAt = INT32_MAX;
   }
   song.FullStopWhen = 0;
+  song.ReadError.clear();
+  TReadFile file;
+  if (!file.Open(fileName)) {
+    song.ReadError = file.Error();
+    // A missing file is the caller's to report; any other refusal is the reader's.
+    if (!fast && file.ErrorNumber() != ENOENT) DebugOut("TFileStream.Create failed: " + file.Reason());
+    return false;
+  }
   struct stat st {};
-  if (::stat(fileName.c_str(), &st) != 0) return false;
-  if (!fast) {
+  if (!fast && ::fstat(file.Descriptor(), &st) == 0) {
     song.File_Age = DateTime(std::chrono::seconds(st.st_mtim.tv_sec)) +
                     std::chrono::duration_cast<DateTime::duration>(std::chrono::nanoseconds(st.st_mtim.tv_nsec));
     song.isReadOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(fileName.c_str(), W_OK) != 0;
   }
-  // Non-blocking so that a FIFO cannot hang the open; only regular files are read.
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat opened {};
-  if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    if (fd >= 0) ::close(fd);
-    DebugOut("TFileStream.Create failed");
-    return false;
-  }
-  ByteStream in(fd);
+  ByteStream in(file);
   song.SysExData.clear();
   song.SeqSpec.clear();
   song.MEvents.Clear();

@@ -203,7 +203,7 @@ bool TMidiIO::SaveFile(ISongSaveHost& host, bool SaveAS, bool usefPitch, bool ch
     return false;
   }
   if (!out.Commit()) {
-    ShowInfoBox(std::string("Could not write file - Could not rename temp file: ") + std::strerror(errno), true);
+    ShowInfoBox("Could not write file - Could not rename temp file: " + out.Reason(), true);
     return false;
   }
   File_Age = FileAgeOf(target);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/debug_out.h"
+#include "common/read_file.h"
 #include "common/rounding.h"
 #include "song/id3v2.h"
 
@@ -149,6 +150,14 @@ MP3SeekResult ComputeMP3Seek(float fraction, uint64_t frames, float lengthMs, do
 bool LoadMP3File(const std::string& path, TDecodedMP3& record, bool lengthOnly) {
   if (!lengthOnly && record.Samples) FreeAudio(record);
   record = TDecodedMP3{};
+  {
+    // The decoder says nothing of why a file fails: a file that cannot be opened is named here.
+    TReadFile file;
+    if (!file.Open(path)) {
+      DebugOut(file.Error());
+      return false;
+    }
+  }
   if (!BindDecoder()) return false;
   g_decoder.Decode(path, record);
   if (record.Count == 0 || record.Channels == 0 || record.SampleRate == 0) {

@@ -32,10 +32,16 @@ std::string HeaderChunk(uint16_t format, uint16_t tracks, uint16_t division) {
   return Chunk("MThd", body);
 }
 
-std::string WrapRmid(std::string_view smf) {
-  std::string data = Chunk("data", smf);
-  if (data.size() % 2 != 0) data.push_back('\0');
-  return Chunk("RIFF", "RMID" + data);
+std::string RiffChunk(std::string_view id, std::string_view body) {
+  std::string out(id.substr(0, 4));
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((body.size() >> shift) & 0xFF));
+  out.append(body);
+  if (body.size() % 2 != 0) out.push_back('\0');  // RIFF pads every chunk to an even size
+  return out;
+}
+
+std::string WrapRmid(std::string_view smf, std::string_view chunksBefore) {
+  return RiffChunk("RIFF", "RMID" + std::string(chunksBefore) + RiffChunk("data", smf));
 }
 
 TrackEncoder& TrackEncoder::Channel(uint32_t delta, uint8_t status, uint8_t d1, int d2) {

@@ -14,8 +14,10 @@ void AppendBigEndian(std::string& out, uint32_t value, int bytes);
 // A chunk: 4-character id, 32-bit big-endian length, body.
 std::string Chunk(std::string_view id, std::string_view body);
 std::string HeaderChunk(uint16_t format, uint16_t tracks, uint16_t division);
-// "RIFF" size "RMID" "data" size, then the SMF bytes (padded to an even length).
-std::string WrapRmid(std::string_view smf);
+// A RIFF chunk: 4-character id, 32-bit little-endian length, body, a pad byte after an odd body.
+std::string RiffChunk(std::string_view id, std::string_view body);
+// "RIFF" size "RMID", any chunks given (such as a LIST), then "data" size and the SMF bytes.
+std::string WrapRmid(std::string_view smf, std::string_view chunksBefore = {});
 
 // The two data bytes of an XF chord: root letter (1 C .. 7 B) in the low bits, the accidental
 // (0 three flats .. 3 natural .. 6 three sharps) in bits 4 to 6.

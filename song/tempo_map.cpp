@@ -9,8 +9,10 @@
 namespace sv {
 namespace {
 
-// A map this long is far beyond any song; a damaged file cannot make the walk grow past it.
-constexpr size_t kMaxMapBeats = size_t{1} << 21;
+// A map this long is far beyond any song (36 hours at 120 beats a minute); a damaged file cannot
+// make the walk grow past it, so a song's length, and what a render of it writes, are bounded by
+// it: a file of a few bytes holding a note of days costs a fraction of a second and a few MB.
+constexpr size_t kMaxMapBeats = size_t{1} << 18;
 constexpr int32_t kDefaultTempo = 500000;
 
 // Ticks of a beat of the given note value, unrounded; a note value of 0 counts as a quarter.

@@ -1,43 +1,115 @@
+// The decoded-sample cache of a packed SoundFont: every sample's 16-bit frames back to back in
+// sample order (sample i at the sum of 2 x NumSamples of the samples before it), then a trailer
+// that names the SoundFont the frames were decoded from. A cache whose trailer does not match (an
+// empty or cut file, a cache of another SoundFont or of an older version of this one) is not used.
 #include "soundfont/sample_cache.h"
 
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "common/atomic_file.h"
 #include "common/debug_out.h"
-#include "soundfont/packed_samples.h"
+#include "soundfont/sf2_file_format.h"
 
 namespace sv {
+namespace {
 namespace fs = std::filesystem;
 
-namespace {
+using namespace sf2;
 
+constexpr char kTrailerMagic[4] = {'S', 'V', 'X', 'C'};
+constexpr uint32_t kTrailerVersion = 1;
 constexpr auto kProgressStep = std::chrono::milliseconds(500);
 
-// The frames of one sample as the cache holds them: decoded, or the stored raw data, cut or padded.
-bool CachedFrames(const TSf2Riff& sf, const RSampleData& s, std::vector<int16_t>& frames) {
-  frames.assign(s.NumSamples, 0);
-  const std::vector<uint8_t> stored = sf.ReadStoredSample(s);
-  if (s.NData == 0) {
-    std::memcpy(frames.data(), stored.data(), std::min<size_t>(stored.size(), 2ull * s.NumSamples));
-    return true;
+void Put64(std::string& out, uint64_t v) {
+  Put32(out, static_cast<uint32_t>(v));
+  Put32(out, static_cast<uint32_t>(v >> 32));
+}
+
+struct Fnv1a {
+  uint64_t h = 1469598103934665603ull;
+  void Add(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   }
-  if (stored.size() < 4 || std::memcmp(stored.data(), kPackedBlockId, 4) != 0) return false;
-  std::vector<uint8_t> blocks;
-  uint64_t blockFrames = 0;
-  if (!PreparePackedBlocks(stored.data(), stored.size(), blocks, blockFrames)) return false;
-  return s.NumSamples == 0 || DecodePackedSample(blocks, frames.data(), s.NumSamples) != 0;
+  template <typename T>
+  void AddValue(T v) {
+    Add(&v, sizeof v);
+  }
+};
+
+uint64_t FrameBytes(const std::vector<RSampleData>& samples) {
+  uint64_t bytes = 0;
+  for (const RSampleData& s : samples) bytes += 2ull * s.NumSamples;
+  return bytes;
+}
+
+// Why an open cache file is not the cache of sf, or null when it is.
+const char* CacheMismatch(const TReadFile& cache, const TSf2Riff& sf) {
+  const std::string want = sf.SampleCacheTrailer();
+  const uint64_t frames = FrameBytes(sf.AllSamples);
+  if (cache.Size() != frames + want.size()) return "its size is not that of the samples and the trailer";
+  std::string have(want.size(), '\0');
+  if (cache.ReadAt(frames, have.data(), have.size()) != have.size() || have != want)
+    return "its trailer names another SoundFont";
+  return nullptr;
 }
 
 }  // namespace
+
+std::string TSf2Riff::SampleCacheTrailer() const {
+  // The identity: the GUID, the packed file's size and every sample's stored data and length.
+  Fnv1a table;
+  table.Add(GUID.data(), GUID.size());
+  for (const RSampleData& s : AllSamples) {
+    table.AddValue(s.NumSamples);
+    table.AddValue(s.FileOfs0);
+    table.AddValue(s.VXSize);
+    table.AddValue(s.NData);
+    table.AddValue(s.SampleType);
+  }
+  std::string t(kTrailerMagic, 4);
+  Put32(t, kTrailerVersion);
+  Put32(t, static_cast<uint32_t>(AllSamples.size()));
+  Put32(t, 0);
+  Put64(t, FrameBytes(AllSamples));
+  Put64(t, audiofileS.Size());
+  Put64(t, table.h);
+  Fnv1a whole;
+  whole.Add(t.data(), t.size());
+  Put64(t, whole.h);
+  return t;
+}
+
+void TSf2Riff::OpenCache() {
+  std::error_code ec;
+  if (CacheFile.empty() || !fs::exists(CacheFile, ec)) return;
+  if (!AllAudio.IsOpen() && !AllAudio.Open(CacheFile)) {
+    ShowSoundFontInfo("TSf2Riff.Create: " + AllAudio.Error());
+    return;
+  }
+  if (const char* mismatch = CacheMismatch(AllAudio, *this)) {
+    DebugOutFmt("decoded-sample cache %s does not match %s (%s): the samples are decoded from the SoundFont",
+                CacheFile.c_str(), FileName.c_str(), mismatch);
+    AllAudio.Close();
+    return;
+  }
+  uint64_t ofs = 0;
+  for (RSampleData& s : AllSamples) {
+    s.FileOfs = ofs;
+    ofs += 2ull * s.NumSamples;
+  }
+}
 
 bool SampleCacheIsCurrent(const TSf2Riff& sf) {
   std::error_code ec, ec2;
   if (sf.CacheFile.empty() || !fs::is_regular_file(sf.CacheFile, ec)) return false;
   const auto cacheTime = fs::last_write_time(sf.CacheFile, ec);
   const auto fontTime = fs::last_write_time(sf.FileName, ec2);
-  return !ec && !ec2 && cacheTime >= fontTime;
+  if (ec || ec2 || cacheTime < fontTime) return false;
+  TReadFile cache;
+  return cache.Open(sf.CacheFile) && CacheMismatch(cache, sf) == nullptr;
 }
 
 TCacheBuildResult BuildSampleCache(TSf2Riff& sf, bool force, const TCacheBuildHooks& hooks) {
@@ -45,40 +117,49 @@ TCacheBuildResult BuildSampleCache(TSf2Riff& sf, bool force, const TCacheBuildHo
   if (!force && SampleCacheIsCurrent(sf)) return {TCacheBuild::UpToDate, {}};
   DebugOut("ExtractSFVX Create " + sf.CacheFile);
   const auto now = [&hooks] { return hooks.Now ? hooks.Now() : std::chrono::steady_clock::now(); };
-
-  sf.CloseCache();
-  AtomicFileWriter out(sf.CacheFile);
-  if (!out.Open()) {
+  // Every way out uses the old cache again (if it still matches) or the new one.
+  auto failed = [&sf](TCacheBuild status, std::string reason) {
     sf.ReopenCache();
-    return {TCacheBuild::CreateFailed, "the cache file " + sf.CacheFile + " could not be created"};
-  }
+    DebugOut("ExtractSFVX: " + reason);
+    return TCacheBuildResult{status, std::move(reason)};
+  };
+
+  // Sample loads meanwhile decode from the SoundFont file, under the lock as always; the build
+  // itself holds no lock, as the GUI processes its events while it runs.
+  sf.CloseCache();
+  const uint64_t frameBytes = FrameBytes(sf.AllSamples);
+  // The cache is bounded like the samples in memory: by a small multiple of the packed file.
+  if (frameBytes > sf.SampleMemoryBudget())
+    return failed(TCacheBuild::CreateFailed, "the samples of " + sf.FileName + " would take more than " +
+                                                 std::to_string(sf.SampleMemoryBudget()) + " bytes");
+  std::error_code ec;
+  fs::create_directories(fs::path(sf.CacheFile).parent_path(), ec);
+  AtomicFileWriter out(sf.CacheFile);
+  if (!out.Open()) return failed(TCacheBuild::CreateFailed, out.Error());
+
   const int count = static_cast<int>(sf.AllSamples.size());
   auto nextUpdate = now() + kProgressStep;
   bool formatError = false;
   std::vector<int16_t> frames;
   for (int i = 0; i < count; ++i) {
     const RSampleData& s = sf.AllSamples[static_cast<size_t>(i)];
-    if (!CachedFrames(sf, s, frames)) {
+    frames.assign(s.NumSamples, 0);
+    // A ROM sample keeps its place as silence; after a bad sample the rest of the cache is silent.
+    if (!formatError && s.SampleType < 0x8001 && !sf.DecodeStoredSample(static_cast<uint32_t>(i), frames.data())) {
       DebugOutFmt("ExtractSFVX: sample %d is not of the packed format", i);
       formatError = true;
-      break;
+      frames.assign(s.NumSamples, 0);
     }
-    if (!out.Write(frames.data(), 2ull * s.NumSamples)) {
-      out.Abort();
-      sf.ReopenCache();
-      return {TCacheBuild::WriteFailed, "writing " + sf.CacheFile + " failed"};
-    }
+    if (!out.Write(frames.data(), 2ull * s.NumSamples)) return failed(TCacheBuild::WriteFailed, out.Error());
     if (now() >= nextUpdate) {
       if (hooks.Progress) hooks.Progress(i, count);
       nextUpdate += kProgressStep;
     }
   }
-  // The samples before a bad one are installed; the missing part reads as silence.
-  if (!out.Commit()) {
-    sf.ReopenCache();
-    return {TCacheBuild::WriteFailed, "the cache file " + sf.CacheFile + " could not be installed"};
-  }
+  if (!out.Write(sf.SampleCacheTrailer()) || !out.Commit()) return failed(TCacheBuild::WriteFailed, out.Error());
   sf.ReopenCache();
+  if (!sf.CacheIsOpen())
+    return {TCacheBuild::WriteFailed, "the new cache " + sf.CacheFile + " cannot be opened"};
   return {formatError ? TCacheBuild::FormatError : TCacheBuild::Built, {}};
 }
 

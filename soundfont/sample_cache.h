@@ -1,7 +1,8 @@
 #pragma once
 // The decoded-sample cache of a packed SoundFont: every sample in index order as exactly
-// 2 x NumSamples bytes of 16-bit little-endian mono frames, no header. It is built in a temporary
-// file and renamed into place when done, so a cache on disk is never a half-written one.
+// 2 x NumSamples bytes of 16-bit little-endian mono frames, no header, then a trailer identifying
+// the SoundFont (TSf2Riff::SampleCacheTrailer). It is built in a temporary file and renamed into
+// place when done, so a cache on disk is never a half-written one.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -19,9 +20,9 @@ struct TCacheBuildHooks {
 
 enum class TCacheBuild {
   NotPacked,     // no packed SoundFont, or no cache name for its GUID
-  UpToDate,      // the cache is not older than the SoundFont file: nothing done
+  UpToDate,      // the cache matches and is not older than the SoundFont file: nothing done
   Built,
-  FormatError,   // a sample without "vx01" or not decodable: the samples before it are cached
+  FormatError,   // a sample without "vx01" or not decodable: the samples before it are cached, the rest silent
   CreateFailed,  // the cache could not be created: the old one (if any) is in use again
   WriteFailed,   // writing or installing failed: the old cache (if any) is in use again
 };
@@ -31,7 +32,7 @@ struct TCacheBuildResult {
   std::string Reason;  // CreateFailed, WriteFailed: why
 };
 
-// Whether sf's cache exists and is not older than its SoundFont file.
+// Whether sf's cache exists, ends with sf's trailer and is not older than its SoundFont file.
 bool SampleCacheIsCurrent(const TSf2Riff& sf);
 // Builds the cache of sf unless it is current (force: always); sf loads from the new one after.
 TCacheBuildResult BuildSampleCache(TSf2Riff& sf, bool force, const TCacheBuildHooks& hooks = {});

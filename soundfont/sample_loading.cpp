@@ -18,17 +18,17 @@ static_assert(std::endian::native == std::endian::little, "sample frames are rea
 constexpr uint64_t kMaxPadFrames = 1u << 16;
 bool FramesJustified(uint64_t frames, uint64_t available) { return frames <= available + kMaxPadFrames; }
 
+// The sample audio one SoundFont may hold: a small multiple of its files (the SoundFont and its
+// decoded-sample cache) plus a little. A legal file needs its sample data once (decoded, for a
+// packed one about two to four times its size); samples that share their frames, or packed
+// blocks that claim more frames than they could hold, are refused beyond the bound.
+constexpr uint64_t kSampleMemoryFactor = 8;
+constexpr uint64_t kSampleMemorySlack = uint64_t{16} << 20;
+
 }  // namespace
 
-void TSf2Riff::OpenCache() {
-  std::error_code ec;
-  if (CacheFile.empty() || !std::filesystem::is_regular_file(CacheFile, ec)) return;
-  if (!AllAudio.IsOpen() && !AllAudio.Open(CacheFile)) ShowSoundFontInfo("TSf2Riff.Create: " + AllAudio.Error());
-  uint64_t ofs = 0;
-  for (RSampleData& s : AllSamples) {
-    s.FileOfs = ofs;
-    ofs += 2ull * s.NumSamples;
-  }
+uint64_t TSf2Riff::SampleMemoryBudget() const {
+  return kSampleMemoryFactor * (audiofileS.Size() + AllAudio.Size()) + kSampleMemorySlack;
 }
 
 void TSf2Riff::CloseCache() {
@@ -42,34 +42,26 @@ void TSf2Riff::ReopenCache() {
   OpenCache();
 }
 
-std::vector<uint8_t> TSf2Riff::ReadStoredSample(const RSampleData& s) const {
-  std::vector<uint8_t> stored(s.VXSize);
-  stored.resize(audiofileS.ReadAt(s.FileOfs0, stored.data(), stored.size()));
-  return stored;
-}
 
 // Raw frames; a read that ends early leaves the rest of the (zeroed) buffer silent.
-void TSf2Riff::LoadSampleFrames(RSampleData& s, int16_t* wave) {
+bool TSf2Riff::FillSampleFrames(const RSampleData& s, bool fromCache, const std::vector<uint8_t>& blocks,
+                                int16_t* wave) const {
   const uint64_t bytes = 2ull * s.NumSamples;
+  if (!blocks.empty()) return DecodePackedSample(blocks, wave, s.NumSamples) != 0;
   if (!IsVXFile)
     audiofileS.ReadAt(s.FileOfs0, wave, bytes);
-  else if (AllAudio.IsOpen())
+  else if (fromCache)
     AllAudio.ReadAt(s.FileOfs, wave, bytes);
   else
     audiofileS.ReadAt(s.FileOfs0, wave, std::min<uint64_t>(bytes, s.VXSize));
+  return true;
 }
 
-bool TSf2Riff::GetRSampleDataWav(uint32_t Index) {
-  if (Index >= AllSamples.size()) return false;
-  RSampleData& s = AllSamples[Index];
-  if (s.Wave.load(std::memory_order_acquire) != nullptr) return true;
-  std::lock_guard lock(loadMutex_);
-  if (s.Wave.load(std::memory_order_relaxed) != nullptr) return true;
-  if (s.SampleType >= 0x8001 || !audiofileS.IsOpen()) return false;  // ROM samples have no audio here
-
+bool TSf2Riff::PrepareSampleSource(uint32_t Index, bool fromCache, std::vector<uint8_t>& blocks) const {
+  const RSampleData& s = AllSamples[Index];
+  blocks.clear();
   uint64_t available = s.NumSamples;  // the standard form's lengths are already cut to the smpl chunk
-  std::vector<uint8_t> blocks;
-  if (IsVXFile && AllAudio.IsOpen()) {
+  if (IsVXFile && fromCache) {
     available = s.FileOfs < AllAudio.Size() ? (AllAudio.Size() - s.FileOfs) / 2 : 0;
   } else if (IsVXFile && s.NData == 0) {
     available = s.VXSize / 2;
@@ -86,15 +78,37 @@ bool TSf2Riff::GetRSampleDataWav(uint32_t Index) {
                 static_cast<unsigned long long>(available));
     return false;
   }
-  std::unique_ptr<int16_t[]> wave(new (std::nothrow) int16_t[std::max<uint32_t>(s.NumSamples, 1)]());
-  if (!wave) return false;
-  if (!blocks.empty()) {
-    if (DecodePackedSample(blocks, wave.get(), s.NumSamples) == 0) return false;
-  } else {
-    LoadSampleFrames(s, wave.get());
+  return true;
+}
+
+bool TSf2Riff::DecodeStoredSample(uint32_t Index, int16_t* wave) const {
+  std::vector<uint8_t> blocks;
+  return Index < AllSamples.size() && PrepareSampleSource(Index, false, blocks) &&
+         FillSampleFrames(AllSamples[Index], false, blocks, wave);
+}
+
+bool TSf2Riff::GetRSampleDataWav(uint32_t Index) {
+  if (Index >= AllSamples.size()) return false;
+  RSampleData& s = AllSamples[Index];
+  if (s.Wave.load(std::memory_order_acquire) != nullptr) return true;
+  std::lock_guard lock(loadMutex_);
+  if (s.Wave.load(std::memory_order_relaxed) != nullptr) return true;
+  if (s.SampleType >= 0x8001 || !audiofileS.IsOpen()) return false;  // ROM samples have no audio here
+
+  const bool fromCache = IsVXFile && AllAudio.IsOpen();
+  std::vector<uint8_t> blocks;
+  if (!PrepareSampleSource(Index, fromCache, blocks)) return false;
+  const uint64_t bytes = 2 * uint64_t{std::max<uint32_t>(s.NumSamples, 1)};
+  if (sampleBytes_ + bytes > SampleMemoryBudget()) {
+    DebugOutFmt("TSf2Riff: sample %u not loaded: the samples of %s would take more than %llu bytes", Index,
+                FileName.c_str(), static_cast<unsigned long long>(SampleMemoryBudget()));
+    return false;
   }
+  std::unique_ptr<int16_t[]> wave(new (std::nothrow) int16_t[bytes / 2]());
+  if (!wave || !FillSampleFrames(s, fromCache, blocks, wave.get())) return false;
   s.WaveStore = std::move(wave);
   s.Wave.store(s.WaveStore.get(), std::memory_order_release);
+  sampleBytes_ += bytes;
   return true;
 }
 

@@ -59,7 +59,8 @@ bool ReadInfoStringAt(Cursor& c, uint32_t& count, std::string& value) {
   const size_t got = c.file.ReadAt(c.pos, buf.data(), buf.size());
   const auto zero = std::find(buf.begin(), buf.begin() + static_cast<ptrdiff_t>(got), '\0');
   value.assign(buf.begin(), zero);
-  uint64_t used = len;
+  // RIFF pads a chunk of odd size with one byte, which belongs to the sub-chunk.
+  uint64_t used = uint64_t{len} + (len & 1);
   if (len >= kMaxInfo) used = (zero != buf.begin() + static_cast<ptrdiff_t>(got)) ? (zero - buf.begin()) + 1 : got;
   c.pos += used;
   count = (count < used + 4) ? 0 : count - static_cast<uint32_t>(used + 4);
@@ -187,12 +188,12 @@ bool TSf2Riff::ReadSoundFontChunks() {
       if (c.U32(chunk) && chunk == tags.smpl && c.U32(chunkSize)) {
         SampleFPos = static_cast<uint32_t>(c.pos);
         SampleDataSize = static_cast<uint32_t>(std::min<uint64_t>(chunkSize, c.Left()));
-        c.pos += chunkSize;
+        c.pos += uint64_t{chunkSize} + (chunkSize & 1);
         if (ifil.wMajor == 2 && ifil.wMinor == 4) {
           const uint64_t mark = c.pos;
           uint32_t next = 0, nextSize = 0;
           if (c.U32(next) && next == kSm24 && c.U32(nextSize))
-            c.pos += nextSize;
+            c.pos += uint64_t{nextSize} + (nextSize & 1);  // one byte per frame: odd for an odd count
           else
             c.pos = mark;
         }
@@ -240,11 +241,12 @@ void TSf2Riff::ReadPdta(uint64_t pos, uint32_t count) {
     uint32_t id = 0, size = 0;
     if (!c.U32(id) || !c.U32(size)) return;
     count -= 8;
+    const uint32_t pad = size & 1;
     if (size > count) {
       size = count;
       count = 0;
     } else {
-      count -= size;
+      count -= std::min(count, size + pad);
     }
     // Never more than the file holds, whatever the chunk claims.
     std::vector<uint8_t> data(std::min<uint64_t>(size, c.Left()));
@@ -276,7 +278,7 @@ void TSf2Riff::ReadPdta(uint64_t pos, uint32_t count) {
     } else {
       return;
     }
-    c.pos += size;
+    c.pos += uint64_t{size} + pad;
   }
 }
 

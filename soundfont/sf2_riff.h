@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/records.h"
-#include "soundfont/read_file.h"
+#include "common/read_file.h"
 #include "soundfont/sf2_model.h"
 
 namespace sv {
@@ -54,18 +54,28 @@ class TSf2Riff {
 
   // Writes the model as a standard SoundFont 2 file (sf2_writer.cpp). target empty: FileName
   // (".sf2" added when it has no extension; a packed file's name with ".sf2" in place of its
-  // extension). Answers the result code (0 written).
+  // extension). Answers the result code (0 written); a file that could not be written or put in
+  // place leaves the target and the system's reason in WriteError.
   int WriteFile(const std::string& target = {});
 
   bool IsLoaded() const { return !AllSamples.empty(); }
 
-  // The decoded-sample cache stream, closed and reopened under the sample-load lock while the
-  // cache is rebuilt (sample_cache.cpp builds it); reopening recomputes every sample's offset.
+  // The decoded-sample cache stream (sample_cache.cpp builds the cache), closed and reopened under
+  // the sample-load lock while the cache is rebuilt; reopening uses the cache only when its trailer
+  // matches, and recomputes every sample's offset.
   void CloseCache();
   void ReopenCache();
   bool CacheIsOpen() const { return AllAudio.IsOpen(); }
-  // The sample's data as stored in the SoundFont file (VXSize bytes at FileOfs0, less at its end).
-  std::vector<uint8_t> ReadStoredSample(const RSampleData& s) const;
+  // The trailer a matching cache ends with.
+  std::string SampleCacheTrailer() const;
+  // The sample's frames as the SoundFont file holds them (never from the cache) into wave
+  // (NumSamples frames, zeroed): false when its data is not of the packed format or is far
+  // shorter than its length.
+  bool DecodeStoredSample(uint32_t Index, int16_t* wave) const;
+  // The bytes of sample audio loaded so far, and the most the SoundFont may load (a small multiple of
+  // its file sizes): a sample beyond it is not loaded.
+  uint64_t SampleBytesLoaded() const { return sampleBytes_; }
+  uint64_t SampleMemoryBudget() const;
 
   std::string ISNG, INAM, IPRD, ISFT, ICOP, IROM, ICRD, ICMT, IENG;
   std::string GUID;
@@ -80,6 +90,7 @@ class TSf2Riff {
   uint32_t SampleFPos = 0;
   uint32_t SampleDataSize = 0;  // bytes of the sample chunk (0 when there is none)
   std::string ErrorText;
+  std::string WriteError;  // why the last WriteFile failed ("TARGET: reason"; "" after success)
   std::string CacheFile;  // path of the decoded-sample cache ("" when the GUID allows none)
 
  private:
@@ -94,12 +105,17 @@ class TSf2Riff {
   void LinkStereoSamples(const std::vector<uint16_t>& links);
   void BuildInstruments();
   void BuildPresetZones();
+  // The decoded-sample cache (sample_cache.cpp): opened only when its trailer matches.
   void OpenCache();
-  void LoadSampleFrames(RSampleData& s, int16_t* wave);
+  // The sample's stored data checked against its length (a packed sample's blocks prepared), then
+  // its frames into wave (zeroed, NumSamples frames) from the cache or the SoundFont file.
+  bool PrepareSampleSource(uint32_t Index, bool fromCache, std::vector<uint8_t>& blocks) const;
+  bool FillSampleFrames(const RSampleData& s, bool fromCache, const std::vector<uint8_t>& blocks, int16_t* wave) const;
 
   TReadFile audiofileS;
   TReadFile AllAudio;
   std::mutex loadMutex_;  // one sample load at a time per SoundFont
+  std::atomic<uint64_t> sampleBytes_{0};  // changed under loadMutex_
 
   // Raw pdta chunks, released after the build.
   std::vector<uint8_t> SHDR, SHDRVX, PHDR, IGEN, PGEN, PBAG, PMOD, IBAG, IMOD, INST;

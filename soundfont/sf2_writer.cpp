@@ -31,6 +31,7 @@ std::string NowText() {
 
 int TSf2Riff::WriteFile(const std::string& target) {
   namespace fs = std::filesystem;
+  WriteError.clear();
   std::string name = target.empty() ? FileName : target;
   // The output is always a standard file: a packed source is never overwritten by default.
   if (target.empty() && IsVXFile) name = fs::path(name).replace_extension(".sf2").string();
@@ -102,6 +103,7 @@ int TSf2Riff::WriteFile(const std::string& target) {
 
   AtomicFileWriter out(name);
   if (!out.Open()) {
+    WriteError = out.Error();
     ShowSoundFontInfo("Cannot create a temporary file for " + name);
     return 1;
   }
@@ -123,10 +125,12 @@ int TSf2Riff::WriteFile(const std::string& target) {
   }
   ok = ok && out.Write(pdta);
   if (!ok) {
-    DebugOutFmt("WriteFile exception 16: %s", "write failed");
+    WriteError = out.Error();
+    DebugOutFmt("WriteFile exception 16: %s", out.Reason().c_str());
     return 1;
   }
   if (!out.Commit()) {
+    WriteError = out.Error();
     DebugOut("Could not rename tempfile to " + name);
     return 17;
   }

@@ -14,7 +14,9 @@ using namespace sf2;
 
 namespace {
 constexpr int kEncoderFailed = 30;
+constexpr int kSampleNotLoaded = 31;
 constexpr uint64_t k4GiB = 1ull << 32;
+constexpr const char* kTooLarge = "the packed file would reach 4 GiB";
 }  // namespace
 
 std::string GuidFromContent(TSf2Riff& sf) {
@@ -41,20 +43,26 @@ std::string GuidFromContent(TSf2Riff& sf) {
   return text;
 }
 
-int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::string& guid) {
-  if (sf.AllSamples.empty()) return 2;
+int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::string& guid, std::string* reason) {
+  auto fail = [&](int code, const std::string& why) {
+    DebugOut("sfvx: " + why);
+    if (reason) *reason = why;
+    return code;
+  };
+  if (sf.AllSamples.empty()) return fail(2, "the SoundFont holds no samples");
   // The encoded data of every sample, in sample order.
   std::string data, shdr;
   for (uint32_t i = 0; i < sf.AllSamples.size(); ++i) {
     RSampleData& s = sf.AllSamples[i];
     s.Indx = static_cast<uint16_t>(i);
     std::string stored;
-    const bool frames = s.NumSamples > 0 && sf.GetRSampleDataWav(i);
-    if (frames && !EncodePackedSample(s.Wave.load(), s.NumSamples, s.SampleRate, stored)) {
-      DebugOutFmt("sfvx: sample %u cannot be encoded", i);
-      return kEncoderFailed;
-    }
-    if (data.size() + stored.size() >= k4GiB) return 21;
+    // ROM samples have no audio in the file; any other sample's audio must load.
+    const bool audio = s.NumSamples > 0 && s.SampleType < 0x8001;
+    const bool frames = audio && sf.GetRSampleDataWav(i);
+    if (audio && !frames) return fail(kSampleNotLoaded, "the audio of sample " + std::to_string(i) + " cannot be loaded");
+    if (frames && !EncodePackedSample(s.Wave.load(), s.NumSamples, s.SampleRate, stored))
+      return fail(kEncoderFailed, "sample " + std::to_string(i) + " cannot be encoded");
+    if (data.size() + stored.size() >= k4GiB) return fail(21, kTooLarge);
     PutName20(shdr, Utf8ToCp1252(s.SName));
     Put32(shdr, static_cast<uint32_t>(data.size()));
     Put32(shdr, frames ? s.NumSamples : 0);
@@ -74,7 +82,8 @@ int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::str
   shdr.append(kShdrVxSize - 20, '\0');
 
   PdtaTables tables;
-  if (const int r = BuildPdtaTables(sf, tables); r != 0) return r;
+  if (const int r = BuildPdtaTables(sf, tables); r != 0)
+    return fail(r, r == kPresetTablesFailed ? "the preset tables cannot be built" : "the instrument tables cannot be built");
 
   std::string info;
   Put32(info, kINFO);
@@ -100,14 +109,13 @@ int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::str
   AppendChunk(sdta, kVxTags.smpl, data);
   AppendChunk(body, kLIST, sdta);
   body += PdtaList(kVxTags, tables, shdr);
-  if (body.size() >= k4GiB) return 21;
+  if (body.size() >= k4GiB) return fail(21, kTooLarge);
   std::string file;
   AppendChunk(file, kRIFF, body);
 
   AtomicFileWriter out(target);
-  if (!out.Open()) return 1;
-  if (!out.Write(file)) return 1;
-  return out.Commit() ? 0 : 17;
+  if (!out.Open() || !out.Write(file)) return fail(1, out.Reason());
+  return out.Commit() ? 0 : fail(17, out.Reason());
 }
 
 }  // namespace sv

@@ -8,8 +8,10 @@
 namespace sv {
 
 // 0 written; otherwise the writer's result codes (2 no sample data, 5/10 tables, 1 file error,
-// 17 the target cannot be replaced, 21 the file would reach 4 GiB) or 30 an encoder failure.
-int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::string& guid);
+// 17 the target cannot be replaced, 21 the file would reach 4 GiB), 30 an encoder failure or 31 a
+// sample whose audio cannot be loaded, with the reason in *reason when given (and the debug output).
+int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::string& guid,
+                         std::string* reason = nullptr);
 
 // A GUID ("{8-4-4-4-12}", upper case) derived from the SoundFont's content, so that packing the
 // same file again gives the same identity (and the same cache file).

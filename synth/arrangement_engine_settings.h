@@ -30,6 +30,10 @@ class TEngineArrangementSettings : public IArrangementSettings {
  public:
   explicit TEngineArrangementSettings(TVstLoadPolicy policy, TPluginOpener opener = OpenVstPlugin64);
 
+  // The policy follows the user's plug-in folders and list as they change.
+  void SetVstLoadPolicy(TVstLoadPolicy policy) { policy_ = std::move(policy); }
+  const TVstLoadPolicy& VstLoadPolicy() const { return policy_; }
+
   TArrReverb Reverb(int bus) const override;
   void SetReverb(int bus, const TArrReverb& v) override;
   TArrChorus Chorus(int bus) const override;

@@ -53,7 +53,7 @@ void SeekReleasePosition(WNoteWaveRec& v) {
   v.WModEnvIx = 0;
   v.WVolEnvIx = 0;
   if (v.WVolEnv.ReleaseStep <= 0) return;
-  v.WVolEnv.CountStep = v.WVolEnv.ReleaseStep;
+  v.WVolEnv.CountStep = EntryCountdown(v.WVolEnv.ReleaseStep);
   while (DecayTable[v.WVolEnvIx] > v.WVolEnv.Envelop && v.WVolEnvIx <= kDecayTableSize - 2) ++v.WVolEnvIx;
 }
 

@@ -15,6 +15,7 @@
 #include "synth/note_store.h"
 #include "synth/pause_event.h"
 #include "synth/synth_tables.h"
+#include "synth/thread_priority.h"
 #include "synth/voice_records.h"
 #include "synth/workers.h"
 
@@ -214,6 +215,7 @@ bool TRenderLive::Start(const TLiveSetup& setup) {
 }
 
 void TRenderLive::Execute() {
+  RaiseOwnPriority(TRenderPace::Device);  // paced by the device like the sequencer's playback
   DebugOut("--- TRenderLive.Execute ");
   try {
     if (wasapi_.IsOpen()) {

@@ -229,26 +229,17 @@ void MixAndGainChannel(int c) {
   ApplyChannelGain(c);
 }
 
-// The channels are independent up to the master mix: the workers (and the mixing thread) take
-// them one at a time, so the channel chains run side by side.
-std::atomic<int> NextChannel{0};
-
-template <void (*Step)(int)>
-TWorkerJob ChannelJob() {
-  NextChannel.store(0, std::memory_order_relaxed);
-  return [](int) {
-    for (int c; (c = NextChannel.fetch_add(1, std::memory_order_relaxed)) < kMidiChannels;) Step(c);
-  };
-}
-
+// The channels are independent up to the master mix: whichever threads run take them one at a
+// time, so the channel chains run side by side.
 template <void (*Step)(int)>
 void RunOnChannels() {
-  RunOnWorkers(ChannelJob<Step>());
+  RunTasks(kMidiChannels, [](int, int c) { Step(c); });
 }
 
-// A full block's rows are summed by the workers themselves, each adding its own buffers as soon
-// as it has rendered its share of the last piece, while the others still render: the buffers are
-// in its own cache, and no worker waits for another. A row begun by no worker is silence.
+// A full block's rows are summed by the slots themselves, each thread adding its own buffers as
+// soon as it has no more of the last piece to take, while the others still render: the buffers are
+// in its own cache, and no thread waits for another (the caller adds those of a slot whose thread
+// took no part). A row begun by no slot is silence.
 std::array<std::atomic_flag, kMidiChannels> RowLocks;
 std::array<bool, kMidiChannels> RowBegun;  // guarded by the row's lock
 
@@ -383,53 +374,75 @@ TWorkerJob ChannelBlocksJob() {
   return AddOwnBuffersToRows;
 }
 
-void FinishChannelBlocks(TOutputFiles* files) {
-  for (int c = 0; c < kMidiChannels; ++c) {
-    const bool discarded = ChannelDiscarded(c);
-    if (discarded || !RowBegun[c]) {
-      MixBufL[c].fill(0);
-      MixBufR[c].fill(0);
-    }
-    if (!discarded) ApplyChannelChain(c);
-    ApplyChannelGain(c);
+namespace {
+
+// The channel chains and gains of a full block whose rows the slots have summed.
+void FinishChannelBlock(int c) {
+  const bool discarded = ChannelDiscarded(c);
+  if (discarded || !RowBegun[c]) {
+    MixBufL[c].fill(0);
+    MixBufR[c].fill(0);
   }
+  if (!discarded) ApplyChannelChain(c);
+  ApplyChannelGain(c);
+}
+
+}  // namespace
+
+void FinishChannelBlocks(TOutputFiles* files) {
+  RunOnChannels<FinishChannelBlock>();
   AppendChannelFiles(files);
 }
 
-void MixChannelsToMaster() {
-  static thread_local std::array<float, kBlockSize> sendL, sendR, sumL, sumR;
-  sendL.fill(0);
-  sendR.fill(0);
-  sumL.fill(0);
-  sumR.fill(0);
-  const bool midiReverb = UseMIDIReverb;
-  // Channel by channel into the sums: each frame still adds the channels in order 0..15.
+namespace {
+
+// The master sum in stretches of frames that the running threads take one at a time; each frame
+// still adds the channels in order 0..15. The CC91 sends collect beside it.
+constexpr int kMasterStretch = 256;
+std::array<float, kBlockSize> SendL, SendR;
+bool MidiReverbThisBlock = false;
+
+void SumMasterStretch(int, int k) {
+  const int from = k * kMasterStretch;
+  std::array<float, kMasterStretch> sumL{}, sumR{};
+  float* __restrict sendL = SendL.data() + from;
+  float* __restrict sendR = SendR.data() + from;
+  std::fill_n(sendL, kMasterStretch, 0.0f);
+  std::fill_n(sendR, kMasterStretch, 0.0f);
   for (int c = 0; c < kMidiChannels; ++c) {
-    const float* __restrict l = MixBufL[c].data();
-    const float* __restrict r = MixBufR[c].data();
+    const float* __restrict l = MixBufL[c].data() + from;
+    const float* __restrict r = MixBufR[c].data() + from;
     const float a = ChnlReverbLevel[c];
-    if (midiReverb && a > 0) {
+    if (MidiReverbThisBlock && a > 0) {
       const float dry = 1 - a;
-      for (int i = 0; i < kBlockSize; ++i) {
+      for (int i = 0; i < kMasterStretch; ++i) {
         sendL[i] += a * l[i];
         sendR[i] += a * r[i];
         sumL[i] += dry * l[i];
         sumR[i] += dry * r[i];
       }
     } else {
-      for (int i = 0; i < kBlockSize; ++i) {
+      for (int i = 0; i < kMasterStretch; ++i) {
         sumL[i] += l[i];
         sumR[i] += r[i];
       }
     }
   }
-  std::copy(sumL.begin(), sumL.end(), MixBufL[0].begin());
-  std::copy(sumR.begin(), sumR.end(), MixBufR[0].begin());
-  if (midiReverb) {
-    SendReverb().Process(sendL.data(), sendR.data(), kBlockSize);
+  std::copy(sumL.begin(), sumL.end(), MixBufL[0].begin() + from);
+  std::copy(sumR.begin(), sumR.end(), MixBufR[0].begin() + from);
+}
+
+}  // namespace
+
+void MixChannelsToMaster() {
+  static_assert(kBlockSize % kMasterStretch == 0);
+  MidiReverbThisBlock = UseMIDIReverb;
+  RunTasks(kBlockSize / kMasterStretch, SumMasterStretch);
+  if (MidiReverbThisBlock) {
+    SendReverb().Process(SendL.data(), SendR.data(), kBlockSize);
     for (int i = 0; i < kBlockSize; ++i) {
-      MixBufL[0][i] += sendL[i];
-      MixBufR[0][i] += sendR[i];
+      MixBufL[0][i] += SendL[i];
+      MixBufR[0][i] += SendR[i];
     }
   }
   ApplyMasterChain();

@@ -43,7 +43,8 @@ void SetAttack(Env& env, int x) {
     n = Rate() * t;
   }
   if (n > 0.05 * Rate()) {
-    env.AttackStep = env.CountStep = Truncate(n / 500);
+    env.AttackStep = Truncate(n / 500);
+    env.CountStep = 0;
     env.AttackStepS = 0;
   } else {
     env.AttackStep = -1;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "common/debug_out.h"
@@ -15,11 +17,8 @@ bool CreateMP3OutFiles(TOutputFiles& out, const std::string& mp3FileName) {
   const std::string base = !out.OutFileName.empty() ? out.OutFileName : mp3FileName;
   out.CurOutFileName =
       StripFileExtension(base) + OutputExtension(out.Options.OutputFormat);
-  out.RenderingToFile = out.OpenOutputFile(mp3FileName, -1, OutputExtension(out.Options.OutputFormat));
-  if (out.RenderingToFile && out.RawOut(-1, true) == nullptr) {
-    out.CloseOutputFile(-1);
-    out.RenderingToFile = false;
-  }
+  out.RenderingToFile = out.OpenOutputFile(mp3FileName, -1, OutputExtension(out.Options.OutputFormat)) &&
+                        out.RawOut(-1, true) != nullptr;
   return out.RenderingToFile;
 }
 
@@ -31,9 +30,8 @@ void TMP3RawSink::WriteBlock(const float* left, const float* right) {
   }
   out_.FileMaxL = std::max(out_.FileMaxL, pl);
   out_.FileMaxR = std::max(out_.FileMaxR, pr);
-  TRawOutStream* raw = out_.RawOut(-1, false);
-  if (!raw || !raw->Append(left, kBlockFrames) || !raw->Append(right, kBlockFrames))
-    DebugOut("Write file error " + out_.CurOutFileName);
+  // A failed append is kept by the stream: the conversion then writes no file.
+  if (TRawOutStream* raw = out_.RawOut(-1, false)) raw->Append(left, kBlockFrames) && raw->Append(right, kBlockFrames);
 }
 
 namespace {
@@ -52,9 +50,15 @@ class TConversionHost : public IMP3PlayerHost {
     ended_ = true;
     cv_.notify_all();
   }
-  void Wait() {
+  // Until the player ended; a cancel request stops it (checked every 50 ms).
+  void Wait(const std::atomic<bool>* cancel, const std::function<void()>& stop) {
     std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait(lock, [this] { return ended_; });
+    while (!cv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return ended_; })) {
+      if (cancel == nullptr || !cancel->load()) continue;
+      lock.unlock();
+      stop();
+      lock.lock();
+    }
   }
 
  private:
@@ -77,10 +81,10 @@ bool RenderMP3ToFile(const std::string& mp3Path, TOutputFiles& out, const TMP3Pl
     TMP3Player player(audio, host, options, {});
     if (effects) player.SetEffects(effects);
     player.Start(nullptr, &sink);
-    host.Wait();
+    host.Wait(out.Options.Cancel, [&player] { player.Stop(); });
     player.Stop();
     out.SoundStarted = true;
-    out.FinishOutputFile(-1);
+    ok = out.FinishOutputFile(-1);
   }
   ReleaseMP3Audio(audio);
   return ok;

@@ -209,7 +209,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         ended = true;
         break;
       } else {
-        countStep = env.ReleaseStep;
+        countStep = EntryCountdown(env.ReleaseStep);
         ++k;
       }
     }
@@ -225,13 +225,14 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     for (int64_t at = 0; at < std::min<int64_t>(span, 512); at += 32) __builtin_prefetch(s + from + at);
   }
 
-  // The mod envelope after its attack while the key is held, and after the key is released.
+  // The mod envelope after its attack while the key is held, and after the key is released. The
+  // decay begins with the first sample after the hold, wherever the piece boundaries fall.
   const auto decayModEnvelope = [&]() SV_INLINE {
-    if (modDecaying && j > menv.Hold && modLevel > menv.Sustain && modLevel > menv.DecayDec) {
+    if (!modDecaying || j <= menv.Hold) return;
+    if (modLevel > menv.Sustain && modLevel > menv.DecayDec)
       modLevel -= menv.DecayDec;
-    } else {
+    else
       modDecaying = false;
-    }
   };
   const auto releaseModEnvelope = [&]() SV_INLINE {
     if (modLevel < 0) {
@@ -401,14 +402,14 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
           } else if (countStep == 0) {
             level = AttackTable[vIx];
             if (vIx < kAttackTableSize - 1) ++vIx;
-            countStep = env.AttackStep;
+            countStep = EntryCountdown(env.AttackStep);
           } else {
             --countStep;
           }
         } else if (j == envAttack) {
           level = 1;
           vIx = 0;
-          countStep = env.DecayStep;
+          countStep = EntryCountdown(env.DecayStep);
         } else if (decaying && j > envHold) {
           if (voiceEndLevel > level) return false;
           if (level > sustain) {
@@ -419,7 +420,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
             } else if (countStep == 0) {
               if (++vIx >= kDecayTableSize) return false;
               level = DecayTable[vIx];
-              countStep = env.DecayStep;
+              countStep = EntryCountdown(env.DecayStep);
             } else {
               --countStep;
             }
@@ -435,7 +436,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
             modLevel += menv.AttackStepS;
           } else if (modCountStep == 0 && mIx < kAttackTableSize - 1) {
             modLevel = AttackTable[++mIx];
-            modCountStep = menv.AttackStep;
+            modCountStep = EntryCountdown(menv.AttackStep);
           } else {
             --modCountStep;
           }
@@ -455,7 +456,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       } else if (countStep == 0) {
         if (++vIx >= kDecayTableSize) return false;
         level = DecayTable[vIx];
-        countStep = env.ReleaseStep;
+        countStep = EntryCountdown(env.ReleaseStep);
       } else {
         --countStep;
       }

@@ -1,10 +1,5 @@
 #include "synth/sequencer.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +16,7 @@
 #include "synth/pause_event.h"
 #include "synth/preset_lookup.h"
 #include "synth/synth_tables.h"
+#include "synth/thread_priority.h"
 #include "synth/voice_builder.h"
 #include "synth/workers.h"
 
@@ -38,21 +34,6 @@ namespace {
 constexpr int kSongEndStatus = kSongEnd;
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// The highest priority the system grants the calling thread; without the right to it, normal
-// priority. Playing to the device, the thread sleeps whenever the ring is full, and real-time
-// scheduling keeps the sound free of gaps. Rendering to a file it never sleeps: there the kernel's
-// real-time throttling would take a twentieth of every second from it (and without throttling it
-// would starve every other thread on its core), so it takes the top of the normal range instead.
-void RaiseOwnPriority(bool outToFile) {
-  if (outToFile) {
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
-    return;
-  }
-  sched_param param{};
-  param.sched_priority = sched_get_priority_max(SCHED_FIFO);
-  (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-}
 
 // Events whose channel byte is 128..254 were disabled by the analysis.
 bool IsDisabled(const TrackDataRec& e) { return e.Chnl < kNoChannel; }
@@ -86,7 +67,7 @@ std::unique_ptr<TRender> TRender::Create(TMidiIO& song, IRenderHost& host, const
   r->PrepareRendering();
   TRender* self = r.get();
   r->thread_ = std::thread([self] {
-    RaiseOwnPriority(self->outToFile_);
+    RaiseOwnPriority(self->outToFile_ ? TRenderPace::File : TRenderPace::Device);
     self->Execute();
   });
   return r;
@@ -217,8 +198,7 @@ void TRender::Execute() {
     ReportThreadException(std::current_exception(), "TRender");
   }
   StopPlaying = true;
-  WorkersQuit = true;
-  for (int i = 0; i < kMaxWorkers; ++i) WorkerStartEvents[i].Set();
+  QuitWorkers();
   DebugOutFmt("LastPolyphonyMax=%d", MaxVoices.load());
   host_.RunOnGuiThread([this] { RenderStopped(); }, true);
 }
@@ -453,7 +433,9 @@ void TRender::NoteOn(TrackDataRec& e) {
   if (CreateWave(e, true, zones, NoteStoreOf(song_)) > 0) {
     SetControllerRamp(ChnlPressureRamp[ch], ch, 127, 1.0f, false);
     if (e.ND->WExclusiveClass != 0) CutExclusiveClass(e.ND->WExclusiveClass, ch);
-    const int count = WorkerCount();
+    // Notes go round the slots taking part; those of a slot that no longer does are taken by the rest.
+    const int count = ActiveWorkerCount();
+    if (nextWorker_ >= count) nextWorker_ = 0;
     Workers[nextWorker_]->AddNewNote(&e);
     if (count > 1) nextWorker_ = (nextWorker_ + 1) % count;
     if (e.When == song_.lastNoteWhen) {

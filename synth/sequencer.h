@@ -67,6 +67,8 @@ class TRender {
   // The mix file of a file render (empty otherwise); set when the run starts.
   const std::string& MixFileName() const { return mixFileName_; }
   bool RenderingToFile() const { return files_.RenderingToFile; }
+  // The output files that could not be written, and why (read after the run ended).
+  const std::vector<TOutputFailure>& OutputFailures() const { return files_.Failures; }
   int64_t FramesOutput() const { return framesOutput_; }
   // The lyrics captured for an MP3 mix (kept after they went into the file).
   const std::vector<TLyricsX>& CapturedLyrics() const { return capturedLyrics_; }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "platform/system_info.h"
+#include "synth/cpu_budget.h"
 
 namespace sv {
 
@@ -72,18 +75,62 @@ void BuildDecayTable() {
   DecayTableSilentFrom = static_cast<uint16_t>(silent);
 }
 
+namespace {
+
+constexpr double kPeakTolerance = 1.0011520;  // 0.01 dB
+
+// The largest gain over all frequencies of the two-pole low-pass with pole radius p at angle w and
+// unity gain at 0 Hz, c / |1 - 2p cos(w) z^-1 + p^2 z^-2|. The squared denominator is a quadratic in
+// the cosine of the frequency; where its minimum lies inside the band the peak is
+// c / ((1 - p^2) sin(w)), otherwise the band edge at half the rate (or 0 Hz) is the highest.
+// The angle comes as its cosine and sine.
+double FilterPeakGain(double p, double cw, double sw) {
+  if (!(p > 0)) return 1;
+  if (p >= 1) return std::numeric_limits<double>::infinity();
+  const double c = 1 - 2 * p * cw + p * p;
+  if (std::fabs(cw * (1 + p * p) / (2 * p)) < 1) return c / ((1 - p * p) * sw);
+  return std::max(1.0, c / (1 + 2 * p * cw + p * p));
+}
+
+// The pole radius whose peak is `peak` (1 or more) times the gain at 0 Hz: the root of the
+// interior form above, or where that falls outside the band, of the gain at half the rate.
+double PoleRadiusForPeak(double cw, double sw, double peak) {
+  const double inside = (cw + sw * std::sqrt(peak * peak - 1)) / (1 + peak * sw);
+  if (inside > 0 && std::fabs(cw * (1 + inside * inside) / (2 * inside)) < 1) return inside;
+  if (peak <= 1) return 0;
+  const double b = cw * (1 + peak) / (1 - peak);
+  return b > 1 ? b - std::sqrt(b * b - 1) : 0;
+}
+
+// The stated radius formula gives the row's resonance height at low cutoffs; towards the top of
+// the range its peak grows far beyond it (+22 dB instead of +10 at 13500 cents, and a peak at
+// half the rate where the row has none), so there the radius becomes the one whose peak is the
+// row's. Where the formula keeps within 0.01 dB of the height it is kept as it is.
+float ResonantPoleRadius(float p, double cw, double sw, double peak) {
+  if (FilterPeakGain(p, cw, sw) <= peak * kPeakTolerance) return p;
+  return static_cast<float>(std::min<double>(p, PoleRadiusForPeak(cw, sw, peak)));
+}
+
+}  // namespace
+
 void BuildFilterTables() {
   const float radiansPerHz = static_cast<float>(2 * std::numbers::pi / SampleRate);
-  std::array<float, kFilterRowSize> w{};
-  for (int k = 0; k < kFilterRowSize; ++k)
+  std::vector<float> w(kFilterRowSize), cosw(kFilterRowSize);
+  std::vector<double> cosd(kFilterRowSize), sind(kFilterRowSize);
+  for (int k = 0; k < kFilterRowSize; ++k) {
     w[k] = static_cast<float>(std::exp2((kMinFilterFc + k) / 1200.0) * 8.175999641418457 * radiansPerHz);
+    cosw[k] = std::cos(w[k]);
+    cosd[k] = std::cos(static_cast<double>(w[k]));
+    sind[k] = std::sin(static_cast<double>(w[k]));
+  }
   for (int j = 0; j < kFilterRows; ++j) {
     const float q = 2 * static_cast<float>(std::pow(1.011579454, 10.0 * j));
+    const double peak = std::pow(10.0, j / 20.0);  // row j resonates j dB above 0 Hz
     for (int k = 0; k < kFilterRowSize; ++k) {
       const float wk = w[k];
-      const float p = 1 - wk / (q + 1 / (wk + 1) + wk - 2);
+      const float p = ResonantPoleRadius(1 - wk / (q + 1 / (wk + 1) + wk - 2), cosd[k], sind[k], peak);
       FilterCoefR[j][k] = p * p;
-      FilterCoefC[j][k] = p * p + 1 - 2 * std::cos(wk) * p;
+      FilterCoefC[j][k] = p * p + 1 - 2 * cosw[k] * p;
     }
   }
 }
@@ -106,6 +153,10 @@ void InitSynthTables(int physicalCores) {
   NumWorkers = WorkerCountForCores(physicalCores);
 }
 
-void InitSynthTables() { InitSynthTables(PhysicalCoreCount()); }
+void InitSynthTables() {
+  InitSynthTables(PhysicalCoreCount());
+  // Never more workers than processors this process may use (its affinity mask, a CPU quota).
+  NumWorkers = static_cast<uint16_t>(std::min<int>(NumWorkers, UsableProcessorCount()));
+}
 
 }  // namespace sv

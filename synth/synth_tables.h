@@ -44,7 +44,8 @@ void BuildDecayTable();
 void BuildFilterTables();
 // Builds every table and fixes NumWorkers. Safe to call again (tests); the result is the same.
 void InitSynthTables(int physicalCores);
-// The same with this machine's physical core count (module initialisation).
+// The same with this machine's physical core count, limited to the processors this process may use
+// (module initialisation).
 void InitSynthTables();
 
 }  // namespace sv

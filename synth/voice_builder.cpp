@@ -67,7 +67,8 @@ void BuilderAttack(Env& env, double n) {
   const double R = SampleRate;
   env.Attack = env.Delay + static_cast<uint32_t>(RoundHalfEven(n));
   if (n > 0.05 * R) {
-    env.AttackStep = env.CountStep = Truncate(n / 500);
+    env.AttackStep = Truncate(n / 500);
+    env.CountStep = 0;
     env.AttackStepS = 0;
   } else {
     env.AttackStep = -1;
@@ -129,7 +130,7 @@ void FillModEnvelope(WNoteWaveRec& v, const ZonePair& g, int key) {
   env.iAttack = static_cast<int16_t>(a);
   const double t = a < -11999 ? 0.005 : a == 0 ? 1.0 : std::max(Seconds(a), 0.005);
   BuilderAttack(env, R * t);
-  v.WVolEnv.CountStep = v.WVolEnv.AttackStep;
+  v.WVolEnv.CountStep = 0;
 
   const int h = g.KeyScaled(27, 31, key);
   env.iHold = static_cast<int16_t>(h);

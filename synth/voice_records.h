@@ -24,13 +24,17 @@ struct TEnvelope {
   uint32_t Release = 0;                      // release time in samples
   float Envelop = 0;                         // current level 0..1
   float Sustain = 0;                         // set to 1 by the renderer once the decay reached it
-  int32_t CountStep = 0;                     // samples left on the current table entry
+  int32_t CountStep = 0;                     // samples to count down before the next table entry
   float AttackStepS = 0;                     // per-sample increment of a linear attack
   float ReleaseStepS = 0;                    // per-sample decrement of a linear release, 0 = table
   int32_t AttackStep = 0, DecayStep = 0, ReleaseStep = 0;  // samples per table entry; -1 linear;
                                                            // a negative DecayStep skips entries
   int16_t iDelay = 0, iAttack = 0, iSustain = 0, iHold = 0, iDecay = 0, iRelease = 0;
 };
+
+// A table entry lasts `step` samples: the sample that takes it, then step - 1 counted down. An
+// attack's first entry is taken by its first sample.
+constexpr int32_t EntryCountdown(int32_t step) { return step - 1; }
 
 struct TModEnvelope {
   uint32_t Delay = 0, Attack = 0, Hold = 0, Release = 0;

@@ -1,6 +1,13 @@
 #include "synth/workers.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -13,31 +20,26 @@
 #include "common/rounding.h"
 #include "common/thread_exceptions.h"
 #include "synth/controllers.h"
+#include "synth/cpu_budget.h"
 #include "synth/modulators.h"
 #include "synth/note_renderer.h"
 #include "synth/note_store.h"
 
 namespace sv {
 
-// The events come first so that they outlive workers still running at process exit.
-std::array<SyncEvent, kMaxWorkers> WorkerStartEvents;
-std::array<SyncEvent, kMaxWorkers> WorkerDoneEvents;
-std::array<std::unique_ptr<TPlayNotesV2>, kMaxWorkers> Workers;
 std::atomic<bool> WorkersQuit{false};
 uint16_t PieceStart = 0, PieceEnd = 0;
 float VoiceEndLevel = 0.05f;
 int VoiceCount = 0;
 
 namespace {
-// Pieces follow each other within microseconds while a song renders: waking a sleeping thread
-// for each costs more than polling a little.
-constexpr std::chrono::microseconds kHandOverSpin{100};
-int SharingWorkers = 1;  // the workers of the current piece, which take notes from each other
-TWorkerJob CurrentJob = nullptr;  // set before the start events, which publish it
-TWorkerJob PieceThen = nullptr;  // what follows the current piece on each worker
-}  // namespace
 
-namespace {
+// Pieces follow each other within microseconds while a song renders: a worker polls that long for
+// the next before it sleeps, and the caller as long for the last notes of a piece.
+constexpr std::chrono::microseconds kHandOverSpin{100};
+constexpr std::chrono::microseconds kTailSpin{50};
+// How often the processors the render gets are counted again.
+constexpr std::chrono::milliseconds kAvailabilityPeriod{200};
 
 // Denormal results in the filter and envelope tails would slow the render loop many times over.
 constexpr unsigned kFlushDenormalBits = 0x8040;  // FTZ | DAZ
@@ -47,10 +49,63 @@ void FlushDenormals() {
 #endif
 }
 
-// A job on a worker: an exception ends the job, never the worker.
-void RunReporting(TWorkerJob job, int tid) {
+// The calling thread's share of a job runs under the workers' mode; its own comes back however
+// the share ends.
+class TFlushedHere {
+ public:
+#if defined(__SSE2__)
+  TFlushedHere() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushDenormalBits); }
+  ~TFlushedHere() { _mm_setcsr(saved_); }
+
+ private:
+  const unsigned saved_;
+#endif
+};
+
+void CpuRelax() {
+#if defined(__SSE2__)
+  _mm_pause();
+#endif
+}
+
+// Sleeps while `word` holds `value`. The waits are woken explicitly; the bound only keeps a
+// wake-up that went astray from holding the render for longer than a moment.
+void SleepWhile(std::atomic<uint32_t>& word, uint32_t value) {
+  static const timespec bound{0, 20'000'000};
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, &bound, nullptr, 0);
+}
+void WakeAll(std::atomic<uint32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// A sleeper that others wake: the waiter announces itself before it looks at its condition a last
+// time, the waker looks for it after changing the condition, so one of them always sees the other.
+struct TWakeable {
+  std::atomic<uint32_t> word{0};
+  std::atomic<bool> sleeping{false};
+
+  template <typename Done>
+  void SleepUntil(Done done) {
+    while (!done()) {
+      const uint32_t seen = word.load(std::memory_order_acquire);
+      sleeping.store(true, std::memory_order_seq_cst);
+      if (done()) break;
+      SleepWhile(word, seen);
+    }
+    sleeping.store(false, std::memory_order_relaxed);
+  }
+  void Wake() {
+    if (!sleeping.load(std::memory_order_seq_cst) || !sleeping.exchange(false, std::memory_order_seq_cst)) return;
+    word.fetch_add(1, std::memory_order_release);
+    WakeAll(word);
+  }
+};
+
+// A task or a follow-up: an exception ends it, never the thread.
+template <typename F>
+void RunReporting(F&& f) {
   try {
-    job(tid);
+    f();
   } catch (const std::exception& e) {
     DebugOut(std::string("TPlayNotesV2.Execute error ") + e.what());
     ReportThreadException(std::current_exception(), "TPlayNotesV2");
@@ -60,48 +115,257 @@ void RunReporting(TWorkerJob job, int tid) {
   }
 }
 
-// A job's share on the calling thread, under the workers' floating-point mode.
-void RunHereFlushed(TWorkerJob job, int tid) {
-#if defined(__SSE2__)
-  // The caller's own mode comes back however the job ends.
-  struct TRestoreMode {
-    const unsigned saved = _mm_getcsr();
-    ~TRestoreMode() { _mm_setcsr(saved); }
-  } restore;
-  _mm_setcsr(restore.saved | kFlushDenormalBits);
-#endif
-  job(tid);
-}
-
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
 
 }  // namespace
 
+// The hand-out of a piece's tasks. Each slot's claim word holds the generation (a piece or a
+// shared job), the number of tasks in the slot and the next one to take; threads take tasks by
+// adding one. A generation is over when all its tasks are done; what follows each slot's share
+// (then) is claimed by the slot's own thread or, when it took no part, by the caller.
+class TWorkerPool {
+ public:
+  enum class Kind { Render, Tasks };
+
+  void Reset(int slots);
+  int Slots() const { return slots_; }
+  int Active() const { return active_.load(std::memory_order_relaxed); }
+  void FixActive(int count) {
+    fixed_ = count;
+    Reset(slots_);
+  }
+  // The calling thread: hands out one generation, takes part as slot 0 and returns when it is done.
+  // A piece wakes the workers that sleep; shared jobs are taken by those awake.
+  void Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then);
+  // A worker thread's life (it starts while its slot is being made).
+  void WorkerLoop(TPlayNotesV2& self);
+  void WakeEveryone();
+
+ private:
+  static constexpr int kNextBits = 20, kCountBits = 20;
+  static constexpr uint64_t kFieldMask = (uint64_t{1} << kNextBits) - 1;
+  static constexpr uint32_t kGenMask = (1u << 24) - 1;
+  static uint64_t Word(uint32_t gen, uint64_t count) { return (uint64_t{gen} << (kNextBits + kCountBits)) | (count << kNextBits); }
+  static uint32_t GenOf(uint64_t w) { return static_cast<uint32_t>(w >> (kNextBits + kCountBits)); }
+  static uint32_t CountOf(uint64_t w) { return static_cast<uint32_t>((w >> kNextBits) & kFieldMask); }
+  static uint32_t NextOf(uint64_t w) { return static_cast<uint32_t>(w & kFieldMask); }
+  // A slot's follow-up state: the generation and pending, claimed or done.
+  static uint32_t Then(uint32_t gen, uint32_t state) { return (gen << 2) | state; }
+  static constexpr uint32_t kPending = 0, kClaimed = 1, kDone = 2;
+
+  struct alignas(64) TSlot {
+    std::atomic<uint64_t> claim{0};
+    std::atomic<uint32_t> then{0};
+    TWakeable wake;
+  };
+
+  // Takes tasks of generation g from every slot, its own first; then its own follow-up.
+  void Participate(int tid, uint32_t g);
+  void RunTask(int tid, int owner, uint32_t index);
+  void RunThen(int tid);
+  void Finished() { caller_.Wake(); }
+  // Wakes the sleeping slots taking part from `from` on: the first only, or (from a worker that
+  // woke for a piece) all.
+  void WakeSleepers(int from, bool all = false) {
+    const int active = std::min(Active(), slots_);
+    for (int t = from; t < active; ++t) {
+      if (!slot_[t].wake.sleeping.load(std::memory_order_seq_cst)) continue;
+      slot_[t].wake.Wake();
+      if (!all) return;
+    }
+  }
+  bool WaitForGeneration(TPlayNotesV2& self, uint32_t& seen);
+  void FollowAvailability();
+
+  int slots_ = 0;
+  std::array<TSlot, kMaxWorkers> slot_;
+  alignas(64) std::atomic<uint32_t> gen_{0};
+  alignas(64) std::atomic<uint32_t> done_{0};
+  TWakeable caller_;
+  std::atomic<int> active_{1};
+  int fixed_ = 0;
+  // The generation's job, written before its claim words are published.
+  Kind kind_ = Kind::Render;
+  TWorkerTask task_ = nullptr;
+  TWorkerJob then_ = nullptr;
+  std::unique_ptr<TProcessorAvailability> availability_;
+  std::chrono::steady_clock::time_point nextCount_{};
+  double available_ = 0;
+};
+
+namespace {
+TWorkerPool Pool;
+}  // namespace
+
+// After the pool, so that workers still running at process exit are ended while it exists.
+std::array<std::unique_ptr<TPlayNotesV2>, kMaxWorkers> Workers;
+
+void TWorkerPool::Reset(int slots) {
+  slots_ = slots;
+  available_ = slots;
+  active_ = fixed_ > 0 ? std::clamp(fixed_, 1, std::max(slots, 1)) : std::max(slots, 1);
+  availability_.reset();
+  if (slots > 1 && fixed_ == 0) availability_ = std::make_unique<TProcessorAvailability>();
+  nextCount_ = std::chrono::steady_clock::now() + kAvailabilityPeriod;
+}
+
+void TWorkerPool::FollowAvailability() {
+  if (!availability_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextCount_) return;
+  nextCount_ = now + kAvailabilityPeriod;
+  const double sample = availability_->Sample();
+  if (sample < 0) return;
+  // Smoothed over two periods; a processor more once 0.7 of it is free.
+  available_ = 0.5 * available_ + 0.5 * sample;
+  active_.store(std::clamp(static_cast<int>(std::floor(available_ + 0.3)), 1, slots_), std::memory_order_relaxed);
+}
+
+void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then) {
+  if (slots_ < 1) {
+    // Without workers the caller runs a shared job alone.
+    TFlushedHere flushed;
+    for (int i = 0; kind == Kind::Tasks && i < taskCount; ++i) RunReporting([&] { task(-1, i); });
+    return;
+  }
+  FollowAvailability();
+  kind_ = kind;
+  task_ = task;
+  then_ = then;
+  const uint32_t g = (gen_.load(std::memory_order_relaxed) + 1) & kGenMask;
+  uint32_t total = 0;
+  std::array<uint64_t, kMaxWorkers> counts{};
+  for (int s = 0; s < slots_; ++s) {
+    const size_t n = kind == Kind::Render ? Workers[s]->zNotes.size() : (s == 0 ? static_cast<size_t>(taskCount) : 0);
+    counts[s] = std::min<uint64_t>(n, kFieldMask);
+    total += static_cast<uint32_t>(counts[s]);
+  }
+  done_.store(0, std::memory_order_relaxed);
+  for (int s = 0; s < slots_; ++s) slot_[s].then.store(Then(g, then != nullptr ? kPending : kDone), std::memory_order_relaxed);
+  for (int s = 0; s < slots_; ++s) slot_[s].claim.store(Word(g, counts[s]), std::memory_order_release);
+  gen_.store(g, std::memory_order_seq_cst);
+  // The first sleeper is woken here and wakes the others: one system call on the caller's way.
+  if (kind == Kind::Render) WakeSleepers(1);
+
+  {
+    TFlushedHere flushed;
+    Participate(0, g);
+    const auto tasksDone = [&] { return done_.load(std::memory_order_acquire) >= total; };
+    const auto spinUntil = [](auto done) {
+      const auto until = std::chrono::steady_clock::now() + kTailSpin;
+      for (unsigned n = 1; !done(); ++n) {
+        CpuRelax();
+        if (n % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+      }
+      return true;
+    };
+    if (!spinUntil(tasksDone)) caller_.SleepUntil(tasksDone);
+    if (then == nullptr) return;
+    for (int s = 0; s < slots_; ++s) {
+      uint32_t expected = Then(g, kPending);
+      if (slot_[s].then.compare_exchange_strong(expected, Then(g, kClaimed), std::memory_order_acq_rel)) {
+        RunThen(s);
+        slot_[s].then.store(Then(g, kDone), std::memory_order_release);
+        continue;
+      }
+      const auto thenDone = [&] { return slot_[s].then.load(std::memory_order_acquire) == Then(g, kDone); };
+      if (!spinUntil(thenDone)) caller_.SleepUntil(thenDone);
+    }
+  }
+}
+
+void TWorkerPool::RunTask(int tid, int owner, uint32_t index) {
+  RunReporting([&] {
+    if (kind_ == Kind::Tasks) {
+      task_(tid, static_cast<int>(index));
+    } else if (Workers[tid]->RenderNote(*Workers[owner], index)) {
+      // An ended note left a gap in its list; the lists are packed after the piece.
+    }
+  });
+  done_.fetch_add(1, std::memory_order_acq_rel);
+  Finished();
+}
+
+void TWorkerPool::RunThen(int tid) {
+  RunReporting([&] { then_(tid); });
+}
+
+void TWorkerPool::Participate(int tid, uint32_t g) {
+  for (int k = 0; k < slots_; ++k) {
+    const int s = (tid + k) % slots_;
+    for (;;) {
+      const uint64_t w = slot_[s].claim.fetch_add(1, std::memory_order_acq_rel);
+      if (NextOf(w) >= CountOf(w)) break;
+      RunTask(tid, s, NextOf(w));
+      // A task of a newer generation: this one was over, the newer one's own pass follows.
+      if (GenOf(w) != g) return;
+    }
+  }
+  uint32_t expected = Then(g, kPending);
+  if (!slot_[tid].then.compare_exchange_strong(expected, Then(g, kClaimed), std::memory_order_acq_rel)) return;
+  RunThen(tid);
+  slot_[tid].then.store(Then(g, kDone), std::memory_order_release);
+  Finished();
+}
+
+bool TWorkerPool::WaitForGeneration(TPlayNotesV2& self, uint32_t& seen) {
+  const int tid = self.tid;
+  const auto quitting = [&] { return WorkersQuit.load(std::memory_order_acquire) || self.quit_.load(std::memory_order_acquire); };
+  // A generation to take part in: a new one, while this slot is among those taking part.
+  uint32_t next = seen;
+  const auto ready = [&] {
+    next = gen_.load(std::memory_order_seq_cst);
+    if (next == seen) return false;
+    if (tid < Active()) return true;
+    seen = next;  // not taking part: its notes are taken by the others
+    return false;
+  };
+  for (;;) {
+    if (quitting()) return false;
+    if (tid < Active()) {
+      const auto until = std::chrono::steady_clock::now() + kHandOverSpin;
+      for (unsigned n = 1;; ++n) {
+        if (ready()) {
+          seen = next;
+          return true;
+        }
+        CpuRelax();
+        if (n % 64 == 0 && (quitting() || std::chrono::steady_clock::now() >= until)) break;
+      }
+    }
+    slot_[tid].wake.SleepUntil([&] { return quitting() || ready(); });
+    // Woken for a piece: the others that sleep are woken from here.
+    if (!quitting() && gen_.load(std::memory_order_acquire) != seen && tid < Active()) WakeSleepers(1, true);
+  }
+}
+
+void TWorkerPool::WorkerLoop(TPlayNotesV2& self) {
+  uint32_t seen = gen_.load(std::memory_order_acquire);
+  while (WaitForGeneration(self, seen)) Participate(self.tid, seen);
+}
+
+void TWorkerPool::WakeEveryone() {
+  for (int s = 0; s < kMaxWorkers; ++s) {
+    slot_[s].wake.sleeping.store(true, std::memory_order_seq_cst);
+    slot_[s].wake.Wake();
+  }
+}
+
 TPlayNotesV2::TPlayNotesV2(int id) : tid(id) {
   Finished.reserve(1024);  // rarely grows while rendering
-  thread_ = std::thread([this] { Execute(); });
+  if (id > 0) thread_ = std::thread([this] { Execute(); });
 }
 
 TPlayNotesV2::~TPlayNotesV2() {
   if (!thread_.joinable()) return;
   quit_ = true;
-  WorkerStartEvents[tid].Set();
+  Pool.WakeEveryone();
   thread_.join();
 }
 
 void TPlayNotesV2::Execute() {
   FlushDenormals();
-  for (;;) {
-    WorkerStartEvents[tid].SpinWait(kHandOverSpin);
-    if (WorkersQuit || quit_) {
-      WorkerDoneEvents[tid].Set();
-      break;
-    }
-    if (CurrentJob != nullptr) RunReporting(CurrentJob, tid);
-    WorkerDoneEvents[tid].Set();
-    if (WorkersQuit || quit_) break;
-  }
-  zNotes.clear();
+  Pool.WorkerLoop(*this);
 }
 
 uint32_t TPlayNotesV2::TakeWrittenChannels() { return std::exchange(writtenChannels_, 0); }
@@ -134,7 +398,7 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
     StartPortamento(*event, v);
     v.WModEnvIx = v.WVolEnvIx = 0;
     v.WModEnv.Envelope = 0;
-    v.WVolEnv.CountStep = v.WVolEnv.AttackStep;
+    v.WVolEnv.CountStep = 0;
     v.WTuneFactor = tune;
     v.WBendFactor = v.WFineModFactor = 1;
     v.WFilterFc = v.WFilterFc0;
@@ -157,41 +421,26 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
 }
 
 void TPlayNotesV2::RenderNotes() {
-  next_ = 0;
-  if (RenderFrom(*this)) PackNotes();
+  bool ended = false;
+  for (size_t k = 0; k < zNotes.size(); ++k) ended = RenderNote(*this, k) || ended;
+  if (ended) PackNotes();
 }
 
-bool TPlayNotesV2::RenderFrom(TPlayNotesV2& owner) {
+bool TPlayNotesV2::RenderNote(TPlayNotesV2& owner, size_t k) {
+  PTrackDataRec& e = owner.zNotes[k];
+  if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) return false;
   const int start = std::min<int>(PieceStart, kBlockFrames);
   const int end = std::clamp<int>(PieceEnd, start, kBlockFrames);
-  const size_t count = owner.zNotes.size();
-  bool ended = false;
-  for (size_t k; (k = owner.next_.fetch_add(1, std::memory_order_relaxed)) < count;) {
-    PTrackDataRec& e = owner.zNotes[k];
-    if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
-    const int ch = e->Chnl;
-    writtenChannels_ |= 1u << ch;
-    if (RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) {
-      // Counted and unlisted first: should the hand-over below throw, the note is not left
-      // sounding in the strip's count nor listed without voices.
-      PTrackDataRec finished = e;
-      e = nullptr;
-      ended = true;
-      NoteEndedOn(ch);
-      Finished.push_back(finished);
-    }
-  }
-  return ended;
-}
-
-void TPlayNotesV2::RenderShare(int workers) {
-  // Own notes first, then whatever the others have not claimed yet: the round-robin hand-out of
-  // notes takes no account of their voices or lengths, and a piece lasts as long as its slowest
-  // worker.
-  for (int k = 0; k < workers; ++k) {
-    TPlayNotesV2* owner = Workers[(tid + k) % workers].get();
-    if (owner != nullptr) RenderFrom(*owner);
-  }
+  const int ch = e->Chnl;
+  writtenChannels_ |= 1u << ch;
+  if (!RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) return false;
+  // Counted and unlisted first: should the hand-over below throw, the note is not left sounding in
+  // the strip's count nor listed without voices.
+  PTrackDataRec finished = e;
+  e = nullptr;
+  NoteEndedOn(ch);
+  Finished.push_back(finished);
+  return true;
 }
 
 void UpdateVoiceGains(TNoteData& nd) {
@@ -229,55 +478,37 @@ void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v) {
 void CreateWorkers(int count) {
   EndWorkers();
   WorkersQuit = false;
-  for (int i = 0; i < kMaxWorkers; ++i) {
-    WorkerStartEvents[i].Reset();
-    WorkerDoneEvents[i].Reset();
-  }
   count = std::clamp(count, 1, kMaxWorkers);
+  Pool.Reset(count);
   for (int i = 0; i < count; ++i) Workers[i] = std::make_unique<TPlayNotesV2>(i);
 }
 
 void EndWorkers() {
-  WorkersQuit = true;
+  QuitWorkers();
   for (auto& w : Workers) w.reset();
-  for (int i = 0; i < kMaxWorkers; ++i) WorkerDoneEvents[i].Reset();
+  Pool.Reset(0);
   WorkersQuit = false;
 }
 
-int WorkerCount() {
-  return static_cast<int>(std::count_if(Workers.begin(), Workers.end(), [](const auto& w) { return w != nullptr; }));
+void QuitWorkers() {
+  WorkersQuit = true;
+  Pool.WakeEveryone();
 }
 
-void RunOnWorkers(TWorkerJob job) {
-  const int count = WorkerCount();
-  CurrentJob = job;
-  for (int i = 1; i < count; ++i) WorkerStartEvents[i].Set();
-  const auto waitAll = [count] {
-    for (int i = 1; i < count; ++i) WorkerDoneEvents[i].SpinWait(kHandOverSpin);
-  };
-  try {
-    RunHereFlushed(job, count > 0 ? 0 : -1);
-  } catch (...) {
-    waitAll();  // nothing may change under a running worker, not even on the way out
-    throw;
-  }
-  waitAll();
-}
+int WorkerCount() { return Pool.Slots(); }
+
+int ActiveWorkerCount() { return std::max(1, std::min(Pool.Active(), Pool.Slots())); }
+
+void FixActiveWorkers(int count) { Pool.FixActive(std::max(count, 0)); }
+
+void RunTasks(int count, TWorkerTask task) { Pool.Run(TWorkerPool::Kind::Tasks, count, task, nullptr); }
 
 void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
   PieceStart = start;
   PieceEnd = end;
   const int count = WorkerCount();
   if (count == 0) return;
-  SharingWorkers = count;
-  for (int i = 0; i < count; ++i) Workers[i]->next_ = 0;
-  PieceThen = then;
-  RunOnWorkers(
-      [](int tid) {
-        // A failed render still hands on what it rendered.
-        RunReporting([](int t) { Workers[t]->RenderShare(SharingWorkers); }, tid);
-        if (PieceThen != nullptr) PieceThen(tid);
-      });
+  Pool.Run(TWorkerPool::Kind::Render, 0, nullptr, then);
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   for (int i = 0; i < count; ++i) Workers[i]->PackNotes();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The synthesis workers: each owns a list of sounding notes and renders every voice of them into
-// its own 16 per-channel stereo buffers, one piece of a block at a time, between its start and done
-// events. The sequencer changes lists and voices only while every worker waits.
+// The synthesis workers: each worker slot owns a list of sounding notes and 16 per-channel stereo
+// buffers. A piece of a block is handed out as tasks, one per note: whichever thread is running
+// takes the next note not yet taken (its own slot's first) and renders it into its own buffers, so
+// a worker that has lost its processor holds up nothing but the note it is rendering. The calling
+// thread works as slot 0. The sequencer changes lists and voices only between pieces.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "common/records.h"
-#include "platform/sync_event.h"
 #include "synth/engine_state.h"
 #include "synth/synth_tables.h"
 #include "synth/voice_records.h"
@@ -21,18 +22,18 @@ using TOutBufferArr = std::array<TStdSingleOutBuffer, kMidiChannels>;
 
 class TPlayNotesV2 {
  public:
-  explicit TPlayNotesV2(int id);  // starts the thread
+  explicit TPlayNotesV2(int id);  // slots above 0 start their thread
   ~TPlayNotesV2();                // asks the thread to quit when it still runs, then joins it
   TPlayNotesV2(const TPlayNotesV2&) = delete;
   TPlayNotesV2& operator=(const TPlayNotesV2&) = delete;
 
-  // Starts a note whose voices are built; called while the worker is idle.
+  // Starts a note whose voices are built; called while no piece is rendered.
   void AddNewNote(PTrackDataRec event);
   // Renders frames PieceStart..PieceEnd-1 of every note in the list, on the calling thread.
   void RenderNotes();
   void PackNotes();
-  // The channels whose buffers this worker has rendered into since the last call (a channel not
-  // named holds silence); called on the worker's own thread or while it waits.
+  // The channels whose buffers this slot has rendered into since the last call (a channel not
+  // named holds silence); called by whoever hands this slot's buffers on.
   uint32_t TakeWrittenChannels();
 
   const int tid;
@@ -41,40 +42,44 @@ class TPlayNotesV2 {
   TOutBufferArr chnlBufL{}, chnlBufR{};
 
  private:
+  friend class TWorkerPool;
   void Execute();
-  // Renders the notes of owner's list that no worker has claimed yet; true when one ended.
-  bool RenderFrom(TPlayNotesV2& owner);
-  // A worker's share of a piece: its own notes, then those the other workers have not reached.
-  void RenderShare(int workers);
-  friend void RenderPieceOnWorkers(uint16_t start, uint16_t end, void (*then)(int));
+  // Renders note k of `owner`'s list into this slot's buffers; true when the note ended.
+  bool RenderNote(TPlayNotesV2& owner, size_t k);
   uint32_t writtenChannels_ = ~0u;
-  alignas(64) std::atomic<size_t> next_{0};  // the next unclaimed note of zNotes in this piece
   std::atomic<bool> quit_{false};  // this worker alone ends (its owner is destroyed)
   std::thread thread_;
 };
 
 extern std::array<std::unique_ptr<TPlayNotesV2>, kMaxWorkers> Workers;
-extern std::array<SyncEvent, kMaxWorkers> WorkerStartEvents;
-extern std::array<SyncEvent, kMaxWorkers> WorkerDoneEvents;
 extern std::atomic<bool> WorkersQuit;
 extern uint16_t PieceStart, PieceEnd;
 extern float VoiceEndLevel;
 extern int VoiceCount;
 
-// Creates `count` workers (1..8), or ends them all: quit flag, start events, join.
+// Creates `count` worker slots (1..8; slot 0 is the calling thread), or ends them all.
 void CreateWorkers(int count);
 void EndWorkers();
+// The worker threads leave their loops (the end of a run); EndWorkers joins them.
+void QuitWorkers();
 int WorkerCount();
-// Work shared by the workers: job(tid) runs once for every worker and returns when all are done.
-// The calling thread runs worker 0's share itself (with no workers, job(-1)) while that worker
-// sleeps: the caller would only wait otherwise, and one thread more than there are cores turns
-// the waits for each other into lost time slices. Jobs run with denormals flushed on every
-// thread, so a result never depends on which thread ran it.
+// The slots that take part in the pieces now (1..WorkerCount()): as many as there are processors
+// this process can get, measured while it renders. The rest sleep; their notes are taken by the
+// others.
+int ActiveWorkerCount();
+// Fixes the number of slots taking part (0: follow the processors again); for tests and benchmarks.
+void FixActiveWorkers(int count);
+
+// Work shared by the running threads: task(tid, i) runs once for every i in 0..count-1, on slot
+// `tid`'s thread, and RunTasks returns when all are done. Tasks run with denormals flushed on
+// every thread, so a result never depends on which thread ran it; an exception ends its task.
+using TWorkerTask = void (*)(int tid, int index);
+void RunTasks(int count, TWorkerTask task);
+// What follows a slot's share of a piece: then(tid) runs once for every slot, on the slot's own
+// thread as soon as it has no more of the piece to take, or on the caller's for a slot that took
+// no part.
 using TWorkerJob = void (*)(int tid);
-void RunOnWorkers(TWorkerJob job);
-// Renders one piece on every worker and waits until all are done. With `then`, each worker runs
-// it as soon as its own share of the piece is rendered, while the others may still render: a
-// block's mixing starts without another round of wake-ups.
+// Renders one piece of every slot's notes and waits until all are done.
 void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then = nullptr);
 // Zeroes every worker's channel buffers.
 void ClearWorkerBuffers();
@@ -85,7 +90,7 @@ void CountActiveVoices();
 void FreeAllWorkerNotes();
 class TNoteStore;
 // Hands the records of the notes that ended on the workers back to the song's store (between
-// pieces, while the workers wait); those notes' ND become null.
+// pieces); those notes' ND become null.
 void RecycleFinishedNotes(TNoteStore& store);
 
 // Every sounding note (in a list, ND set, dWTRz above 0) of a channel (255: of all channels).

@@ -206,8 +206,7 @@ class CrashReportTest : public QObject {
     TCrashDialogs dialogs;
     DebugCapture debug;
     HandleException(std::make_exception_ptr(std::runtime_error("made, not thrown")), "test");
-    QTest::qWait(50);
-    QVERIFY(dialogs.Reports.empty());
+    QVERIFY(HoldsWhilePumping([&] { return dialogs.Reports.empty(); }, 200));
     QVERIFY(debug.Contains("No stack recorded for the exception std::runtime_error: made, not thrown"));
   }
 
@@ -246,8 +245,7 @@ class CrashReportTest : public QObject {
       for (int i = 0; i < 3; ++i) RunThreadBody("TPlayNotesV2", ThrowFromTheFollowerStart);
     }).join();
     QVERIFY(WaitFor([&] { return !dialogs.Reports.empty(); }));
-    QTest::qWait(100);
-    QCOMPARE(dialogs.Reports.size(), size_t(1));
+    QVERIFY(HoldsWhilePumping([&] { return dialogs.Reports.size() == 1; }, 300));
     QVERIFY(dialogs.Reports[0].contains("Thread: TPlayNotesV2 (ID "));
   }
 

@@ -2,6 +2,7 @@
 // that is current, a bad sample and a failed install.
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/main_window.h"
@@ -69,7 +70,7 @@ class SampleCacheWindowTest : public QObject {
     TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
     QVERIFY(sawBuild);
     QVERIFY(SF2Files.Find(file.string()) != nullptr);
-    QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2);
+    QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2 + sf->SampleCacheTrailer().size());
     QVERIFY(!t.w.WaitPopup->isVisible());
     QVERIFY(t.w.btnExit->isEnabled());
     QVERIFY(t.w.ExtractingSF2Riff == nullptr);
@@ -89,7 +90,11 @@ class SampleCacheWindowTest : public QObject {
     AnswerNextBox("btnOK", &seen);
     TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
     QCOMPARE(seen, QString::fromStdString(file.string()) + " is not of correct format. Not decompressed.");
-    QVERIFY(fs::file_size(sf->CacheFile) == 2u * 300 * 2);
+    // The two good samples, the bad one as silence, the trailer.
+    QVERIFY(fs::file_size(sf->CacheFile) == 3u * 300 * 2 + sf->SampleCacheTrailer().size());
+    QVERIFY(sf->GetRSampleDataWav(2));
+    const int16_t* wave = sf->AllSamples[2].Wave.load();
+    QVERIFY(std::all_of(wave, wave + 300, [](int16_t v) { return v == 0; }));
     QVERIFY(t.w.btnExit->isEnabled() && t.w.layTop->isEnabled());
   }
 

@@ -66,7 +66,8 @@ class TransportTest : public QObject {
     // Pause holds the position; resume goes on.
     p.w.PlayPause->trigger();
     QVERIFY(Paused);
-    QTest::qWait(100);  // a poll that was under way when the pause came may still end
+    // A poll that was under way when the pause came may still end: wait until the position stays.
+    QVERIFY(WaitUntilSettled([&] { return p.Tick(); }));
     const int held = p.Tick();
     QVERIFY(HoldsFor([&] { return p.Tick() == held; }, std::chrono::milliseconds(300)));
     p.w.PlayPause->trigger();
@@ -114,7 +115,7 @@ class TransportTest : public QObject {
     p.w.btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
     p.w.PlayPauseExecute();  // the follower holds: nothing more comes
-    QTest::qWait(50);
+    QVERIFY(WaitUntilSettled([] { return static_cast<int64_t>(VolLevelQueue.Size()); }));
     VolLevelQueue.Clear();
     TVolLevel a, b;
     a.Vol_L = 20000;

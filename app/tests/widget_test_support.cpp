@@ -7,9 +7,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/application.h"
 #include "app/info_form.h"
+#include "app/main_window.h"
+#include "synth/render_host.h"
+#include "synth/sequencer.h"
 #include "common/app_state.h"
 #include "platform/folders.h"
 #include "soundfont/tests/sf2_builder.h"
@@ -61,20 +65,85 @@ void WriteFixtureSong(const std::filesystem::path& path) {
   WriteWholeFile(path, smf.Bytes());
 }
 
+void WriteLoopedSoundFont(const std::filesystem::path& path) {
+  Sf2Builder b = Sf2Builder::Simple(2000);
+  auto& gens = b.insts[0].zones[0].gens;
+  gens.insert(gens.end() - 1, {54, 1});  // loop continuously; the sample generator stays last
+  WriteWholeFile(path, b.Build());
+}
+
+void WriteThreeNoteSong(const std::filesystem::path& path, int beats) {
+  SmfBuilder smf(1, 96);
+  auto& t = smf.Track();
+  t.Tempo(0, 500000);
+  for (int i = 0; i < 3; ++i) t.NoteOn(0, 0, 60 + 4 * i, 110).NoteOff(96 * beats, 0, 60 + 4 * i);
+  WriteWholeFile(path, smf.Bytes());
+}
+
+void StartWithViews(TfSVMainWin2& window) {
+  window.FormCreate();
+  window.CreateForms();
+  window.show();
+  window.MainTimer1Timer();  // the deferred start: VST host, start song or stored master effects
+}
+
+std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file) {
+  window.Views.FillRenderOptions = [file](TRenderOptions& o, bool) {
+    o.OutFileName = file.string();
+    o.OutFileChosen = true;
+  };
+  window.btnPlayClick(true);
+  if (!WaitFor([&] { return window.Render() == nullptr && !Playing; }, 60000)) return {};
+  const std::string bytes = ReadWholeFile(file);
+  std::vector<int16_t> pcm(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+  if (!pcm.empty()) std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);
+  return pcm;
+}
+
+int PeakOf(const std::vector<int16_t>& pcm) {
+  int peak = 0;
+  for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak;
+}
+
 void TFakeVersionCheck::FetchLatestVersionInfo() {
   ++Fetches;
   sv::Offline = Offline;
 }
+
+namespace {
+QString TakeAnswer(std::vector<QString>& answers) {
+  if (answers.empty()) return QString();
+  QString answer = answers.front();
+  answers.erase(answers.begin());
+  return answer;
+}
+}  // namespace
 
 TMainWindowEnv TFakeEnv::Make() {
   TMainWindowEnv env;
   env.Arguments = Arguments;
   env.OpenDialog = [this](const TOpenDialogRequest& r) {
     OpenRequests.push_back(r);
-    if (OpenAnswers.empty()) return QString();
-    QString answer = OpenAnswers.front();
-    OpenAnswers.erase(OpenAnswers.begin());
-    return answer;
+    return TakeAnswer(OpenAnswers);
+  };
+  env.SaveDialog = [this](const TOpenDialogRequest& r) {
+    SaveRequests.push_back(r);
+    return TakeAnswer(SaveAnswers);
+  };
+  env.FolderDialog = [this](const QString&, const QString& start) {
+    FolderRequests.push_back(start);
+    return TakeAnswer(FolderAnswers);
+  };
+  env.RunSaveMidi = [this](TfSaveMidi& dialog) {
+    ++SaveMidiShown;
+    return SaveMidiAnswer ? SaveMidiAnswer(dialog) : 2;
+  };
+  env.DeviceLists.MidiIn = [this] { return MidiInPorts; };
+  env.DeviceLists.WaveOut = [this] { return WaveOutNames; };
+  env.DeviceLists.Wasapi = [this] { return WasapiNames; };
+  env.MoveFile = [this](const std::string& from, const std::string& to) {
+    return MoveFile ? MoveFile(from, to) : MoveFileAcrossFolders(from, to);
   };
   env.Version = Version;
   for (int f = 1; f < 5; ++f) env.EncoderLoaders[f] = [this, f](const std::string&) { return Encoders[f]; };
@@ -122,6 +191,24 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     QTest::qSleep(5);
   }
   return true;
+}
+
+bool HoldsWhilePumping(const std::function<bool()>& condition, int windowMs) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < windowMs) {
+    if (!condition()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTest::qSleep(2);
+  }
+  return condition();
+}
+
+bool WaitUntilSettled(const std::function<int64_t()>& value, int settleMs) {
+  return WaitFor([&] {
+    const int64_t seen = value();
+    return HoldsWhilePumping([&] { return value() == seen; }, settleMs);
+  });
 }
 
 void AnswerNextBox(const char* button, QString* seen) {

@@ -16,6 +16,10 @@
 
 class QWidget;
 
+namespace sv {
+class TfSVMainWin2;
+}
+
 namespace sv::test {
 
 // HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR in a temporary folder
@@ -42,6 +46,10 @@ void WritePackedFixtureSoundFont(const std::filesystem::path& path, const std::s
 void WriteBrokenSoundFont(const std::filesystem::path& path);
 // A short type 1 MIDI song with a few notes.
 void WriteFixtureSong(const std::filesystem::path& path);
+// A standard SoundFont whose one sample loops: a held note sounds as long as it is held.
+void WriteLoopedSoundFont(const std::filesystem::path& path);
+// Three notes one after another on channel 1 at 120 BPM, each of `beats` beats.
+void WriteThreeNoteSong(const std::filesystem::path& path, int beats = 1);
 
 // Records what the main window asked of the version site.
 struct TFakeVersionCheck : IVersionCheck {
@@ -76,6 +84,18 @@ struct TFakeEnv {
   QStringList Arguments;
   std::vector<QString> OpenAnswers;  // answers of the open dialog in turn; "" cancels
   std::vector<TOpenDialogRequest> OpenRequests;
+  std::vector<QString> SaveAnswers;  // the save dialog's, likewise
+  std::vector<TOpenDialogRequest> SaveRequests;
+  std::vector<QString> FolderAnswers;  // the folder dialog's, likewise
+  std::vector<QString> FolderRequests;  // the start folders asked
+  // Answers the MIDI save options (the window as prepared); unset: "Cancel".
+  std::function<int(TfSaveMidi&)> SaveMidiAnswer;
+  int SaveMidiShown = 0;
+  // The options' device lists (no WASAPI endpoints unless set), and cache-file moves.
+  std::vector<std::string> MidiInPorts;
+  std::vector<std::string> WaveOutNames{"System default", "Card A"};
+  std::vector<std::string> WasapiNames;
+  std::function<bool(const std::string& from, const std::string& to)> MoveFile;  // unset: the real move
   std::shared_ptr<TFakeVersionCheck> Version = std::make_shared<TFakeVersionCheck>();
   std::array<bool, 5> Encoders{true, true, true, true, true};
   bool Shift = false;
@@ -97,6 +117,20 @@ std::filesystem::path SharedMidi(const std::string& name);
 void AnswerNextBox(const char* button, QString* seen = nullptr);
 // Waits until the condition holds, pumping events; false after the deadline.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Whether the condition stays true for windowMs while events are delivered: for checks that
+// something does not happen.
+bool HoldsWhilePumping(const std::function<bool()>& condition, int windowMs);
+// Waits until value() stays the same for settleMs (a thread that was told to hold has stopped
+// changing it); false when it never settles within seconds.
+bool WaitUntilSettled(const std::function<int64_t()>& value, int settleMs = 100);
+
+// The main window created with its views, shown, its deferred start done.
+void StartWithViews(TfSVMainWin2& window);
+// The loaded song rendered to that WAV file through the sequencer's file output (the main
+// window's "play to file"); the file's samples, none when the run did not end in time.
+std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file);
+// The largest magnitude of the samples.
+int PeakOf(const std::vector<int16_t>& pcm);
 
 // Saves the widget's picture as build/screens/<name>.png.
 void SaveScreen(QWidget* widget, const QString& name);

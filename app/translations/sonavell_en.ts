@@ -599,6 +599,566 @@
         <source>Date Modified</source>
         <translation>Date Modified</translation>
     </message>
+    <message id="TfSVMainWin2.laVBR">
+        <source>VBR Quality preset:</source>
+        <translation>VBR Quality preset:</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Low">
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Normal">
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.Medium">
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.High">
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message id="TfSVMainWin2.cbVBRQuality.VeryHigh">
+        <source>Very high</source>
+        <translation>Very high</translation>
+    </message>
+    <message id="TfSVMainWin2.cbNotVBR">
+        <source>Not VBR but Bitrate:</source>
+        <translation>Not VBR but Bitrate:</translation>
+    </message>
+    <message id="TfSVMainWin2.rbInMidiFolder">
+        <source>The same folders as the source file (source name -&gt; file name)</source>
+        <translation>The same folders as the source file (source name -&gt; file name)</translation>
+    </message>
+    <message id="TfSVMainWin2.rbInFolder">
+        <source>In the folder:</source>
+        <translation>In the folder:</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFolder">
+        <source>Choose folder and file name</source>
+        <translation>Choose folder and file name</translation>
+    </message>
+    <message id="TfSVMainWin2.cbSaveChannels">
+        <source>Save audio for each MIDI channel separately</source>
+        <translation>Save audio for each MIDI channel separately</translation>
+    </message>
+    <message id="TfSVMainWin2.cbMaximize">
+        <source>Maximize volume level</source>
+        <translation>Maximize volume level</translation>
+    </message>
+    <message id="TfSVMainWin2.laMaxLevel">
+        <source> dB level (0 = max)</source>
+        <translation> dB level (0 = max)</translation>
+    </message>
+    <message id="TfSVMainWin2.cbSaveLyrics">
+        <source>Save file with Karaoke lyrics</source>
+        <translation>Save file with Karaoke lyrics</translation>
+    </message>
+    <message id="TfSVMainWin2.gbSaveIn">
+        <source>Save In</source>
+        <translation>Save In</translation>
+    </message>
+    <message id="TfSVMainWin2.btnNewPlay">
+        <source>Save current file only</source>
+        <translation>Save current file only</translation>
+    </message>
+    <message id="TframeOptions.SystemDefault">
+        <source>System default</source>
+        <translation>System default</translation>
+    </message>
+    <message id="strlaItalian">
+        <source>Italian</source>
+        <translation>Italian</translation>
+    </message>
+    <message id="strlaSpanish">
+        <source>Spanish</source>
+        <translation>Spanish</translation>
+    </message>
+    <message id="strlaGerman">
+        <source>German</source>
+        <translation>German</translation>
+    </message>
+    <message id="laFrench">
+        <source>French</source>
+        <translation>French</translation>
+    </message>
+    <message id="strlaEnglish">
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message id="TfSVMainWin2.SaveMidiDialog">
+        <source>Save MIDI file (without Arrangement)</source>
+        <translation>Save MIDI file (without Arrangement)</translation>
+    </message>
+    <message id="TfSVMainWin2.SaveArr.Hint">
+        <source>Save Arrangement (*.svl)</source>
+        <translation>Save Arrangement (*.svl)</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSaveArr">
+        <source>Save Arr</source>
+        <translation>Save Arr</translation>
+    </message>
+    <message id="TfSVMainWin2.SaveArrAs.Hint">
+        <source>Save Arr As...</source>
+        <translation>Save Arr As...</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSaveMidi">
+        <source>Save MIDI file</source>
+        <translation>Save MIDI file</translation>
+    </message>
+    <message id="TfSVMainWin2.UnmuteAll.Hint">
+        <source>Enable all MIDI channels (except 4 if always muted) </source>
+        <translation>Enable all MIDI channels (except 4 if always muted) </translation>
+    </message>
+    <message id="strlaNormalScreen">
+        <source>Normal Screen</source>
+        <translation>Normal Screen</translation>
+    </message>
+    <message id="TframeOptions.MoveFiles">
+        <source>All SFVX files will now be moved to the new folder</source>
+        <translation>All SFVX files will now be moved to the new folder</translation>
+    </message>
+    <message id="TframeOptions.MoveFailed">
+        <source>Could not move all files</source>
+        <translation>Could not move all files</translation>
+    </message>
+    <message id="TfSVMainWin2.cbLoudness">
+        <source>Loudness</source>
+        <translation>Loudness</translation>
+    </message>
+    <message id="TfSVMainWin2.cbLoudness.Hint">
+        <source>"Loudness" acts as a smoothing function for sound peaks</source>
+        <translation>"Loudness" acts as a smoothing function for sound peaks</translation>
+    </message>
+    <message id="TfSVMainWin2.btnPan0.Hint">
+        <source>Press to reset</source>
+        <translation>Press to reset</translation>
+    </message>
+    <message id="TfSVMainWin2.btnPitchReset">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="TfSVMainWin2.laPitchCaption">
+        <source>Transpose</source>
+        <translation>Transpose</translation>
+    </message>
+    <message id="TfSVMainWin2.laTempoCaption">
+        <source>Tempo factor</source>
+        <translation>Tempo factor</translation>
+    </message>
+    <message id="TfSVMainWin2.btnFullScreen">
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
+    </message>
+    <message id="TfSVMainWin2.btnAbout">
+        <source>About Sonavell64</source>
+        <translation>About Sonavell64</translation>
+    </message>
+    <message id="TfSVMainWin2.btnHelp.Hint">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="TframeOptions.gbMIDIIn">
+        <source>Live playback (MIDI In)</source>
+        <translation>Live playback (MIDI In)</translation>
+    </message>
+    <message id="TframeOptions.cbWASAP1">
+        <source>Use WASAPI audio output</source>
+        <translation>Use WASAPI audio output</translation>
+    </message>
+    <message id="TframeOptions.Label2">
+        <source>Select MIDI input port</source>
+        <translation>Select MIDI input port</translation>
+    </message>
+    <message id="TframeOptions.cbMidiInChnl1">
+        <source>Use MIDI channel 1 only</source>
+        <translation>Use MIDI channel 1 only</translation>
+    </message>
+    <message id="TframeOptions.cbTrayIcon">
+        <source>Minimize to Windows' notification area</source>
+        <translation>Minimize to Windows' notification area</translation>
+    </message>
+    <message id="TframeOptions.cbStartAtLoad">
+        <source>Start Live playback at program start-up</source>
+        <translation>Start Live playback at program start-up</translation>
+    </message>
+    <message id="TframeOptions.gbChannelOptions">
+        <source>Channel Options</source>
+        <translation>Channel Options</translation>
+    </message>
+    <message id="TframeOptions.btnPlayAll">
+        <source>Unmute all channels</source>
+        <translation>Unmute all channels</translation>
+    </message>
+    <message id="TframeOptions.cbCC91Reverb">
+        <source>Allow MIDI CC#91 to set Reverb</source>
+        <translation>Allow MIDI CC#91 to set Reverb</translation>
+    </message>
+    <message id="TframeOptions.cbCC93Chorus">
+        <source>Allow MIDI CC#93 to set Chorus</source>
+        <translation>Allow MIDI CC#93 to set Chorus</translation>
+    </message>
+    <message id="TframeOptions.cbChnl4Muted">
+        <source>Keep MIDI Channel 4 muted</source>
+        <translation>Keep MIDI Channel 4 muted</translation>
+    </message>
+    <message id="TframeOptions.gbMIDIPlayback">
+        <source>MIDI/MP3 Playback</source>
+        <translation>MIDI/MP3 Playback</translation>
+    </message>
+    <message id="TframeOptions.cbSkipSilenceStart">
+        <source>Skip initial silence (also when creating an audio file)</source>
+        <translation>Skip initial silence (also when creating an audio file)</translation>
+    </message>
+    <message id="TframeOptions.Label1">
+        <source>Fade in (sec)</source>
+        <translation>Fade in (sec)</translation>
+    </message>
+    <message id="TframeOptions.Label3">
+        <source>Fade out (sec)</source>
+        <translation>Fade out (sec)</translation>
+    </message>
+    <message id="TframeOptions.gbStdOutPort">
+        <source>Select standard audio out port</source>
+        <translation>Select standard audio out port</translation>
+    </message>
+    <message id="TframeOptions.btnTestPlayback">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="TframeOptions.gbSFVXFolder">
+        <source>Select folder for SFVX data</source>
+        <translation>Select folder for SFVX data</translation>
+    </message>
+    <message id="TframeOptions.btnSelectFolder">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="strlaNoAudioDevice">
+        <source>There are no audio devices on this computer! Nothing to do.</source>
+        <translation>There are no audio devices on this computer! Nothing to do.</translation>
+    </message>
+    <message id="TframeOptions.Done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="TfSaveMidi.Caption">
+        <source>Save MIDI file</source>
+        <translation>Save MIDI file</translation>
+    </message>
+    <message id="TfSaveMidi.Label1">
+        <source>You have changed items that can be saved in the MIDI file. Choose what you want to do with these.</source>
+        <translation>You have changed items that can be saved in the MIDI file. Choose what you want to do with these.</translation>
+    </message>
+    <message id="TfSaveMidi.cbTranspose">
+        <source>Transpose notes?</source>
+        <translation>Transpose notes?</translation>
+    </message>
+    <message id="TfSaveMidi.cbVolume">
+        <source>Save changes to CC 7 Volume?</source>
+        <translation>Save changes to CC 7 Volume?</translation>
+    </message>
+    <message id="TfSaveMidi.cbPan">
+        <source>Save changes to CC 10 Pan</source>
+        <translation>Save changes to CC 10 Pan</translation>
+    </message>
+    <message id="TfSaveMidi.cbProgram">
+        <source>Save changes to MIDI Programs?</source>
+        <translation>Save changes to MIDI Programs?</translation>
+    </message>
+    <message id="TfSaveMidi.btnYes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="TfSaveMidi.btnNo">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message id="TfSaveMidi.btnCancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="TfSaveMidi.btnYesToAll">
+        <source>Yes to All</source>
+        <translation>Yes to All</translation>
+    </message>
+    <message id="TChnlEffectsForm.colCC">
+        <source>CC#</source>
+        <translation>CC#</translation>
+    </message>
+    <message id="TChnlEffectsForm.colName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TChnlEffectsForm.colValue">
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message id="TChnlEffectsForm.laPITCH">
+        <source>PITCH</source>
+        <translation>PITCH</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnResetPitch">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="TChnlEffectsForm.laVOLUME">
+        <source>VOLUME</source>
+        <translation>VOLUME</translation>
+    </message>
+    <message id="TChnlEffectsForm.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Close (ESC)</translation>
+    </message>
+    <message id="idCaption">
+        <source>Effects for MIDI channel</source>
+        <translation>Effects for MIDI channel</translation>
+    </message>
+    <message id="TFrameEffects.laGain">
+        <source>Pregain</source>
+        <translation>Pregain</translation>
+    </message>
+    <message id="TFrameEffects.laThreshold">
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+    <message id="TFrameEffects.laKnee">
+        <source>Knee width</source>
+        <translation>Knee width</translation>
+    </message>
+    <message id="TFrameEffects.laRatio">
+        <source>Ratio</source>
+        <translation>Ratio</translation>
+    </message>
+    <message id="TFrameEffects.laAttack">
+        <source>Attack</source>
+        <translation>Attack</translation>
+    </message>
+    <message id="TFrameEffects.laRelease">
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Mix">
+        <source>LFO1 Mix</source>
+        <translation>LFO1 Mix</translation>
+    </message>
+    <message id="TFrameEffects.laLFO1Fq">
+        <source>LFO1 Freq</source>
+        <translation>LFO1 Freq</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Mix">
+        <source>LFO2 Mix</source>
+        <translation>LFO2 Mix</translation>
+    </message>
+    <message id="TFrameEffects.laLFO2Fq">
+        <source>LFO2 Freq</source>
+        <translation>LFO2 Freq</translation>
+    </message>
+    <message id="TFrameEffects.laRevMix">
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message id="TFrameEffects.laBassLvl">
+        <source>Bass level</source>
+        <translation>Bass level</translation>
+    </message>
+    <message id="TFrameEffects.laMidLvl">
+        <source>Mid level</source>
+        <translation>Mid level</translation>
+    </message>
+    <message id="TFrameEffects.laTrebleLvl">
+        <source>Treble level</source>
+        <translation>Treble level</translation>
+    </message>
+    <message id="TFrameEffects.rReverb">
+        <source>Reverb</source>
+        <translation>Reverb</translation>
+    </message>
+    <message id="TFrameEffects.rChorus">
+        <source>Chorus</source>
+        <translation>Chorus</translation>
+    </message>
+    <message id="TFrameEffects.rCompressor">
+        <source>Compressor</source>
+        <translation>Compressor</translation>
+    </message>
+    <message id="TFrameEffects.rEqualizer">
+        <source>Equalizer</source>
+        <translation>Equalizer</translation>
+    </message>
+    <message id="TFrameEffects.cbEnabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="TFrameEffects.gbReverbPresets">
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message id="TFrameEffects.rbSubtleRV">
+        <source>Subtle</source>
+        <translation>Subtle</translation>
+    </message>
+    <message id="TFrameEffects.rbDarkRV">
+        <source>Dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message id="TFrameEffects.rbCupboardRV">
+        <source>Cupboard</source>
+        <translation>Cupboard</translation>
+    </message>
+    <message id="TFrameEffects.rbClubRV">
+        <source>Club</source>
+        <translation>Club</translation>
+    </message>
+    <message id="TFrameEffects.rbStadiumRV">
+        <source>Stadium</source>
+        <translation>Stadium</translation>
+    </message>
+    <message id="TFrameEffects.laSavedPresets">
+        <source>Saved Presets</source>
+        <translation>Saved Presets</translation>
+    </message>
+    <message id="TFrameEffects.btnAddPreset.Hint">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="TFrameEffects.btnDelPreset.Hint">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="TFrameEffects.btnSaveAsDefault">
+        <source>Save all effects as default</source>
+        <translation>Save all effects as default</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.Hint">
+        <source>Handle VST effects for the main output</source>
+        <translation>Handle VST effects for the main output</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects.HintChannel">
+        <source>Handle VST effects for the MIDI channel</source>
+        <translation>Handle VST effects for the MIDI channel</translation>
+    </message>
+    <message id="TFrameEffects.lbVSTPlugins.Hint">
+        <source>Double-click to edit</source>
+        <translation>Double-click to edit</translation>
+    </message>
+    <message id="TFrameEffects.btnAddOne">
+        <source>Add VST Effect</source>
+        <translation>Add VST Effect</translation>
+    </message>
+    <message id="TFrameEffects.btnRemove">
+        <source>Remove effect</source>
+        <translation>Remove effect</translation>
+    </message>
+    <message id="TFrameEffects.btnEditVST">
+        <source>Show/Hide Editor</source>
+        <translation>Show/Hide Editor</translation>
+    </message>
+    <message id="TFrameEffects.strAddPreset">
+        <source>Add %s preset</source>
+        <translation>Add %s preset</translation>
+    </message>
+    <message id="TFrameEffects.strPresetName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="TFrameEffects.strNewPreset">
+        <source>New preset</source>
+        <translation>New preset</translation>
+    </message>
+    <message id="TFrameEffects.strBadPresetName">
+        <source>"%s" cannot be a preset name. A name must not be empty, begin or end with a blank, begin with "[", ";" or "#", or hold "=" or a line break.</source>
+        <translation>"%s" cannot be a preset name. A name must not be empty, begin or end with a blank, begin with "[", ";" or "#", or hold "=" or a line break.</translation>
+    </message>
+    <message id="TFrameEffects.expVSTEffects">
+        <source>VST Effects (%d)</source>
+        <translation>VST Effects (%d)</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Caption">
+        <source>VST Plugin Editor</source>
+        <translation>VST Plugin Editor</translation>
+    </message>
+    <message id="TfVSTPluginEditor.Label1">
+        <source>Program</source>
+        <translation>Program</translation>
+    </message>
+    <message id="TfVSTPluginEditor.cbEnabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="TfVSTPluginEditor.btnClose.Hint">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="TfVSTPluginsForm.Caption">
+        <source>VST Plugins</source>
+        <translation>VST Plugins</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laFolders">
+        <source>VST plugin folders</source>
+        <translation>VST plugin folders</translation>
+    </message>
+    <message id="TfVSTPluginsForm.laPlugins">
+        <source>VST effects found</source>
+        <translation>VST effects found</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnFolders">
+        <source>Add VST folder</source>
+        <translation>Add VST folder</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnScan">
+        <source>Scan folder</source>
+        <translation>Scan folder</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnDropFolder">
+        <source>Remove folder</source>
+        <translation>Remove folder</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddOne">
+        <source>Add single file</source>
+        <translation>Add single file</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnRemove">
+        <source>Remove plugin</source>
+        <translation>Remove plugin</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnAddToBus">
+        <source>Add to "VST Effects"</source>
+        <translation>Add to "VST Effects"</translation>
+    </message>
+    <message id="TfVSTPluginsForm.btnClose">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strListed">
+        <source>%d plugins listed</source>
+        <translation>%d plugins listed</translation>
+    </message>
+    <message id="TfVSTPluginsForm.str32Bit">
+        <source>32 bit version</source>
+        <translation>32 bit version</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNoPlugin">
+        <source>no VST plugin library</source>
+        <translation>no VST plugin library</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strInstrument">
+        <source>VST instrument, not effect</source>
+        <translation>VST instrument, not effect</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strEffect">
+        <source>VST effect, not instrument</source>
+        <translation>VST effect, not instrument</translation>
+    </message>
+    <message id="TfVSTPluginsForm.strNotSuitable">
+        <source>Not a suitable plugin: </source>
+        <translation>Not a suitable plugin: </translation>
+    </message>
+    <message id="TfVSTPluginsForm.strCouldNotOpen">
+        <source>Could not open effect</source>
+        <translation>Could not open effect</translation>
+    </message>
     <message id="TfSVMainWin2.btnMenuSF2.Hint">
         <source>Choose the default SoundFont from the list</source>
         <translation>Choose the default SoundFont from the list</translation>

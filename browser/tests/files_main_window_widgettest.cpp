@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/main_window.h"
+#include "app/options_frame.h"
 #include "app/settings_store.h"
 #include "browser/tests/files_tab_fixtures.h"
 #include "common/app_state.h"
@@ -99,7 +100,7 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(tab->PlayLists, std::vector<std::string>{"list.plst"});
     QCOMPARE(tab->sgMidiFiles->SelectedRow(), 1);
     QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));
-    QVERIFY(t.w.cbAutoPlay->isChecked());
+    QVERIFY(t.w.Options->cbAutoPlay->isChecked());
     QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0 && !t.w.MainTimer1->isActive(); }));
     QCOMPARE(tab->Entries()[0].LengthCell, QString("0:01"));
 
@@ -156,7 +157,7 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(t.tab->btnAddFile->isEnabled());  // editing again after the list
 
     // With repeat-all the first song follows the last.
-    t.w.cbRepeatAll->setChecked(true);
+    t.w.Options->cbRepeatAll->setChecked(true);
     played.clear();
     t.tab->ExplGrid->SelectRow(2);
     t.tab->PlayFiles->trigger();

@@ -211,7 +211,8 @@ class KaraokePlayTest : public QObject {
     // The lyrics go into the file's ID3v2 tag: an empty one first.
     WriteWholeFile(mp3, std::string("ID3\x03\0\0\0\0\0\0", 10) + ReadWholeFile(mp3));
     const std::vector<TLyricsX> lyrics = {{"One ", 500}, {"two", 1500}, {"", 2500}, {"\nThree ", 3500}, {"four", 4500}};
-    QVERIFY(InsertSyncedLyrics(mp3.string(), lyrics, {{"C", 300}, {"G", 2000}}));
+    std::string error;
+    QVERIFY2(InsertSyncedLyrics(mp3.string(), lyrics, {{"C", 300}, {"G", 2000}}, error), error.c_str());
     p.fake.OpenAnswers.push_back(QString::fromStdString(mp3.string()));
     QTest::mouseClick(p.w.btnOpenMP3, Qt::LeftButton);
     QVERIFY(MP3Loaded);

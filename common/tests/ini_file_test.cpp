@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -129,6 +130,11 @@ TEST(IniFile, SavesAtomicallyAndLoadsBack) {
   EXPECT_FALSE(ini.LoadFromFile(path));
   EXPECT_TRUE(capture.Contains("Cannot open"));
   EXPECT_FALSE(ini.LoadFromFile(dir.Path().string()));  // a folder
+  EXPECT_NE(ini.LoadError().find("Is a directory"), std::string::npos) << ini.LoadError();
+  const auto fifo = dir / "fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ini.LoadFromFile(fifo.string()));  // refused at once, not waited on
+  EXPECT_NE(ini.LoadError().find("Not a regular file"), std::string::npos) << ini.LoadError();
   ASSERT_TRUE(ini.WriteString("Files", "Top folder", "/music"));
   ASSERT_TRUE(ini.SaveToFile(path));
 
@@ -161,6 +167,7 @@ TEST(IniFile, HostileInputStaysBounded) {
   EXPECT_FALSE(ini.LoadFromText(many));
   EXPECT_TRUE(ini.ReadSections().empty());
   EXPECT_TRUE(capture.Contains("sections"));
+  EXPECT_NE(ini.LoadError().find("sections"), std::string::npos);
 
   // A file larger than the limit is not read at all (sparse, so it costs no disk).
   test::TempDir dir;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/read_file.h"
 #include "libs/dekamp3/dekamp3_api.h"
 
 namespace {
@@ -75,11 +76,15 @@ class Growable {
 
 extern "C" __attribute__((visibility("default"))) void decode_file(const char* path, TDecodedMP3* result) {
   if (!path || !result || !InitOnce()) return;
+  // Opened here (without blocking, regular files only) and handed to the decoder, which never opens
+  // the path itself; the file outlives the handle.
+  sv::TReadFile file;
+  if (!file.Open(path)) return;
   int err = MPG123_OK;
   std::unique_ptr<mpg123_handle, HandleCloser> h(mpg123_new(nullptr, &err));
   if (!h) return;
   mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  if (!RestrictOutputFormat(h.get()) || mpg123_open(h.get(), path) != MPG123_OK) return;
+  if (!RestrictOutputFormat(h.get()) || mpg123_open_fd(h.get(), file.Descriptor()) != MPG123_OK) return;
 
   long rate = 0;
   int channels = 0, encoding = 0;

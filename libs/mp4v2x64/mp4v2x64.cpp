@@ -13,7 +13,9 @@
 //   MP4WriteSample -> one packet; its decoding time the sum of the earlier durations and its
 //     presentation time that plus the rendering offset (an offset on the first sample becomes the
 //     edit list that hides the encoder delay); the header is written before the first sample,
-//   MP4Close -> the trailer (the sample tables), then the file is closed.
+//   MP4Close -> the trailer (the sample tables), then the file is closed; when that fails, errno
+//     holds the reason.
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -46,11 +48,21 @@ struct TFile {
   bool failed = false;
   int64_t nextDts = 0;
 
-  ~TFile() {
-    if (fmt == nullptr) return;
-    if (headerWritten) av_write_trailer(fmt);
-    avio_closep(&fmt->pb);
+  ~TFile() { Close(); }
+
+  // Writes the trailer (the sample tables) and closes the file; 0, or the first error (AVERROR).
+  int Close() {
+    if (fmt == nullptr) return 0;
+    int err = headerWritten ? av_write_trailer(fmt) : 0;
+    if (fmt->pb != nullptr) {
+      avio_flush(fmt->pb);
+      if (err >= 0 && fmt->pb->error < 0) err = fmt->pb->error;
+    }
+    const int closed = avio_closep(&fmt->pb);
+    if (err >= 0) err = closed;
     avformat_free_context(fmt);
+    fmt = nullptr;
+    return err < 0 ? err : 0;
   }
 };
 
@@ -229,5 +241,9 @@ SV_EXPORT void MP4Close(MP4FileHandle h) {
   if (f == nullptr) return;
   // A file without samples still gets its header, so that it is a valid (empty) M4A file.
   if (f->stream != nullptr) WriteHeader(*f);
+  const int err = f->Close();
   std::erase_if(g_files, [f](const std::unique_ptr<TFile>& x) { return x.get() == f; });
+  // The call has no result: a file that could not be completed is told by errno (the caller then
+  // finds the file incomplete).
+  if (err < 0) errno = AVUNERROR(err);
 }

@@ -87,6 +87,7 @@ struct WmaFileWriter::State {
   AVIOContext* io = nullptr;
   bool begun = false;
   bool failed = false;
+  int error = 0;  // the errno of the first failure
 
   ~State() {
     if (io != nullptr) {
@@ -101,7 +102,7 @@ struct WmaFileWriter::State {
 
   static int WritePacket(void* opaque, uint8_t* data, int size) {
     auto* s = static_cast<State*>(opaque);
-    if (!s->file->Write(data, static_cast<size_t>(size))) return AVERROR(EIO);
+    if (!s->file->Write(data, static_cast<size_t>(size))) return AVERROR(s->file->ErrorNumber());
     s->fileSize = std::max(s->fileSize, s->file->Position());
     return size;
   }
@@ -112,13 +113,14 @@ struct WmaFileWriter::State {
     int64_t target = offset;
     if (whence == SEEK_CUR) target += static_cast<int64_t>(s->file->Position());
     if (whence == SEEK_END) target += static_cast<int64_t>(s->fileSize);
-    if (target < 0 || !s->file->Seek(static_cast<uint64_t>(target))) return AVERROR(EIO);
+    if (target < 0 || !s->file->Seek(static_cast<uint64_t>(target))) return AVERROR(target < 0 ? EINVAL : s->file->ErrorNumber());
     return target;
   }
 
   bool Fail(const char* what, int err) {
     DebugOutFmt("WMA: %s failed: %s", what, AvError(err).c_str());
     failed = true;
+    if (error == 0) error = AVUNERROR(err);
     return false;
   }
 
@@ -177,6 +179,7 @@ bool WmaFileWriter::Begin(const std::string& path) {
   s.file = std::make_unique<AtomicFileWriter>(path);
   if (!s.file->Open()) {
     s.failed = true;
+    s.error = s.file->ErrorNumber();
     return false;
   }
   if (const int err = avformat_alloc_output_context2(&s.muxer, nullptr, "asf", nullptr); err < 0)
@@ -243,7 +246,10 @@ bool WmaFileWriter::End() {
   avio_flush(s.io);
   if (s.io->error < 0) return s.Fail("writing", s.io->error);
   s.failed = !s.file->Commit();
+  if (s.failed) s.error = s.file->ErrorNumber();
   return !s.failed;
 }
+
+int WmaFileWriter::ErrorNumber() const { return s_->error; }
 
 }  // namespace sv::wma

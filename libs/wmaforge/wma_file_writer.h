@@ -40,6 +40,8 @@ class WmaFileWriter {
   bool End();
 
   bool begun() const;
+  // The errno of the first failure (0 when none, or when the reason was not the system's).
+  int ErrorNumber() const;
 
  private:
   struct State;

@@ -22,6 +22,8 @@ void StartWMA(int slot, const char16_t* fileName);
 void WriteWMA(int slot, unsigned frames);
 // Adds a string attribute to the header; only between InitWMA and StartWMA.
 bool SetTagWMA(int slot, const char16_t* name, const char16_t* value);
+// Completes the file and puts it in place; when that fails the file is left empty and errno holds
+// the reason where the system gave one.
 void CloseWMA(int slot);
 
 typedef bool (*InitWMA_fn)(int, int, int, uint8_t, void*);
@@ -32,4 +34,8 @@ typedef void (*CloseWMA_fn)(int);
 
 #ifdef __cplusplus
 }
+
+// The constant bit rates (kbit/s) InitWMA offers, highest first; each only where the encoder takes
+// it at the rate and channel count (none at or above the PCM's own bit rate).
+inline constexpr int kWmaConstantBitRatesKbps[] = {384, 320, 256, 192, 160, 128, 96, 80, 64, 48, 40, 32, 24};
 #endif

@@ -1,6 +1,7 @@
 // The five exports over 17 writer slots. The program drives all slots from one thread, one call at a
 // time, so the slots need no lock. No C++ exception leaves an export.
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <string>
@@ -113,8 +114,11 @@ __attribute__((visibility("default"))) void WriteWMA(int slot, unsigned frames) 
 __attribute__((visibility("default"))) void CloseWMA(int slot) {
   WriterSlot* s = SlotAt(slot);
   if (s == nullptr || !s->writer) return;
-  Guarded("CloseWMA", false, [&] { return s->writer->End(); });
+  const bool ok = Guarded("CloseWMA", false, [&] { return s->writer->End(); });
+  const int error = s->writer->ErrorNumber();
   s->writer.reset();
+  // The call has no result: a file that could not be completed stays empty, and errno says why.
+  if (!ok && error != 0) errno = error;
 }
 
 }  // extern "C"

@@ -4,12 +4,12 @@
 
 #include "common/rounding.h"
 #include "libs/wmaforge/wma_file_writer.h"
+#include "libs/wmaforge/wmaforge_api.h"
 
 namespace sv::wma {
 namespace {
 
 constexpr std::array<uint32_t, 7> kRates = {48000, 44100, 32000, 22050, 16000, 11025, 8000};
-constexpr std::array<int, 13> kBitRatesKbps = {384, 320, 256, 192, 160, 128, 96, 80, 64, 48, 40, 32, 24};
 
 // wmav2 has no quality mode: each level stands for a constant bit rate, the middle of the range
 // published for that level at 44.1 kHz stereo, scaled by the PCM rate at other rates and channels.
@@ -41,7 +41,7 @@ bool MakeFormat(uint32_t rate, uint16_t channels, int64_t bitRate, uint32_t avgB
 std::vector<CodecTable> Synthesise() {
   CodecTable table;
   CodecFormat format;
-  for (const int kbps : kBitRatesKbps)
+  for (const int kbps : kWmaConstantBitRatesKbps)
     for (const uint32_t rate : kRates)
       for (const uint16_t channels : {uint16_t{2}, uint16_t{1}})
         if (MakeFormat(rate, channels, int64_t{kbps} * 1000, 0, &format)) table.constantBitRate.push_back(format);

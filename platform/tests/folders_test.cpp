@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,8 +45,26 @@ TEST(Folders, DocumentsFolderReadsUserDirs) {
   ScopedEnv home("HOME", "/home/u");
   ScopedEnv config("XDG_CONFIG_HOME", dir.Path().string());
   EXPECT_EQ(DocumentsFolder(), "/home/u");
+  // A FIFO in its place is passed over, not waited on.
+  ASSERT_EQ(::mkfifo((dir / "user-dirs.dirs").c_str(), 0600), 0);
+  EXPECT_EQ(DocumentsFolder(), "/home/u");
+  std::filesystem::remove(dir / "user-dirs.dirs");
   test::WriteWholeFile(dir / "user-dirs.dirs", "# x\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
   EXPECT_EQ(DocumentsFolder(), "/home/u/Dokumente");
+}
+
+TEST(Folders, VstPluginsPathTakesVstPathThenTheHomeThenTheSystemFolder) {
+  test::TempDir dir;
+  ScopedEnv home("HOME", (dir / "home").string());
+  ScopedEnv vstPath("VST_PATH", "");
+  const std::string system = (dir / "system").string();
+  EXPECT_EQ(VSTPluginsPath(system), "");
+  std::filesystem::create_directories(system);
+  EXPECT_EQ(VSTPluginsPath(system), system);
+  std::filesystem::create_directories(dir / "home" / ".vst");
+  EXPECT_EQ(VSTPluginsPath(system), (dir / "home" / ".vst").string());
+  ScopedEnv set("VST_PATH", "/opt/vst:/usr/local/lib/vst");
+  EXPECT_EQ(VSTPluginsPath(system), "/opt/vst");
 }
 
 }  // namespace sv

@@ -234,7 +234,7 @@ TEST_F(Arrangement, AnUnwritableTargetIsReportedAndChangesNothing) {
   const std::string original = song.Filename;
   EXPECT_FALSE(song.SaveArr(settings, false, target));
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].first.rfind("Cannot write to file " + target + ". ", 0), 0u) << dialogs.shown[0].first;
+  EXPECT_EQ(dialogs.shown[0].first, "Cannot write to file " + target + ". No such file or directory");
   EXPECT_TRUE(dialogs.shown[0].second);
   EXPECT_EQ(song.Filename, original);
 }
@@ -350,9 +350,11 @@ TEST_F(Arrangement, AFileWithoutTracksOrPpqnIsRefused) {
     fresh.buses[0].loudness = 5;
     EXPECT_FALSE(s.ReadArr(fresh, path())) << text;
     EXPECT_EQ(fresh.buses[0].loudness, 5) << text;  // nothing applied
+    EXPECT_EQ(s.ReadError.rfind("Not an arrangement: [MainSet] gives ", 0), 0u) << s.ReadError;
   }
   TMidiIO s;
   EXPECT_FALSE(s.ReadArr(settings, (dir / "none.svl").string()));
+  EXPECT_NE(s.ReadError.find("No such file or directory"), std::string::npos) << s.ReadError;
 }
 
 // A record: When, Ctrl, Vel, Note, Chnl, Len, then the payload.

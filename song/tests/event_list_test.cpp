@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,27 @@ TEST(EventList, SongEndTwoSecondsAfterTheStop) {
     EXPECT_EQ(end->Chnl, 0);
     EXPECT_EQ(end->When - b.song.FullStopWhen, c.wantTicks);
   }
+}
+
+// Stray events days after the music (a hostile file whose last note off ends no note) never
+// sound: the list ends with the song end, in time order, and gets no beats out there.
+TEST(EventList, EventsAfterTheSongEndAreLeftOut) {
+  SongBuilder b;
+  b.NoteOn(1, 0, 6336);
+  b.Add(1, 6336, kNoteOff, 60);
+  b.Add(1, 6400, kController, 7, 100);              // within the two seconds: still walked
+  PTrackDataRec stray = b.Add(1, 0x0FFFFFFF, kNoteOff, 61);  // about 16 days at 120 bpm
+  b.song.BuildEventList();
+  const auto& list = b.song.MEvents.L;
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back()->Ctrl, kSongEnd);
+  EXPECT_EQ(list.back()->When, b.song.FullStopWhen + 384);
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](PTrackDataRec x, PTrackDataRec y) { return x->When < y->When; }));
+  EXPECT_EQ(std::count(list.begin(), list.end(), stray), 0);
+  EXPECT_EQ(std::count_if(list.begin(), list.end(), [](PTrackDataRec e) { return e->Ctrl == kController; }), 1);
+  EXPECT_LT(Beats(b.song).size(), 100u);
+  // The event stays in its track (a saved song keeps it).
+  EXPECT_EQ(b.song.TrackInfo[1].Data.back().get(), stray);
 }
 
 TEST(EventList, BuildingTwiceGivesTheSameList) {

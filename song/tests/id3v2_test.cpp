@@ -1,6 +1,7 @@
 #include "song/id3v2.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <sstream>
@@ -371,7 +372,11 @@ TEST(Id3v2, ReadingAgainForgetsThePreviousFile) {
 
   DebugCapture capture;
   EXPECT_FALSE(tag.ReadFromFile((dir / "missing.mp3").string()));
-  EXPECT_TRUE(capture.Contains("cannot open"));
+  EXPECT_TRUE(capture.Contains("No such file or directory"));
+  // A FIFO is refused at once, not waited on.
+  ASSERT_EQ(::mkfifo((dir / "fifo.mp3").c_str(), 0600), 0);
+  EXPECT_FALSE(tag.ReadFromFile((dir / "fifo.mp3").string()));
+  EXPECT_TRUE(capture.Contains("Not a regular file"));
 }
 
 TEST(Id3v2, DecodesEveryTextEncoding) {

@@ -66,6 +66,69 @@ TEST(MidiReader, PairsNotesFirstInFirstOut) {
   EXPECT_EQ(song.TrackInfo[1].MidiChnl, 0);
 }
 
+TEST(MidiReader, AllNotesOffAndAllSoundOffEndTheNotesStillOpenOnTheirChannel) {
+  SmfBuilder smf;
+  smf.Track()
+      .Program(0, 0, 1)
+      .NoteOn(0, 0, 60, 100)
+      .NoteOn(0, 0, 64, 100)
+      .NoteOn(10, 0, 64, 90)     // a second note of the key, open beside the first
+      .NoteOn(10, 0, 67, 90)
+      .NoteOff(10, 0, 67)        // closed by its own note off at 30
+      .Control(20, 0, 123, 0);   // all notes off at 50
+  smf.Track()
+      .Program(0, 1, 1)
+      .NoteOn(0, 1, 70, 100)
+      .Control(40, 1, 120, 0)    // all sound off at 40
+      .NoteOn(10, 1, 72, 100);   // never closed: discarded
+  TMidiIO song;
+  ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes()));
+  ASSERT_EQ(song.numMiditracks, 2);
+
+  const auto notes = Events(song, 1, kNoteOn);
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(notes[0]->NLength, 50);  // key 60, up to the controller
+  EXPECT_EQ(notes[1]->NLength, 50);  // both notes of key 64 end there, first in first out
+  EXPECT_EQ(notes[2]->NLength, 40);
+  EXPECT_EQ(notes[3]->NLength, 10);  // its own note off
+  // Each ended note has its note off at the controller, just before it, so playback releases it.
+  const auto all = Events(song, 1);
+  size_t controller = 0;
+  while (controller < all.size() && !(all[controller]->Ctrl == kController && all[controller]->Note == 123))
+    ++controller;
+  ASSERT_LT(controller, all.size());
+  ASSERT_GE(controller, 3u);
+  std::vector<int> offKeys;
+  for (size_t i = controller - 3; i < controller; ++i) {
+    EXPECT_EQ(all[i]->Ctrl, kNoteOff);
+    EXPECT_EQ(all[i]->When, 50);
+    EXPECT_EQ(all[i]->Chnl, 0);
+    offKeys.push_back(all[i]->Note);
+  }
+  EXPECT_EQ(offKeys, (std::vector<int>{60, 64, 64}));
+
+  const auto notes2 = Events(song, 2, kNoteOn);
+  ASSERT_EQ(notes2.size(), 1u);  // the note after the controller was never closed
+  EXPECT_EQ(notes2[0]->Note, 70);
+  EXPECT_EQ(notes2[0]->NLength, 40);
+  const auto offs2 = Events(song, 2, kNoteOff);
+  ASSERT_EQ(offs2.size(), 1u);
+  EXPECT_EQ(offs2[0]->When, 40);
+
+  // Format 0: a channel 1 note stays open across a channel 0 all-notes-off and ends at its own.
+  SmfBuilder mixed(0);
+  mixed.Track().NoteOn(0, 0, 60, 100).NoteOn(0, 1, 62, 100).Control(30, 0, 123, 0).NoteOff(20, 1, 62);
+  TMidiIO song0;
+  ASSERT_TRUE(ReadSmfBytes(song0, mixed.Bytes()));
+  int checked = 0;
+  for (int t = 1; t <= song0.numMiditracks; ++t)
+    for (const TrackDataRec* e : Events(song0, t, kNoteOn)) {
+      EXPECT_EQ(e->NLength, e->Note == 60 ? 30 : 50) << int{e->Note};
+      ++checked;
+    }
+  EXPECT_EQ(checked, 2);
+}
+
 TEST(MidiReader, RescalesDivisionsAbove1024) {
   SmfBuilder smf(1, 1920);
   smf.Track().NoteOn(960, 0, 60, 100).NoteOff(1, 0, 60).Control(3, 0, 7, 100);
@@ -472,9 +535,12 @@ TEST(MidiReader, LateEventsArePulledBackToThreeBarsAfterTheLastNoteOff) {
 TEST(MidiReader, RiffRmidWrapping) {
   SmfBuilder smf;
   smf.Track().NoteOn(0, 0, 60, 100).NoteOff(10, 0, 60);
-  TMidiIO song;
-  ASSERT_TRUE(ReadSmfBytes(song, smf.Rmid()));
-  EXPECT_EQ(Events(song, 1, kNoteOn).size(), 1u);
+  // Plain, and with an odd-sized LIST chunk (and its pad byte) before the data chunk.
+  for (const std::string& before : {std::string(), smf::RiffChunk("LIST", B("INFOICMT\x03\0\0\0abc"))}) {
+    TMidiIO song;
+    ASSERT_TRUE(ReadSmfBytes(song, smf.Rmid(before))) << song.ReadError;
+    EXPECT_EQ(Events(song, 1, kNoteOn).size(), 1u);
+  }
 
   std::string wrongForm = smf.Rmid();
   wrongForm.replace(8, 4, "WAVE");
@@ -482,9 +548,10 @@ TEST(MidiReader, RiffRmidWrapping) {
   DebugCapture debug;
   EXPECT_FALSE(ReadSmfBytes(other, wrongForm));
   EXPECT_EQ(debug.Last(), "Sonavell cannot currently read this file structure.");
+  EXPECT_EQ(other.ReadError, debug.Last());
 }
 
-TEST(MidiReader, HeaderFailures) {
+TEST(MidiReader, HeaderFailuresSayWhy) {
   auto header = [](int length, int format, int tracks) {
     std::string body = Bytes({format >> 8, format & 0xFF, tracks >> 8, tracks & 0xFF, 0, 96});
     body.resize(static_cast<size_t>(length), '\0');
@@ -493,14 +560,15 @@ TEST(MidiReader, HeaderFailures) {
   struct Case {
     std::string bytes;
     bool ok;
-    const char* message;  // the last debug line, nullptr for the opening line only
+    const char* message;  // the last debug line
   } const cases[] = {
-      {"RIFX....", false, "Not a valid MIDI file"},
-      {"", false, "Not a valid MIDI file"},
-      {header(7, 1, 1), false, nullptr},
+      {"RIFX....", false, "Not a valid MIDI file: no MIDI header (\"MThd\") at byte 0"},
+      {"", false, "Not a valid MIDI file: the file is shorter than a MIDI header"},
+      {header(5, 1, 1), false, "Not a valid MIDI file: bad header length 5 at byte 4"},
       {header(6, 1, 256), false, "Too many tracks (>255)!"},
       {header(6, 3, 1), false, "Cannot read this kind of file!"},
-      {B("MThd\x00\x00"), false, "Not a valid MIDI file"},
+      {B("MThd\x00\x00"), false, "Not a valid MIDI file: the file ends inside its header"},
+      {header(12, 1, 1).substr(0, 16), false, "Not a valid MIDI file: the file ends inside its header"},
       {header(6, 0, 2), true,
        "This file is wrongly encoded as MIDI Type 0 (=one single track) although it contains 2 tracks! It will be "
        "read as a MIDI Type 1 file."},
@@ -512,24 +580,81 @@ TEST(MidiReader, HeaderFailures) {
     const auto lines = debug.Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("Midi read ", 0), 0u);
-    if (c.message != nullptr)
-      EXPECT_TRUE(debug.Contains(c.message)) << c.message;
-    else
-      EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(debug.Contains(c.message)) << c.message;
+    EXPECT_EQ(song.ReadError, c.ok ? "" : c.message);
+    // The fast reader says the same to its caller, without debug lines.
+    TMidiIO fast;
+    EXPECT_EQ(ReadSmfBytes(fast, c.bytes, true), c.ok);
+    EXPECT_EQ(fast.ReadError, song.ReadError);
   }
 }
 
-TEST(MidiReader, MissingFilesAndFoldersAreNotRead) {
+TEST(MidiReader, ALongerHeaderIsPassedOver) {
+  SmfBuilder smf;
+  smf.Track().NoteOn(0, 0, 60, 100).NoteOff(10, 0, 60);
+  std::string bytes = smf.Bytes();
+  // Header length 12: six bytes of a later revision after the division.
+  bytes[7] = 12;
+  bytes.insert(14, "\x01\x02\x03\x04\x05\x06");
+  TMidiIO song;
+  ASSERT_TRUE(ReadSmfBytes(song, bytes)) << song.ReadError;
+  EXPECT_EQ(song.PPQN, 96);
+  ASSERT_EQ(Events(song, 1, kNoteOn).size(), 1u);
+  EXPECT_EQ(Events(song, 1, kNoteOn)[0]->NLength, 10);
+}
+
+TEST(MidiReader, SmpteDivisionIsAFixedTimeBase) {
+  // 25 frames of 40 ticks: 1000 ticks a second; 30 frames of 80: 2400, scaled to 1024.
+  struct Case {
+    int fps, ticksPerFrame;
+    int32_t ppqn;
+    uint32_t offDelta;  // three seconds
+    int32_t offTick;
+  } const cases[] = {{25, 40, 1000, 3000, 3000}, {30, 80, 1024, 7200, 3072}};
+  for (const Case& c : cases) {
+    SmfBuilder smf(1, static_cast<uint16_t>((256 - c.fps) << 8 | c.ticksPerFrame));
+    // The tempo event does not change a fixed time base.
+    smf.Track().Tempo(0, 250000).NoteOn(0, 0, 60, 100).NoteOff(c.offDelta, 0, 60);
+    TMidiIO song;
+    ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes())) << song.ReadError;
+    EXPECT_EQ(song.PPQN, c.ppqn);
+    EXPECT_EQ(song.MidiTempo, 1000000);
+    const auto tempos = Events(song, 1, kMeta, 0x51);
+    ASSERT_EQ(tempos.size(), 1u);  // the fixed tempo, kept so that a saved song keeps its timing
+    EXPECT_EQ(tempos[0]->Tempo, 1000000);
+    EXPECT_EQ(Events(song, 1, kNoteOn)[0]->NLength, c.offTick);
+    // Three seconds of music, up to the next whole beat (one second).
+    EXPECT_GT(song.GetSongLengthSec(), 2.99f);
+    EXPECT_LE(song.GetSongLengthSec(), 4.01f);
+  }
+  // 29 stands for 29.97 frames a second.
+  SmfBuilder drop(1, static_cast<uint16_t>((256 - 29) << 8 | 4));
+  drop.Track().NoteOn(0, 0, 60, 100).NoteOff(116, 0, 60);
+  TMidiIO song;
+  ASSERT_TRUE(ReadSmfBytes(song, drop.Bytes()));
+  EXPECT_EQ(song.PPQN, 116);
+  EXPECT_EQ(song.MidiTempo, 967634);
+}
+
+TEST(MidiReader, FilesThatCannotBeOpenedSayWhy) {
   test::TempDir dir;
   TMidiIO song;
   {
     DebugCapture debug;
     EXPECT_FALSE(song.ReadFile((dir / "none.mid").string()));
-    EXPECT_EQ(debug.Lines().size(), 1u);
+    EXPECT_EQ(debug.Lines().size(), 1u);  // a missing file is the caller's to report
+    EXPECT_NE(song.ReadError.find("No such file or directory"), std::string::npos) << song.ReadError;
   }
-  DebugCapture debug;
-  EXPECT_FALSE(song.ReadFile(dir.Path().string()));
-  EXPECT_EQ(debug.Last(), "TFileStream.Create failed");
+  // A folder, and a FIFO (which must not block the reader).
+  const auto fifo = dir / "fifo.mid";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& [path, reason] : {std::pair{dir.Path(), "Is a directory"}, std::pair{fifo, "Not a regular file"}}) {
+    DebugCapture debug;
+    EXPECT_FALSE(song.ReadFile(path.string()));
+    EXPECT_EQ(debug.Last(), std::string("TFileStream.Create failed: ") + reason);
+    EXPECT_EQ(song.ReadError, "Cannot open file \"" + path.string() + "\". " + reason);
+    EXPECT_FALSE(song.ReadFileFast(path.string()));
+  }
 }
 
 TEST(MidiReader, RecordsTheFileAttributes) {

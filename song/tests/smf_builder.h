@@ -28,7 +28,7 @@ class SmfBuilder {
   SmfBuilder& DeclareTracks(uint16_t count);
 
   std::string Bytes() const;
-  std::string Rmid() const { return smf::WrapRmid(Bytes()); }
+  std::string Rmid(std::string_view chunksBefore = {}) const { return smf::WrapRmid(Bytes(), chunksBefore); }
 
  private:
   struct Part {

@@ -134,13 +134,23 @@ TEST(TempoMap, EmptyAndDegenerateSongs) {
   }
 }
 
+// A note held for days (a file of a few bytes) is cut where the map ends: 2^18 beats, 36 hours at
+// 120 beats a minute. The song's length, its end and so what a render writes stop there.
 TEST(TempoMap, AHugeSongEndIsCutAtABoundedMap) {
   TMidiIO song;
   MakeSong(song, 1 << 30, {}, 1);
   song.BeatSize = 16;  // a beat of one tick
   const int last = song.GetTimeArray();
   EXPECT_GT(last, 0);
-  EXPECT_LT(song.LocalTimeEvents.size(), size_t{1} << 22);
+  EXPECT_LE(song.LocalTimeEvents.size(), (size_t{1} << 18) + 1);
+
+  TMidiIO held;
+  MakeSong(held, 1 << 30);  // PPQN 96: sixty-five days at 120 beats a minute
+  const float seconds = held.GetSongLengthSec();
+  EXPECT_NEAR(seconds, (1 << 18) * 0.5f, 1.0f);
+  held.BuildEventList();
+  EXPECT_LE(held.MEvents.L.back()->When, (1 << 18) * 96 + 2 * 192);
+  EXPECT_LE(held.MEvents.Count(), (1 << 18) + 3);
 }
 
 struct BarBeatTickCase {

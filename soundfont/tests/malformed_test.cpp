@@ -5,6 +5,7 @@
 
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
+#include "soundfont/packed_samples.h"
 #include "soundfont/sf2_riff.h"
 #include "soundfont/tests/sf2_builder.h"
 
@@ -141,6 +142,38 @@ TEST(Malformed, OverlappingBagsAreUsedOnce) {
   EXPECT_EQ(sf.AllInsts[0].SplitIGENs.size(), 301u);
   EXPECT_TRUE(sf.AllInsts[2].SplitIGENs.empty());
   EXPECT_LE(zones, 301u + 400u);
+}
+
+// Sample audio is bounded by the file: sample headers that all share one run of frames (standard
+// form), and packed samples whose few bytes of silence decode to a million frames each, load only
+// up to a small multiple of the file's size.
+TEST(Malformed, SampleMemoryIsBoundedByTheFileSize) {
+  test::TempDir dir;
+  const std::string standard = test::SharedFramesSoundFont(1u << 17, 200);
+
+  Sf2Builder silent = Sf2Builder::Simple();
+  std::string stored;
+  ASSERT_TRUE(EncodePackedSample(std::vector<int16_t>(1u << 20, 0).data(), 1u << 20, 22050, stored));
+  test::BSample quiet;
+  quiet.stored = stored;
+  quiet.headerFrames = 1u << 20;
+  silent.samples.assign(40, quiet);
+
+  for (const auto& [name, bytes] : {std::pair{"shared.sf2", standard}, std::pair{"silent.sfvx", silent.BuildPacked()}}) {
+    const std::string path = (dir / name).string();
+    test::WriteWholeFile(path, bytes);
+    TSf2Riff sf(path, (dir / "c").string());
+    ASSERT_TRUE(sf.IsLoaded()) << name;
+    SCOPED_TRACE(name);
+    DebugCapture capture;
+    int loaded = 0;
+    for (uint32_t i = 0; i < sf.AllSamples.size(); ++i) loaded += sf.GetRSampleDataWav(i);
+    EXPECT_GT(loaded, 0);
+    EXPECT_LT(loaded, static_cast<int>(sf.AllSamples.size()));
+    EXPECT_LE(sf.SampleBytesLoaded(), sf.SampleMemoryBudget());
+    EXPECT_LE(sf.SampleMemoryBudget(), 8 * bytes.size() + (16u << 20));
+    EXPECT_TRUE(capture.Contains("not loaded: the samples of"));
+  }
 }
 
 }  // namespace

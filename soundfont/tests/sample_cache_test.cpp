@@ -76,7 +76,8 @@ TEST_F(SampleCache, HoldsEverySampleAtItsOffsetAndLoadsLikeTheSoundFont) {
 
   TSf2Riff sf(path, CacheFolder());
   EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::Built);
-  EXPECT_EQ(test::ReadWholeFile(Cache()), Bytes(raw_, 50) + Bytes(packed_, 80) + Bytes(short_, 60));
+  EXPECT_EQ(test::ReadWholeFile(Cache()),
+            Bytes(raw_, 50) + Bytes(packed_, 80) + Bytes(short_, 60) + sf.SampleCacheTrailer());
   EXPECT_TRUE(sf.CacheIsOpen());
   EXPECT_EQ(sf.AllSamples[1].FileOfs, 100u);
   EXPECT_EQ(sf.AllSamples[2].FileOfs, 260u);
@@ -95,13 +96,15 @@ TEST_F(SampleCache, HoldsEverySampleAtItsOffsetAndLoadsLikeTheSoundFont) {
 TEST_F(SampleCache, ABadSampleEndsTheBuildWithThoseBeforeItInstalled) {
   TSf2Riff sf(Write(true), CacheFolder());
   EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::FormatError);
-  EXPECT_EQ(test::ReadWholeFile(Cache()), Bytes(raw_, 50) + Bytes(packed_, 80) + Bytes(short_, 60));
+  EXPECT_EQ(test::ReadWholeFile(Cache()), Bytes(raw_, 50) + Bytes(packed_, 80) + Bytes(short_, 60) +
+                                              std::string(2 * sf.AllSamples[3].NumSamples, '\0') + sf.SampleCacheTrailer());
+  EXPECT_TRUE(sf.CacheIsOpen());
   EXPECT_TRUE(sf.GetRSampleDataWav(2));
-  // Past the cache's end: silent.
-  if (sf.GetRSampleDataWav(3)) {
-    const RSampleData& s = sf.AllSamples[3];
-    EXPECT_EQ(std::vector<int16_t>(s.Wave.load(), s.Wave.load() + s.NumSamples), std::vector<int16_t>(s.NumSamples, 0));
-  }
+  // From the bad sample on: silent, and the cache stays in use.
+  ASSERT_TRUE(sf.GetRSampleDataWav(3));
+  const RSampleData& s = sf.AllSamples[3];
+  EXPECT_EQ(std::vector<int16_t>(s.Wave.load(), s.Wave.load() + s.NumSamples), std::vector<int16_t>(s.NumSamples, 0));
+  EXPECT_TRUE(SampleCacheIsCurrent(sf));
 }
 
 TEST_F(SampleCache, ACacheNotOlderThanTheSoundFontIsLeftAlone) {
@@ -113,6 +116,14 @@ TEST_F(SampleCache, ACacheNotOlderThanTheSoundFontIsLeftAlone) {
   EXPECT_EQ(fs::last_write_time(Cache()), built);
   fs::last_write_time(path, built + std::chrono::seconds(5));
   EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::Built);
+  // A newer cache of the old layout (frames only, no trailer) is rebuilt.
+  std::string frames = test::ReadWholeFile(Cache());
+  frames.resize(frames.size() - sf.SampleCacheTrailer().size());
+  test::WriteWholeFile(Cache(), frames);
+  fs::last_write_time(Cache(), built + std::chrono::seconds(10));
+  EXPECT_FALSE(SampleCacheIsCurrent(sf));
+  EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::Built);
+  EXPECT_EQ(test::ReadWholeFile(Cache()), frames + sf.SampleCacheTrailer());
   TSf2Riff standard((dir_ / "plain.sf2").string());
   EXPECT_EQ(BuildSampleCache(standard, true).Status, TCacheBuild::NotPacked);
 }

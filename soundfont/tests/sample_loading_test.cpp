@@ -3,11 +3,15 @@
 
 #include <wavpack/wavpack.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
+#include "common/atomic_file.h"
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
 #include "soundfont/packed_samples.h"
+#include "soundfont/sample_cache.h"
 #include "soundfont/sf2_riff.h"
 #include "soundfont/tests/sf2_builder.h"
 
@@ -73,25 +77,71 @@ TEST(SampleLoading, PackedStreamsDecodeToTheSameFrames) {
   EXPECT_EQ(sf.AllSamples[1].NData, 0u);
 }
 
-TEST(SampleLoading, CacheFileIsUsedWithComputedOffsets) {
+// A packed SoundFont of two samples with a strict GUID, and its cache path.
+class PackedSampleCache : public ::testing::Test {
+ protected:
+  PackedSampleCache() : b(TwoSamples()) {
+    b.guid = kGuid;
+    packed = f.Write("c.sfvx", b.BuildPacked());
+  }
+  // The cache of the builder's SoundFont, written in the folder and read back.
+  std::string WrittenCache(const Sf2Builder& font, const std::string& folder) {
+    TSf2Riff sf(f.Write("w.sfvx", font.BuildPacked()), folder);
+    EXPECT_EQ(BuildSampleCache(sf, true).Status, TCacheBuild::Built);
+    return test::ReadWholeFile(sf.CacheFile);
+  }
+
   Files f;
-  Sf2Builder b = TwoSamples();
-  b.guid = kGuid;
-  std::filesystem::create_directories(f.Cache());
-  // The cache holds other frames than the packed file, so the source shows in the result.
-  std::string cache;
-  for (int i = 0; i < 3000; ++i) cache.append("\x01\x00", 2);
-  for (int i = 0; i < 1000; ++i) cache.append("\x02\x00", 2);  // short: 234 frames missing
-  test::WriteWholeFile(f.Cache() + kGuid + ".xv", cache);
-  TSf2Riff sf(f.Write("c.sfvx", b.BuildPacked()), f.Cache());
-  EXPECT_EQ(sf.CacheFile, f.Cache() + kGuid + ".xv");
-  EXPECT_EQ(sf.AllSamples[1].FileOfs, 6000u);
+  Sf2Builder b;
+  std::string packed;
+  const std::string cachePath = f.Cache() + kGuid + ".xv";
+};
+
+TEST_F(PackedSampleCache, IsWrittenAndUsedWithComputedOffsets) {
+  {
+    TSf2Riff sf(packed, f.Cache());
+    EXPECT_EQ(sf.CacheFile, cachePath);
+    // A full disk leaves no cache behind.
+    InjectWriteFailureForTesting(ENOSPC, 100);
+    const TCacheBuildResult full = BuildSampleCache(sf, true);
+    InjectWriteFailureForTesting(0);
+    EXPECT_EQ(full.Status, TCacheBuild::WriteFailed);
+    EXPECT_NE(full.Reason.find("No space left on device"), std::string::npos) << full.Reason;
+    EXPECT_TRUE(std::filesystem::is_empty(f.Cache()));
+    ASSERT_EQ(BuildSampleCache(sf, true).Status, TCacheBuild::Built);
+    EXPECT_EQ(sf.AllSamples[1].FileOfs, 6000u);
+  }
+  std::string cache = test::ReadWholeFile(cachePath);
+  ASSERT_EQ(cache.size(), 2u * (3000 + 1234) + 48);
+  // Other frames in the cache than in the packed file show where a sample came from.
+  for (size_t i = 0; i < 2 * 3000; i += 2) cache.replace(i, 2, "\x01\x00", 2);
+  test::WriteWholeFile(cachePath, cache);
+  TSf2Riff sf(packed, f.Cache());
   ASSERT_TRUE(sf.GetRSampleDataWav(0));
   ASSERT_TRUE(sf.GetRSampleDataWav(1));
   EXPECT_EQ(Frames(sf.AllSamples[0]), std::vector<int16_t>(3000, 1));
-  std::vector<int16_t> want(1000, 2);
-  want.resize(1234, 0);
-  EXPECT_EQ(Frames(sf.AllSamples[1]), want);
+  EXPECT_EQ(Frames(sf.AllSamples[1]), b.samples[1].frames);
+}
+
+// A cache that is empty, cut short, written for another SoundFont or without its trailer is not
+// trusted: the samples are decoded from the packed file.
+TEST_F(PackedSampleCache, OneThatDoesNotMatchIsNotUsed) {
+  const std::string good = WrittenCache(b, f.Cache());
+  Sf2Builder other = b;
+  other.samples[1].frames.pop_back();  // the same GUID, another sample table
+  const std::string otherCache = WrittenCache(other, (f.dir / "other").string());
+  const std::string caches[] = {"", good.substr(0, good.size() - 1), good.substr(0, 2 * 3000), otherCache,
+                                good.substr(0, good.size() - 48) + std::string(48, '\0')};
+  for (const std::string& cache : caches) {
+    test::WriteWholeFile(cachePath, cache);
+    DebugCapture capture;
+    TSf2Riff sf(packed, f.Cache());
+    EXPECT_TRUE(capture.Contains("does not match")) << cache.size();
+    for (uint32_t i = 0; i < 2; ++i) {
+      ASSERT_TRUE(sf.GetRSampleDataWav(i));
+      EXPECT_EQ(Frames(sf.AllSamples[i]), b.samples[i].frames) << cache.size();
+    }
+  }
 }
 
 TEST(SampleLoading, HostileGuidGetsNoCachePath) {

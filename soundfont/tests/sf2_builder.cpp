@@ -280,4 +280,18 @@ void Patch32(std::string& file, size_t at, uint32_t v) {
   Patch16(file, at + 2, static_cast<uint16_t>(v >> 16));
 }
 
+std::string SharedFramesSoundFont(uint32_t frames, uint32_t samples) {
+  Sf2Builder b = Sf2Builder::Simple(static_cast<int>(frames));
+  BSample one;
+  one.frames = {0};
+  b.samples.resize(samples, one);
+  std::string file = b.Build();
+  const size_t shdr = FindChunk(file, "shdr");
+  for (uint32_t i = 1; i < samples; ++i) {
+    Patch32(file, shdr + 46 * i + 20, 0);
+    Patch32(file, shdr + 46 * i + 24, frames);
+  }
+  return file;
+}
+
 }  // namespace sv::test

@@ -1,5 +1,6 @@
 // Opening SoundFonts of both forms: the chunk walk, INFO strings, form checks and GetGUID.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
@@ -81,23 +82,57 @@ TEST(Sf2Reader, MissingFileAndNonRiffFail) {
   EXPECT_TRUE(cap.Contains("not a RIFF file"));
 }
 
-// The 24-bit extension chunk is skipped only for version 2.04.
+// The 24-bit extension chunk is skipped only for version 2.04; it holds one byte per frame, so an
+// odd frame count gives it an odd size and a pad byte.
 TEST(Sf2Reader, Sm24OnlyFor204) {
   Fixture f;
   for (uint16_t minor : {4, 1}) {
-    Sf2Builder b = Sf2Builder::Simple();
+    Sf2Builder b = Sf2Builder::Simple(5);
     b.ifilMinor = minor;
     std::string bytes = b.Build();
     const size_t smpl = test::FindChunk(bytes, "smpl");
     const uint32_t smplSize = static_cast<uint32_t>(bytes[smpl - 4] & 0xFF) | (bytes[smpl - 3] & 0xFF) << 8;
-    const std::string sm24 = std::string("sm24") + std::string("\x04\0\0\0", 4) + std::string(4, '\0');
+    const std::string sm24 = std::string("sm24") + std::string("\x05\0\0\0", 4) + std::string(5 + 1, '\0');
     bytes.insert(smpl + smplSize, sm24);
     test::Patch32(bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
     // The sdta list size grows by the inserted chunk.
-    test::Patch32(bytes, smpl - 16, smplSize + 12 + 12);
+    test::Patch32(bytes, smpl - 16, smplSize + 12 + static_cast<uint32_t>(sm24.size()));
     TSf2Riff sf(f.Write("s.sf2", bytes));
     EXPECT_EQ(sf.IsLoaded(), minor == 4) << minor;
   }
+}
+
+// An INFO sub-chunk of odd size is followed by its pad byte, as RIFF has it.
+TEST(Sf2Reader, OddInfoSubChunksAreFollowedByTheirPadByte) {
+  Fixture f;
+  for (const bool packed : {false, true}) {
+    Sf2Builder b = Sf2Builder::Simple();
+    b.guid = "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
+    std::string bytes = packed ? b.BuildPacked() : b.Build();
+    ASSERT_EQ(bytes.substr(20, 4), "INFO");
+    const std::string odd = std::string("ICMT\x03\0\0\0", 8) + "abc" + std::string(1, '\0');
+    bytes.insert(24, odd);
+    test::Patch32(bytes, 16, static_cast<uint32_t>((bytes[16] & 0xFF) | (bytes[17] & 0xFF) << 8) + 12);
+    test::Patch32(bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
+    const std::string path = f.Write(packed ? "odd.sfvx" : "odd.sf2", bytes);
+    TSf2Riff sf(path);
+    ASSERT_TRUE(sf.IsLoaded()) << sf.ErrorText;
+    EXPECT_EQ(sf.ICMT, "abc");
+    EXPECT_EQ(sf.INAM, "Test");
+    EXPECT_EQ(sf.numPresets, 1);
+    if (packed) {
+      EXPECT_EQ(TSf2Riff::GetGUID(path), *b.guid);
+    }
+  }
+}
+
+TEST(Sf2Reader, FifoIsRefusedWithoutWaiting) {
+  Fixture f;
+  const auto fifo = f.dir / "fifo.sf2";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TSf2Riff sf(fifo.string());
+  EXPECT_FALSE(sf.IsLoaded());
+  EXPECT_NE(sf.ErrorText.find("Not a regular file"), std::string::npos) << sf.ErrorText;
 }
 
 TEST(Sf2Reader, PhdrCountAndRemainderBytes) {

@@ -2,6 +2,7 @@
 // format, packed fonts written as standard ones, and failures that leave the target alone.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 
 #include "common/atomic_file.h"
 #include "common/debug_out.h"
@@ -85,6 +86,13 @@ TEST(Sf2Writer, FailuresLeaveTheTargetUntouched) {
     const int r = in.WriteFile();
     InjectRenameFailureForTesting(false);
     EXPECT_EQ(r, 17);
+    EXPECT_EQ(in.WriteError, src + ": Input/output error");
+    EXPECT_EQ(test::ReadWholeFile(src), original);
+    // A disk that fills up on the way: result 1 with the reason, the old file as it was.
+    InjectWriteFailureForTesting(ENOSPC, 100);
+    EXPECT_EQ(in.WriteFile(), 1);
+    InjectWriteFailureForTesting(0);
+    EXPECT_EQ(in.WriteError, src + ": No space left on device");
     EXPECT_EQ(test::ReadWholeFile(src), original);
   }
   std::vector<std::string> left;

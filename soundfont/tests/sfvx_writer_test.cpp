@@ -2,6 +2,9 @@
 // packed file's identity is stable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
 #include "soundfont/sfvx_writer.h"
 #include "soundfont/tests/sf2_builder.h"
@@ -36,6 +39,33 @@ TEST(SfvxWriter, PackedFileReadsBackAsTheSameModel) {
   test::WriteWholeFile(src, b.Build());
   TSf2Riff other(src);
   EXPECT_NE(GuidFromContent(other), guid);
+}
+
+// A sample whose audio cannot be loaded (here: beyond the SoundFont's memory bound) is not packed
+// as silence: the packing fails and writes nothing. A target that cannot be written says why.
+TEST(SfvxWriter, FailuresWriteNothingAndSayWhy) {
+  test::TempDir dir;
+  const std::string guid = "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
+  const std::string src = (dir / "shared.sf2").string();
+  test::WriteWholeFile(src, test::SharedFramesSoundFont(1u << 17, 200));
+  TSf2Riff in(src);
+  ASSERT_TRUE(in.IsLoaded());
+  const std::string out = (dir / "out.sfvx").string();
+  DebugCapture capture;
+  std::string reason;
+  EXPECT_EQ(WritePackedSoundFont(in, out, guid, &reason), 31);
+  EXPECT_EQ(reason.find("the audio of sample "), 0u) << reason;
+  EXPECT_NE(reason.find(" cannot be loaded"), std::string::npos) << reason;
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  const std::string rich = (dir / "rich.sf2").string();
+  test::WriteWholeFile(rich, test::Sf2Builder::Rich().Build());
+  TSf2Riff good(rich);
+  ASSERT_TRUE(good.IsLoaded());
+  std::filesystem::create_directory(dir / "folder.sfvx");
+  EXPECT_EQ(WritePackedSoundFont(good, (dir / "folder.sfvx").string(), guid, &reason), 1);
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.sfvx"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "synth/output/encoder_library.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -13,5 +15,10 @@ int CurrentYear() {
 }
 
 std::string TitleOfFile(const std::string& fileName) { return std::filesystem::path(fileName).stem().string(); }
+
+std::string ErrnoText() {
+  const int err = errno;
+  return err != 0 ? std::string(": ") + std::strerror(err) : std::string();
+}
 
 }  // namespace sv

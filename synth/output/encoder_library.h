@@ -10,5 +10,8 @@ namespace sv {
 int CurrentYear();
 // A file name without folder and extension: the title tags of the encoded files.
 std::string TitleOfFile(const std::string& fileName);
+// ": " and the system's text for errno, or nothing when errno is 0 (libraries that report a failure
+// only through errno; clear it before the call).
+std::string ErrnoText();
 
 }  // namespace sv

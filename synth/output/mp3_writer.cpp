@@ -112,9 +112,8 @@ bool TMP3Out::Prepare(const TWriterParams& p) {
   uint32_t bufferSize = 0;
   const BE_ERR err = g_lame->beInitStream(&Config, &samplesPerChunk, &bufferSize, &LameStream);
   if (err != BE_ERR_SUCCESSFUL || samplesPerChunk < 2 || bufferSize == 0) {
-    DebugOutFmt("MP3 encoder did not start (error %u)", err);
     LameStream = nullptr;
-    return false;
+    return Failed("the MP3 encoder did not start (error " + std::to_string(err) + ")");
   }
   mp3buf.assign(bufferSize, 0);
   return Fout->Write(MakeMp3Tag(TagTitle, CurrentYear()));
@@ -133,7 +132,9 @@ bool TMP3Out::DoOutput(int frames) {
   while (left > 0) {
     const uint32_t n = std::min(left, chunk);
     uint32_t written = 0;
-    if (g_lame->beEncodeChunk(LameStream, n, samples, mp3buf.data(), &written) != BE_ERR_SUCCESSFUL) return ok_ = false;
+    if (const BE_ERR err = g_lame->beEncodeChunk(LameStream, n, samples, mp3buf.data(), &written);
+        err != BE_ERR_SUCCESSFUL)
+      return ok_ = Failed("the MP3 encoder failed (error " + std::to_string(err) + ")");
     if (!Append(written)) return false;
     samples += n;
     left -= n;
@@ -141,16 +142,16 @@ bool TMP3Out::DoOutput(int frames) {
   return ok_;
 }
 
-bool TMP3Out::Done(uint32_t) {
+bool TMP3Out::Done(uint64_t) {
   uint32_t written = 0;
   if (g_lame->beDeinitStream(LameStream, mp3buf.data(), &written) == BE_ERR_SUCCESSFUL) Append(written);
-  else ok_ = false;
+  else ok_ = Failed("the MP3 encoder could not finish the stream");
   g_lame->beCloseStream(LameStream);
   LameStream = nullptr;
   // The Xing/Info frame reserved at the start is filled in now that the frames are counted.
-  if (Config.format.LHV1.bEnableVBR != 0 && !aFileName.empty() &&
+  if (ok_ && Config.format.LHV1.bEnableVBR != 0 && !aFileName.empty() &&
       g_lame->beWriteVBRHeader(aFileName.c_str()) != BE_ERR_SUCCESSFUL)
-    ok_ = false;
+    ok_ = Failed("the VBR header could not be written");
   mp3buf.clear();
   return ok_;
 }

@@ -114,7 +114,7 @@ class TMP3Out : public IOutputWriter {
   ~TMP3Out() override;
   bool Prepare(const TWriterParams& params) override;
   bool DoOutput(int frames) override;
-  bool Done(uint32_t dataBytes) override;
+  bool Done(uint64_t dataBytes) override;
 
  private:
   bool Append(uint32_t bytes);

@@ -94,6 +94,9 @@ unsigned long AacQuality(int preset);
 bool LoadAacEncoderLibraries(const std::string& folder = ProgramFolder());
 // Whether the container library loaded (M4A) or files are raw ADTS (".aac").
 bool AacContainerAvailable();
+// Whether the file is a complete MP4 file: its top-level boxes fill it exactly and include "ftyp"
+// and "moov" (the sample tables, written last).
+bool Mp4FileIsComplete(const std::string& path);
 
 class TMP4Out : public IOutputWriter {
  public:
@@ -104,7 +107,7 @@ class TMP4Out : public IOutputWriter {
   bool WritesThroughStream() const override;
   bool Prepare(const TWriterParams& params) override;
   bool DoOutput(int frames) override;
-  bool Done(uint32_t dataBytes) override;
+  bool Done(uint64_t dataBytes) override;
 
  private:
   bool WriteFrame(int bytes);
@@ -122,6 +125,7 @@ class TMP4Out : public IOutputWriter {
   uint32_t frameSize = 0;
   const TShortStereoSample* Buffer = nullptr;
   std::string FileName;
+  std::string path_;  // where the container library writes the file
   const bool container_;
   bool firstSample_ = true;
   bool ok_ = true;

@@ -102,6 +102,36 @@ std::string TOutputFiles::BaseName(const std::string& songFile, int channel) {
   return JoinFolder(OutFolder, base);
 }
 
+bool TOutputFiles::FailSlot(int channel, const std::string& what, const char* debugPrefix) {
+  TOutFile& slot = Slot(channel);
+  // The writer's own account is the most precise; else what failed, with the file's reason.
+  std::string reason = what;
+  if (slot.Writer != nullptr && !slot.Writer->Error().empty())
+    reason = slot.Writer->Error();
+  else if (slot.FileOut != nullptr && !slot.FileOut->Reason().empty())
+    reason += ": " + slot.FileOut->Reason();
+  DebugOut(debugPrefix + slot.FileName + ": " + reason);
+  Failures.push_back({slot.FileName, reason});
+  AbandonSlot(channel);
+  return false;
+}
+
+void TOutputFiles::AbandonSlot(int channel) {
+  TOutFile& slot = Slot(channel);
+  raw_.at(static_cast<size_t>(channel + 1)).reset();
+  // The writer goes first (a library that writes the file itself finishes with it), then the
+  // temporary file is removed.
+  slot.Writer.reset();
+  slot.FileOut.reset();
+  slot.FileOutOK = false;
+}
+
+std::string TOutputFiles::FailureText() const {
+  std::string text;
+  for (const TOutputFailure& f : Failures) text += (text.empty() ? "" : "\n") + f.Text();
+  return text;
+}
+
 bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, const std::string& extension) {
   TOutFile& slot = Slot(channel);
   slot = TOutFile{};
@@ -110,14 +140,13 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
     OutFileName = base;
     if (Options.SaveChannels) base += " [ALL]";
   }
-  auto fail = [&](const std::string& reason) {
-    DebugOut("Create file error " + reason);
-    slot = TOutFile{};
+  auto fail = [&](const std::string& what) {
     RenderingToFile = false;
-    return false;
+    return FailSlot(channel, what, "Create file error ");
   };
+  slot.FileName = base + extension;
   slot.Writer = MakeOutputWriter(Options.OutputFormat);
-  if (slot.Writer == nullptr) return fail(base + extension + ": no writer for this format");
+  if (slot.Writer == nullptr) return fail("no writer for this format");
   // The numbering looks at the names the writer really writes (raw AAC becomes ".aac").
   std::string name = slot.Writer->FinalFileName(base + extension);
   if (!OutFileChosen) {
@@ -127,7 +156,7 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
   }
   slot.FileName = name;
   slot.FileOut = std::make_unique<AtomicFileWriter>(slot.FileName);
-  if (!slot.FileOut->Open()) return fail(slot.FileName);
+  if (!slot.FileOut->Open()) return fail("cannot be created");
   DebugOut("Create file " + slot.FileName);
 
   TWriterParams params;
@@ -140,7 +169,7 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
   params.Slot = channel + 1;
   params.Pcm = OutPcmBuffer.data();
   RenderingToFile = true;
-  if (!slot.Writer->Prepare(params)) return fail(slot.FileName + ": the encoder did not start");
+  if (!slot.Writer->Prepare(params)) return fail("the encoder did not start");
   if (Options.OutputFormat == 0) slot.SeekDataSize = 40;
   slot.FileOutOK = true;
   return true;
@@ -148,7 +177,10 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
 
 TRawOutStream* TOutputFiles::RawOut(int channel, bool create) {
   auto& raw = raw_.at(static_cast<size_t>(channel + 1));
-  if (raw == nullptr && create) raw = TRawOutStream::Create();
+  if (raw != nullptr || !create) return raw.get();
+  std::string reason;
+  raw = TRawOutStream::Create(reason);
+  if (raw == nullptr) FailSlot(channel, "the temporary render file cannot be created (" + reason + ")");
   return raw.get();
 }
 
@@ -159,68 +191,89 @@ float TOutputFiles::ConversionGain() const {
   return MaximizeGain(std::strtof(level.c_str(), nullptr), FileMaxL, FileMaxR);
 }
 
-void TOutputFiles::WriteOutputBlock(int channel) {
+bool TOutputFiles::WriteOutputBlock(int channel) {
   TOutFile& slot = Slot(channel);
-  if (!SoundStarted || !slot.FileOutOK) return;
+  if (!SoundStarted || !slot.FileOutOK) return true;
   slot.DataSize += kBlockBytes;
-  if (!slot.Writer->DoOutput(kBlockFrames)) DebugOut("Write file error " + slot.FileName);
+  return slot.Writer->DoOutput(kBlockFrames);
 }
 
-void TOutputFiles::FinishOutputFile(int channel) {
+bool TOutputFiles::FinishOutputFile(int channel) {
+  TOutFile& slot = Slot(channel);
   auto& raw = raw_.at(static_cast<size_t>(channel + 1));
+  if (Cancelled()) {
+    AbandonSlot(channel);
+    return false;
+  }
+  if (!slot.FileOutOK) {
+    raw.reset();
+    return false;
+  }
+  // A render whose temporary file lost blocks would give a file that ends early: none is written.
+  if (raw != nullptr && !raw->Rewind())
+    return FailSlot(channel, "the rendered audio could not be kept (" + raw->Reason() + ")");
   const float g = ConversionGain();
   std::array<float, kBlockFrames> left{}, right{};
-  if (raw != nullptr) raw->Rewind();
-  int64_t remaining = raw != nullptr ? static_cast<int64_t>(raw->SizeBytes()) : 0;
-  do {
+  const int64_t rawBytes = raw != nullptr ? static_cast<int64_t>(raw->SizeBytes()) : 0;
+  constexpr int64_t kRawBlockBytes = 8 * kBlockFrames;
+  const int64_t blocks = std::max<int64_t>(1, (rawBytes + kRawBlockBytes - 1) / kRawBlockBytes);
+  if (!slot.Writer->BeginData(SoundStarted ? static_cast<uint64_t>(blocks) * kBlockBytes : 0))
+    return FailSlot(channel, "writing failed");
+  for (int64_t b = 0; b < blocks; ++b) {
+    if (Cancelled()) {
+      AbandonSlot(channel);
+      return false;
+    }
     left.fill(0);
     right.fill(0);
     if (raw != nullptr) {
       raw->Read(left.data(), left.size());
       raw->Read(right.data(), right.size());
+      if (raw->Failed()) return FailSlot(channel, "the rendered audio could not be read back (" + raw->Reason() + ")");
     }
-    remaining -= 8 * kBlockFrames;
     for (int k = 0; k < kBlockFrames; ++k)
       OutPcmBuffer[static_cast<size_t>(k)] = {ToPcm16(left[static_cast<size_t>(k)] * g),
                                               ToPcm16(right[static_cast<size_t>(k)] * g)};
-    WriteOutputBlock(channel);
-  } while (remaining > 0);
+    if (!WriteOutputBlock(channel)) return FailSlot(channel, "writing failed");
+  }
   raw.reset();
-  CloseOutputFile(channel);
+  return CloseOutputFile(channel);
 }
 
-void TOutputFiles::CloseOutputFile(int channel) {
+bool TOutputFiles::CloseOutputFile(int channel) {
   TOutFile& slot = Slot(channel);
-  if (!slot.FileOutOK) return;
+  if (!slot.FileOutOK) return false;
   slot.FileOutOK = false;
-  const bool done = slot.Writer->Done(slot.DataSize);
+  if (!slot.Writer->Done(slot.DataSize)) return FailSlot(channel, "the file could not be completed");
   slot.Writer.reset();
-  if (!done || !slot.FileOut->Commit()) {
-    DebugOut("Write file error " + slot.FileName);
-    slot.FileOut->Abort();
-  }
+  if (!slot.FileOut->Commit()) return FailSlot(channel, "the file could not be put in place");
   slot.FileOut.reset();
+  return true;
 }
 
 bool TOutputFiles::WriteSyncedLyricsFrame() {
-  const bool ok = InsertSyncedLyrics(OutFileName, RenderLyrics, RenderChords);
+  std::string error;
+  const bool ok = InsertSyncedLyrics(OutFileName, RenderLyrics, RenderChords, error);
   RenderLyrics.clear();
   RenderChords.clear();
+  if (!ok) Failures.push_back({OutFileName, "the lyrics could not be added: " + error});
   return ok;
 }
 
-void TOutputFiles::FinishAll(const std::function<void(const std::string& bareName)>& beforeChannelFile) {
+bool TOutputFiles::FinishAll(const std::function<void(const std::string& bareName)>& beforeChannelFile) {
   const std::string mixName = Slot(-1).FileName;
-  FinishOutputFile(-1);
+  const size_t failuresBefore = Failures.size();
+  const bool mixWritten = FinishOutputFile(-1);
   for (int c = 0; c < 16; ++c) {
     if (RawOut(c, false) == nullptr && !Slot(c).FileOutOK) continue;
     if (beforeChannelFile) beforeChannelFile(fs::path(Slot(c).FileName).filename().string());
     FinishOutputFile(c);
   }
-  if (Options.OutputFormat == 1 && !RenderLyrics.empty()) {
+  if (mixWritten && Options.OutputFormat == 1 && !RenderLyrics.empty()) {
     OutFileName = mixName;
     WriteSyncedLyricsFrame();
   }
+  return Failures.size() == failuresBefore && !Cancelled();
 }
 
 }  // namespace sv

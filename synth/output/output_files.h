@@ -3,6 +3,7 @@
 // While rendering, float blocks go to temporary files; afterwards each is converted to 16-bit PCM
 // (optionally raised to a chosen peak level) and handed to the writer of the chosen format.
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,16 @@ struct TOutputOptions {
   std::string BitrateText = "128 kbs";
   bool MaximizeVolume = false;   // "Maximize volume level"
   std::string MaxLevelText = "0.00";  // "0.00" .. "-3.0" dB
+  // When set and true, the files are given up: no target is written or replaced (an interrupted
+  // render). Read while converting; set by any thread.
+  const std::atomic<bool>* Cancel = nullptr;
+};
+
+// An output file that could not be written completely, and why; the user is told both.
+struct TOutputFailure {
+  std::string FileName;  // the file as it was to be named
+  std::string Reason;    // what failed, with the system's reason where it gave one
+  std::string Text() const { return FileName + ": " + Reason; }
 };
 
 struct TOutFile {
@@ -34,7 +45,7 @@ struct TOutFile {
   std::unique_ptr<AtomicFileWriter> FileOut;  // the file being written, renamed into place on close
   std::unique_ptr<IOutputWriter> Writer;
   uint32_t SeekDataSize = 0;
-  uint32_t DataSize = 0;
+  uint64_t DataSize = 0;
   std::string FileName;  // the final name
 };
 
@@ -49,20 +60,31 @@ class TOutputFiles {
   static constexpr int kSlots = 17;
 
   // Names and opens the slot of a channel (-1 the mix). False when its file cannot be created or
-  // its writer cannot start: then nothing is left on disk and RenderingToFile is cleared.
+  // its writer cannot start: then nothing is left on disk, RenderingToFile is cleared and the
+  // failure is recorded.
   bool OpenOutputFile(const std::string& songFile, int channel, const std::string& extension);
-  // Converts the channel's temporary file through its writer and closes the slot.
-  void FinishOutputFile(int channel);
-  void WriteOutputBlock(int channel);
-  void CloseOutputFile(int channel);
-  // Adds RenderLyrics (and RenderChords) to the MP3 file named by OutFileName; empties both.
+  // Converts the channel's temporary file through its writer and closes the slot. False when the
+  // file could not be written completely (the failure is recorded; an existing file of that name
+  // is left as it was) or the files were given up.
+  bool FinishOutputFile(int channel);
+  bool WriteOutputBlock(int channel);
+  // Completes the slot's file and puts it in place; false (recorded) when that fails.
+  bool CloseOutputFile(int channel);
+  // Adds RenderLyrics (and RenderChords) to the MP3 file named by OutFileName; empties both. False
+  // (recorded) when the file could not be rewritten; it then stays as it was.
   bool WriteSyncedLyricsFrame();
   // The whole end of a file render: the mix, then every channel file (announced by name first),
-  // then the lyrics of an MP3 mix.
-  void FinishAll(const std::function<void(const std::string& bareName)>& beforeChannelFile = {});
+  // then the lyrics of an MP3 mix. False when any file failed (Failures say which and why).
+  bool FinishAll(const std::function<void(const std::string& bareName)>& beforeChannelFile = {});
+
+  // Every file that could not be written, in the order the failures happened.
+  std::vector<TOutputFailure> Failures;
+  // The failures as lines "FILE: reason".
+  std::string FailureText() const;
 
   TOutFile& Slot(int channel) { return slots_.at(static_cast<size_t>(channel + 1)); }
-  // The temporary float file of a channel, created on first use; nullptr when that fails.
+  // The temporary float file of a channel, created on first use; nullptr when that fails (the
+  // channel's slot is then given up, the failure recorded).
   TRawOutStream* RawOut(int channel, bool create);
 
   // Inputs a render sets up.
@@ -84,6 +106,11 @@ class TOutputFiles {
   std::string ChannelSuffix(int channel);
   std::string BaseName(const std::string& songFile, int channel);
   float ConversionGain() const;
+  bool Cancelled() const { return Options.Cancel != nullptr && Options.Cancel->load(); }
+  // Records the slot's failure (the stream's or the writer's reason when they have one) and gives
+  // the slot up.
+  bool FailSlot(int channel, const std::string& what, const char* debugPrefix = "Write file error ");
+  void AbandonSlot(int channel);
 
   std::array<TOutFile, kSlots> slots_;
   std::array<std::unique_ptr<TRawOutStream>, kSlots> raw_;

@@ -16,14 +16,26 @@ std::array<OutputWriterFactory, kOutputFormats>& Factories() {
 
 constexpr std::array<const char*, kOutputFormats> kExtensions = {".wav", ".mp3", ".m4a", ".ogg", ".wma"};
 
-void PutLE(std::string& s, size_t at, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+// A little-endian field of `bytes` bytes.
+std::string LE(uint64_t v, int bytes) {
+  std::string s;
+  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return s;
 }
 
-std::string LE32(uint32_t v) {
-  std::string s(4, '\0');
-  PutLE(s, 0, v, 4);
-  return s;
+constexpr size_t kPlainHeader = 44;
+constexpr size_t kRf64Header = 80;
+constexpr size_t kRf64SizesAt = 20;  // riff, data and sample count, 64 bits each
+constexpr uint32_t kNoSize = 0xFFFFFFFF;
+
+// The header of 16-bit stereo PCM at the rate: plain (sizes patched at the end), or RF64 (the
+// 32-bit sizes 0xFFFFFFFF, the 64-bit ones in "ds64" patched at the end).
+std::string WavHeader(int sampleRate, bool rf64) {
+  std::string fmt = "fmt " + LE(16, 4) + LE(1, 2) + LE(2, 2) + LE(static_cast<uint32_t>(sampleRate), 4) +
+                    LE(static_cast<uint32_t>(sampleRate) * 4, 4) + LE(4, 2) + LE(16, 2);
+  if (!rf64) return "RIFF" + LE(0, 4) + "WAVE" + fmt + "data" + LE(0, 4);
+  return "RF64" + LE(kNoSize, 4) + "WAVE" + "ds64" + LE(28, 4) + std::string(28, '\0') + fmt + "data" +
+         LE(kNoSize, 4);
 }
 
 }  // namespace
@@ -45,28 +57,31 @@ const char* OutputExtension(int format) {
 bool TWavWriter::Prepare(const TWriterParams& p) {
   stream_ = p.Stream;
   pcm_ = p.Pcm;
+  sampleRate_ = p.SampleRate;
+  rf64_ = false;
   if (stream_ == nullptr || pcm_ == nullptr) return false;
-  std::string header(44, '\0');
-  header.replace(0, 4, "RIFF");
-  header.replace(8, 8, "WAVEfmt ");
-  header.replace(36, 4, "data");
-  PutLE(header, 16, 16, 4);
-  PutLE(header, 20, 1, 2);  // PCM
-  PutLE(header, 22, 2, 2);  // stereo
-  PutLE(header, 24, static_cast<uint32_t>(p.SampleRate), 4);
-  PutLE(header, 28, static_cast<uint32_t>(p.SampleRate) * 4, 4);
-  PutLE(header, 32, 4, 2);
-  PutLE(header, 34, 16, 2);
-  return stream_->Write(header);
+  return stream_->Write(WavHeader(sampleRate_, false));
+}
+
+bool TWavWriter::BeginData(uint64_t expectedBytes) {
+  if (expectedBytes <= kMaxPlainData || rf64_) return true;
+  // Nothing follows the header yet: it is written again in its larger form.
+  rf64_ = true;
+  return stream_->Seek(0) && stream_->Write(WavHeader(sampleRate_, true));
 }
 
 bool TWavWriter::DoOutput(int frames) {
   return stream_->Write(pcm_, static_cast<size_t>(frames) * sizeof(TShortStereoSample));
 }
 
-bool TWavWriter::Done(uint32_t dataBytes) {
-  return stream_->Seek(4) && stream_->Write(LE32(dataBytes + 36)) && stream_->Seek(40) &&
-         stream_->Write(LE32(dataBytes));
+bool TWavWriter::Done(uint64_t dataBytes) {
+  if (rf64_)
+    return stream_->Seek(kRf64SizesAt) &&
+           stream_->Write(LE(dataBytes + kRf64Header - 8, 8) + LE(dataBytes, 8) + LE(dataBytes / 4, 8));
+  // Never a header whose sizes wrap.
+  if (dataBytes > kMaxPlainData) return Failed("the audio data is too large for a WAV file");
+  return stream_->Seek(4) && stream_->Write(LE(dataBytes + 36, 4)) && stream_->Seek(kPlainHeader - 4) &&
+         stream_->Write(LE(dataBytes, 4));
 }
 
 }  // namespace sv

@@ -29,9 +29,23 @@ class IOutputWriter {
   // Whether the writer gets the slot's open stream or writes the file at WritePath itself.
   virtual bool WritesThroughStream() const { return true; }
   virtual bool Prepare(const TWriterParams& params) = 0;
+  // Before the first block: the PCM bytes that will follow (a WAV file past 4 GiB needs RF64).
+  virtual bool BeginData(uint64_t /*expectedBytes*/) { return true; }
   virtual bool DoOutput(int frames) = 0;
-  // dataBytes: the PCM bytes handed over since Prepare. False when the file could not be completed.
-  virtual bool Done(uint32_t dataBytes) = 0;
+  // dataBytes: the PCM bytes handed over since Prepare. False when the file could not be completed;
+  // the file is then checked complete (the container's own finishing step included).
+  virtual bool Done(uint64_t dataBytes) = 0;
+  // Why the writer failed (empty when the slot's stream tells, or nothing failed).
+  const std::string& Error() const { return error_; }
+
+ protected:
+  bool Failed(std::string reason) {
+    if (error_.empty()) error_ = std::move(reason);
+    return false;
+  }
+
+ private:
+  std::string error_;
 };
 
 using OutputWriterFactory = std::unique_ptr<IOutputWriter> (*)();
@@ -43,16 +57,24 @@ void RegisterOutputFormat(int format, OutputWriterFactory factory);
 std::unique_ptr<IOutputWriter> MakeOutputWriter(int format);
 const char* OutputExtension(int format);
 
-// The RIFF/WAVE writer: a 44-byte header whose sizes are patched when the file closes.
+// The RIFF/WAVE writer: a 44-byte header whose sizes are patched when the file closes. Data whose
+// sizes do not fit the 32-bit fields (past 4 GiB) are written as RF64: the same file with "RF64",
+// a "ds64" chunk of 64-bit sizes and 0xFFFFFFFF in the 32-bit fields.
 class TWavWriter : public IOutputWriter {
  public:
   bool Prepare(const TWriterParams& params) override;
+  bool BeginData(uint64_t expectedBytes) override;
   bool DoOutput(int frames) override;
-  bool Done(uint32_t dataBytes) override;
+  bool Done(uint64_t dataBytes) override;
+
+  // The most PCM bytes a plain WAV header can describe.
+  static constexpr uint64_t kMaxPlainData = 0xFFFFFFFFull - 36;
 
  private:
   AtomicFileWriter* stream_ = nullptr;
   const TShortStereoSample* pcm_ = nullptr;
+  int sampleRate_ = 44100;
+  bool rf64_ = false;
 };
 
 }  // namespace sv

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "common/atomic_file.h"
 #include "common/debug_out.h"
 
 namespace sv {
@@ -39,37 +40,69 @@ std::string PrivateTempFolder() {
   return folder.path;
 }
 
-std::unique_ptr<TRawOutStream> TRawOutStream::Create() {
+std::unique_ptr<TRawOutStream> TRawOutStream::Create(std::string& reason) {
   const std::string folder = PrivateTempFolder();
-  if (folder.empty()) return nullptr;
+  if (folder.empty()) {
+    reason = "no private temporary folder could be made";
+    return nullptr;
+  }
   std::string pattern = folder + "/raw-XXXXXX";
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
-    DebugOutFmt("Cannot create a temporary render file: %s", std::strerror(errno));
+    reason = folder + ": " + std::strerror(errno);
+    DebugOut("Cannot create a temporary render file in " + reason);
     return nullptr;
   }
-  std::FILE* file = ::fdopen(fd, "w+b");
-  if (file == nullptr) {
-    ::close(fd);
-    ::unlink(pattern.c_str());
-    return nullptr;
-  }
-  return std::unique_ptr<TRawOutStream>(new TRawOutStream(file, pattern));
+  return std::unique_ptr<TRawOutStream>(new TRawOutStream(fd, pattern));
 }
 
 TRawOutStream::~TRawOutStream() {
-  std::fclose(file_);
+  ::close(fd_);
   ::unlink(path_.c_str());
 }
 
-bool TRawOutStream::Append(const float* values, size_t count) {
-  const size_t n = std::fwrite(values, sizeof(float), count, file_);
-  size_ += n * sizeof(float);
-  return n == count;
+bool TRawOutStream::Fail(int err) {
+  if (reason_.empty()) {
+    reason_ = path_ + ": " + std::strerror(err);
+    DebugOut("Temporary render file " + reason_);
+  }
+  return false;
 }
 
-bool TRawOutStream::Rewind() { return std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0; }
+bool TRawOutStream::Flush() {
+  int err = 0;
+  const bool ok = buffer_.empty() || WriteFully(fd_, buffer_.data(), buffer_.size(), err);
+  buffer_.clear();
+  return ok || Fail(err);
+}
 
-size_t TRawOutStream::Read(float* values, size_t count) { return std::fread(values, sizeof(float), count, file_); }
+bool TRawOutStream::Append(const float* values, size_t count) {
+  if (Failed()) return false;
+  constexpr size_t kBuffer = 256 * 1024;
+  const auto* bytes = reinterpret_cast<const char*>(values);
+  buffer_.insert(buffer_.end(), bytes, bytes + count * sizeof(float));
+  size_ += count * sizeof(float);
+  return buffer_.size() < kBuffer || Flush();
+}
+
+bool TRawOutStream::Rewind() {
+  readPos_ = 0;
+  return Flush() && !Failed();
+}
+
+size_t TRawOutStream::Read(float* values, size_t count) {
+  auto* out = reinterpret_cast<char*>(values);
+  size_t done = 0;
+  const size_t want = count * sizeof(float);
+  while (done < want) {
+    const ssize_t n = ::pread(fd_, out + done, want - done, static_cast<off_t>(readPos_ + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(errno);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  readPos_ += done;
+  return done / sizeof(float);
+}
 
 }  // namespace sv

@@ -15,8 +15,9 @@ struct TLyricsX {
 std::string BuildSyltFrames(const std::vector<TLyricsX>& lyrics, const std::vector<TLyricsX>& chords);
 
 // Rewrites the MP3 file with the frames appended to its ID3v2 tag (through a temporary file beside
-// it, renamed over it). Nothing happens without lyrics; on any failure the file stays as it was.
+// it, renamed over it). Nothing happens without lyrics; on any failure the file stays as it was and
+// error says why.
 bool InsertSyncedLyrics(const std::string& mp3File, const std::vector<TLyricsX>& lyrics,
-                        const std::vector<TLyricsX>& chords);
+                        const std::vector<TLyricsX>& chords, std::string& error);
 
 }  // namespace sv

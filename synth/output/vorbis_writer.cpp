@@ -96,10 +96,9 @@ bool TVorbisOut::Prepare(const TWriterParams& p) {
     FDesiredNominalBitrate = static_cast<long>(p.BitrateKbs) * 1000;
     rc = v.vorbis_encode_init(&VInfo, 2, p.SampleRate, -1, FDesiredNominalBitrate, -1);
   }
-  if (rc != 0) {
-    DebugOutFmt("Vorbis encoder refused %d Hz at this quality or bit rate (error %d)", p.SampleRate, rc);
-    return false;
-  }
+  if (rc != 0)
+    return Failed("the Vorbis encoder refused " + std::to_string(p.SampleRate) + " Hz at this quality or bit rate (error " +
+                  std::to_string(rc) + ")");
   v.vorbis_comment_init(&VComm);
   comment_ = true;
   const std::string year = std::to_string(CurrentYear());
@@ -110,10 +109,8 @@ bool TVorbisOut::Prepare(const TWriterParams& p) {
   dsp_ = v.vorbis_analysis_init(&Vdsp, &VInfo) == 0;
   block_ = dsp_ && v.vorbis_block_init(&Vdsp, &VBlock) == 0;
   stream_ = block_ && v.ogg_stream_init(&OggSS, FSerial) == 0;
-  if (!stream_ || v.vorbis_analysis_headerout(&Vdsp, &VComm, &header, &header_comm, &header_code) != 0) {
-    DebugOut("Vorbis encoder did not start");
-    return false;
-  }
+  if (!stream_ || v.vorbis_analysis_headerout(&Vdsp, &VComm, &header, &header_comm, &header_code) != 0)
+    return Failed("the Vorbis encoder did not start");
   v.ogg_stream_packetin(&OggSS, &header);
   v.ogg_stream_packetin(&OggSS, &header_comm);
   v.ogg_stream_packetin(&OggSS, &header_code);
@@ -133,13 +130,13 @@ bool TVorbisOut::Encode(int frames) {
   const TVorbisApi& v = *g_vorbis;
   if (frames > 0) {
     float** buffer = v.vorbis_analysis_buffer(&Vdsp, frames);
-    if (buffer == nullptr) return ok_ = false;
+    if (buffer == nullptr) return ok_ = Failed("the Vorbis encoder has no buffer");
     for (int i = 0; i < frames; ++i) {
       buffer[0][i] = Buffer[i].Le / 32768.0f;
       buffer[1][i] = Buffer[i].Ri / 32768.0f;
     }
   }
-  if (v.vorbis_analysis_wrote(&Vdsp, std::max(frames, 0)) != 0) return ok_ = false;
+  if (v.vorbis_analysis_wrote(&Vdsp, std::max(frames, 0)) != 0) return ok_ = Failed("the Vorbis encoder failed");
   while (v.vorbis_analysis_blockout(&Vdsp, &VBlock) == 1) {
     v.vorbis_analysis(&VBlock, nullptr);
     v.vorbis_bitrate_addblock(&VBlock);
@@ -156,7 +153,7 @@ bool TVorbisOut::Encode(int frames) {
 
 bool TVorbisOut::DoOutput(int frames) { return frames <= 0 || Encode(frames); }
 
-bool TVorbisOut::Done(uint32_t) {
+bool TVorbisOut::Done(uint64_t) {
   Encode(0);
   Release();
   return ok_;

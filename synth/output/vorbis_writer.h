@@ -23,7 +23,7 @@ class TVorbisOut : public IOutputWriter {
   ~TVorbisOut() override;
   bool Prepare(const TWriterParams& params) override;
   bool DoOutput(int frames) override;
-  bool Done(uint32_t dataBytes) override;
+  bool Done(uint64_t dataBytes) override;
 
  private:
   bool Encode(int frames);

@@ -1,5 +1,6 @@
 #include "synth/output/wma_writer.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 
@@ -72,14 +73,18 @@ void TWMARecord::CLose() {
   if (track >= 0) g_wma->CloseWMA(track);
 }
 
+TWmaWriter::~TWmaWriter() {
+  // A writer given up still ends its library slot, so that the library's own temporary file goes.
+  if (started_) record_.CLose();
+}
+
 bool TWmaWriter::Prepare(const TWriterParams& p) {
   // The file is written by the library itself, at the slot's temporary path.
-  if (!record_.Create(p.Slot, p.BitrateKbs, p.SampleRate, p.VBRPreset, const_cast<TShortStereoSample*>(p.Pcm))) {
-    DebugOutFmt("WMA encoder did not start (%d Hz)", p.SampleRate);
-    return false;
-  }
+  if (!record_.Create(p.Slot, p.BitrateKbs, p.SampleRate, p.VBRPreset, const_cast<TShortStereoSample*>(p.Pcm)))
+    return Failed("the WMA encoder did not start for " + std::to_string(p.SampleRate) + " Hz at this quality or bit rate");
   record_.Start(p.WritePath);
   path_ = p.WritePath;
+  started_ = true;
   return true;
 }
 
@@ -88,11 +93,15 @@ bool TWmaWriter::DoOutput(int frames) {
   return true;
 }
 
-bool TWmaWriter::Done(uint32_t) {
+bool TWmaWriter::Done(uint64_t) {
+  started_ = false;
+  errno = 0;
   record_.CLose();
-  // The library reports a failed write only by leaving the file empty.
+  // The library reports a failed file by leaving it empty, with the reason in errno.
+  const std::string reason = ErrnoText();
   std::error_code ec;
-  return std::filesystem::file_size(path_, ec) > 0 && !ec;
+  if (std::filesystem::file_size(path_, ec) == 0 || ec) return Failed("the WMA file could not be completed" + reason);
+  return true;
 }
 
 }  // namespace sv

@@ -36,14 +36,16 @@ class TWMARecord {
 
 class TWmaWriter : public IOutputWriter {
  public:
+  ~TWmaWriter() override;
   bool WritesThroughStream() const override { return false; }
   bool Prepare(const TWriterParams& params) override;
   bool DoOutput(int frames) override;
-  bool Done(uint32_t dataBytes) override;
+  bool Done(uint64_t dataBytes) override;
 
  private:
   TWMARecord record_;
   std::string path_;
+  bool started_ = false;
 };
 
 }  // namespace sv

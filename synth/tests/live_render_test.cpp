@@ -1,6 +1,9 @@
 // Live input: the callback's rules, the event ring, the order of a batch and the WASAPI fill.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -191,8 +194,10 @@ TEST(LiveFill, WritesEveryFrameTheDeviceAsksFor) {
 
 struct EngineFake : ILiveRenderer, RecordingSink {
   std::atomic<int> blocks{0}, shortBlocks{0};
+  std::atomic<int> policy{-1};  // how the live thread is scheduled
   ILiveEventSink& Events() override { return *this; }
   void RenderBlock(float* left, float* right, int frames) override {
+    policy = sched_getscheduler(0);
     for (int i = 0; i < frames; ++i) {
       left[i] = 1000.4f + static_cast<float>(i);
       right[i] = -70000;  // clamped
@@ -292,6 +297,19 @@ TEST_F(LiveThreadTest, InputReachesTheEngineAndBlocksReachTheDevice) {
   live_->Stop();  // returns although the device never drains
   EXPECT_FALSE(live_->Running());
   EXPECT_FALSE(midi_->Inject(0x90, 61, 100));  // the input is closed
+}
+
+TEST_F(LiveThreadTest, TheLiveThreadRunsInRealTimeWhereTheSystemGrantsIt) {
+  bool mayRealTime = false;  // what this process may ask for, tried on a thread of its own
+  std::thread([&] {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+    mayRealTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+  }).join();
+  ASSERT_TRUE(live_->Start(TLiveSetup{}));
+  ASSERT_TRUE(Eventually([&] { return engine_.blocks >= 1; }));
+  live_->Stop();
+  EXPECT_EQ(engine_.policy, mayRealTime ? SCHED_FIFO : SCHED_OTHER);
 }
 
 // With no input and a device that never drains, the thread sleeps in 2 ms steps on a queued

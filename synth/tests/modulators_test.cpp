@@ -52,7 +52,7 @@ TEST_F(ModulatorsTest, EnvelopeSettersConvertTimecents) {
   EXPECT_EQ(v_.WVolEnv.Attack, 44u);
   SetVoiceVolAttack(v_, 0, 0);  // 1 s, table entries of trunc(R/500) samples
   EXPECT_EQ(v_.WVolEnv.AttackStep, 88);
-  EXPECT_EQ(v_.WVolEnv.CountStep, 88);
+  EXPECT_EQ(v_.WVolEnv.CountStep, 0);
   EXPECT_EQ(v_.WVolEnv.Attack, 44100u);
   EXPECT_EQ(v_.WVolEnv.Hold, 44100u + 44100u);  // hold 0 timecents is one second
 

@@ -214,9 +214,10 @@ TEST_F(NoteRendererTest, VibratoModulatesThePhaseIncrement) {
 TEST_F(NoteRendererTest, TableReleaseEndsOnItsLastStepAfterTheSilentTail) {
   // Released a few entries above the table's zero tail: the release sounds down to the tail, is
   // silent on it, and the voice ends on the step past the table's last entry, whatever the pieces.
+  // Each entry lasts kStep frames; the level the release starts from, the kStep - 1 before the first.
   constexpr int kFrom = 1070, kStep = 3;
-  const int sounding = kStep + (DecayTableSilentFrom - kFrom - 1) * (kStep + 1);  // frames before the tail
-  const int frames = kStep + (kDecayTableSize - 1 - kFrom) * (kStep + 1);          // frames before the end
+  const int sounding = kStep - 1 + (DecayTableSilentFrom - kFrom - 1) * kStep;  // frames before the tail
+  const int frames = kStep - 1 + (kDecayTableSize - 1 - kFrom) * kStep;          // frames before the end
   for (const int piece : {2048, 7}) {
     auto v = MakeVoice(flat_);
     v.WLoopType = 1;
@@ -264,6 +265,7 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
     v.WModEnv.Envelope = 1;
     v.WModEnv.Sustain = 0.3f;
     v.WModEnv.Attack = 2;
+    v.WModEnv.Hold = 60;  // the mod decay begins after its hold, whatever the pieces
     v.WModEnv.DecayDec = 1.0f / 900;
     v.WModEnv.ReleaseDec = 1.0f / 1300;
     v.WdelayVibLFO = 100;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "common/debug_out.h"
 #include "common/user_dialogs.h"
@@ -317,6 +318,16 @@ TVSTPlugin* TVSTPluginList::FindByEffect(const vst::AEffect* effect) const {
   std::lock_guard lock(mutex_);
   for (const auto& p : items_)
     if (p->PVSTEffect == effect && p->IsOpen()) return p.get();
+  return nullptr;
+}
+
+TVSTPlugin* TVSTPluginList::FindByFile(const std::string& fileName) const {
+  std::error_code ec;
+  const auto real = [&ec](const std::string& name) { return std::filesystem::weakly_canonical(name, ec); };
+  const std::filesystem::path wanted = real(fileName);
+  std::lock_guard lock(mutex_);
+  for (const auto& p : items_)
+    if (!p->FVSTFileName.empty() && real(p->FVSTFileName) == wanted) return p.get();
   return nullptr;
 }
 

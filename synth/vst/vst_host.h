@@ -124,6 +124,9 @@ class TVSTPluginList {
   TVSTPlugin* Add(std::unique_ptr<TVSTPlugin> p);
   void Remove(TVSTPlugin* p);  // closes and frees it
   TVSTPlugin* FindByEffect(const vst::AEffect* effect) const;
+  // The first plug-in opened from the same file (paths compared after resolving links and
+  // "." or ".." parts), nullptr when none.
+  TVSTPlugin* FindByFile(const std::string& fileName) const;
   size_t Count() const;
   void Clear();
 

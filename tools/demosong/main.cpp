@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string target = argc == 2 ? argv[1] : sv::demo::kDemoSongName;
-  if (!sv::WriteFileAtomically(target, sv::demo::BuildDemoSong())) {
-    std::fprintf(stderr, "sonavell-demosong: cannot write %s\n", target.c_str());
+  std::string reason;
+  if (!sv::WriteFileAtomically(target, sv::demo::BuildDemoSong(), &reason)) {
+    std::fprintf(stderr, "sonavell-demosong: cannot write %s: %s\n", target.c_str(), reason.c_str());
     return 1;
   }
   return 0;

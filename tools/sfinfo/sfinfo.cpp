@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/debug_out.h"
 #include "soundfont/sf2_riff.h"
@@ -55,7 +56,11 @@ int main(int argc, char** argv) {
   std::printf("frames=%" PRIu64 " checksum=%016" PRIx64 "\n", frames, hash);
   if (failed > 0) {
     std::printf("unloadable=%d\n", failed);
-    for (const std::string& line : capture.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    // The first reasons tell; a hostile file can have a hundred thousand of them.
+    const std::vector<std::string> lines = capture.Lines();
+    constexpr size_t kShown = 20;
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i) std::fprintf(stderr, "%s\n", lines[i].c_str());
+    if (lines.size() > kShown) std::fprintf(stderr, "(%zu more)\n", lines.size() - kShown);
   }
   return 0;
 }

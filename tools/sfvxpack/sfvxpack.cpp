@@ -35,10 +35,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "not a GUID: %s\n", guid.c_str());
     return 1;
   }
-  const int r = sv::WritePackedSoundFont(sf, out, guid);
-  if (r != 0) {
-    std::fprintf(stderr, "%s: writing failed (%d)\n", out.c_str(), r);
-    for (const std::string& line : capture.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+  std::string reason;
+  if (sv::WritePackedSoundFont(sf, out, guid, &reason) != 0) {
+    std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), reason.c_str());
     return 1;
   }
   return 0;

@@ -1,5 +1,5 @@
 // sonavell-songinfo FILE: reads a MIDI, karaoke or RIFF MIDI file and prints one line per track
-// and a summary line. Exit 0 on success, 1 with the reader's last message on failure.
+// and a summary line. Exit 0 on success, 1 with the reader's reason on failure.
 #include <cstdio>
 #include <string>
 
@@ -23,16 +23,12 @@ int main(int argc, char** argv) {
   }
   sv::TMidiIO song;
   bool ok;
-  std::string reason;
   {
-    sv::DebugCapture debug;
+    sv::DebugCapture quiet;  // the reader's reason is reported below, not on the debug channel
     ok = song.ReadFile(argv[1]);
-    reason = debug.Last();
   }
   if (!ok) {
-    // A missing or unreadable file leaves only the reader's opening line.
-    if (reason.empty() || reason == std::string("Midi read ") + argv[1]) reason = std::string("cannot read ") + argv[1];
-    std::fprintf(stderr, "sonavell-songinfo: %s\n", reason.c_str());
+    std::fprintf(stderr, "sonavell-songinfo: %s\n", song.ReadError.c_str());
     return 1;
   }
   int notes = 0;

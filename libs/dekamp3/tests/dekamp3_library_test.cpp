@@ -1,6 +1,7 @@
 // Loads libDekamp3.so by path and decodes MP3 files encoded here with libmp3lame.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -73,7 +74,10 @@ TEST_F(Dekamp3Test, FailureLeavesTheRecordEmpty) {
   sv::test::WriteWholeFile(junk, std::string(3000, '\0'));
   const std::string empty = (dir_ / "empty.mp3").string();
   sv::test::WriteWholeFile(empty, "");
-  for (const std::string& path : {(dir_ / "missing.mp3").string(), junk, empty}) {
+  // A FIFO and a folder are refused without waiting.
+  const std::string fifo = (dir_ / "fifo.mp3").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {(dir_ / "missing.mp3").string(), junk, empty, fifo, dir_.Path().string()}) {
     SCOPED_TRACE(path);
     TDecodedMP3 r = Decode(path);
     EXPECT_EQ(r.Count, 0u);

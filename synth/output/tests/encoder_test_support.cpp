@@ -14,7 +14,7 @@ extern "C" {
 namespace sv::test {
 
 std::string RenderTone(const TempDir& dir, int format, int preset, const std::string& bitrateText, int sampleRate,
-                       const std::string& base) {
+                       const std::string& base, const std::function<void()>& beforeConversion, std::string* failures) {
   TOutputFiles out;
   out.Options.OutputFormat = format;
   out.Options.VBRPreset = preset < 0 ? 1 : preset;
@@ -22,7 +22,11 @@ std::string RenderTone(const TempDir& dir, int format, int preset, const std::st
   out.Options.BitrateText = bitrateText;
   out.SampleRate = sampleRate;
   out.OutFileName = (dir / (base + OutputExtension(format))).string();
-  if (!out.OpenOutputFile((dir / (base + ".mid")).string(), -1, OutputExtension(format))) return {};
+  auto failed = [&] {
+    if (failures != nullptr) *failures = out.FailureText();
+    return std::string();
+  };
+  if (!out.OpenOutputFile((dir / (base + ".mid")).string(), -1, OutputExtension(format))) return failed();
   out.SoundStarted = true;
   TRawOutStream* raw = out.RawOut(-1, true);
   std::vector<float> left(kBlockFrames), right(kBlockFrames);
@@ -36,8 +40,11 @@ std::string RenderTone(const TempDir& dir, int format, int preset, const std::st
     raw->Append(right.data(), right.size());
   }
   const std::string name = out.Slot(-1).FileName;
-  out.FinishOutputFile(-1);
-  return name;
+  if (beforeConversion) {
+    raw->Rewind();  // the tone is on disk before the hook runs
+    beforeConversion();
+  }
+  return out.FinishOutputFile(-1) ? name : failed();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // decoders that read the files back independently of the writers.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,9 +18,12 @@ constexpr int kTestFrames = kTestBlocks * kBlockFrames;
 constexpr double kToneRms = 8000.0 / 32768 / 1.4142135623730951;  // both sides' sines
 
 // Renders kTestBlocks of a stereo tone (440 Hz left, 660 Hz right) through a mix slot of the
-// format into dir/base + extension; returns the file written, empty when the slot did not open.
+// format into dir/base + extension; returns the file written, empty when the slot did not open or
+// the file could not be written (failures then gets the reasons). beforeConversion runs once the
+// tone is rendered, before the file is written.
 std::string RenderTone(const TempDir& dir, int format, int preset, const std::string& bitrateText,
-                       int sampleRate = 44100, const std::string& base = "Tone");
+                       int sampleRate = 44100, const std::string& base = "Tone",
+                       const std::function<void()>& beforeConversion = {}, std::string* failures = nullptr);
 
 struct TDecoded {
   std::string codec;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 
+#include "common/atomic_file.h"
 #include "common/testsupport/test_support.h"
 #include "song/midi_io.h"
 #include "synth/output/output_files.h"
@@ -130,6 +132,68 @@ TEST_F(OutputFilesTest, WavOfNBlocksRoundsClampsAndPatchesItsHeader) {
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(LE16At(wav, 44 + 4 * i), expected[i]) << i;
 }
 
+uint64_t LE64At(const std::string& s, size_t at) { return LE32At(s, at) | uint64_t{LE32At(s, at + 4)} << 32; }
+
+// Data past what the 32-bit sizes hold make an RF64 file (the sizes in "ds64"); a plain header
+// whose sizes would wrap is never written.
+TEST(WavWriter, DataPast4GiBAreWrittenAsRf64) {
+  test::TempDir dir;
+  std::array<TShortStereoSample, kBlockFrames> pcm{};
+  pcm[0] = {7, -7};
+  TWriterParams p;
+  p.SampleRate = 48000;
+  p.Pcm = pcm.data();
+  const uint64_t big = TWavWriter::kMaxPlainData + 4;  // as the conversion announces it
+  {
+    AtomicFileWriter file((dir / "big.wav").string());
+    ASSERT_TRUE(file.Open());
+    p.Stream = &file;
+    TWavWriter w;
+    ASSERT_TRUE(w.Prepare(p));
+    ASSERT_TRUE(w.BeginData(big));
+    ASSERT_TRUE(w.DoOutput(kBlockFrames));
+    ASSERT_TRUE(w.Done(big));  // the sizes as if every block had been written
+    ASSERT_TRUE(file.Commit());
+  }
+  const std::string wav = test::ReadWholeFile(dir / "big.wav");
+  ASSERT_EQ(wav.size(), 80u + kBlockBytes);
+  EXPECT_EQ(wav.substr(0, 4), "RF64");
+  EXPECT_EQ(LE32At(wav, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(wav.substr(8, 8), "WAVEds64");
+  EXPECT_EQ(LE32At(wav, 16), 28u);
+  EXPECT_EQ(LE64At(wav, 20), big + 72);
+  EXPECT_EQ(LE64At(wav, 28), big);
+  EXPECT_EQ(LE64At(wav, 36), big / 4);  // sample frames
+  EXPECT_EQ(wav.substr(48, 4), "fmt ");
+  EXPECT_EQ(LE32At(wav, 48 + 12), 48000u);
+  EXPECT_EQ(wav.substr(72, 4), "data");
+  EXPECT_EQ(LE32At(wav, 76), 0xFFFFFFFFu);
+  EXPECT_EQ(LE16At(wav, 80), 7);
+
+  // Without the announcement the header stays plain, and sizes that do not fit fail the file.
+  AtomicFileWriter file((dir / "wrapped.wav").string());
+  ASSERT_TRUE(file.Open());
+  p.Stream = &file;
+  TWavWriter w;
+  ASSERT_TRUE(w.Prepare(p));
+  ASSERT_TRUE(w.BeginData(TWavWriter::kMaxPlainData));
+  EXPECT_TRUE(w.Done(TWavWriter::kMaxPlainData));
+  EXPECT_FALSE(w.Done(big));
+  EXPECT_EQ(w.Error(), "the audio data is too large for a WAV file");
+}
+
+// A folder (or any other file that is not a regular one) where the output file should go is
+// refused when the slot opens, with the reason.
+TEST_F(OutputFilesTest, ATargetThatIsAFolderIsRefused) {
+  fs::create_directory(dir / "Tune.wav");
+  out.OutFileChosen = true;
+  EXPECT_FALSE(out.OpenOutputFile(songFile, -1, ".wav"));
+  ASSERT_EQ(out.Failures.size(), 1u);
+  EXPECT_EQ(out.Failures[0].FileName, Name("Tune.wav"));
+  EXPECT_EQ(out.FailureText(), Name("Tune.wav") + ": cannot be created: Is a directory");
+  EXPECT_TRUE(fs::is_directory(dir / "Tune.wav"));
+}
+
 TEST_F(OutputFilesTest, ARenderThatNeverSoundedLeavesOnlyTheHeader) {
   ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
   const std::string name = out.Slot(-1).FileName;
@@ -144,7 +208,7 @@ class FailingWriter : public IOutputWriter {
  public:
   bool Prepare(const TWriterParams&) override { return false; }
   bool DoOutput(int) override { return true; }
-  bool Done(uint32_t) override { return true; }
+  bool Done(uint64_t) override { return true; }
 };
 
 TEST_F(OutputFilesTest, AWriterThatCannotStartLeavesNothing) {
@@ -176,7 +240,8 @@ TEST(SyncedLyrics, TheTagGrowsAndTheAudioStays) {
   const auto mp3 = dir / "song.mp3";
   const std::string tag = std::string("ID3\x03\0\0\0\0\0\x0B", 10) + std::string("TIT2\0\0\0\x01\0\0\0", 11);
   test::WriteWholeFile(mp3, tag + "AUDIO");
-  ASSERT_TRUE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}));
+  std::string error;
+  ASSERT_TRUE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}, error)) << error;
   const std::string after = test::ReadWholeFile(mp3);
   const size_t frame = 10 + 7 + 3 + 4;
   EXPECT_EQ(after.substr(0, 6), tag.substr(0, 6));
@@ -186,9 +251,11 @@ TEST(SyncedLyrics, TheTagGrowsAndTheAudioStays) {
   EXPECT_EQ(after.substr(after.size() - 5), "AUDIO");
   // A file without a tag, or with a tag size past its end, is left alone.
   test::WriteWholeFile(mp3, "no tag here");
-  EXPECT_FALSE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}));
+  EXPECT_FALSE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}, error));
+  EXPECT_EQ(error, "the file has no ID3v2 tag");
   test::WriteWholeFile(mp3, std::string("ID3\x03\0\0\0\0\x7F\x7F", 10));
-  EXPECT_FALSE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}));
+  EXPECT_FALSE(InsertSyncedLyrics(mp3.string(), {{"la", 10}}, {}, error));
+  EXPECT_EQ(error, "its ID3v2 tag runs past the end of the file");
   EXPECT_EQ(test::ReadWholeFile(mp3).size(), 10u);
 }
 

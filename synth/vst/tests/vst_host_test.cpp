@@ -104,6 +104,26 @@ TEST_F(VstHost, WrappersAndSwallowedExceptions) {
   EXPECT_EQ(closed.DispatchOpcode(vst::effGetProgram, 0, 0, nullptr, 0), 0);
 }
 
+TEST_F(VstHost, EachOpenIsAnInstanceOfItsOwn) {
+  TVSTPlugin* a = OpenPlugin("params3", kEntryVSTPluginMain);
+  TVSTPlugin* b = OpenPlugin("params3", kEntryVSTPluginMain);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  a->SetParameter(0, 0.75f);
+  a->SetProgram(1);
+  EXPECT_FLOAT_EQ(b->GetParameter(0), 0.5f);
+  EXPECT_EQ(b->GetProgram(), 0);
+  EXPECT_EQ(a->GetProgram(), 1);
+  EXPECT_EQ(a->GetParamName(2), "Bypass");
+  EXPECT_EQ(a->GetParameterProperties(2).flags & 1, 1);
+  EXPECT_EQ(a->GetParameterProperties(1).flags & 1, 0);
+  char name[256] = {};
+  a->GetProgramNameIndexed(0, 1, name);
+  EXPECT_STREQ(name, "Hard");
+  AllVSTPlugins.Remove(a);
+  EXPECT_FLOAT_EQ(b->GetParameter(0), 0.5f) << "closing one leaves the other";
+}
+
 TEST_F(VstHost, ProcessingGetsMainsOnFirstAndKeepsBuffersSeparate) {
   TVSTPlugin* gain = OpenPlugin("gain", kEntryVSTPluginMain);
   TVSTPlugin* wide = OpenPlugin("wide", kEntryMain);
@@ -135,6 +155,8 @@ TEST_F(VstHost, ListsOwnAndReference) {
   p->Enabled = true;
   EXPECT_TRUE(ChnlVSTEffects(3).AnyEnabled());
   EXPECT_EQ(AllVSTPlugins.FindByEffect(p->PVSTEffect), p);
+  EXPECT_EQ(AllVSTPlugins.FindByFile(std::string(TEST_PLUGIN_DIR) + "/../testplugins/testplug_gain.so"), p);
+  EXPECT_EQ(AllVSTPlugins.FindByFile(PluginPath("wide")), nullptr);
   AllVSTPlugins.Remove(p);
   EXPECT_TRUE(ChnlVSTEffects(-1).Snapshot().empty());
   EXPECT_TRUE(ChnlVSTEffects(3).Snapshot().empty());

@@ -1,10 +1,18 @@
-// Tiny VST 2 effects for the host tests, one source built in several variants:
-//   TEST_PLUGIN_GAIN      replacing gain (parameter 0), exports VSTPluginMain
-//   TEST_PLUGIN_WIDE      accumulating only, 4 inputs and 6 outputs, 100 parameters, exports main only
-//   TEST_PLUGIN_SYNTH     flagged as an instrument, exports both entries
-//   TEST_PLUGIN_THROWING  its entry throws
-// Each records the opcodes it was sent, readable through TestPluginOpcodes.
+// Tiny VST 2 effects for the host and window tests, one source built in several variants:
+//   TEST_PLUGIN_GAIN       replacing gain (parameter 0), exports VSTPluginMain
+//   TEST_PLUGIN_WIDE       accumulating only, 4 inputs and 6 outputs, 100 parameters, exports main only
+//   TEST_PLUGIN_SYNTH      flagged as an instrument, exports both entries
+//   TEST_PLUGIN_THROWING   its entry throws
+//   TEST_PLUGIN_PARAMS3    3 named parameters (the third a switch) and two programs
+//   TEST_PLUGIN_PARAMS20   20 parameters
+//   TEST_PLUGIN_EDITOR400, TEST_PLUGIN_EDITOR800
+//                          an editor 400 or 800 wide that records the window it is opened in
+// Every instance has its own record and parameters, freed at effClose. Each variant records the
+// opcodes it was sent, readable through TestPluginOpcodes, and the editor window through
+// TestPluginEditorWindow.
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -15,24 +23,88 @@ using namespace sv::vst;
 
 namespace {
 
+#if defined(TEST_PLUGIN_PARAMS3)
+constexpr int32_t kParams = 3;
+constexpr int32_t kPrograms = 2;
+#elif defined(TEST_PLUGIN_PARAMS20)
+constexpr int32_t kParams = 20;
+constexpr int32_t kPrograms = 1;
+#elif defined(TEST_PLUGIN_WIDE)
+constexpr int32_t kParams = 100;
+constexpr int32_t kPrograms = 1;
+#else
+constexpr int32_t kParams = 2;
+constexpr int32_t kPrograms = 1;
+#endif
+#if defined(TEST_PLUGIN_EDITOR400)
+constexpr int16_t kEditorWidth = 400;
+#elif defined(TEST_PLUGIN_EDITOR800)
+constexpr int16_t kEditorWidth = 800;
+#else
+constexpr int16_t kEditorWidth = 0;
+#endif
+constexpr bool kNamedParameters = kParams == 3 || kParams == 20;
+
+struct Instance {
+  AEffect effect{};
+  std::array<float, kParams> params{};
+  int32_t program = 0;
+  ERect rect{0, 0, kEditorWidth > 0 ? int16_t{300} : int16_t{0}, kEditorWidth};
+};
+
 std::vector<int32_t> g_opcodes;
-float g_gain = 0.5f;
+void* g_editorWindow = nullptr;
 HostCallbackProc g_host = nullptr;
-AEffect g_effect{};
+
+Instance& Of(AEffect* e) { return *static_cast<Instance*>(e->object); }
+
+void CopyText(void* ptr, const char* text) { std::snprintf(static_cast<char*>(ptr), 64, "%s", text); }
 
 intptr_t Dispatch(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float) {
   g_opcodes.push_back(opcode);
+  Instance& self = Of(e);
+  const bool validParam = index >= 0 && index < kParams;
   switch (opcode) {
+    case effClose:
+      delete &self;
+      return 0;
     case effGetParamName:
+      if (kNamedParameters && validParam) {
+        static const char* const kNames3[] = {"Gain", "Drive", "Bypass"};
+        char name[16];
+        std::snprintf(name, sizeof name, "P%d", index + 1);
+        CopyText(ptr, kParams == 3 ? kNames3[index] : name);
+        return 0;
+      }
       if (index == 1) return 1;  // refuses: the host must give an empty name
-      std::strcpy(static_cast<char*>(ptr), index == 0 ? "Gain" : "P");
+      CopyText(ptr, index == 0 ? "Gain" : "P");
+      return 0;
+    case effGetParamDisplay:
+      if (!validParam) return 1;
+      std::snprintf(static_cast<char*>(ptr), 64, "%.2f", static_cast<double>(self.params[index]));
+      return 0;
+    case effGetParamLabel:
+      CopyText(ptr, "u");
+      return 0;
+    case effGetParameterProperties:
+      // The third parameter of the three is a switch (flag bit 0).
+      if (kParams == 3 && index == 2) static_cast<VstParameterProperties*>(ptr)->flags = 1;
+      return 1;
+    case effSetProgram:
+      self.program = static_cast<int32_t>(value);
       return 0;
     case effGetProgram:
-      return 7;
-    case effEditIdle:
-      return 0;
-    case effIdle:
-      return 0;
+      return kPrograms > 1 ? self.program : 7;
+    case effGetProgramNameIndexed:
+      if (index < 0 || index >= kPrograms) return 0;
+      CopyText(ptr, index == 0 ? "Soft" : "Hard");
+      return 1;
+    case effEditGetRect:
+      *static_cast<ERect**>(ptr) = &self.rect;
+      return kEditorWidth > 0 ? 1 : 0;
+    case effEditOpen:
+      g_editorWindow = ptr;
+      return kEditorWidth > 0 ? 1 : 0;
     case 99:  // an opcode the host never sends by itself: asks the host for its strings and an unknown opcode
     {
       char vendor[64] = {}, product[64] = {};
@@ -47,25 +119,26 @@ intptr_t Dispatch(AEffect* e, int32_t opcode, int32_t index, intptr_t value, voi
     case 97:  // asks for idle time through the host
       return g_host(e, 14, 0, 0, nullptr, 0);
     default:
-      (void)value;
       return 0;
   }
 }
 
-void SetParameter(AEffect*, int32_t index, float value) {
-  if (index == 0) g_gain = value;
+void SetParameter(AEffect* e, int32_t index, float value) {
+  if (index >= 0 && index < kParams) Of(e).params[index] = value;
 }
-float GetParameter(AEffect*, int32_t index) { return index == 0 ? g_gain : 0.25f; }
+float GetParameter(AEffect* e, int32_t index) { return index >= 0 && index < kParams ? Of(e).params[index] : 0; }
 
 void ProcessReplacing(AEffect* e, float** in, float** out, int32_t frames) {
+  const float gain = Of(e).params[0];
   for (int c = 0; c < e->numOutputs; ++c)
-    for (int32_t i = 0; i < frames; ++i) out[c][i] = in[c < e->numInputs ? c : 0][i] * g_gain;
+    for (int32_t i = 0; i < frames; ++i) out[c][i] = in[c < e->numInputs ? c : 0][i] * gain;
 }
 
 // Accumulating: adds gain x input to every output channel (writing all six of them).
 void ProcessAccumulating(AEffect* e, float** in, float** out, int32_t frames) {
+  const float gain = Of(e).params[0];
   for (int c = 0; c < e->numOutputs; ++c)
-    for (int32_t i = 0; i < frames; ++i) out[c][i] += in[c < e->numInputs ? c : 0][i] * g_gain;
+    for (int32_t i = 0; i < frames; ++i) out[c][i] += in[c < e->numInputs ? c : 0][i] * gain;
 }
 
 AEffect* Create(HostCallbackProc host) {
@@ -74,32 +147,36 @@ AEffect* Create(HostCallbackProc host) {
 #endif
   g_host = host;
   g_opcodes.clear();
-  g_gain = 0.5f;
-  g_effect = AEffect{};
-  g_effect.magic = kEffectMagic;
-  g_effect.dispatcher = &Dispatch;
-  g_effect.setParameter = &SetParameter;
-  g_effect.getParameter = &GetParameter;
-  g_effect.numPrograms = 1;
-  g_effect.numParams = 2;
-  g_effect.numInputs = 2;
-  g_effect.numOutputs = 2;
-  g_effect.uniqueID = 0x54657374;
-  g_effect.version = 1;
-  g_effect.process = &ProcessAccumulating;
-  g_effect.processReplacing = &ProcessReplacing;
-  g_effect.flags = effFlagsCanReplacing;
+  auto* self = new Instance;
+  self->params.fill(0.25f);
+  self->params[0] = 0.5f;
+  if (kParams == 3) self->params[2] = 0;  // the switch starts off
+  AEffect& e = self->effect;
+  e.magic = kEffectMagic;
+  e.object = self;
+  e.dispatcher = &Dispatch;
+  e.setParameter = &SetParameter;
+  e.getParameter = &GetParameter;
+  e.numPrograms = kPrograms;
+  e.numParams = kParams;
+  e.numInputs = 2;
+  e.numOutputs = 2;
+  e.uniqueID = 0x54657374;
+  e.version = 1;
+  e.process = &ProcessAccumulating;
+  e.processReplacing = &ProcessReplacing;
+  e.flags = effFlagsCanReplacing;
+  if (kEditorWidth > 0) e.flags |= effFlagsHasEditor;
 #ifdef TEST_PLUGIN_WIDE
-  g_effect.numParams = 100;
-  g_effect.numInputs = 4;
-  g_effect.numOutputs = 6;
-  g_effect.flags = 0;
-  g_effect.processReplacing = nullptr;
+  e.numInputs = 4;
+  e.numOutputs = 6;
+  e.flags = 0;
+  e.processReplacing = nullptr;
 #endif
 #ifdef TEST_PLUGIN_SYNTH
-  g_effect.flags |= effFlagsIsSynth;
+  e.flags |= effFlagsIsSynth;
 #endif
-  return &g_effect;
+  return &e;
 }
 
 }  // namespace
@@ -111,7 +188,9 @@ __attribute__((visibility("default"))) const int32_t* TestPluginOpcodes(int32_t*
   return g_opcodes.data();
 }
 
-#if defined(TEST_PLUGIN_GAIN) || defined(TEST_PLUGIN_SYNTH) || defined(TEST_PLUGIN_THROWING)
+__attribute__((visibility("default"))) void* TestPluginEditorWindow() { return g_editorWindow; }
+
+#if !defined(TEST_PLUGIN_WIDE)
 __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallbackProc host) { return Create(host); }
 #endif
 #if defined(TEST_PLUGIN_WIDE) || defined(TEST_PLUGIN_SYNTH)

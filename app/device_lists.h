@@ -1,0 +1,25 @@
+#pragma once
+// Where the options take the names of the devices from; tests put their own lists here.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+struct TDeviceLists {
+  std::function<std::vector<std::string>()> MidiIn;
+  std::function<std::vector<std::string>()> WaveOut;  // the system default comes first
+  std::function<std::vector<std::string>()> Wasapi;   // endpoint names by index, empty ones too
+};
+
+// The machine's: the sequencer's ports; "System default" and the ALSA devices; the endpoints of
+// the WASAPI library of the program folder.
+TDeviceLists SystemDeviceLists();
+// The device a run opens for an entry of the audio out list (entry 0 or none: the wave mapper).
+int WaveOutDeviceOf(int listIndex);
+
+// Moves a file, by copying and removing it when the folders lie on different file systems;
+// false, with the reason in the debug output, when it was not moved.
+bool MoveFileAcrossFolders(const std::string& from, const std::string& to);
+
+}  // namespace sv

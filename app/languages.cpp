@@ -1,0 +1,103 @@
+#include "app/languages.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QTranslator>
+#include <memory>
+
+#include "common/debug_out.h"
+
+namespace sv {
+namespace {
+
+constexpr const char* kCodes[kLanguageCount] = {"en", "it", "es", "de", "fr"};
+
+std::unique_ptr<QTranslator>& Current() {
+  static std::unique_ptr<QTranslator> translator;
+  return translator;
+}
+
+// The flag's bands: three vertical (Italy, France) or horizontal (Spain 1:2:1, Germany) colours.
+struct TFlag {
+  bool vertical;
+  QColor a, b, c;
+  int middle;  // the middle band's share of 4
+};
+
+}  // namespace
+
+const char* LanguageCode(int index) { return index >= 0 && index < kLanguageCount ? kCodes[index] : kCodes[0]; }
+
+bool InstallLanguage(int index) {
+  if (Current()) {
+    QCoreApplication::removeTranslator(Current().get());
+    Current().reset();
+  }
+  // Removing and installing a translator each tell every window of the change.
+  if (index <= 0 || index >= kLanguageCount) return true;
+  auto t = std::make_unique<QTranslator>();
+  if (!t->load(QString(":/i18n/sonavell_%1.qm").arg(kCodes[index]))) {
+    DebugOutFmt("The texts of language %s could not be loaded", kCodes[index]);
+    return false;
+  }
+  QCoreApplication::installTranslator(t.get());
+  Current() = std::move(t);
+  return true;
+}
+
+QString LanguageName(int index) {
+  switch (index) {
+    case 1:
+      //% "Italian"
+      return qtTrId("strlaItalian");
+    case 2:
+      //% "Spanish"
+      return qtTrId("strlaSpanish");
+    case 3:
+      //% "German"
+      return qtTrId("strlaGerman");
+    case 4:
+      //% "French"
+      return qtTrId("laFrench");
+    default:
+      //% "English"
+      return qtTrId("strlaEnglish");
+  }
+}
+
+QIcon LanguageFlag(int index) {
+  QPixmap flag(22, 15);
+  QPainter p(&flag);
+  const QRect r = flag.rect();
+  if (index <= 0 || index >= kLanguageCount) {
+    // A blue field with a red cross bordered white.
+    p.fillRect(r, QColor(0x01, 0x21, 0x69));
+    p.fillRect(QRect(0, 5, 22, 5), Qt::white);
+    p.fillRect(QRect(8, 0, 6, 15), Qt::white);
+    p.fillRect(QRect(0, 6, 22, 3), QColor(0xc8, 0x10, 0x2e));
+    p.fillRect(QRect(9, 0, 4, 15), QColor(0xc8, 0x10, 0x2e));
+    return QIcon(flag);
+  }
+  static const TFlag kFlags[kLanguageCount] = {
+      {},
+      {true, QColor(0x00, 0x92, 0x46), Qt::white, QColor(0xce, 0x2b, 0x37), 1},
+      {false, QColor(0xaa, 0x15, 0x1b), QColor(0xf1, 0xbf, 0x00), QColor(0xaa, 0x15, 0x1b), 2},
+      {false, Qt::black, QColor(0xdd, 0x00, 0x00), QColor(0xff, 0xce, 0x00), 1},
+      {true, QColor(0x00, 0x23, 0x95), Qt::white, QColor(0xed, 0x29, 0x39), 1},
+  };
+  const TFlag& f = kFlags[index];
+  const int size = f.vertical ? r.width() : r.height();
+  const int band = f.middle == 2 ? size / 4 : size / 3;
+  const int second = f.middle == 2 ? size - 2 * band : band;
+  const int bands[3] = {band, second, size - band - second};
+  const QColor colours[3] = {f.a, f.b, f.c};
+  int at = 0;
+  for (int i = 0; i < 3; ++i) {
+    p.fillRect(f.vertical ? QRect(at, 0, bands[i], r.height()) : QRect(0, at, r.width(), bands[i]), colours[i]);
+    at += bands[i];
+  }
+  return QIcon(flag);
+}
+
+}  // namespace sv

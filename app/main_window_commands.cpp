@@ -1,0 +1,360 @@
+// The main window's commands: the master controls, the mute and screen shortcuts, help and
+// about, and saving songs and arrangements.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/about_form.h"
+#include "app/audio_file_tab.h"
+#include "app/channel_strip.h"
+#include "app/languages.h"
+#include "app/main_window.h"
+#include "app/master_controls.h"
+#include "app/midi_save.h"
+#include "app/program_state.h"
+#include "app/program_texts.h"
+#include "app/save_midi_form.h"
+#include "app/settings_store.h"
+#include "common/app_state.h"
+#include "common/debug_out.h"
+#include "common/file_names.h"
+#include "song/mp3_file.h"
+#include "song/channel_tables.h"
+#include "song/midi_io.h"
+#include "synth/engine_state.h"
+#include "synth/sequencer.h"
+
+namespace sv {
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+constexpr const char* kCaptionProperty = "svCaption";
+constexpr const char* kTagProperty = "svTag";
+
+// Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Q .. Ctrl+Y toggle channels 1 to 16.
+constexpr Qt::Key kMuteKeys[16] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
+                                   Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0, Qt::Key_Q, Qt::Key_W,
+                                   Qt::Key_E, Qt::Key_R, Qt::Key_T, Qt::Key_Y};
+
+bool IsShiftSpace(const QEvent* event) {
+  const auto* k = static_cast<const QKeyEvent*>(event);
+  return k->key() == Qt::Key_Space && k->modifiers() == Qt::ShiftModifier;
+}
+
+// The file dialog's filter of a MIDI save.
+constexpr const char* kMidiSaveFilter = "MIDI file (*.mid);;Karaoke file (*.kar)";
+constexpr const char* kArrSaveFilter = "Arrangement (*.svl)";
+
+}  // namespace
+
+void TfSVMainWin2::CreateCommandViews() {
+  auto* box = new QVBoxLayout(layMasterControls);
+  box->setContentsMargins(0, 0, 0, 0);
+  MasterControls = new TMasterControls(layMasterControls);
+  box->addWidget(MasterControls);
+  connect(MasterControls, &TMasterControls::arrangementChanged, this, &TfSVMainWin2::ArrHasChanged);
+  connect(MasterControls, &TMasterControls::tempoChanged, this, &TfSVMainWin2::ShowTempoDisplays);
+  Views.MasterDisplaysChanged = [this] { MasterControls->ShowEngineValues(); };
+  MasterControls->SetDbScale(VolumeDbScale);
+
+  TimerA = new QTimer(this);
+  TimerA->setSingleShot(true);
+  TimerA->setInterval(100);
+  connect(TimerA, &QTimer::timeout, this, &TfSVMainWin2::ExitFullscreen);
+  connect(MasterControls->btnFullScreen, &QPushButton::clicked, this, &TfSVMainWin2::btnFullScreenClick);
+  connect(MasterControls->btnHelp, &QPushButton::clicked, this, [this] {
+    if (about_) about_->GetHelpFile();
+  });
+  connect(MasterControls->btnAbout, &QPushButton::clicked, this, &TfSVMainWin2::btnAboutClick);
+
+  for (int ch = 0; ch < 16; ++ch) {
+    QAction* mute = TransportAction("ToggleChannelMute", QKeySequence(Qt::CTRL | kMuteKeys[ch]));
+    mute->setObjectName(QString("MuteChannel%1").arg(ch + 1));
+    connect(mute, &QAction::triggered, this, [this, ch] { ToggleChannelMute(ch); });
+  }
+  UnmuteAllAction = TransportAction("UnmuteAll", QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+  connect(UnmuteAllAction, &QAction::triggered, this, &TfSVMainWin2::UnmuteAll);
+  connect(TransportAction("EnterFullScreen", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)), &QAction::triggered, this,
+          &TfSVMainWin2::EnterFullScreen);
+  connect(TransportAction("ExitFullscreen", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)), &QAction::triggered, this,
+          &TfSVMainWin2::ExitFullscreen);
+
+  SaveArr = TransportAction("SaveArr", QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveArrAs = TransportAction("SaveArrAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(SaveArr, &QAction::triggered, this, [this] { SaveArrExecute(false); });
+  connect(SaveArrAs, &QAction::triggered, this, &TfSVMainWin2::SaveArrAsExecute);
+  // The save buttons make the master controls' last row.
+  btnSaveArr = TransportButton("btnSaveArr", QString(), SaveArr);
+  btnSaveArrAs = TransportButton("btnSaveArrAs", QString(), SaveArrAs);
+  btnSaveMidi = TransportButton("btnSaveMidi", QString(), nullptr);
+  connect(btnSaveMidi, &QPushButton::clicked, this, &TfSVMainWin2::btnSaveMidiClick);
+  const QRect places[] = {{4, 306, 96, 22}, {102, 306, 96, 22}, {200, 306, 94, 22}};
+  int i = 0;
+  for (QPushButton* b : {btnSaveArr, btnSaveArrAs, btnSaveMidi}) {
+    b->setParent(MasterControls);
+    b->setMinimumHeight(0);
+    b->setGeometry(places[i++]);
+    b->setFont(MasterControls->btnAbout->font());
+    b->show();
+  }
+
+  songSaveHost_ = std::make_unique<TStripSaveHost>([this](std::string& fileName, bool kar) {
+    TOpenDialogRequest r;
+    //% "Save MIDI file (without Arrangement)"
+    r.Title = qtTrId("TfSVMainWin2.SaveMidiDialog");
+    r.Folder = QString::fromStdString(fileName);
+    r.Filter = kar ? "Karaoke file (*.kar);;MIDI file (*.mid)" : kMidiSaveFilter;
+    const QString chosen = env_.SaveDialog ? env_.SaveDialog(r) : QString();
+    if (chosen.isEmpty()) return false;
+    fileName = chosen.toStdString();
+    return true;
+  });
+  arrSettings_.SetAskFileName([this](std::string& fileName) {
+    TOpenDialogRequest r;
+    //% "Save Arrangement (*.svl)"
+    r.Title = qtTrId("TfSVMainWin2.SaveArr.Hint");
+    r.Folder = QString::fromStdString(fileName);
+    r.Filter = kArrSaveFilter;
+    const QString chosen = env_.SaveDialog ? env_.SaveDialog(r) : QString();
+    if (chosen.isEmpty()) return false;
+    fileName = chosen.toStdString();
+    return true;
+  });
+  connect(MasterControls->cbLanguages, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0 && MasterControls->cbLanguages->property(kTagProperty).toInt() != 1) SelectLanguage(index);
+  });
+  UpdateStrings();
+  qApp->installEventFilter(this);
+  RetranslateCommands();
+  EnableCommandStates();
+}
+
+void TfSVMainWin2::RetranslateCommands() {
+  if (btnSaveArr == nullptr) return;
+  //% "Save Arr"
+  btnSaveArr->setText(qtTrId("TfSVMainWin2.btnSaveArr"));
+  btnSaveArr->setToolTip(qtTrId("TfSVMainWin2.SaveArr.Hint"));
+  //% "Save Arr As..."
+  btnSaveArrAs->setText(qtTrId("TfSVMainWin2.SaveArrAs.Hint"));
+  //% "Save MIDI file"
+  btnSaveMidi->setText(qtTrId("TfSVMainWin2.btnSaveMidi"));
+  //% "Enable all MIDI channels (except 4 if always muted) "
+  UnmuteAllAction->setToolTip(qtTrId("TfSVMainWin2.UnmuteAll.Hint"));
+}
+
+void TfSVMainWin2::EnableCommandStates() {
+  if (SaveArr == nullptr) return;
+  const bool song = MidiIO != nullptr;
+  SaveArr->setEnabled(song && !LiveMode);
+  SaveArrAs->setEnabled(song && !LiveMode);
+  btnSaveMidi->setEnabled(song && !LiveMode);
+  UnmuteAllAction->setEnabled(song);
+  // Writing a file turns the tab's start button into its stop; playing closes the tab's way in.
+  if (AudioFileTab != nullptr) {
+    //% "Stop"
+    AudioFileTab->btnNewPlay->setText(Playing ? qtTrId("TfSVMainWin2.btnStop") : qtTrId("TfSVMainWin2.btnNewPlay"));
+    AudioFileTab->btnNewPlay->setEnabled((song || MP3Loaded) && !LiveMode);
+  }
+  btnAudioFile->setEnabled(!Playing && !LiveMode);
+}
+
+bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
+  // Shift+Space acts on the key's release anywhere in the window; its press is swallowed so that
+  // a focused button does not take it as a click.
+  const QEvent::Type t = event->type();
+  if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && IsShiftSpace(event)) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w != nullptr && w->window() == this) {
+      if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        if (Playing)
+          btnStopClick();
+        else if (btnPlay->isEnabled())
+          btnPlayClick();
+      }
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Master controls ----
+
+void TfSVMainWin2::SetMasterVolume(float x) {
+  if (MasterControls != nullptr) MasterControls->SetMasterVolume(x);
+}
+void TfSVMainWin2::SetTranspose(int semitones) {
+  if (MasterControls != nullptr) MasterControls->SetTranspose(semitones);
+}
+void TfSVMainWin2::SetTempoFactor(float x) {
+  if (MasterControls != nullptr) MasterControls->SetTempoFactor(x);
+}
+void TfSVMainWin2::SelectLoudnessItem(QCheckBox* box, float value) {
+  if (MasterControls != nullptr) MasterControls->SelectLoudnessItem(box, value);
+}
+
+void TfSVMainWin2::ShowTempoDisplays() {
+  if (!MidiIO) return;
+  ShowMidiTempo(MidiIO->MidiTempo);
+  const double e = Playing ? ElapsedSecs : 0;
+  txtLength->setText(LengthText((MidiIO->SongLengthSec - e) / TempoFactor.load(kRelaxed) + e));
+}
+
+// ---- Mutes ----
+
+void TfSVMainWin2::ToggleChannelMute(int ch) {
+  if (ch < 0 || ch >= kMidiChannels || ChnlCtrls[ch] == nullptr) return;
+  const bool muted = !ChnlMuted[ch].load(kRelaxed);
+  ChnlMuted[ch].store(muted, kRelaxed);
+  ChnlCtrls[ch]->SetMuted(muted);
+  MutesChanged();
+}
+
+void TfSVMainWin2::UnmuteAll() {
+  bool any = false;
+  for (int ch = 0; ch < kMidiChannels; ++ch) {
+    TChnlCtrlFrame* s = ChnlCtrls[ch];
+    if (s == nullptr) continue;
+    const bool muted = ch == 3 && MuteChnl4;
+    ChnlMuted[ch].store(muted, kRelaxed);
+    s->SetMuted(muted);
+    s->SetSolo(false);
+    any = true;
+  }
+  if (!any) return;
+  SoloChnl.store(-1, kRelaxed);
+  RefreshOverview();
+  ArrHasChanged();
+}
+
+// ---- Full screen, help, about ----
+
+void TfSVMainWin2::EnterFullScreen() {
+  IsFullScreen = true;
+  QPushButton* b = MasterControls->btnFullScreen;
+  b->setProperty(kCaptionProperty, b->text());
+  //% "Normal Screen"
+  b->setText(qtTrId("strlaNormalScreen"));
+  setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void TfSVMainWin2::ExitFullscreen() {
+  TimerA->stop();
+  setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+  IsFullScreen = false;
+  QPushButton* b = MasterControls->btnFullScreen;
+  if (const QVariant caption = b->property(kCaptionProperty); caption.isValid()) b->setText(caption.toString());
+  b->setEnabled(true);
+}
+
+void TfSVMainWin2::btnFullScreenClick() {
+  if (!IsFullScreen) {
+    EnterFullScreen();
+    return;
+  }
+  // Leaving waits for the click to finish: the window's state changes outside the handler.
+  MasterControls->btnFullScreen->setEnabled(false);
+  TimerA->start();
+}
+
+void TfSVMainWin2::btnAboutClick() {
+  if (!about_) return;
+  QString caption = MasterControls->btnAbout->text();
+  caption.remove(' ');
+  caption.remove('-');
+  about_->setWindowTitle(caption);
+  NewVersionAvailable = false;
+  about_->exec();
+}
+
+// ---- Languages ----
+
+void TfSVMainWin2::SelectLanguage(int index) {
+  QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
+  if (vbr != nullptr) vbr->setProperty(kTagProperty, vbr->currentIndex());
+  Language = index;
+  // The windows retranslate on the change event that follows; LanguageChanged ends the switch.
+  InstallLanguage(index);
+}
+
+void TfSVMainWin2::LanguageChanged() {
+  RetranslateUi();
+  RetranslateCommands();
+  UpdateStrings();
+  QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
+  if (vbr != nullptr && vbr->property(kTagProperty).isValid()) vbr->setCurrentIndex(vbr->property(kTagProperty).toInt());
+}
+
+void TfSVMainWin2::UpdateStrings() {
+  NoFileText = StrNoFileLoadedYet();
+  ShowFileName();
+  if (MasterControls == nullptr) return;
+  // The chooser is refilled in the new language; its tag tells its handler to keep still.
+  QComboBox* box = MasterControls->cbLanguages;
+  box->setProperty(kTagProperty, 1);
+  box->clear();
+  for (int i = 0; i < kLanguageCount; ++i) box->addItem(LanguageFlag(i), LanguageName(i));
+  box->setCurrentIndex(std::clamp(Language.load(), 0, kLanguageCount - 1));
+  box->setProperty(kTagProperty, 0);
+}
+
+// ---- Saving ----
+
+bool TfSVMainWin2::SaveArrExecute(bool saveAs) {
+  if (!MidiIO || !MidiIO->SaveArr(arrSettings_, saveAs, MidiIO->Filename)) return false;
+  ArrChanged = false;
+  ShowFileName();
+  Midifile = MidiIO->Filename;
+  ProgramSettings().WriteString(kFilesSection, "Midifile", Midifile);
+  if (!SaveProgramSettings()) DebugOut("?");
+  return true;
+}
+
+void TfSVMainWin2::btnSaveMidiClick() {
+  if (!MidiIO || LiveMode) return;
+  TSongChanges write = DetectSongChanges(*MidiIO);
+  if (write.Any() && !SaveMidiYesToAll) {
+    TfSaveMidi dialog(this);
+    const std::pair<QCheckBox*, bool> boxes[] = {{dialog.cbTranspose, write.Transpose},
+                                                 {dialog.cbVolume, write.Volume},
+                                                 {dialog.cbPan, write.Pan},
+                                                 {dialog.cbProgram, write.Programs}};
+    for (auto [b, found] : boxes) {
+      b->setEnabled(found);
+      b->setChecked(found);
+    }
+    const int result = env_.RunSaveMidi ? env_.RunSaveMidi(dialog) : TfSaveMidi::kCancel;
+    SaveMidiYesToAll = result == TfSaveMidi::kYesToAll;
+    if (result != TfSaveMidi::kYes && result != TfSaveMidi::kNo && result != TfSaveMidi::kYesToAll) return;
+    if (result == TfSaveMidi::kNo)
+      write = {};
+    else
+      write = {dialog.cbTranspose->isChecked(), dialog.cbVolume->isChecked(), dialog.cbPan->isChecked(),
+               dialog.cbProgram->isChecked()};
+  }
+  const bool saved = MidiIO->SaveFile(*songSaveHost_, true, write.Transpose, write.Volume, write.Pan, write.Programs, true);
+  ShowFileName();
+  if (!saved) return;
+  // What went into the events is reset on the strips, so that it is not applied twice.
+  for (int ch = 0; ch < kMidiChannels; ++ch) {
+    TChnlCtrlFrame* s = ChnlCtrls[ch];
+    if (write.Transpose) {
+      cPitch[ch].store(0, kRelaxed);
+      if (s != nullptr) s->cPitch = 0;
+    }
+    if (s == nullptr) continue;
+    if (write.Volume && s->Volume() != 1.0f) s->SetVolumeValue(1);
+  }
+  if (write.Transpose) SetTranspose(0);
+  if (write.Volume) ChnlVolFactor.fill(1.0f);
+  if (write.Pan) ChnlPanOffset.fill(0);
+}
+
+}  // namespace sv

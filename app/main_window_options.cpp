@@ -1,0 +1,148 @@
+// The options tab in the main window: its frame, the options of a run, and the move of the
+// decoded-sample cache, which closes and reopens the packed SoundFonts.
+#include <QVBoxLayout>
+#include <filesystem>
+#include <map>
+
+#include "app/audio_file_tab.h"
+#include "app/encoder_loaders.h"
+#include "app/main_window.h"
+#include "app/options_frame.h"
+#include "app/program_state.h"
+#include "common/debug_out.h"
+#include "common/user_dialogs.h"
+#include "soundfont/sf2_riff.h"
+#include "song/midi_io.h"
+#include "synth/engine_state.h"
+#include "synth/render_host.h"
+
+namespace sv {
+namespace fs = std::filesystem;
+
+void TfSVMainWin2::CreateOptionsViews() {
+  auto* page = new QVBoxLayout(Tabs[kTabOptions]);
+  page->setContentsMargins(0, 0, 0, 0);
+  Options = new TframeOptions(Settings, env_.DeviceLists, env_.OpenDevice, env_.FolderDialog, Tabs[kTabOptions]);
+  page->addWidget(Options);
+  Tabs[kTabOptions]->setMinimumHeight(Tabs[kTabOptions]->minimumSizeHint().height());
+  Options->UnmuteAll = [this] { UnmuteAll(); };
+  Options->MutesChanged = [this] {
+    if (TChnlCtrlFrame* s = ChnlCtrls[3]) {
+      ChnlMuted[3].store(MuteChnl4, std::memory_order_relaxed);
+      s->SetMuted(MuteChnl4);
+      RefreshOverview();
+    }
+  };
+  Options->MoveCacheFolder = [this](const std::string& from, const std::string& to) { return MoveCacheFolder(from, to); };
+}
+
+void TfSVMainWin2::FillViewRenderOptions(TRenderOptions& options, bool toFile) {
+  if (Options != nullptr) Options->FillRenderOptions(options);
+  if (toFile && AudioFileTab != nullptr) {
+    AudioFileTab->FillOutputOptions(OutputFormat, options.Output);
+    options.SaveLyrics = AudioFileTab->SaveLyrics();
+    options.OutFileName = OutFileName;
+    options.OutFileChosen = OutFileChosen;
+  }
+  CallHook(Views.FillRenderOptions, options, toFile);
+}
+
+namespace {
+
+// What pointed at a packed SoundFont before the move, by file (and preset), to point again after.
+struct TPresetRef {
+  std::string File;
+  uint8_t Bank = 0, Preset = 0;
+};
+
+bool IsPacked(const TSf2Riff* r) { return r != nullptr && r->IsVXFile; }
+
+}  // namespace
+
+bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& to) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(from, ec))
+    if (e.is_regular_file(ec) && e.path().extension() == ".xv") files.push_back(e.path());
+  if (files.empty()) return true;
+  //% "All SFVX files will now be moved to the new folder"
+  ShowInfoBox(qtTrId("TframeOptions.MoveFiles").toStdString(), false);
+
+  // The cache files are open while their SoundFonts are: every packed one is closed first and
+  // everything that points at it is pointed at its reopened self afterwards.
+  std::atomic<TSf2Riff*>* riffGlobals[] = {&DefaultSF2Riff, &AltGMRiff, &StdGMRiff, &FreeGMRiff};
+  std::map<std::atomic<TSf2Riff*>*, std::string> riffRefs;
+  for (auto* g : riffGlobals)
+    if (IsPacked(g->load())) riffRefs[g] = g->load()->FileName;
+  for (auto& g : ChnlSF2)
+    if (IsPacked(g.load())) riffRefs[&g] = g.load()->FileName;
+  std::map<std::atomic<RPresetData*>*, TPresetRef> presetRefs;
+  for (auto& p : ChnlPresets)
+    if (RPresetData* d = p.load(); d != nullptr && IsPacked(d->Sf2)) presetRefs[&p] = {d->Sf2->FileName, d->Bank, d->Preset};
+  std::map<TArrProg*, TPresetRef> progRefs;
+  if (MidiIO)
+    for (auto& progs : MidiIO->ChnlProgs)
+      for (TArrProg& a : progs)
+        if (a.P != nullptr && IsPacked(a.P->Sf2)) progRefs[&a] = {a.P->Sf2->FileName, a.P->Bank, a.P->Preset};
+
+  std::vector<std::string> closed;  // files whose SoundFont was closed
+  for (auto& [g, file] : riffRefs) {
+    if (TSf2Riff* r = g->load(); looseSoundFonts_.Holds(r)) {
+      closed.push_back(file);
+      looseSoundFonts_.Free(r);
+    }
+  }
+  for (const std::string& path : SF2Files.Paths()) {
+    PSF2Files entry = SF2Files.Find(path);
+    if (entry != nullptr && IsPacked(entry->FRiff.get())) {
+      closed.push_back(entry->FName);
+      entry->FRiff.reset();
+    }
+  }
+  for (auto& [g, file] : riffRefs) g->store(nullptr);
+  for (auto& [p, ref] : presetRefs) p->store(nullptr);
+  for (auto& [a, ref] : progRefs) a->P = nullptr;
+
+  SetSoundFontCacheFolder(to);
+  bool moved = true;
+  for (const fs::path& f : files) {
+    const fs::path target = fs::path(to) / f.filename();
+    if (fs::exists(target, ec)) continue;
+    if (!env_.MoveFile || !env_.MoveFile(f.string(), target.string())) {
+      moved = false;
+      break;
+    }
+  }
+
+  // Reopened whatever happened: a SoundFont left closed would silence its channels.
+  std::map<std::string, TSf2Riff*> reopened;
+  for (const std::string& file : closed) {
+    if (reopened.count(file) != 0) continue;
+    if (PSF2Files entry = SF2Files.Find(file))
+      reopened[file] = SF2Files.Load(entry);
+    else
+      reopened[file] = looseSoundFonts_.Open(file);
+  }
+  auto riffOf = [&](const std::string& file) -> TSf2Riff* {
+    const auto it = reopened.find(file);
+    return it == reopened.end() ? nullptr : it->second;
+  };
+  auto presetOf = [&](const TPresetRef& ref) -> RPresetData* {
+    TSf2Riff* r = riffOf(ref.File);
+    RPresetDataPtr p = nullptr;
+    if (r != nullptr && !r->GetRPresetData(ref.Bank, ref.Preset, p, true)) p = nullptr;
+    return p;
+  };
+  for (auto& [g, file] : riffRefs) g->store(riffOf(file));
+  for (auto& [p, ref] : presetRefs) p->store(presetOf(ref));
+  for (auto& [a, ref] : progRefs) a->P = presetOf(ref);
+
+  if (!moved) {
+    //% "Could not move all files"
+    ShowInfoBox(qtTrId("TframeOptions.MoveFailed").toStdString(), true);
+    DebugOut("Cache move: not every file was moved");
+  }
+  return moved;
+}
+
+}  // namespace sv

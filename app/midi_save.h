@@ -1,0 +1,38 @@
+#pragma once
+// What a MIDI save finds changed and bakes into the events: the transposition, the channel
+// volumes (strip faders and note-strip factors), the pans and the programs; and the save host
+// over the strips.
+#include <functional>
+#include <string>
+
+#include "song/song_save_host.h"
+
+namespace sv {
+
+class TMidiIO;
+
+struct TSongChanges {
+  bool Transpose = false, Volume = false, Pan = false, Programs = false;
+  bool Any() const { return Transpose || Volume || Pan || Programs; }
+};
+
+// The song's changes against the strips (ChnlCtrls), MasterPitch, ChnlVolFactor and
+// ChnlPanOffset: a strip fader other than 1 is a volume change, since the writer bakes it in.
+TSongChanges DetectSongChanges(const TMidiIO& song);
+
+// The strips as the writer sees them; the file name through the dialog.
+class TStripSaveHost : public ISongSaveHost {
+ public:
+  using TAsk = std::function<bool(std::string& fileName, bool kar)>;
+  explicit TStripSaveHost(TAsk ask) : ask_(std::move(ask)) {}
+  bool AskMidiFileName(std::string& fileName, bool kar) override { return ask_ && ask_(fileName, kar); }
+  int MasterPitch() const override;
+  bool HasChannelStrip(int channel) const override;
+  float StripVolume(int channel) const override;
+  int StripPitch(int channel) const override;
+
+ private:
+  TAsk ask_;
+};
+
+}  // namespace sv

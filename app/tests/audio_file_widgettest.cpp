@@ -1,0 +1,227 @@
+// The "Create audio file" tab: the format table, the bitrate item, the output name and the folder
+// choice, and the files it writes through the real writers.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/audio_file_tab.h"
+#include "app/encoder_loaders.h"
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/tests/widget_test_support.h"
+#include "common/app_state.h"
+#include "song/midi_io.h"
+#include "song/mp3_file.h"
+#include "song/tests/smf_builder.h"
+#include "synth/engine_state.h"
+#include "synth/output/raw_out_stream.h"
+
+using namespace sv;
+using namespace sv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TAudioWindow {
+  explicit TAudioWindow(bool lyrics = false) {
+    LinkProgramData(home.DataFolder());
+    env = fake.Make();
+    env.EncoderLoaders = DefaultEncoderLoaders();  // the real writers of the program folder
+    w = std::make_unique<TfSVMainWin2>(env);
+    w->FormCreate();
+    w->CreateForms();
+    w->show();
+    // Two seconds of a chord on channel 1.
+    SmfBuilder smf(1, 96);
+    auto& t = smf.Track();
+    if (lyrics)  // more than three syllables make a karaoke song
+      for (const char* s : {"la", "la", "la", "la"}) t.Text(0, 5, s);
+    t.NoteOn(0, 0, 60, 110).NoteOn(0, 0, 64, 110).NoteOff(384, 0, 60).NoteOff(0, 0, 64);
+    song = home / "tune.mid";
+    WriteWholeFile(song, smf.Bytes());
+    w->ReadMidiFile(song.string());
+    w->btnAudioFile->click();
+  }
+  TAudioFileTab& a() { return *w->AudioFileTab; }
+  // Writes the song and waits for the end.
+  bool Write() {
+    QTest::mouseClick(a().btnNewPlay, Qt::LeftButton);
+    return WaitFor([] { return !Playing; }, 60000);
+  }
+  TTestHome home;
+  TFakeEnv fake;
+  TMainWindowEnv env;
+  std::unique_ptr<TfSVMainWin2> w;
+  fs::path song;
+};
+
+struct TWav {
+  size_t frames = 0;
+  int peakL = 0, peakR = 0;
+};
+
+TWav ReadWav(const fs::path& path) {
+  const std::string b = ReadWholeFile(path);
+  TWav w;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    uint32_t size;
+    std::memcpy(&size, b.data() + at + 4, 4);
+    if (b.compare(at, 4, "data") == 0) {
+      const size_t n = std::min<size_t>(size, b.size() - at - 8) / 4;
+      w.frames = n;
+      for (size_t i = 0; i < n; ++i) {
+        int16_t s[2];
+        std::memcpy(s, b.data() + at + 8 + 4 * i, 4);
+        w.peakL = std::max(w.peakL, std::abs(int(s[0])));
+        w.peakR = std::max(w.peakR, std::abs(int(s[1])));
+      }
+      return w;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return w;
+}
+
+}  // namespace
+
+class AudioFileTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The render's private temporary folder is made once per process: outside the homes of the
+  // tests, which go with each test.
+  void initTestCase() { QVERIFY(!PrivateTempFolder().empty()); }
+
+  void init() {
+    Offline = false;
+    OutputFormat = kFormatWav;
+  }
+
+  void formatTable() {
+    TAudioWindow t(true);
+    for (int f = 0; f < 5; ++f) QVERIFY2(t.a().ftype->button(f)->isEnabled(), "every writer loaded");
+    struct Case {
+      QRadioButton* TAudioFileTab::*radio;
+      int format;
+      bool vbr, bitrate, notVbr, lyrics;
+      const char* extension;
+    };
+    const Case cases[] = {
+        {&TAudioFileTab::rbWAV, 0, false, false, false, false, ".wav"},
+        {&TAudioFileTab::rbMP3, 1, true, false, true, true, ".mp3"},
+        {&TAudioFileTab::rbMP4, 2, true, false, false, false, ".m4a"},
+        {&TAudioFileTab::rbOGG, 3, true, false, true, false, ".ogg"},
+        {&TAudioFileTab::rbWMA, 4, true, false, true, false, ".wma"},
+    };
+    for (const Case& c : cases) {
+      QTest::mouseClick(t.a().*c.radio, Qt::LeftButton, {}, QPoint(6, (t.a().*c.radio)->height() / 2));
+      QCOMPARE(OutputFormat, c.format);
+      QCOMPARE(t.a().cbVBRQuality->isEnabled(), c.vbr);
+      QCOMPARE(t.a().cbBitrate->isEnabled(), c.bitrate);
+      QCOMPARE(t.a().cbNotVBR->isEnabled(), c.notVbr);
+      QCOMPARE(t.a().cbSaveLyrics->isEnabled(), c.lyrics);
+      QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "tune").string()) + c.extension);
+    }
+    QCOMPARE(t.a().cbVBRQuality->currentIndex(), 2);  // "Medium" at the first show
+
+    // MP3 to WMA: the sixth bitrate becomes "384 kbs", the chosen index stays.
+    QTest::mouseClick(t.a().rbMP3, Qt::LeftButton, {}, QPoint(6, t.a().rbMP3->height() / 2));
+    QTest::mouseClick(t.a().cbNotVBR, Qt::LeftButton, {}, QPoint(6, t.a().cbNotVBR->height() / 2));
+    QVERIFY(t.a().cbBitrate->isEnabled() && !t.a().cbVBRQuality->isEnabled());
+    t.a().cbBitrate->setCurrentIndex(5);
+    QCOMPARE(t.a().cbBitrate->currentText(), QString("320 kbs"));
+    QTest::mouseClick(t.a().rbWMA, Qt::LeftButton, {}, QPoint(6, t.a().rbWMA->height() / 2));
+    QCOMPARE(t.a().cbBitrate->currentIndex(), 5);
+    QCOMPARE(t.a().cbBitrate->currentText(), QString("384 kbs"));
+    SaveScreen(t.w.get(), "audio_file");
+  }
+
+  void missingWriterDisablesItsRadio() {
+    TTestHome home;
+    LinkProgramData(home.DataFolder());
+    TFakeEnv fake;
+    fake.Encoders = {true, true, false, true, false};
+    TfSVMainWin2 w(fake.Make());
+    w.FormCreate();
+    w.CreateForms();
+    QVERIFY(w.AudioFileTab->rbMP3->isEnabled());
+    QVERIFY(!w.AudioFileTab->rbMP4->isEnabled());
+    QVERIFY(!w.AudioFileTab->rbWMA->isEnabled());
+  }
+
+  void writesWavAndMp3() {
+    TAudioWindow t;
+    QVERIFY(t.Write());
+    const TWav wav = ReadWav(t.home / "tune.wav");
+    const double seconds = MidiIO->SongLengthSec;
+    QVERIFY2(wav.frames >= seconds * 44100 * 0.9, qPrintable(QString::number(wav.frames)));
+    QVERIFY(wav.peakL > 1000 && wav.peakR > 1000);
+
+    // Written again beside the song: numbered.
+    QVERIFY(t.Write());
+    QVERIFY(fs::exists(t.home / "tune (1).wav"));
+
+    QTest::mouseClick(t.a().rbMP3, Qt::LeftButton, {}, QPoint(6, t.a().rbMP3->height() / 2));
+    QVERIFY(t.Write());
+    TDecodedMP3 mp3{};
+    QVERIFY(LoadMP3File((t.home / "tune.mp3").string(), mp3, true));
+    QVERIFY(mp3.Count >= seconds * 44100 * 0.9);
+    int peak = 0;
+    for (uint64_t i = 0; i < mp3.Count * 2; ++i) peak = std::max(peak, std::abs(int(mp3.Samples[i])));
+    ReleaseMP3Audio(mp3);
+    QVERIFY(peak > 1000);
+  }
+
+  void maximisedToItsLevel() {
+    TAudioWindow t;
+    QTest::mouseClick(t.a().cbMaximize, Qt::LeftButton, {}, QPoint(6, t.a().cbMaximize->height() / 2));
+    t.a().cbMaxLevel->setCurrentText("-1.0");
+    QCOMPARE(t.w->Settings.NormalizationLevel, -100);
+    QVERIFY(t.Write());
+    const TWav wav = ReadWav(t.home / "tune.wav");
+    const double mean = (wav.peakL + wav.peakR) / 2.0;
+    const double db = 20 * std::log10(mean / 32767);
+    QVERIFY2(std::abs(db + 1) < 0.1, qPrintable(QString::number(db)));
+  }
+
+  void folderChoice() {
+    TAudioWindow t;
+    // Cancelled: the name stays beside the song and numbered.
+    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QCOMPARE(t.fake.SaveRequests.back().Filter, QString("WAV files (*.wav)"));
+    QCOMPARE(t.fake.SaveRequests.back().Folder, QString::fromStdString((t.home / "tune.wav").string()));
+    QVERIFY(!t.w->OutFileChosen);
+    WriteWholeFile(t.home / "tune.wav", "old");
+    QVERIFY(t.Write());
+    QCOMPARE(ReadWholeFile(t.home / "tune.wav"), std::string("old"));
+    QVERIFY(fs::exists(t.home / "tune (1).wav"));
+
+    // Chosen: written under that name as it stands.
+    fs::create_directories(t.home / "out");
+    const fs::path chosen = t.home / "out" / "mine.wav";
+    WriteWholeFile(chosen, "old");
+    t.fake.SaveAnswers = {QString::fromStdString(chosen.string())};
+    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QVERIFY(t.w->OutFileChosen);
+    QVERIFY(t.a().rbInFolder->isChecked());
+    QCOMPARE(t.w->OutFolder, (t.home / "out").string());
+    QVERIFY(t.Write());
+    QVERIFY(ReadWav(chosen).frames > 0);
+    QVERIFY(!fs::exists(t.home / "out" / "mine (1).wav"));
+    // The next choice starts in that folder; the same-folder radio forgets the choice.
+    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QCOMPARE(t.fake.SaveRequests.back().Folder, QString::fromStdString((t.home / "out" / "tune.wav").string()));
+    QTest::mouseClick(t.a().rbInMidiFolder, Qt::LeftButton, {}, QPoint(6, t.a().rbInMidiFolder->height() / 2));
+    QVERIFY(!t.w->OutFileChosen);
+    QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "tune.wav").string()));
+  }
+};
+
+SV_WIDGET_TEST_MAIN(AudioFileTest)
+#include "audio_file_widgettest.moc"

@@ -1,0 +1,227 @@
+// The master controls and the commands by mouse and keys: the fader on both rules, the balance,
+// the transposition and tempo scales, the mute keys, full screen and about.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/about_form.h"
+#include "app/channel_strip.h"
+#include "app/main_window.h"
+#include "app/master_controls.h"
+#include "app/meter_widgets.h"
+#include "app/program_state.h"
+#include "app/tests/widget_test_support.h"
+#include "common/app_state.h"
+#include "song/midi_io.h"
+#include "song/tests/smf_builder.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/sequencer.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+// A window with a song of channels 1, 4, 10 and 11 (indexes 0, 3, 9, 10).
+struct TCommandsWindow {
+  explicit TCommandsWindow(bool muteChnl4 = false) : w(fake.Make()) {
+    LinkProgramData(home.DataFolder());
+    SmfBuilder smf(1, 96);
+    auto& t = smf.Track();
+    for (int ch : {0, 3, 9, 10}) t.NoteOn(0, ch, 60, 100).NoteOff(96, ch, 60);
+    WriteWholeFile(home / "song.mid", smf.Bytes());
+    w.FormCreate();
+    w.CreateForms();
+    MuteChnl4 = muteChnl4;
+    w.show();
+    w.ReadMidiFile((home / "song.mid").string());
+    w.btnChnlCtrl->click();
+  }
+  TMasterControls& m() { return *w.MasterControls; }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+};
+
+void Press(QWidget* w, int y) {
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(w->width() / 2, y));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(w->width() / 2, y));
+}
+
+bool Near(float a, float b) { return std::abs(a - b) < 1e-4f; }
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Offline = false;
+    VolumeDbScale = false;
+  }
+
+  void masterVolumeOnBothRules() {
+    TCommandsWindow c;
+    struct Case {
+      bool db;
+      float x;
+      float volume;
+      int y;
+      const char* text;
+    };
+    const Case cases[] = {
+        {false, 0, 0.0005f, 188, "0.00 (-48.0 dB)"}, {false, 1, 1, 98, "1.00 (0.0 dB)"},
+        {false, 3, 2, 8, "2.00 (6.0 dB)"},           {true, 1, 1, 28, "0.0 dB (1.00)"},
+        {true, 0, 0.0005f, 188, "-48.0 dB (0.00)"},  {true, 2, 2, 8, "6.0 dB (2.00)"},
+    };
+    for (const Case& k : cases) {
+      QTest::mouseClick(k.db ? c.m().btnDb : c.m().btnLin, Qt::LeftButton);
+      c.w.SetMasterVolume(k.x);
+      QVERIFY2(Near(MasterVolume.load(), k.volume), k.text);
+      QCOMPARE(c.m().im_LinScale->KnobY(), k.y);
+      QCOMPARE(c.m().laMasterVolume->text(), QString(k.text));
+    }
+    // The dB rule went to the strips and the meters.
+    QCOMPARE(ChnlCtrls[0]->VolScale, 1);
+    QVERIFY(Near(LedStep, static_cast<float>(std::log2(32767.0) / 26)));
+    QVERIFY(!c.m().btnLin->isChecked());
+    SaveScreen(&c.w, "master_controls_db");
+    QTest::mouseClick(c.m().btnLin, Qt::LeftButton);
+    QCOMPARE(ChnlCtrls[0]->VolScale, 0);
+    QVERIFY(Near(LedStep, static_cast<float>(std::sqrt(32767.0) / 26)));
+
+    // A drag to the bottom gives the smallest volume and marks the arrangement.
+    QVERIFY(!ArrChanged);
+    Press(c.m().im_LinScale, 195);
+    QCOMPARE(MasterVolume.load(), 0.0005f);
+    QVERIFY(ArrChanged);
+    QVERIFY(c.w.laFileName->text().endsWith(" [Arr Changed]"));
+  }
+
+  void balanceGains() {
+    TCommandsWindow c;
+    struct Case {
+      int bar;
+      float l, r;
+      const char* text;
+    };
+    const Case cases[] = {{-200, 2, 0, "Pan: -1.00"}, {-100, 1.5f, 0.5f, "Pan: -0.50"}, {0, 1, 1, "Pan: 0"},
+                          {100, 0.5f, 1.5f, "Pan: 0.50"}, {200, 0, 2, "Pan: 1.00"}};
+    for (const Case& k : cases) {
+      c.m().tbPan->setValue(k.bar);
+      QVERIFY2(Near(BalanceL.load(), k.l) && Near(BalanceR.load(), k.r), k.text);
+      QCOMPARE(c.m().btnPan0->text(), QString(k.text));
+    }
+    QTest::mouseClick(c.m().btnPan0, Qt::LeftButton);
+    QCOMPARE(c.m().tbPan->value(), 0);
+    QVERIFY(Near(BalanceL.load(), 1) && Near(BalanceR.load(), 1));
+    QVERIFY(ArrChanged);
+  }
+
+  void loudnessBoxAndAmount() {
+    TCommandsWindow c;
+    QVERIFY(!c.m().cbLoudness->isChecked());  // the master's -0.1 at start
+    QVERIFY(!c.m().popLoudness->isEnabled());
+    QTest::mouseClick(c.m().cbLoudness, Qt::LeftButton, {}, QPoint(6, c.m().cbLoudness->height() / 2));
+    QVERIFY(Near(Loudness(-1).load(), 0.1f));
+    QVERIFY(c.m().popLoudness->isEnabled());
+    c.m().popLoudness->setCurrentIndex(2);
+    emit c.m().popLoudness->activated(2);
+    QVERIFY(Near(Loudness(-1).load(), 0.3f));
+    QVERIFY(ArrChanged);
+    c.w.SelectLoudnessItem(c.m().cbLoudness, -0.4f);
+    QCOMPARE(c.m().popLoudness->currentIndex(), 3);
+    c.w.SelectLoudnessItem(c.m().cbLoudness, 0.7f);
+    QCOMPARE(c.m().popLoudness->currentIndex(), 0);
+  }
+
+  void transpositionAndTempo() {
+    TCommandsWindow c;
+    c.w.SetTranspose(11);
+    QTest::mouseClick(c.m().btnPitchUp, Qt::LeftButton);
+    QTest::mouseClick(c.m().btnPitchUp, Qt::LeftButton);  // stays at 12
+    QCOMPARE(MasterPitch.load(), 12);
+    QCOMPARE(c.m().laPitch->text(), QString("12"));
+    c.w.SetTranspose(13);  // ignored
+    QCOMPARE(MasterPitch.load(), 12);
+    Press(c.m().imPitch, 183);
+    QCOMPARE(MasterPitch.load(), -11);
+    QCOMPARE(c.m().imPitch->KnobY(), PitchKnobY(-11));
+    QTest::mouseClick(c.m().btnPitchReset, Qt::LeftButton);
+    QCOMPARE(MasterPitch.load(), 0);
+    QCOMPARE(c.m().imPitch->KnobY(), 99);
+
+    c.w.SetTempoFactor(0.55f);
+    QTest::mouseClick(c.m().btnTempoDown, Qt::LeftButton);
+    QCOMPARE(TempoFactor.load(), 0.5f);
+    c.w.SetTempoFactor(1.95f);
+    QTest::mouseClick(c.m().btnTempoUp, Qt::LeftButton);
+    QCOMPARE(TempoFactor.load(), 2.0f);
+    QCOMPARE(c.m().laTempo->text(), QString("2.00"));
+    QCOMPARE(c.m().imTempo->KnobY(), 3);
+    // The length halves at tempo 2; the BPM doubles.
+    QCOMPARE(c.w.txtBPM->text(), QString("240.0"));
+    Press(c.m().imTempo, 186);
+    QCOMPARE(TempoFactor.load(), 0.5f);
+    QCOMPARE(c.w.txtBPM->text(), QString("60.0"));
+    QTest::mouseClick(c.m().btnTempoReset, Qt::LeftButton);
+    QCOMPARE(TempoFactor.load(), 1.0f);
+  }
+
+  void muteKeysAndUnmuteAll() {
+    TCommandsWindow c(true);
+    QVERIFY(QTest::qWaitForWindowActive(&c.w));
+    QVERIFY(ChnlMuted[3].load());
+    for (auto [key, ch] : {std::pair{Qt::Key_1, 0}, {Qt::Key_0, 9}, {Qt::Key_Q, 10}}) {
+      QTest::keyClick(&c.w, key, Qt::ControlModifier);
+      QVERIFY2(ChnlMuted[ch].load() && ChnlCtrls[ch]->Muted(), "muted by its key");
+    }
+    QTest::keyClick(&c.w, Qt::Key_1, Qt::ControlModifier);
+    QVERIFY(!ChnlMuted[0].load());
+    QTest::keyClick(&c.w, Qt::Key_Backspace, Qt::ControlModifier);
+    for (int ch : {0, 9, 10}) QVERIFY(!ChnlMuted[ch].load() && !ChnlCtrls[ch]->Muted());
+    QVERIFY(ChnlMuted[3].load() && ChnlCtrls[3]->Muted());  // "Keep MIDI Channel 4 muted"
+    QVERIFY(ArrChanged);
+  }
+
+  void shiftSpacePlaysAndStops() {
+    TCommandsWindow c;
+    QTest::keyPress(&c.w, Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(!Playing);  // on the release only
+    QTest::keyRelease(&c.w, Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(Playing);
+    QTest::keyClick(&c.w, Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(WaitFor([] { return !Playing; }));
+  }
+
+  void fullScreenAndAbout() {
+    TCommandsWindow c;
+    const QString caption = c.m().btnFullScreen->text();
+    QTest::mouseClick(c.m().btnFullScreen, Qt::LeftButton);
+    QVERIFY(IsFullScreen);
+    QCOMPARE(c.m().btnFullScreen->text(), QString("Normal Screen"));
+    QTest::mouseClick(c.m().btnFullScreen, Qt::LeftButton);
+    QVERIFY(!c.m().btnFullScreen->isEnabled());
+    QVERIFY(WaitFor([&] { return !IsFullScreen; }));
+    QCOMPARE(c.m().btnFullScreen->text(), caption);
+    QVERIFY(c.m().btnFullScreen->isEnabled());
+    QVERIFY(!c.w.windowState().testFlag(Qt::WindowFullScreen));
+
+    NewVersionAvailable = true;
+    AnswerNextBox("btnCLose");
+    QTest::mouseClick(c.m().btnAbout, Qt::LeftButton);
+    QVERIFY(!NewVersionAvailable);
+    const QString title = c.w.About()->windowTitle();
+    QVERIFY(!title.isEmpty());
+    QVERIFY2(!title.contains(' ') && !title.contains('-'), qPrintable(title));
+  }
+};
+
+SV_WIDGET_TEST_MAIN(CommandsTest)
+#include "commands_widgettest.moc"

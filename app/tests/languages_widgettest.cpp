@@ -1,0 +1,157 @@
+// The five languages: every text id of the program translated in the four translation files, the
+// language chooser switching the windows' texts, and the chosen VBR quality kept.
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <map>
+#include <set>
+
+#include "app/audio_file_tab.h"
+#include "app/languages.h"
+#include "app/main_window.h"
+#include "app/master_controls.h"
+#include "app/options_frame.h"
+#include "app/program_state.h"
+#include "app/tests/widget_test_support.h"
+#include "common/app_state.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+QString SourceTop() { return qEnvironmentVariable("SONAVELL_SOURCE_DIR"); }
+
+// Every id the program's sources pass to qtTrId.
+std::set<QString> SourceIds() {
+  std::set<QString> ids;
+  const QRegularExpression call("qtTrId\\(\"([^\"]+)\"\\)");
+  for (const char* folder : {"app", "browser"}) {
+    QDirIterator it(SourceTop() + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (path.contains("/tests/")) continue;
+      QFile f(path);
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const QString text = QString::fromUtf8(f.readAll());
+      for (auto m = call.globalMatch(text); m.hasNext();) ids.insert(m.next().captured(1));
+    }
+  }
+  return ids;
+}
+
+// The ids of a translation file that have a finished, non-empty translation.
+std::set<QString> FinishedIds(const QString& path) {
+  std::set<QString> ids;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return ids;
+  QXmlStreamReader xml(&f);
+  QString id;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == u"message") id = xml.attributes().value("id").toString();
+    if (xml.name() == u"translation") {
+      const bool unfinished = xml.attributes().value("type") == u"unfinished";
+      const QString text = xml.readElementText();
+      if (!id.isEmpty() && !unfinished && !text.isEmpty()) ids.insert(id);
+    }
+  }
+  return ids;
+}
+
+struct TLanguageWindow {
+  TLanguageWindow() : w(fake.Make()) {
+    LinkProgramData(home.DataFolder());
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+    w.ReadMidiFile((home.DataFolder() / "33H_R&P.mid").string());
+  }
+  ~TLanguageWindow() {
+    w.SelectLanguage(0);
+    QCoreApplication::processEvents();
+  }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+};
+
+}  // namespace
+
+class LanguagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Offline = false;
+    VolumeDbScale = false;
+  }
+
+  void everyIdIsTranslated() {
+    const std::set<QString> ids = SourceIds();
+    QVERIFY(ids.size() > 100);
+    for (const char* code : {"it", "es", "de", "fr"}) {
+      const std::set<QString> done = FinishedIds(SourceTop() + "/app/translations/sonavell_" + code + ".ts");
+      QStringList missing;
+      for (const QString& id : ids)
+        if (done.count(id) == 0) missing << id;
+      QVERIFY2(missing.isEmpty(), qPrintable(QString(code) + " lacks: " + missing.join(", ")));
+    }
+  }
+
+  void eachLanguageShowsItsTexts() {
+    TLanguageWindow t;
+    TfSVMainWin2& w = t.w;
+    QCOMPARE(w.MasterControls->cbLanguages->count(), kLanguageCount);
+    w.MasterControls->btnDb->click();  // the pictures show the dB rule
+    struct Case {
+      const char* code;
+      const char* options;
+      const char* about;
+      const char* liveGroup;
+      const char* english;
+    };
+    const Case cases[] = {
+        {"it", "1 Opzioni", "Info su Sonavell64", "Riproduzione dal vivo (ingresso MIDI)", "Inglese"},
+        {"es", "1 Opciones", "Acerca de Sonavell64", "Reproducción en directo (entrada MIDI)", "Inglés"},
+        {"de", "1 Optionen", "Über Sonavell64", "Live-Wiedergabe (MIDI-Eingang)", "Englisch"},
+        {"fr", "1 Options", "À propos de Sonavell64", "Lecture en direct (entrée MIDI)", "Anglais"},
+        {"en", "1 Options", "About Sonavell64", "Live playback (MIDI In)", "English"},
+    };
+    for (const Case& c : cases) {
+      const int index = QString("en it es de fr").split(' ').indexOf(c.code);
+      w.MasterControls->cbLanguages->setCurrentIndex(index);
+      QCOMPARE(Language.load(), index);
+      QVERIFY(WaitFor([&] { return w.MasterControls->btnAbout->text() == QString::fromUtf8(c.about); }));
+      QCOMPARE(w.btnOptions1->text(), QString::fromUtf8(c.options));
+      QCOMPARE(w.MasterControls->btnAbout->text(), QString::fromUtf8(c.about));
+      QCOMPARE(w.Options->gbMIDIIn->title(), QString::fromUtf8(c.liveGroup));
+      QCOMPARE(w.MasterControls->cbLanguages->itemText(0), QString::fromUtf8(c.english));
+      QCOMPARE(w.MasterControls->cbLanguages->currentIndex(), index);
+      SaveScreen(&w, QString("main_") + c.code);
+    }
+  }
+
+  void switchingKeepsTheVbrItem() {
+    TLanguageWindow t;
+    QComboBox* vbr = t.w.AudioFileTab->cbVBRQuality;
+    vbr->setCurrentIndex(4);
+    t.w.MasterControls->cbLanguages->setCurrentIndex(3);
+    QVERIFY(WaitFor([&] { return vbr->currentText() == QString("Sehr hoch"); }));
+    QCOMPARE(vbr->currentIndex(), 4);
+    QCOMPARE(vbr->currentText(), QString("Sehr hoch"));
+    QCOMPARE(t.w.laFileName->text(), QString("33H_R&P.mid"));
+    t.w.ArrHasChanged();
+    QCOMPARE(t.w.laFileName->text(), QString("33H_R&P.mid [Arrangement geändert]"));
+  }
+};
+
+SV_WIDGET_TEST_MAIN(LanguagesTest)
+#include "languages_widgettest.moc"

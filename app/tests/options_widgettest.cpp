@@ -1,0 +1,277 @@
+// The options tab: the port choice, the WASAPI list, the test tone on a fake device, the
+// channel-4 box and the move of the sample cache.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/channel_strip.h"
+#include "app/main_window.h"
+#include "app/options_frame.h"
+#include "app/program_state.h"
+#include "app/tests/widget_test_support.h"
+#include "common/app_state.h"
+#include "common/user_dialogs.h"
+#include "platform/folders.h"
+#include "song/midi_io.h"
+#include "song/tests/smf_builder.h"
+#include "soundfont/sf2_riff.h"
+#include "synth/engine_state.h"
+#include "synth/render_host.h"
+
+using namespace sv;
+using namespace sv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records the boxes instead of showing them.
+struct TRecordedBoxes : IUserDialogs {
+  TRecordedBoxes() { SetUserDialogs(this); }
+  ~TRecordedBoxes() override { SetUserDialogs(nullptr); }
+  void ShowInfoBox(const std::string& text, bool) override { texts.push_back(text); }
+  DialogResult ShowYesNo(const std::string&) override { return DialogResult::No; }
+  DialogResult ShowYesNoCancel(const std::string&) override { return DialogResult::No; }
+  std::vector<std::string> texts;
+};
+
+// A device that a test keeps after the window has closed it.
+class TKeptWaveOut : public IWaveOut {
+ public:
+  explicit TKeptWaveOut(std::shared_ptr<FakeWaveOut> fake) : fake_(std::move(fake)) {}
+  WaveResult Open(int d, uint32_t r, uint16_t c, uint16_t b) override { return fake_->Open(d, r, c, b); }
+  WaveResult PrepareHeader(WaveHeader& h) override { return fake_->PrepareHeader(h); }
+  WaveResult UnprepareHeader(WaveHeader& h) override { return fake_->UnprepareHeader(h); }
+  WaveResult Write(WaveHeader& h) override { return fake_->Write(h); }
+  WaveResult Pause() override { return fake_->Pause(); }
+  WaveResult Restart() override { return fake_->Restart(); }
+  WaveResult Reset() override { return fake_->Reset(); }
+  WaveResult GetPosition(uint64_t& s) override { return fake_->GetPosition(s); }
+  WaveResult Close() override { return fake_->Close(); }
+
+ private:
+  std::shared_ptr<FakeWaveOut> fake_;
+};
+
+struct TOptionsWindow {
+  explicit TOptionsWindow(std::vector<std::string> wasapi = {}, bool packedDefault = false) {
+    LinkProgramData(home.DataFolder());
+    if (packedDefault) WritePackedFixtureSoundFont(home.DataFolder() / "SVLFreeSFVX GM.sfvx", "{0A1B2C3D-0000-0000-0000-000000000001}");
+    fake.WasapiNames = std::move(wasapi);
+    env = fake.Make();
+    env.OpenDevice = [this](int device, uint32_t rate, WaveResult& result) -> std::unique_ptr<IWaveOut> {
+      devices.push_back(device);
+      auto d = std::make_unique<TKeptWaveOut>(tone);
+      result = d->Open(device, rate, 2, 16);
+      return result == kWaveOk ? std::move(d) : nullptr;
+    };
+    w = std::make_unique<TfSVMainWin2>(env);
+    w->FormCreate();
+    w->CreateForms();
+    w->show();
+    SmfBuilder smf(1, 96);
+    for (int ch : {0, 3}) smf.Track().NoteOn(0, ch, 60, 100).NoteOff(96, ch, 60);
+    WriteWholeFile(home / "song.mid", smf.Bytes());
+    w->ReadMidiFile((home / "song.mid").string());
+    w->btnOptions1->click();
+  }
+  TframeOptions& o() { return *w->Options; }
+  TRecordedBoxes boxes;
+  TTestHome home;
+  TFakeEnv fake;
+  TMainWindowEnv env;
+  std::shared_ptr<FakeWaveOut> tone = std::make_shared<FakeWaveOut>();
+  std::vector<int> devices;
+  std::unique_ptr<TfSVMainWin2> w;
+};
+
+std::vector<int16_t> Samples(const std::vector<uint8_t>& bytes) {
+  std::vector<int16_t> s(bytes.size() / 2);
+  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  return s;
+}
+
+}  // namespace
+
+class OptionsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Offline = false; }
+
+  void portChoice() {
+    struct Case {
+      std::vector<std::string> ports;
+      std::string saved;
+      int index;
+      const char* name;
+    };
+    const Case cases[] = {
+        {{}, "x", -1, ""},
+        {{"Midi Through", "Sonavell Port A"}, "", 1, "Sonavell Port A"},
+        {{"sonavell one", "Keys", "SONAVELL two"}, "", 2, "SONAVELL two"},  // the later one wins
+        {{"Midi Through", "sonavell A"}, "Gone", 0, "Midi Through"},     // a saved name no longer there
+        {{"Midi Through", "Keys", "sonavell A"}, "Keys", 1, "Keys"},
+        {{"Midi Through", "Keys"}, "", 0, "Midi Through"},
+        {{std::string(40, 'k')}, "", 0, "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"},  // names are cut to 32
+    };
+    for (const Case& c : cases) {
+      const TPortChoice p = ChooseMidiInPort(c.ports, c.saved);
+      QCOMPARE(p.Index, c.index);
+      QCOMPARE(p.Name, std::string(c.name));
+    }
+  }
+
+  void firstShowFillsTheLists() {
+    TOptionsWindow t;
+    QCOMPARE(t.o().lbAudioOut->count(), 2);
+    QCOMPARE(AudioOutDevice, 0);
+    QVERIFY(!t.o().cbWASAP1->isEnabled());  // no endpoints
+    QCOMPARE(MidiInDevice, -1);
+    QCOMPARE(t.o().txtSFVXFolder->text(), QString::fromStdString(AppPath));
+    // The second device is chosen: a run opens its index, the test tone too.
+    t.o().lbAudioOut->setCurrentRow(1);
+    t.o().lbAudioOutClick();
+    TRenderOptions options;
+    t.w->FillViewRenderOptions(options, false);
+    QCOMPARE(options.AudioOutDevice, 0);
+    t.o().lbAudioOut->setCurrentRow(0);
+    t.o().lbAudioOutClick();
+    t.o().spinFadeIn->setValue(3);
+    t.w->FillViewRenderOptions(options, false);
+    QCOMPARE(options.AudioOutDevice, kWaveMapper);
+    QCOMPARE(options.FadeInSecs, 3.0f);
+    QCOMPARE(t.w->Settings.FadeIn, 3);
+    QCOMPARE(t.o().spinFadeOut->maximum(), 60);
+    SaveScreen(t.w.get(), "options");
+  }
+
+  void wasapiEntriesKeepTheirEndpoint() {
+    TOptionsWindow t({"a", "", "c"});
+    QVERIFY(t.o().cbWASAP1->isEnabled());
+    QCOMPARE(t.o().lbWASAPIPorts->count(), 2);
+    QVERIFY(!t.o().lbWASAPIPorts->isEnabled());
+    QTest::mouseClick(t.o().cbWASAP1, Qt::LeftButton, {}, QPoint(6, t.o().cbWASAP1->height() / 2));
+    QVERIFY(UseWASAPI);
+    QVERIFY(t.o().lbWASAPIPorts->isEnabled());
+    t.o().lbWASAPIPorts->setCurrentRow(1);
+    t.o().lbWASAPIPortsClick();
+    QCOMPARE(WASAPIDevice, 2);
+    QCOMPARE(WASAPIDeviceName, std::string("c"));
+    QVERIFY(t.w->Settings.UseWASAPI);
+  }
+
+  void testTone() {
+    TOptionsWindow t;
+    QTest::mouseClick(t.o().btnTestPlayback, Qt::LeftButton);
+    QVERIFY(t.o().ToneRunning());
+    QVERIFY(!t.o().btnTestPlayback->isEnabled());
+    t.o().btnTestPlaybackClick();  // never twice
+    QCOMPARE(t.devices.size(), size_t{1});
+    QCOMPARE(t.devices[0], kWaveMapper);
+    QVERIFY(WaitFor([&] {
+      t.tone->AdvanceMs(20);
+      return !t.o().ToneRunning();
+    }));
+    const std::vector<uint8_t> played = t.tone->PlayedAudio();
+    QVERIFY(t.o().btnTestPlayback->isEnabled());
+    const std::vector<int16_t> s = Samples(played);
+    const size_t silent = 10 * 2048 * 2;
+    QVERIFY(s.size() > silent + 2 * 44100);
+    QVERIFY(std::all_of(s.begin(), s.begin() + silent, [](int16_t v) { return v == 0; }));
+    double e = 24;
+    for (size_t n = 0; n < 4096; ++n) {
+      const auto want = static_cast<int16_t>(std::lround(5000 * std::sin(n / e)));
+      QCOMPARE(s[silent + 2 * n], want);
+      QCOMPARE(s[silent + 2 * n + 1], want);
+      e *= 0.99999;
+    }
+
+    // A device whose clock stands still: the tone still ends.
+    QTest::mouseClick(t.o().btnTestPlayback, Qt::LeftButton);
+    QVERIFY(t.o().ToneRunning());
+    QVERIFY(WaitFor([&] { return !t.o().ToneRunning(); }));
+    QVERIFY(!t.tone->IsOpen());
+
+    // A device that does not open.
+    t.tone->FailNextOpen(kWaveAllocated);
+    QTest::mouseClick(t.o().btnTestPlayback, Qt::LeftButton);
+    QCOMPARE(t.boxes.texts.back(), std::string("waveOutOpen error 4"));
+    QVERIFY(t.o().btnTestPlayback->isEnabled());
+  }
+
+  void channel4Box() {
+    TOptionsWindow t;
+    QVERIFY(!ChnlMuted[3].load());
+    QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
+    QVERIFY(MuteChnl4);
+    QVERIFY(ChnlMuted[3].load() && ChnlCtrls[3]->Muted());
+    QVERIFY(t.w->Settings.MuteChnl4);
+    // Unmuting all keeps it muted.
+    QTest::mouseClick(t.o().btnPlayAll, Qt::LeftButton);
+    QVERIFY(ChnlMuted[3].load());
+    QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
+    QVERIFY(!ChnlMuted[3].load() && !ChnlCtrls[3]->Muted());
+  }
+
+  void cacheMove() {
+    TOptionsWindow t({}, true);
+    QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsVXFile);
+    const std::string old = AppPath;
+    // The same folder, without its separator: nothing happens.
+    t.fake.FolderAnswers = {QString::fromStdString(old.substr(0, old.size() - 1))};
+    t.o().btnSelectFolderClick();
+    QVERIFY(t.boxes.texts.empty());
+    QCOMPARE(AppPath, old);
+
+    // Another folder, with no cache files but the one the first show built for the packed default:
+    // it moves along, and the folder is stored.
+    const fs::path first = t.home / "cache1";
+    fs::create_directories(first);
+    const std::string built = fs::path(DefaultSF2Riff.load()->CacheFile).filename().string();
+    QVERIFY(fs::exists(old + built));
+    t.fake.FolderAnswers = {QString::fromStdString(first.string())};
+    t.o().btnSelectFolderClick();
+    QCOMPARE(t.boxes.texts, (std::vector<std::string>{"All SFVX files will now be moved to the new folder", "Done"}));
+    QVERIFY(fs::exists(first / built) && !fs::exists(old + built));
+    QCOMPARE(AppPath, first.string() + "/");
+    QCOMPARE(t.o().txtSFVXFolder->text(), QString::fromStdString(AppPath));
+    QCOMPARE(t.w->Settings.AppPath, AppPath);
+
+    // Cache files move, except one the new folder has already.
+    WriteWholeFile(first / "a.xv", "A");
+    WriteWholeFile(first / "b.xv", "B");
+    const fs::path second = t.home / "cache2";
+    fs::create_directories(second);
+    WriteWholeFile(second / "b.xv", "new");
+    t.boxes.texts.clear();
+    t.fake.FolderAnswers = {QString::fromStdString(second.string())};
+    t.o().btnSelectFolderClick();
+    QCOMPARE(t.boxes.texts,
+             (std::vector<std::string>{"All SFVX files will now be moved to the new folder", "Done"}));
+    QVERIFY(fs::exists(second / "a.xv") && !fs::exists(first / "a.xv"));
+    QVERIFY(fs::exists(first / "b.xv"));
+
+    // A move that fails: told, and the song's SoundFont still plays.
+    WriteWholeFile(second / "c.xv", "C");
+    t.fake.MoveFile = [](const std::string&, const std::string&) { return false; };
+    t.boxes.texts.clear();
+    t.fake.FolderAnswers = {QString::fromStdString(first.string())};
+    t.o().btnSelectFolderClick();
+    QCOMPARE(t.boxes.texts, (std::vector<std::string>{"All SFVX files will now be moved to the new folder",
+                                                      "Could not move all files", "Done"}));
+    QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsLoaded());
+    QVERIFY(ChnlPresets[0].load() != nullptr && ChnlPresets[0].load()->Sf2 == DefaultSF2Riff.load());
+    QVERIFY(ChnlSF2[0].load() == nullptr || ChnlSF2[0].load() == DefaultSF2Riff.load());
+    QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
+    QVERIFY(Playing);
+    t.w->btnStopClick();
+  }
+};
+
+SV_WIDGET_TEST_MAIN(OptionsTest)
+#include "options_widgettest.moc"

@@ -1,0 +1,203 @@
+// Saving from the window: the MIDI save's question and what it writes, the strips afterwards,
+// and the arrangement's save and save-as.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/channel_strip.h"
+#include "app/main_window.h"
+#include "app/master_controls.h"
+#include "app/program_state.h"
+#include "app/save_midi_form.h"
+#include "app/settings_store.h"
+#include "app/main_settings.h"
+#include "app/tests/widget_test_support.h"
+#include "common/app_state.h"
+#include "common/ini_file.h"
+#include "song/midi_io.h"
+#include "song/tests/smf_builder.h"
+#include "synth/engine_state.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+struct TNote {
+  int when, ch, key;
+  bool operator==(const TNote&) const = default;
+};
+
+// A song's notes, and the values of one controller, in file order.
+struct TSongEvents {
+  std::vector<TNote> notes;
+  std::vector<int> cc7, cc10;
+  bool operator==(const TSongEvents&) const = default;
+};
+
+TSongEvents EventsOf(const TMidiIO& song) {
+  TSongEvents e;
+  for (int t = 1; t <= song.numMiditracks; ++t)
+    for (const auto& d : song.TrackInfo[t].Data) {
+      if (d->Ctrl == kNoteOn) e.notes.push_back({d->When, d->Chnl, d->Note});
+      if (d->Ctrl == kController && d->Note == 7) e.cc7.push_back(d->Vel);
+      if (d->Ctrl == kController && d->Note == 10) e.cc10.push_back(d->Vel);
+    }
+  return e;
+}
+
+TSongEvents EventsOfFile(const std::filesystem::path& path) {
+  TMidiIO song;
+  if (!song.ReadFile(path.string(), true)) return {};
+  return EventsOf(song);
+}
+
+// A window with a song of channels 1 and 2, each with volume 100 and pan 64.
+struct TSaver {
+  TSaver() : w(fake.Make()) {
+    LinkProgramData(home.DataFolder());
+    SmfBuilder smf(1, 96);
+    auto& t = smf.Track();
+    for (int ch : {0, 1}) t.Control(0, ch, 7, 100).Control(0, ch, 10, 64);
+    for (int ch : {0, 1}) t.NoteOn(0, ch, 60 + ch, 100).NoteOff(96, ch, 60 + ch);
+    original = home / "song.mid";
+    WriteWholeFile(original, smf.Bytes());
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+    w.ReadMidiFile(original.string());
+    w.btnChnlCtrl->click();
+    active = QTest::qWaitForWindowActive(&w);
+  }
+  // Saves under name, answering the options window with result (ticks as prepared).
+  void SaveMidi(const std::string& name, int result) {
+    fake.SaveAnswers.push_back(QString::fromStdString((home / name).string()));
+    fake.SaveMidiAnswer = [&, result](TfSaveMidi& d) {
+      boxes = {d.cbTranspose->isChecked(), d.cbVolume->isChecked(), d.cbPan->isChecked(), d.cbProgram->isChecked()};
+      return result;
+    };
+    QTest::mouseClick(w.btnSaveMidi, Qt::LeftButton);
+  }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+  std::filesystem::path original;
+  std::array<bool, 4> boxes{};
+  bool active = false;
+};
+
+char* toString(const std::vector<TNote>& notes) {
+  QString t;
+  for (const TNote& n : notes) t += QString::asprintf("(%d %d %d) ", n.when, n.ch, n.key);
+  return qstrdup(qPrintable(t));
+}
+
+}  // namespace
+
+class SavingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Offline = false; }
+
+  void unchangedSongSavesWithoutAsking() {
+    TSaver s;
+    s.SaveMidi("same.mid", TfSaveMidi::kYes);
+    QCOMPARE(s.fake.SaveMidiShown, 0);
+    QCOMPARE(EventsOfFile(s.home / "same.mid"), EventsOfFile(s.original));
+    QCOMPARE(s.fake.SaveRequests.back().Title, QString("Save MIDI file (without Arrangement)"));
+  }
+
+  void noKeepsTheDataAndTheStrips() {
+    TSaver s;
+    s.w.SetTranspose(2);
+    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    s.SaveMidi("no.mid", TfSaveMidi::kNo);
+    QCOMPARE(s.fake.SaveMidiShown, 1);
+    QCOMPARE(s.boxes, (std::array<bool, 4>{true, true, false, false}));
+    QCOMPARE(EventsOfFile(s.home / "no.mid"), EventsOfFile(s.original));
+    QCOMPARE(MasterPitch.load(), 2);
+    QCOMPARE(ChnlCtrls[0]->Volume(), 0.5f);
+  }
+
+  void transpositionIsWrittenOnce() {
+    TSaver s;
+    s.w.SetTranspose(2);
+    s.SaveMidi("up.mid", TfSaveMidi::kYes);
+    const TSongEvents written = EventsOfFile(s.home / "up.mid");
+    QCOMPARE(written.notes, (std::vector<TNote>{{0, 0, 62}, {96, 1, 63}}));
+    // The song in memory keeps the written keys and the master is back at 0: it sounds as the file.
+    QCOMPARE(MasterPitch.load(), 0);
+    QCOMPARE(s.w.MasterControls->laPitch->text(), QString("0"));
+    QCOMPARE(EventsOf(*MidiIO).notes, written.notes);
+  }
+
+  void stripVolumeIsBakedAndPansStay() {
+    TSaver s;
+    ChnlCtrls[1]->SetPanValue(20);
+    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    s.SaveMidi("vol.mid", TfSaveMidi::kYes);
+    QCOMPARE(s.boxes, (std::array<bool, 4>{false, true, false, false}));
+    const TSongEvents written = EventsOfFile(s.home / "vol.mid");
+    QCOMPARE(written.cc7, (std::vector<int>{50, 100}));
+    QCOMPARE(written.cc10, (std::vector<int>{64, 64}));
+    QCOMPARE(ChnlCtrls[0]->Volume(), 1.0f);
+    QCOMPARE(ChnlCtrls[1]->Pan(), 20);
+  }
+
+  void yesToAllIsRemembered() {
+    TSaver s;
+    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    s.SaveMidi("all.mid", TfSaveMidi::kYesToAll);
+    QCOMPARE(s.fake.SaveMidiShown, 1);
+    s.w.SetTranspose(-1);
+    s.SaveMidi("all2.mid", TfSaveMidi::kCancel);
+    QCOMPARE(s.fake.SaveMidiShown, 1);
+    QCOMPARE(EventsOfFile(s.home / "all2.mid").notes, (std::vector<TNote>{{0, 0, 59}, {96, 1, 60}}));
+  }
+
+  void cancelWritesNothing() {
+    TSaver s;
+    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    s.w.ArrHasChanged();
+    TfSaveMidi* shown = nullptr;
+    s.fake.SaveMidiAnswer = [&](TfSaveMidi& d) {
+      shown = &d;
+      d.show();
+      SaveScreen(&d, "save_midi");
+      return int(TfSaveMidi::kCancel);
+    };
+    s.fake.SaveAnswers.push_back(QString::fromStdString((s.home / "cancel.mid").string()));
+    QTest::mouseClick(s.w.btnSaveMidi, Qt::LeftButton);
+    QVERIFY(shown != nullptr);
+    QVERIFY(!std::filesystem::exists(s.home / "cancel.mid"));
+    QVERIFY(ArrChanged);
+    QVERIFY(s.w.laFileName->text().endsWith(" [Arr Changed]"));
+  }
+
+  void arrangementSaveAndSaveAs() {
+    TSaver s;
+    QVERIFY(s.active);
+    s.w.SetMasterVolume(0.5f);
+    s.w.ArrHasChanged();
+    // The song is a MIDI file: saving asks for a name; cancelled, nothing changes.
+    QTest::keyClick(&s.w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(s.fake.SaveRequests.size(), size_t{1});
+    QVERIFY(ArrChanged);
+    const std::string arr = (s.home / "new.svl").string();
+    s.fake.SaveAnswers.push_back(QString::fromStdString(arr));
+    QTest::keyClick(&s.w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(std::filesystem::exists(arr));
+    QVERIFY(!ArrChanged);
+    QCOMPARE(MidiIO->Filename, arr);
+    QCOMPARE(s.w.laFileName->text(), QString("new.svl"));
+    TIniFile ini;
+    QVERIFY(ini.LoadFromFile(s.home.ConfigFile().string()));
+    QCOMPARE(ini.ReadString(kFilesSection, "Midifile", ""), arr);
+  }
+};
+
+SV_WIDGET_TEST_MAIN(SavingTest)
+#include "saving_widgettest.moc"

@@ -1,0 +1,377 @@
+// The VST plug-in dialogs: the folders and the plug-in list with its scan, single files and
+// their checks, adding a plug-in to a bus and what it does to a render, the load policy that
+// arrangements meet, and the editor window's parameter rows, programs and closing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include "app/effects_frame.h"
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "app/settings_store.h"
+#include "app/tests/widget_test_support.h"
+#include "app/vst_parameter_frame.h"
+#include "app/vst_plugin_editor.h"
+#include "app/vst_plugins_form.h"
+#include "common/app_state.h"
+#include "common/ini_file.h"
+#include "song/midi_io.h"
+#include "synth/mixer.h"
+#include "synth/sequencer.h"
+#include "synth/vst/tests/image_builders.h"
+#include "synth/vst/vst_host.h"
+
+using namespace sv;
+using namespace sv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaster = -1;
+
+fs::path Plugin(const char* kind) { return fs::path(TEST_PLUGIN_DIR) / (std::string("testplug_") + kind + ".so"); }
+
+// The opcodes a test plug-in received, read through its own export.
+std::vector<int32_t> OpcodesOf(const TVSTPlugin& p) {
+  using LogFn = const int32_t* (*)(int32_t*);
+  auto fn = reinterpret_cast<LogFn>(::dlsym(p.FDLLHandle, "TestPluginOpcodes"));
+  int32_t n = 0;
+  const int32_t* ops = fn != nullptr ? fn(&n) : nullptr;
+  return ops != nullptr ? std::vector<int32_t>(ops, ops + n) : std::vector<int32_t>{};
+}
+
+bool Received(const TVSTPlugin& p, int32_t opcode) {
+  const auto ops = OpcodesOf(p);
+  return std::find(ops.begin(), ops.end(), opcode) != ops.end();
+}
+
+// A folder of plug-in files: the effects, the instrument, a text named like a library and a
+// 32-bit image.
+fs::path PluginFolder(const fs::path& home) {
+  const fs::path folder = home / "vst";
+  fs::create_directories(folder);
+  for (const char* kind : {"gain", "params3", "params20", "editor400", "editor800", "synth"})
+    fs::copy_file(Plugin(kind), folder / Plugin(kind).filename());
+  WriteWholeFile(folder / "junk.so", "not a library");
+  WriteWholeFile(folder / "old32.so", ElfImage(false, 3, {"VSTPluginMain"}));
+  return folder;
+}
+
+struct TVstWindow {
+  TVstWindow() : w(fake.Make()) {
+    WriteLoopedSoundFont(home.DataFolder() / "Velorin2.sf2");
+    WriteThreeNoteSong(home / "three.mid");
+    StartWithViews(w);
+    w.btnEffects->click();
+  }
+  ~TVstWindow() {
+    w.CloseEffectsViews();
+    FreeVSTHost();
+  }
+  TFrameEffects& P() { return *w.FrameEffects1; }
+  TfVSTPluginsForm& D() { return *w.fVSTPluginsForm; }
+  // "Add VST Effect" on the master panel: the dialog for the master bus.
+  TfVSTPluginsForm& OpenDialog() {
+    P().btnAddOne->click();
+    return D();
+  }
+  void Scan(const fs::path& folder) {
+    // Without a listed folder the scan asks for one first.
+    if (D().lbVSTFolders->count() == 0) fake.OpenAnswers.push_back(QString::fromStdString(folder.string()));
+    D().btnScan->click();
+    QVERIFY(WaitFor([&] { return !D().Scanning(); }, 60000));
+  }
+  TVSTPlugin* AddToMaster(const fs::path& file) {
+    const int row = static_cast<int>(std::find(D().effects.begin(), D().effects.end(), file.string()) - D().effects.begin());
+    if (row >= static_cast<int>(D().effects.size())) return nullptr;
+    D().lbVSTPlugins->setCurrentRow(row);
+    D().btnAddToBus->click();
+    const auto chain = ChnlVSTEffects(kMaster).Snapshot();
+    return chain.empty() ? nullptr : chain.back();
+  }
+  std::vector<int16_t> Render() { return RenderToWav(w, home / ("render" + std::to_string(++renders) + ".wav")); }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+  int renders = 0;
+};
+
+std::vector<std::string> Listed(const TfVSTPluginsForm& d) {
+  std::vector<std::string> names;
+  for (const auto& e : d.effects) names.push_back(fs::path(e).filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+class VstTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Offline = false;
+    MasterVSTEnabled = false;
+  }
+
+  void scanListsEachEffectOnce() {
+    TVstWindow v;
+    const fs::path folder = PluginFolder(v.home.Home());
+    TfVSTPluginsForm& d = v.OpenDialog();
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.windowTitle(), QString("VST Plugins"));
+    QVERIFY2(!d.btnAddToBus->isEnabled(), "nothing listed yet");
+    // With no folder listed, "Scan folder" asks for one and scans it.
+    v.Scan(folder);
+    QCOMPARE(v.fake.OpenRequests.size(), size_t{1});
+    QVERIFY(v.fake.OpenRequests[0].Kind == TDialogKind::Folder);
+    QCOMPARE(v.fake.OpenRequests[0].Folder, QString::fromStdString(d.VSTPluginsPath));
+    QCOMPARE(d.lbVSTFolders->count(), 1);
+    const std::vector<std::string> effects = {"testplug_editor400.so", "testplug_editor800.so", "testplug_gain.so",
+                                              "testplug_params20.so", "testplug_params3.so"};
+    QCOMPARE(Listed(d), effects);
+    QCOMPARE(d.lbVSTPlugins->count(), 5);
+    QCOMPARE(d.Label1->text(), QString("5 plugins listed"));
+    QVERIFY(d.btnAddToBus->isEnabled());
+    QVERIFY(d.Changed);
+    // Twice, and the same folder added again: still each once, one folder.
+    v.Scan(folder);
+    v.fake.OpenAnswers = {QString::fromStdString(folder.string())};
+    d.btnFolders->click();
+    QCOMPARE(v.fake.OpenRequests.back().Folder, QString::fromStdString(folder.string()));  // the selected one
+    QVERIFY(WaitFor([&] { return !d.Scanning(); }, 60000));
+    QCOMPARE(d.lbVSTFolders->count(), 1);
+    QCOMPARE(Listed(d), effects);
+    // The load policy follows the lists.
+    const TVstLoadPolicy& policy = static_cast<TEngineArrangementSettings&>(v.w.ArrangementSettings()).VstLoadPolicy();
+    QCOMPARE(policy.ScannedPlugins.size(), size_t{5});
+    QCOMPARE(policy.Folders, std::vector<std::string>{folder.string()});
+
+    // The lists survive a restart: written when the dialog closes, read by the next one.
+    d.btnClose->click();
+    QVERIFY(!d.isVisible());
+    QVERIFY(!d.Changed);
+    TfVSTPluginsForm next(TOpenDialog{});
+    next.FormCreate();
+    QCOMPARE(Listed(next), effects);
+    QCOMPARE(next.lbVSTFolders->count(), 1);
+    QCOMPARE(next.lbVSTPlugins->currentRow(), 0);
+    TIniFile stored;
+    QVERIFY(stored.LoadFromFile(v.home.ConfigFile().string()));
+    QCOMPARE(stored.ReadInteger("VSTEffects", "Count", 0), 5);
+    QCOMPARE(stored.ReadInteger("VSTEffectsFolders", "Count", 0), 1);
+
+    // Removing a plug-in and a folder.
+    d.lbVSTPlugins->setCurrentRow(0);
+    d.btnRemove->click();
+    QCOMPARE(d.effects.size(), size_t{4});
+    d.lbVSTFolders->setCurrentRow(0);
+    d.btnDropFolder->click();
+    QCOMPARE(d.lbVSTFolders->count(), 0);
+  }
+
+  void singleFilesAreChecked() {
+    TVstWindow v;
+    const fs::path folder = PluginFolder(v.home.Home());
+    TfVSTPluginsForm& d = v.OpenDialog();
+    const std::pair<const char*, const char*> refused[] = {
+        {"old32.so", "Not a suitable plugin: 32 bit version"},
+        {"testplug_synth.so", "Not a suitable plugin: VST instrument, not effect"},
+        {"junk.so", "Not a suitable plugin: no VST plugin library"}};
+    for (const auto& [file, message] : refused) {
+      v.fake.OpenAnswers = {QString::fromStdString((folder / file).string())};
+      QString seen;
+      AnswerNextBox("btnOK", &seen);
+      d.btnAddOne->click();
+      QCOMPARE(seen, QString(message));
+      QVERIFY(d.effects.empty());
+    }
+    QCOMPARE(v.fake.OpenRequests.back().Filter, QString("Plugins (*.so);;All files (*)"));
+    // An effect is listed, and its folder with it; a second file of that folder selects it.
+    for (const char* file : {"testplug_gain.so", "testplug_params3.so", "testplug_gain.so"}) {
+      v.fake.OpenAnswers = {QString::fromStdString((folder / file).string())};
+      d.btnAddOne->click();
+    }
+    QCOMPARE(d.effects.size(), size_t{2});
+    QCOMPARE(d.lbVSTFolders->count(), 1);
+    QCOMPARE(d.lbVSTFolders->currentRow(), 0);
+    QCOMPARE(d.lbVSTPlugins->currentItem()->text(), QString::fromStdString((folder / "testplug_gain.so").string()));
+    QCOMPARE(v.fake.OpenRequests.back().Folder, QString::fromStdString(folder.string()));
+    SaveScreen(&d, "vst_plugins");
+  }
+
+  void aGainPluginOnTheMasterHalvesTheRender() {
+    TVstWindow v;
+    QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
+    const auto dry = v.Render();
+    QVERIFY(PeakOf(dry) > 1000);
+    const fs::path folder = PluginFolder(v.home.Home());
+    TfVSTPluginsForm& d = v.OpenDialog();
+    v.Scan(folder);
+    TVSTPlugin* gain = v.AddToMaster(folder / "testplug_gain.so");
+    QVERIFY(gain != nullptr);
+    QVERIFY(gain->Enabled);
+    TFrameEffects& p = v.P();
+    QCOMPARE(p.lbVSTPlugins->count(), 1);
+    QCOMPARE(p.lbVSTPlugins->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(p.expVSTEffects->text(), QString("VST Effects (1)"));
+    d.close();
+    QTest::mouseClick(p.expVSTEffects, Qt::LeftButton, {}, QPoint(6, 8));  // the master's VST switch
+    QVERIFY(MasterVSTEnabled);
+    QVERIFY(p.VstGlow());
+    const auto half = v.Render();
+    QCOMPARE(half.size(), dry.size());
+    QVERIFY2(std::abs(PeakOf(half) - PeakOf(dry) / 2) <= 1, qPrintable(QString("%1 %2").arg(PeakOf(half)).arg(PeakOf(dry))));
+    // Unticking the plug-in's entry brings back the render as it was.
+    p.lbVSTPlugins->item(0)->setCheckState(Qt::Unchecked);
+    QVERIFY(!gain->Enabled);
+    QVERIFY(v.Render() == dry);
+    // A second addition is an instance of its own; removing one leaves it loaded.
+    d.show();
+    TVSTPlugin* second = v.AddToMaster(folder / "testplug_gain.so");
+    QVERIFY(second != nullptr && second != gain);
+    QCOMPARE(p.lbVSTPlugins->count(), 2);
+    const size_t loaded = AllVSTPlugins.Count();
+    p.lbVSTPlugins->setCurrentRow(1);
+    p.btnRemove->click();
+    QCOMPARE(ChnlVSTEffects(kMaster).Snapshot(), std::vector<TVSTPlugin*>{gain});
+    QCOMPARE(AllVSTPlugins.Count(), loaded);
+    d.close();
+  }
+
+  void arrangementsLoadOnlyListedPlugins() {
+    TVstWindow v;
+    const fs::path folder = PluginFolder(v.home.Home());
+    const std::string gain = (folder / "testplug_gain.so").string();
+    // An arrangement whose master chain names the gain plug-in.
+    QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
+    TIniFile arr;
+    auto plugin = OpenVstPlugin64(gain);
+    QVERIFY(plugin);
+    TVSTPlugin* p = AllVSTPlugins.Add(std::move(plugin));
+    v.P().AddVstPlugin(p);
+    QVERIFY(MidiIO->SaveArr(v.w.ArrangementSettings(), false, (v.home / "song.svl").string()));
+    v.P().RemoveAllVSTEffects();
+    QVERIFY(ChnlVSTEffects(kMaster).Snapshot().empty());
+    ArrChanged = false;
+    QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
+
+    // Outside the folders and the list: refused with a message, nothing loaded.
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    QVERIFY(v.w.ReadMidiFile((v.home / "song.svl").string()));
+    QVERIFY2(seen.contains("testplug_gain.so"), qPrintable(seen));
+    QVERIFY(ChnlVSTEffects(kMaster).Snapshot().empty());
+    QCOMPARE(v.P().expVSTEffects->text(), QString("VST Effects (0)"));
+
+    // Once the folder is listed, the arrangement's plug-in loads; the old chain does not stay.
+    TfVSTPluginsForm& d = v.OpenDialog();
+    v.Scan(folder);
+    d.close();
+    ArrChanged = false;
+    QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
+    QVERIFY(v.w.ReadMidiFile((v.home / "song.svl").string()));
+    const auto chain = ChnlVSTEffects(kMaster).Snapshot();
+    QCOMPARE(chain.size(), size_t{1});
+    QCOMPARE(fs::path(chain[0]->FVSTFileName).filename().string(), std::string("testplug_gain.so"));
+    QCOMPARE(v.P().lbVSTPlugins->count(), 1);
+    QCOMPARE(v.P().expVSTEffects->text(), QString("VST Effects (1)"));
+    ArrChanged = false;
+    QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
+    QVERIFY(v.w.ReadMidiFile((v.home / "song.svl").string()));
+    QCOMPARE(ChnlVSTEffects(kMaster).Snapshot().size(), size_t{1});
+  }
+
+  void editorWindowShowsParameterRows() {
+    TVstWindow v;
+    TFrameEffects& p = v.P();
+    for (const char* kind : {"params3", "params20", "editor400"}) {
+      auto plugin = OpenVstPlugin64(Plugin(kind).string());
+      QVERIFY(plugin);
+      p.AddVstPlugin(AllVSTPlugins.Add(std::move(plugin)));
+    }
+    p.SetVstExpanded(true);
+    const auto chain = ChnlVSTEffects(kMaster).Snapshot();
+
+    // Three parameters: three rows in a window sized for two; the third is a switch.
+    p.lbVSTPlugins->setCurrentRow(0);
+    p.btnEditVST->click();
+    auto* e = static_cast<TfVSTPluginEditor*>(chain[0]->EditWindow);
+    QVERIFY(e != nullptr && e->isVisible());
+    QVERIFY(e->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(e->windowTitle(), QString("testplug_params3"));
+    QCOMPARE(e->ShownParameters(), 3);
+    QCOMPARE(e->height(), ParameterClientHeight(4, 0, kVstEditorBarHeight));
+    QCOMPARE(e->fParameters[0]->laP->text(), QString("Gain"));
+    QCOMPARE(e->fParameters[0]->laV->text(), QString("0.50 u"));
+    QCOMPARE(e->fParameters[0]->TrackBar1->value(), 500);
+    QVERIFY(e->fParameters[2]->IsSwitch() && !e->fParameters[1]->IsSwitch());
+    QVERIFY(!e->fParameters[2]->Switch1->isChecked());
+    // The track bar at 1000 sets 1.0; the switch is on only at exactly 1.0.
+    e->fParameters[1]->TrackBar1->setValue(1000);
+    QCOMPARE(chain[0]->GetParameter(1), 1.0f);
+    QCOMPARE(e->fParameters[1]->laV->text(), QString("1.00 u"));
+    e->fParameters[2]->Switch1->click();
+    QCOMPARE(chain[0]->GetParameter(2), 1.0f);
+    chain[0]->SetParameter(2, 0.999f);
+    e->SetupEditorView();
+    QVERIFY(!e->fParameters[2]->Switch1->isChecked());
+    // Programs: the popup names them and sets the chosen one.
+    QCOMPARE(e->popProgram->count(), 2);
+    QCOMPARE(e->popProgram->itemText(1), QString("Hard"));
+    e->popProgram->setCurrentIndex(1);
+    QCOMPARE(chain[0]->GetProgram(), 1);
+    // "Enabled" switches the plug-in and ticks its entry.
+    e->cbEnabled->click();
+    QVERIFY(!chain[0]->Enabled);
+    QCOMPARE(p.lbVSTPlugins->item(0)->checkState(), Qt::Unchecked);
+    SaveScreen(e, "vst_params");
+    // A close by the window manager closes the plug-in's editor; the button hides the window.
+    QVERIFY(!Received(*chain[0], vst::effEditClose));
+    e->close();
+    QVERIFY(Received(*chain[0], vst::effEditClose));
+    QVERIFY(!e->isVisible());
+    QCOMPARE(chain[0]->EditWindow, static_cast<void*>(e));
+    p.btnEditVST->click();
+    QVERIFY(e->isVisible());
+    p.btnEditVST->click();
+    QVERIFY(!e->isVisible());
+
+    // Twenty parameters: twelve rows.
+    p.lbVSTPlugins->setCurrentRow(1);
+    p.btnEditVST->click();
+    auto* e20 = static_cast<TfVSTPluginEditor*>(chain[1]->EditWindow);
+    QCOMPARE(e20->ShownParameters(), 12);
+    QCOMPARE(e20->height(), ParameterClientHeight(12, 0, kVstEditorBarHeight));
+    QCOMPARE(e20->fParameters[11]->laP->text(), QString("P12"));
+    QVERIFY(!e20->popProgram->isEnabled() || e20->popProgram->count() == 1);
+    QTest::keyClick(e20, Qt::Key_Escape);
+    QVERIFY(!e20->isVisible());
+    QVERIFY(Received(*chain[1], vst::effEditClose));
+
+    // Without X11 an editor plug-in gets the parameter rows too.
+    p.lbVSTPlugins->setCurrentRow(2);
+    p.btnEditVST->click();
+    auto* e400 = static_cast<TfVSTPluginEditor*>(chain[2]->EditWindow);
+    QVERIFY(!e400->Embeds());
+    QVERIFY(!e400->HasEditor());
+    QCOMPARE(e400->ShownParameters(), 2);
+
+    // Removing a plug-in closes its editor first.
+    QVERIFY(e400->isVisible());
+    p.btnRemove->click();
+    QVERIFY(!e400->isVisible());
+    QCOMPARE(ChnlVSTEffects(kMaster).Snapshot().size(), size_t{2});
+  }
+};
+
+SV_WIDGET_TEST_MAIN(VstTest)
+#include "vst_widgettest.moc"

@@ -1,0 +1,50 @@
+#pragma once
+// How many processors the render can count on: those this process may run on (its affinity mask,
+// a cgroup CPU quota) and, while it renders, those it actually gets, so that the workers taking
+// part in a piece never outnumber the processors left to them by other programs.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv {
+
+// The CPUs of the calling thread's affinity mask (empty when it cannot be read).
+std::vector<int> AffinityCpus();
+
+// The whole processors a cgroup CPU quota grants (rounded up), 0 when no quota applies. cgroupFile
+// is the process's /proc/<pid>/cgroup; a limit on any ancestor of its cgroup counts (v2 cpu.max,
+// v1 cpu.cfs_quota_us over cpu.cfs_period_us).
+int CgroupCpuLimit(const std::string& cgroupFile = "/proc/self/cgroup",
+                   const std::string& cgroupRoot = "/sys/fs/cgroup");
+
+// The processors this process may use: the affinity mask limited by the quota (at least 1).
+int UsableProcessorCount();
+
+// The processors this process could have used over a span of time: its own CPU time plus the idle
+// time of the processors it may run on, over the wall time. Programs that keep processors busy
+// take them out of the count; this process's own busy processors stay in it.
+class TProcessorAvailability {
+ public:
+  explicit TProcessorAvailability(std::vector<int> cpus = AffinityCpus(), std::string procStat = "/proc/stat");
+  // The processors available since the previous call (or the construction); below 0 when it
+  // cannot tell (no /proc/stat, or no time passed). Allocates nothing: it runs between pieces.
+  double Sample();
+
+  // The idle seconds of the given CPUs (all when none is given) in a /proc/stat text; below 0 when
+  // none is listed.
+  static double IdleSeconds(std::string_view statText, const std::vector<int>& cpus, long ticksPerSecond);
+
+ private:
+  double OwnCpuSeconds() const;
+  double IdleNow();
+
+  std::vector<int> cpus_;
+  std::string procStat_;
+  std::vector<char> text_;  // the file's text, read into room made once
+  std::chrono::steady_clock::time_point wall_;
+  double own_ = 0, idle_ = -1;
+};
+
+}  // namespace sv
