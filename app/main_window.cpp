@@ -31,6 +31,7 @@
 #include "browser/preset_choosers.h"
 #include "browser/sfvx_files_frame.h"
 #include "browser/soundfont_chooser.h"
+#include "browser/soundfont_manager.h"
 #include "song/id3v2.h"
 #include "synth/mp3_player.h"
 #include "synth/sequencer.h"
@@ -86,6 +87,8 @@ TfSVMainWin2::~TfSVMainWin2() {
   StopPlayback();
   DestroyFilesViews();
   FreeChannelStrips();
+  // The lookup reads the song's drum flags: it must not keep the freed one.
+  if (PresetLookup.Context.Song == MidiIO.get()) PresetLookup.Context.Song = nullptr;
   MidiIO.reset();
   ReleaseSoundFonts();
   if (fAbout == about_.get()) fAbout = nullptr;

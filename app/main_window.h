@@ -46,6 +46,7 @@ class TfLyrics;
 class TfLyrics2;
 class TfSF2_Presets;
 class TfSoundFonts;
+class TfRemoveSF2;
 class TPresetsTreeForm;
 class TfVSTPluginsForm;
 class TGuiMP3Host;
@@ -355,6 +356,8 @@ class TfSVMainWin2 : public QMainWindow,
   void CreateSoundFontViews();
   void btnChooseSF2Click();
   void btnMenuSF2Click();
+  // The SoundFont manager, modal; a default SoundFont exists after it.
+  void btnManageSFsClick();
   // A new default SoundFont; all: for every channel (asking when some channel has its own).
   void ChangeDefSF2(TSf2Riff* fn, bool all);
   // A channel's SoundFont (forChnl -1: SF2ChooserChnl); whether a preset came back.
@@ -365,9 +368,15 @@ class TfSVMainWin2 : public QMainWindow,
   // Frees a SoundFont taken out of the list: every table is pointed away from it first and the
   // channels that used it are looked up again; while a run plays it goes when the run ends.
   void RetireSoundFont(std::unique_ptr<TSf2Riff> sf);
+  bool HoldsRetiredSoundFonts() const { return !retiredSoundFonts_.empty(); }
   // Drops the entries whose file is gone.
   void PruneSoundFontList();
-  // Shows a channel's SoundFont and preset on its strip and note row.
+  // Takes the entry of that path out of the list and the stored external SoundFonts; its
+  // SoundFont (also a global opened for the file before the entry was loaded) is retired.
+  void RemoveListedSoundFont(const std::string& path);
+  // The standard GM SoundFont: dropped when it has no presets, opened when its file exists.
+  void RefreshStandardGM();
+  // Shows a channel's SoundFont and preset ("N/A" without one) on its strip and note row.
   void ShowChannelSoundFont(int ch, RPresetDataPtr preset);
   void ShowPresetChooser(int ch);
   // The packed SoundFont's decoded-sample cache, built under the wait popup when it is missing or
@@ -384,6 +393,7 @@ class TfSVMainWin2 : public QMainWindow,
   TfSoundFonts* SoundFontChooser() const { return sfChooser_.get(); }
   TfSF2_Presets* PresetPicker() const { return presetPicker_.get(); }
   TPresetsTreeForm* PresetsTree() const { return presetsTree_.get(); }
+  TfRemoveSF2* SoundFontManager() const { return removeSF2_.get(); }
 
  private:
   void ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all);
@@ -391,7 +401,10 @@ class TfSVMainWin2 : public QMainWindow,
   // Looks the channel's program entries (or its current preset, never asking) up again in its SoundFont chain.
   RPresetDataPtr ReresolveChannel(int ch, bool ask);
   void FreeRetiredSoundFonts();
+  // A global SoundFont opened for the file before its entry was loaded moves into the entry.
+  void GiveGlobalsToList(const std::string& path);
   std::unique_ptr<TfSoundFonts> sfChooser_;
+  std::unique_ptr<TfRemoveSF2> removeSF2_;
   std::unique_ptr<TfSF2_Presets> presetPicker_;
   std::unique_ptr<TPresetsTreeForm> presetsTree_;
   std::vector<std::unique_ptr<TSf2Riff>> retiredSoundFonts_;

@@ -16,6 +16,7 @@
 #include "app/wait_popup.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_chooser.h"
+#include "browser/soundfont_manager.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "common/user_dialogs.h"
@@ -65,8 +66,15 @@ void TfSVMainWin2::CreateSoundFontViews() {
   //% "Choose the default SoundFont from the list"
   btnMenuSF2->setToolTip(qtTrId("TfSVMainWin2.btnMenuSF2.Hint"));
   laySoundFont->addWidget(btnMenuSF2);
+  removeSF2_ = std::make_unique<TfRemoveSF2>(*this, this);
+  //% "Manage SoundFonts"
+  btnManageSFs = new QPushButton(qtTrId("TfSVMainWin2.btnManageSFs"), layTop);
+  btnManageSFs->setObjectName("btnManageSFs");
+  laySoundFont->addWidget(btnManageSFs);
   connect(btnChooseSF2, &QPushButton::clicked, this, [this] { btnChooseSF2Click(); });
   connect(btnMenuSF2, &QPushButton::clicked, this, [this] { btnMenuSF2Click(); });
+  connect(btnManageSFs, &QPushButton::clicked, this, [this] { btnManageSFsClick(); });
+  EnableTransport();
   connect(this, &TfSVMainWin2::soundFontRequested, this, [this](int ch) {
     if (ExtractingSF2Riff == nullptr) sfChooser_->ShowForChannel(ch);
   });
@@ -93,9 +101,23 @@ void TfSVMainWin2::btnMenuSF2Click() {
   sfChooser_->ShowAsMenu(btnMenuSF2->mapToGlobal(QPoint(0, btnMenuSF2->height())));
 }
 
+void TfSVMainWin2::btnManageSFsClick() {
+  if (ExtractingSF2Riff != nullptr) return;
+  for (const std::string& path : SF2Files.Paths()) {
+    if (!path.empty()) continue;
+    DebugOut("FName='?");
+    RetireSoundFont(SF2Files.Remove(path));
+  }
+  TSf2Riff* before = DefaultSF2Riff.load();
+  removeSF2_->setWindowTitle(btnManageSFs->text());
+  removeSF2_->exec();
+  while (DefaultSF2Riff.load() == nullptr) btnChooseSF2Click();
+  if (DefaultSF2Riff.load() != before) DefaultSf2File = DefaultSF2Riff.load()->FileName;
+}
+
 void TfSVMainWin2::ShowChannelSoundFont(int ch, RPresetDataPtr preset) {
   TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(ch)];
-  if (strip == nullptr || preset == nullptr) return;
+  if (strip == nullptr) return;
   strip->ShowPresetName(preset);
   CallHook(Views.NoteStripsShowPreset, ch, strip->btnPreset->text());
   if (TSf2Riff* sf = ChnlSF2[static_cast<size_t>(ch)].load()) {
@@ -204,9 +226,7 @@ void TfSVMainWin2::ApplyChannelSoundFont(int ch, TSf2Riff* fn) { ChnlSF2[static_
 
 TSf2Riff* TfSVMainWin2::LoadListedSoundFont(PSF2Files entry) {
   if (entry == nullptr) return nullptr;
-  // A SoundFont already open for this file (default, alternative, free GM) moves into its entry.
-  for (TSf2Riff* g : {DefaultSF2Riff.load(), AltGMRiff.load(), FreeGMRiff.load(), StdGMRiff.load()})
-    if (g != nullptr && SamePath(g->FileName, entry->FName)) looseSoundFonts_.GiveToList(g);
+  GiveGlobalsToList(entry->FName);
   if (TSf2Riff* sf = SF2Files.LoadUsable(entry)) return sf;
   DebugOut("No SoundFont with samples: " + entry->FName);
   return DefaultSF2Riff.load();
@@ -219,6 +239,37 @@ void TfSVMainWin2::PruneSoundFontList() {
     if (TSf2Riff* held = SF2Files.Held(SF2Files.Find(path)); held != nullptr && held == DefaultSF2Riff.load()) continue;
     RetireSoundFont(SF2Files.Remove(path));
   }
+}
+
+void TfSVMainWin2::GiveGlobalsToList(const std::string& path) {
+  for (TSf2Riff* g : {DefaultSF2Riff.load(), AltGMRiff.load(), FreeGMRiff.load(), StdGMRiff.load()})
+    if (g != nullptr && SamePath(g->FileName, path)) looseSoundFonts_.GiveToList(g);
+}
+
+void TfSVMainWin2::RemoveListedSoundFont(const std::string& path) {
+  GiveGlobalsToList(path);
+  RetireSoundFont(SF2Files.Remove(path));
+  std::erase_if(ExternalSoundFonts, [&](const std::string& e) { return SamePath(e, path); });
+}
+
+void TfSVMainWin2::RefreshStandardGM() {
+  if (TSf2Riff* sf = StdGMRiff.load(); sf != nullptr && sf->AllPresets.empty()) {
+    StdGMRiff = nullptr;
+    if (AltGMRiff.load() == sf) AltGMRiff = DefaultSF2Riff.load();
+    return;
+  }
+  if (StdGMRiff.load() != nullptr || StdGMFile.empty() || !IsExistingFile(StdGMFile)) return;
+  TSf2Riff* sf = nullptr;
+  if (PSF2Files entry = SF2Files.Find(StdGMFile)) {
+    sf = SF2Files.LoadUsable(entry);
+  } else {
+    sf = looseSoundFonts_.Open(StdGMFile);
+    if (!sf->IsLoaded() || sf->AllPresets.empty()) {
+      looseSoundFonts_.Free(sf);
+      sf = nullptr;
+    }
+  }
+  if (sf != nullptr && !sf->AllPresets.empty()) StdGMRiff = sf;
 }
 
 void TfSVMainWin2::RetireSoundFont(std::unique_ptr<TSf2Riff> sf) {

@@ -247,6 +247,8 @@ void TfSVMainWin2::EnableTransport() {
   OpenMidi->setEnabled(!LiveMode && !transportBusy_);
   btnOpenMidi->setEnabled(OpenMidi->isEnabled());
   btnOpenMP3->setEnabled(OpenMidi->isEnabled());
+  // The SoundFont manager frees SoundFonts: not while a run or an MP3 song uses the window.
+  if (btnManageSFs) btnManageSFs->setEnabled(!playing && !LiveMode && !MP3Loaded);
   EnableCommandStates();
   EnableLiveControls();
 }

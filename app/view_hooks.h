@@ -51,8 +51,9 @@ struct TViewHooks {
   std::function<bool(int i)> KaraokeLyricStartsLine;
   std::function<std::string(int i)> KaraokeChordText;
 
-  // The packed-SoundFont tab: Uninstall (GUID, ask first; false when the user said No), and
-  // the closing, which aborts a download and waits for it.
+  // The packed-SoundFont tab: Uninstall takes the packed SoundFont of that GUID out of use
+  // everywhere and deletes its cache (askIf: the user is asked first; false when nothing was
+  // uninstalled); the closing aborts a download and waits for it.
   std::function<bool(const std::string& guid, bool askIf)> SFVXUninstall;
   std::function<void()> SFVXClose;
 

@@ -1347,5 +1347,77 @@
         <source>Live playback has ended: %s</source>
         <translation>Die Live-Wiedergabe wurde beendet: %s</translation>
     </message>
+    <message id="TfSVMainWin2.btnManageSFs">
+        <source>Manage SoundFonts</source>
+        <translation>SoundFonts verwalten</translation>
+    </message>
+    <message id="strFileIsInUse">
+        <source>File is in use and cannot be reinstalled now.</source>
+        <translation>Die Datei wird verwendet und kann jetzt nicht neu installiert werden.</translation>
+    </message>
+    <message id="strExtExists">
+        <source>The extracted file exists. Overwrite?</source>
+        <translation>Die entpackte Datei existiert. Überschreiben?</translation>
+    </message>
+    <message id="strSTDSf2">
+        <source>Alternative Default GM SoundFont:</source>
+        <translation>Alternativer Standard-GM-SoundFont:</translation>
+    </message>
+    <message id="TfRemoveSF2.Caption">
+        <source>Remove SoundFont from list</source>
+        <translation>SoundFont aus der Liste entfernen</translation>
+    </message>
+    <message id="TfRemoveSF2.lbSoundFonts.Hint">
+        <source>Double-click to set as default</source>
+        <translation>Doppelklick, um als Standard festzulegen</translation>
+    </message>
+    <message id="TfRemoveSF2.btnRemove">
+        <source>Remove from list</source>
+        <translation>Aus der Liste entfernen</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall">
+        <source>Reinstall</source>
+        <translation>Neu installieren</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall.Hint">
+        <source>Extract and install</source>
+        <translation>Entpacken und installieren</translation>
+    </message>
+    <message id="TfRemoveSF2.btnUninstall">
+        <source>Uninstall</source>
+        <translation>Deinstallieren</translation>
+    </message>
+    <message id="TfRemoveSF2.btnAll">
+        <source>(Un)Select All</source>
+        <translation>Alle (ab)wählen</translation>
+    </message>
+    <message id="TfRemoveSF2.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Schließen (ESC)</translation>
+    </message>
+    <message id="TfRemoveSF2.gbSTDSF2.Hint">
+        <source>Must be a complete GM SoundFont</source>
+        <translation>Muss ein vollständiger GM-SoundFont sein</translation>
+    </message>
+    <message id="TfRemoveSF2.btnStandard">
+        <source>Use selected</source>
+        <translation>Auswahl verwenden</translation>
+    </message>
+    <message id="TfRemoveSF2.laStandard">
+        <source>Set the selected SoundFont to an alternative default GM (to look for missing Presets)</source>
+        <translation>Den gewählten SoundFont als alternativen Standard-GM festlegen (um fehlende Presets zu suchen)</translation>
+    </message>
+    <message id="TfRemoveSF2.Wait">
+        <source>Wait...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message id="TfRemoveSF2.NoUninstallDefault">
+        <source>You cannot uninstall the Default SoundFont</source>
+        <translation>Der Standard-SoundFont kann nicht deinstalliert werden</translation>
+    </message>
+    <message id="strNotGMFile">
+        <source>File is not GM type</source>
+        <translation>Die Datei ist nicht vom Typ GM</translation>
+    </message>
 </context>
 </TS>

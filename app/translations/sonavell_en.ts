@@ -1347,5 +1347,77 @@
         <source>Live playback has ended: %s</source>
         <translation>Live playback has ended: %s</translation>
     </message>
+    <message id="TfSVMainWin2.btnManageSFs">
+        <source>Manage SoundFonts</source>
+        <translation>Manage SoundFonts</translation>
+    </message>
+    <message id="strFileIsInUse">
+        <source>File is in use and cannot be reinstalled now.</source>
+        <translation>File is in use and cannot be reinstalled now.</translation>
+    </message>
+    <message id="strExtExists">
+        <source>The extracted file exists. Overwrite?</source>
+        <translation>The extracted file exists. Overwrite?</translation>
+    </message>
+    <message id="strSTDSf2">
+        <source>Alternative Default GM SoundFont:</source>
+        <translation>Alternative Default GM SoundFont:</translation>
+    </message>
+    <message id="TfRemoveSF2.Caption">
+        <source>Remove SoundFont from list</source>
+        <translation>Remove SoundFont from list</translation>
+    </message>
+    <message id="TfRemoveSF2.lbSoundFonts.Hint">
+        <source>Double-click to set as default</source>
+        <translation>Double-click to set as default</translation>
+    </message>
+    <message id="TfRemoveSF2.btnRemove">
+        <source>Remove from list</source>
+        <translation>Remove from list</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall">
+        <source>Reinstall</source>
+        <translation>Reinstall</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall.Hint">
+        <source>Extract and install</source>
+        <translation>Extract and install</translation>
+    </message>
+    <message id="TfRemoveSF2.btnUninstall">
+        <source>Uninstall</source>
+        <translation>Uninstall</translation>
+    </message>
+    <message id="TfRemoveSF2.btnAll">
+        <source>(Un)Select All</source>
+        <translation>(Un)Select All</translation>
+    </message>
+    <message id="TfRemoveSF2.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Close (ESC)</translation>
+    </message>
+    <message id="TfRemoveSF2.gbSTDSF2.Hint">
+        <source>Must be a complete GM SoundFont</source>
+        <translation>Must be a complete GM SoundFont</translation>
+    </message>
+    <message id="TfRemoveSF2.btnStandard">
+        <source>Use selected</source>
+        <translation>Use selected</translation>
+    </message>
+    <message id="TfRemoveSF2.laStandard">
+        <source>Set the selected SoundFont to an alternative default GM (to look for missing Presets)</source>
+        <translation>Set the selected SoundFont to an alternative default GM (to look for missing Presets)</translation>
+    </message>
+    <message id="TfRemoveSF2.Wait">
+        <source>Wait...</source>
+        <translation>Wait...</translation>
+    </message>
+    <message id="TfRemoveSF2.NoUninstallDefault">
+        <source>You cannot uninstall the Default SoundFont</source>
+        <translation>You cannot uninstall the Default SoundFont</translation>
+    </message>
+    <message id="strNotGMFile">
+        <source>File is not GM type</source>
+        <translation>File is not GM type</translation>
+    </message>
 </context>
 </TS>

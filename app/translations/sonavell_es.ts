@@ -1347,5 +1347,77 @@
         <source>Live playback has ended: %s</source>
         <translation>La reproducción en vivo ha terminado: %s</translation>
     </message>
+    <message id="TfSVMainWin2.btnManageSFs">
+        <source>Manage SoundFonts</source>
+        <translation>Gestionar SoundFonts</translation>
+    </message>
+    <message id="strFileIsInUse">
+        <source>File is in use and cannot be reinstalled now.</source>
+        <translation>El archivo está en uso y no se puede reinstalar ahora.</translation>
+    </message>
+    <message id="strExtExists">
+        <source>The extracted file exists. Overwrite?</source>
+        <translation>El archivo extraído ya existe. ¿Sobrescribir?</translation>
+    </message>
+    <message id="strSTDSf2">
+        <source>Alternative Default GM SoundFont:</source>
+        <translation>SoundFont GM predeterminado alternativo:</translation>
+    </message>
+    <message id="TfRemoveSF2.Caption">
+        <source>Remove SoundFont from list</source>
+        <translation>Quitar SoundFont de la lista</translation>
+    </message>
+    <message id="TfRemoveSF2.lbSoundFonts.Hint">
+        <source>Double-click to set as default</source>
+        <translation>Doble clic para establecer como predeterminado</translation>
+    </message>
+    <message id="TfRemoveSF2.btnRemove">
+        <source>Remove from list</source>
+        <translation>Quitar de la lista</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall">
+        <source>Reinstall</source>
+        <translation>Reinstalar</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall.Hint">
+        <source>Extract and install</source>
+        <translation>Extraer e instalar</translation>
+    </message>
+    <message id="TfRemoveSF2.btnUninstall">
+        <source>Uninstall</source>
+        <translation>Desinstalar</translation>
+    </message>
+    <message id="TfRemoveSF2.btnAll">
+        <source>(Un)Select All</source>
+        <translation>(Des)seleccionar todo</translation>
+    </message>
+    <message id="TfRemoveSF2.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Cerrar (ESC)</translation>
+    </message>
+    <message id="TfRemoveSF2.gbSTDSF2.Hint">
+        <source>Must be a complete GM SoundFont</source>
+        <translation>Debe ser un SoundFont GM completo</translation>
+    </message>
+    <message id="TfRemoveSF2.btnStandard">
+        <source>Use selected</source>
+        <translation>Usar seleccionado</translation>
+    </message>
+    <message id="TfRemoveSF2.laStandard">
+        <source>Set the selected SoundFont to an alternative default GM (to look for missing Presets)</source>
+        <translation>Establecer el SoundFont seleccionado como GM predeterminado alternativo (para buscar presets que faltan)</translation>
+    </message>
+    <message id="TfRemoveSF2.Wait">
+        <source>Wait...</source>
+        <translation>Espere...</translation>
+    </message>
+    <message id="TfRemoveSF2.NoUninstallDefault">
+        <source>You cannot uninstall the Default SoundFont</source>
+        <translation>No se puede desinstalar el SoundFont predeterminado</translation>
+    </message>
+    <message id="strNotGMFile">
+        <source>File is not GM type</source>
+        <translation>El archivo no es de tipo GM</translation>
+    </message>
 </context>
 </TS>

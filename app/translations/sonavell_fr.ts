@@ -1347,5 +1347,77 @@
         <source>Live playback has ended: %s</source>
         <translation>La lecture en direct est terminée : %s</translation>
     </message>
+    <message id="TfSVMainWin2.btnManageSFs">
+        <source>Manage SoundFonts</source>
+        <translation>Gérer les SoundFonts</translation>
+    </message>
+    <message id="strFileIsInUse">
+        <source>File is in use and cannot be reinstalled now.</source>
+        <translation>Le fichier est utilisé et ne peut pas être réinstallé maintenant.</translation>
+    </message>
+    <message id="strExtExists">
+        <source>The extracted file exists. Overwrite?</source>
+        <translation>Le fichier extrait existe. Écraser ?</translation>
+    </message>
+    <message id="strSTDSf2">
+        <source>Alternative Default GM SoundFont:</source>
+        <translation>SoundFont GM par défaut alternatif :</translation>
+    </message>
+    <message id="TfRemoveSF2.Caption">
+        <source>Remove SoundFont from list</source>
+        <translation>Retirer le SoundFont de la liste</translation>
+    </message>
+    <message id="TfRemoveSF2.lbSoundFonts.Hint">
+        <source>Double-click to set as default</source>
+        <translation>Double-clic pour définir par défaut</translation>
+    </message>
+    <message id="TfRemoveSF2.btnRemove">
+        <source>Remove from list</source>
+        <translation>Retirer de la liste</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall">
+        <source>Reinstall</source>
+        <translation>Réinstaller</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall.Hint">
+        <source>Extract and install</source>
+        <translation>Extraire et installer</translation>
+    </message>
+    <message id="TfRemoveSF2.btnUninstall">
+        <source>Uninstall</source>
+        <translation>Désinstaller</translation>
+    </message>
+    <message id="TfRemoveSF2.btnAll">
+        <source>(Un)Select All</source>
+        <translation>Tout (dé)sélectionner</translation>
+    </message>
+    <message id="TfRemoveSF2.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Fermer (ESC)</translation>
+    </message>
+    <message id="TfRemoveSF2.gbSTDSF2.Hint">
+        <source>Must be a complete GM SoundFont</source>
+        <translation>Doit être un SoundFont GM complet</translation>
+    </message>
+    <message id="TfRemoveSF2.btnStandard">
+        <source>Use selected</source>
+        <translation>Utiliser la sélection</translation>
+    </message>
+    <message id="TfRemoveSF2.laStandard">
+        <source>Set the selected SoundFont to an alternative default GM (to look for missing Presets)</source>
+        <translation>Définir le SoundFont sélectionné comme GM par défaut alternatif (pour chercher les presets manquants)</translation>
+    </message>
+    <message id="TfRemoveSF2.Wait">
+        <source>Wait...</source>
+        <translation>Patientez...</translation>
+    </message>
+    <message id="TfRemoveSF2.NoUninstallDefault">
+        <source>You cannot uninstall the Default SoundFont</source>
+        <translation>Impossible de désinstaller le SoundFont par défaut</translation>
+    </message>
+    <message id="strNotGMFile">
+        <source>File is not GM type</source>
+        <translation>Le fichier n&apos;est pas de type GM</translation>
+    </message>
 </context>
 </TS>

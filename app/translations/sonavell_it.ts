@@ -1347,5 +1347,77 @@
         <source>Live playback has ended: %s</source>
         <translation>La riproduzione dal vivo è terminata: %s</translation>
     </message>
+    <message id="TfSVMainWin2.btnManageSFs">
+        <source>Manage SoundFonts</source>
+        <translation>Gestisci SoundFont</translation>
+    </message>
+    <message id="strFileIsInUse">
+        <source>File is in use and cannot be reinstalled now.</source>
+        <translation>Il file è in uso e non può essere reinstallato ora.</translation>
+    </message>
+    <message id="strExtExists">
+        <source>The extracted file exists. Overwrite?</source>
+        <translation>Il file estratto esiste. Sovrascrivere?</translation>
+    </message>
+    <message id="strSTDSf2">
+        <source>Alternative Default GM SoundFont:</source>
+        <translation>SoundFont GM predefinito alternativo:</translation>
+    </message>
+    <message id="TfRemoveSF2.Caption">
+        <source>Remove SoundFont from list</source>
+        <translation>Rimuovi SoundFont dall&apos;elenco</translation>
+    </message>
+    <message id="TfRemoveSF2.lbSoundFonts.Hint">
+        <source>Double-click to set as default</source>
+        <translation>Doppio clic per impostare come predefinito</translation>
+    </message>
+    <message id="TfRemoveSF2.btnRemove">
+        <source>Remove from list</source>
+        <translation>Rimuovi dall&apos;elenco</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall">
+        <source>Reinstall</source>
+        <translation>Reinstalla</translation>
+    </message>
+    <message id="TfRemoveSF2.btnReinstall.Hint">
+        <source>Extract and install</source>
+        <translation>Estrai e installa</translation>
+    </message>
+    <message id="TfRemoveSF2.btnUninstall">
+        <source>Uninstall</source>
+        <translation>Disinstalla</translation>
+    </message>
+    <message id="TfRemoveSF2.btnAll">
+        <source>(Un)Select All</source>
+        <translation>(De)seleziona tutto</translation>
+    </message>
+    <message id="TfRemoveSF2.btnClose">
+        <source>Close (ESC)</source>
+        <translation>Chiudi (ESC)</translation>
+    </message>
+    <message id="TfRemoveSF2.gbSTDSF2.Hint">
+        <source>Must be a complete GM SoundFont</source>
+        <translation>Deve essere un SoundFont GM completo</translation>
+    </message>
+    <message id="TfRemoveSF2.btnStandard">
+        <source>Use selected</source>
+        <translation>Usa selezionato</translation>
+    </message>
+    <message id="TfRemoveSF2.laStandard">
+        <source>Set the selected SoundFont to an alternative default GM (to look for missing Presets)</source>
+        <translation>Imposta il SoundFont selezionato come GM predefinito alternativo (per cercare i preset mancanti)</translation>
+    </message>
+    <message id="TfRemoveSF2.Wait">
+        <source>Wait...</source>
+        <translation>Attendere...</translation>
+    </message>
+    <message id="TfRemoveSF2.NoUninstallDefault">
+        <source>You cannot uninstall the Default SoundFont</source>
+        <translation>Non è possibile disinstallare il SoundFont predefinito</translation>
+    </message>
+    <message id="strNotGMFile">
+        <source>File is not GM type</source>
+        <translation>Il file non è di tipo GM</translation>
+    </message>
 </context>
 </TS>

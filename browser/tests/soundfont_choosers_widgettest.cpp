@@ -15,27 +15,16 @@
 #include "app/tests/widget_test_support.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_chooser.h"
+#include "browser/tests/preset_fonts.h"
 #include "common/common_names.h"
 #include "common/ini_file.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
-#include "soundfont/tests/sf2_builder.h"
 
 using namespace sv;
 using namespace sv::test;
 
 namespace {
-
-using TPresetList = std::vector<std::tuple<int, int, std::string>>;  // bank, program, name
-
-void WriteFont(const std::filesystem::path& path, const TPresetList& presets, std::optional<std::string> guid = {}) {
-  Sf2Builder b = Sf2Builder::Simple(200);
-  b.presets.clear();
-  for (const auto& [bank, prog, name] : presets)
-    b.presets.push_back({name, static_cast<uint16_t>(prog), static_cast<uint16_t>(bank), {{{{41, 0}}, {}}}});
-  b.guid = guid;
-  WriteWholeFile(path, guid ? b.BuildPacked() : b.Build());
-}
 
 const TPresetList kMain{{0, 0, "Grand"}, {0, 4, "EPiano"}, {0, 40, "Violin"}, {1, 40, "Violin Two"},
                         {0, 8, "Celesta"}, {128, 0, "Kit"}, {128, 25, "TR Kit"}};

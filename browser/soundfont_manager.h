@@ -1,0 +1,60 @@
+#pragma once
+// TfRemoveSF2: the SoundFont manager. It lists every SoundFont of the list by its path; the user
+// removes entries, expands or uninstalls packed SoundFonts again, picks the alternative GM
+// SoundFont that fills in missing presets, and makes an entry the default by a double-click.
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace sv {
+
+class TfSVMainWin2;
+
+class TfRemoveSF2 : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfRemoveSF2(TfSVMainWin2& main, QWidget* parent = nullptr);
+
+  // Enables the action buttons for the current item and names the alternative GM SoundFont.
+  void UpdateRemoveButtons();
+  // Loads the three texts the handlers show.
+  static void UpdateStrings();
+
+  void lbSoundFontsDblClick();
+  void btnAllClick();
+  void btnRemoveClick();
+  void btnReinstallClick();
+  void btnUninstallClick();
+  void btnStandardClick();
+
+  QListWidget* lbSoundFonts;
+  QPushButton* btnRemove;
+  QPushButton* btnReinstall;
+  QPushButton* btnUninstall;
+  QPushButton* btnAll;
+  QPushButton* btnClose;
+  QGroupBox* gbSTDSF2;
+  QPushButton* btnStandard;
+  QLabel* laStandard;
+  bool AllSelected = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FormShow();
+  void RetranslateUi();
+  // The path of the current item when it is selected, else "".
+  std::string SelectedPath() const;
+  // The group box: its caption text followed by the name of the alternative GM SoundFont.
+  void ShowAlternative(const QString& none);
+  TfSVMainWin2& main_;
+};
+
+}  // namespace sv
