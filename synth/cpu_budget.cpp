@@ -164,4 +164,30 @@ double TProcessorAvailability::Sample() {
   return result;
 }
 
+void TWorkerCountChooser::AddRun(double work, double longest, double gapBefore) {
+  if (!(work > 0)) return;
+  any_ = true;
+  const double gap = std::max(gapBefore, 0.0);
+  for (int m = 1; m <= kMaxCount; ++m) {
+    const double share = work / m, span = std::max(longest, share), idle = span - share;
+    span_[m] += span;
+    spun_[m] += (m - 1) * std::min(idle + gap, spin_) + std::min(idle, spin_);
+  }
+}
+
+int TWorkerCountChooser::Choose(int cap, int current) {
+  cap = std::clamp(cap, 1, kMaxCount);
+  if (!any_) return std::clamp(current, 1, cap);
+  int best = 1;
+  for (int m = 2; m <= cap; ++m)
+    if (span_[m] + kCpuWeight * spun_[m] < span_[best] + kCpuWeight * spun_[best]) best = m;
+  // Older pieces fade, so that the count follows the song.
+  for (int m = 1; m <= kMaxCount; ++m) {
+    span_[m] *= 0.5;
+    spun_[m] *= 0.5;
+  }
+  any_ = false;
+  return best;
+}
+
 }  // namespace sv

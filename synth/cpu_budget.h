@@ -2,6 +2,7 @@
 // How many processors the render can count on: those this process may run on (its affinity mask,
 // a cgroup CPU quota) and, while it renders, those it actually gets, so that the workers taking
 // part in a piece never outnumber the processors left to them by other programs.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -45,6 +46,32 @@ class TProcessorAvailability {
   std::vector<char> text_;  // the file's text, read into room made once
   std::chrono::steady_clock::time_point wall_;
   double own_ = 0, idle_ = -1;
+};
+
+// How many threads are worth running a piece's tasks, judged from the pieces rendered: with m
+// threads a piece takes at least its longest task and at least its work shared by m; every thread
+// spins through its wait for the next piece (the piece's ragged end, and for all but the caller
+// the caller's work between pieces) up to the spin it is given, then sleeps. The count chosen
+// minimises the wall time plus kCpuWeight times the processor time, so a thread stays only while
+// the time it saves is worth what it burns.
+class TWorkerCountChooser {
+ public:
+  static constexpr int kMaxCount = 8;
+  // A second of processor time is worth this many seconds of wall time.
+  static constexpr double kCpuWeight = 0.5;
+
+  explicit TWorkerCountChooser(double spinSeconds) : spin_(spinSeconds) {}
+  // One piece: its tasks' summed and longest times and the time the calling thread spent on
+  // other work before it (seconds).
+  void AddRun(double work, double longest, double gapBefore);
+  // The best count of 1..cap for the pieces added since the previous call, those before weighing
+  // half as much each time; `current` while none was added.
+  int Choose(int cap, int current);
+
+ private:
+  double spin_;
+  std::array<double, kMaxCount + 1> span_{}, spun_{};  // by thread count
+  bool any_ = false;
 };
 
 }  // namespace sv

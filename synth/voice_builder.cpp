@@ -295,14 +295,17 @@ int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
     if (splits < 2) continue;
     const TGenSlots& globalSplit = preset->SplitGens(z, 0);
     for (int s = 1; s < splits; ++s) {
-      TVoiceSample sample;
-      if (!preset->SplitSample(z, s, false, sample) || sample.SampleType > 100 || sample.SampleRate == 0) continue;
-      TGenSlots instGens = preset->SplitGens(z, s);
-      for (int n = 0; n < kNumGenerators; ++n)
-        if (!instGens[n].IsSet && globalSplit[n].IsSet && !IsLoopAddressGen(n)) instGens[n] = globalSplit[n];
-      const int16_t splitVel = instGens[kGenVelRange].IsSet ? instGens[kGenVelRange].Value : GenLimits[kGenVelRange].Def;
+      // The key and velocity first: a note matches a few of an instrument's many splits.
+      const TGenSlots& ownGens = preset->SplitGens(z, s);
+      const TGenSlot& velSlot = ownGens[kGenVelRange].IsSet ? ownGens[kGenVelRange] : globalSplit[kGenVelRange];
+      const int16_t splitVel = velSlot.IsSet ? velSlot.Value : GenLimits[kGenVelRange].Def;
       if (key < preset->SplitKeyLo(z, s) || key > preset->SplitKeyHi(z, s) || !InPackedRange(splitVel, velocity))
         continue;
+      TVoiceSample sample;
+      if (!preset->SplitSample(z, s, false, sample) || sample.SampleType > 100 || sample.SampleRate == 0) continue;
+      TGenSlots instGens = ownGens;
+      for (int n = 0; n < kNumGenerators; ++n)
+        if (!instGens[n].IsSet && globalSplit[n].IsSet && !IsLoopAddressGen(n)) instGens[n] = globalSplit[n];
       if (instGens[kGenExclusiveClass].IsSet) nd.WExclusiveClass = static_cast<uint8_t>(instGens[kGenExclusiveClass].Value);
       if (loadSamples && (!preset->SplitSample(z, s, true, sample) || sample.Data == nullptr)) continue;
       if (count >= kMaxVoices) break;

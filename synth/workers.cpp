@@ -35,10 +35,12 @@ int VoiceCount = 0;
 namespace {
 
 // Pieces follow each other within microseconds while a song renders: a worker polls that long for
-// the next before it sleeps, and the caller as long for the last notes of a piece.
-constexpr std::chrono::microseconds kHandOverSpin{100};
+// the next before it sleeps, and the caller as long for the last notes of a piece. Longer spins
+// cover more of the sequencer's work between pieces but burn a processor for each worker through
+// it, and on a busy machine take it from others.
+constexpr std::chrono::microseconds kHandOverSpin{20};
 constexpr std::chrono::microseconds kTailSpin{50};
-// How often the processors the render gets are counted again.
+// How often the processors the render gets are counted again, and the worker count chosen.
 constexpr std::chrono::milliseconds kAvailabilityPeriod{200};
 
 // Denormal results in the filter and envelope tails would slow the render loop many times over.
@@ -157,11 +159,19 @@ class TWorkerPool {
     std::atomic<uint64_t> claim{0};
     std::atomic<uint32_t> then{0};
     TWakeable wake;
+    // Kept by the thread running as this slot: the time it has spent in tasks, and its longest task
+    // of generation longestGen.
+    std::atomic<int64_t> busyNs{0}, longestNs{0};
+    std::atomic<uint32_t> longestGen{0};
   };
 
   // Takes tasks of generation g from every slot, its own first; then its own follow-up.
   void Participate(int tid, uint32_t g);
-  void RunTask(int tid, int owner, uint32_t index);
+  // `since`: when the thread's previous task ended (or it began to take tasks), while measuring.
+  void RunTask(int tid, int owner, uint32_t gen, uint32_t index, std::chrono::steady_clock::time_point& since);
+  // The summed and the longest task time of generation g, once it is done.
+  void MeasureGeneration(uint32_t g, double& work, double& longest);
+  void Measured(int tid, uint32_t gen, std::chrono::steady_clock::time_point& since);
   void RunThen(int tid);
   void Finished() { caller_.Wake(); }
   // Wakes the sleeping slots taking part from `from` on: the first only, or (from a worker that
@@ -191,6 +201,11 @@ class TWorkerPool {
   std::unique_ptr<TProcessorAvailability> availability_;
   std::chrono::steady_clock::time_point nextCount_{};
   double available_ = 0;
+  // The worker count by the work the pieces had: only while it follows the processors.
+  TWorkerCountChooser chooser_{std::chrono::duration<double>(kHandOverSpin).count()};
+  std::atomic<bool> measuring_{false};  // the tasks are timed for the chooser
+  std::array<int64_t, kMaxWorkers> busySeen_{};
+  std::chrono::steady_clock::time_point lastRunEnd_{};
 };
 
 namespace {
@@ -206,6 +221,10 @@ void TWorkerPool::Reset(int slots) {
   active_ = fixed_ > 0 ? std::clamp(fixed_, 1, std::max(slots, 1)) : std::max(slots, 1);
   availability_.reset();
   if (slots > 1 && fixed_ == 0) availability_ = std::make_unique<TProcessorAvailability>();
+  measuring_.store(availability_ != nullptr, std::memory_order_relaxed);
+  chooser_ = TWorkerCountChooser(std::chrono::duration<double>(kHandOverSpin).count());
+  for (int s = 0; s < kMaxWorkers; ++s) busySeen_[s] = slot_[s].busyNs.load(std::memory_order_relaxed);
+  lastRunEnd_ = {};
   nextCount_ = std::chrono::steady_clock::now() + kAvailabilityPeriod;
 }
 
@@ -218,7 +237,21 @@ void TWorkerPool::FollowAvailability() {
   if (sample < 0) return;
   // Smoothed over two periods; a processor more once 0.7 of it is free.
   available_ = 0.5 * available_ + 0.5 * sample;
-  active_.store(std::clamp(static_cast<int>(std::floor(available_ + 0.3)), 1, slots_), std::memory_order_relaxed);
+  const int free = std::clamp(static_cast<int>(std::floor(available_ + 0.3)), 1, slots_);
+  active_.store(chooser_.Choose(free, Active()), std::memory_order_relaxed);
+}
+
+void TWorkerPool::MeasureGeneration(uint32_t g, double& work, double& longest) {
+  int64_t busy = 0, most = 0;
+  for (int s = 0; s < slots_; ++s) {
+    const int64_t b = slot_[s].busyNs.load(std::memory_order_relaxed);
+    busy += b - busySeen_[s];
+    busySeen_[s] = b;
+    if (slot_[s].longestGen.load(std::memory_order_relaxed) == g)
+      most = std::max(most, slot_[s].longestNs.load(std::memory_order_relaxed));
+  }
+  work = static_cast<double>(busy) * 1e-9;
+  longest = static_cast<double>(most) * 1e-9;
 }
 
 void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then) {
@@ -229,6 +262,14 @@ void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob the
     return;
   }
   FollowAvailability();
+  const auto started = std::chrono::steady_clock::now();
+  const double gap = measuring_.load(std::memory_order_relaxed) && lastRunEnd_ != std::chrono::steady_clock::time_point{}
+                         ? std::chrono::duration<double>(started - lastRunEnd_).count()
+                         : 0;
+  struct TEnd {
+    std::chrono::steady_clock::time_point& at;
+    ~TEnd() { at = std::chrono::steady_clock::now(); }
+  } end{lastRunEnd_};
   kind_ = kind;
   task_ = task;
   then_ = then;
@@ -260,6 +301,11 @@ void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob the
       return true;
     };
     if (!spinUntil(tasksDone)) caller_.SleepUntil(tasksDone);
+    if (measuring_.load(std::memory_order_relaxed)) {
+      double work = 0, longest = 0;
+      MeasureGeneration(g, work, longest);
+      chooser_.AddRun(work, longest, gap);
+    }
     if (then == nullptr) return;
     for (int s = 0; s < slots_; ++s) {
       uint32_t expected = Then(g, kPending);
@@ -274,7 +320,8 @@ void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob the
   }
 }
 
-void TWorkerPool::RunTask(int tid, int owner, uint32_t index) {
+void TWorkerPool::RunTask(int tid, int owner, uint32_t gen, uint32_t index,
+                          std::chrono::steady_clock::time_point& since) {
   RunReporting([&] {
     if (kind_ == Kind::Tasks) {
       task_(tid, static_cast<int>(index));
@@ -282,8 +329,23 @@ void TWorkerPool::RunTask(int tid, int owner, uint32_t index) {
       // An ended note left a gap in its list; the lists are packed after the piece.
     }
   });
+  if (measuring_.load(std::memory_order_relaxed)) Measured(tid, gen, since);
   done_.fetch_add(1, std::memory_order_acq_rel);
   Finished();
+}
+
+void TWorkerPool::Measured(int tid, uint32_t gen, std::chrono::steady_clock::time_point& since) {
+  const auto now = std::chrono::steady_clock::now();
+  const int64_t took = std::chrono::duration_cast<std::chrono::nanoseconds>(now - since).count();
+  since = now;
+  TSlot& own = slot_[tid];
+  own.busyNs.store(own.busyNs.load(std::memory_order_relaxed) + took, std::memory_order_relaxed);
+  if (own.longestGen.load(std::memory_order_relaxed) != gen) {
+    own.longestGen.store(gen, std::memory_order_relaxed);
+    own.longestNs.store(took, std::memory_order_relaxed);
+  } else if (took > own.longestNs.load(std::memory_order_relaxed)) {
+    own.longestNs.store(took, std::memory_order_relaxed);
+  }
 }
 
 void TWorkerPool::RunThen(int tid) {
@@ -291,12 +353,15 @@ void TWorkerPool::RunThen(int tid) {
 }
 
 void TWorkerPool::Participate(int tid, uint32_t g) {
+  // Back to back, one clock reading times each task.
+  auto since = measuring_.load(std::memory_order_relaxed) ? std::chrono::steady_clock::now()
+                                                          : std::chrono::steady_clock::time_point{};
   for (int k = 0; k < slots_; ++k) {
     const int s = (tid + k) % slots_;
     for (;;) {
       const uint64_t w = slot_[s].claim.fetch_add(1, std::memory_order_acq_rel);
       if (NextOf(w) >= CountOf(w)) break;
-      RunTask(tid, s, NextOf(w));
+      RunTask(tid, s, GenOf(w), NextOf(w), since);
       // A task of a newer generation: this one was over, the newer one's own pass follows.
       if (GenOf(w) != g) return;
     }

@@ -58,5 +58,41 @@ TEST(CpuBudget, IdleTimeOfTheProcessorsThisProcessMayUse) {
   EXPECT_GE(availability.Sample(), 0);
 }
 
+// Pieces in microseconds: each case adds 100 alike, the spin bound is 20 us.
+TEST(CpuBudget, WorkersTakePartWhileTheyShortenThePiecesByMoreThanTheyBurn) {
+  struct Case {
+    const char* what;
+    double work, longest, gap;
+    int cap, expected;
+  };
+  const Case cases[] = {
+      {"long pieces of many short notes use every processor", 2000, 50, 10, 8, 8},
+      {"as many as may be used", 2000, 50, 10, 3, 3},
+      {"one note holds the piece: a second thread shortens it a little", 1000, 900, 10, 8, 2},
+      {"tiny pieces between long stretches of other work stay on one thread", 10, 5, 200, 8, 1},
+      {"middling pieces", 100, 10, 50, 8, 3},
+  };
+  for (const Case& c : cases) {
+    TWorkerCountChooser chooser(20e-6);
+    for (int i = 0; i < 100; ++i) chooser.AddRun(c.work * 1e-6, c.longest * 1e-6, c.gap * 1e-6);
+    EXPECT_EQ(chooser.Choose(c.cap, 5), c.expected) << c.what;
+  }
+}
+
+TEST(CpuBudget, TheWorkerCountFollowsTheSong) {
+  TWorkerCountChooser chooser(20e-6);
+  EXPECT_EQ(chooser.Choose(8, 6), 6) << "nothing seen yet: the count stays";
+  EXPECT_EQ(chooser.Choose(4, 6), 4);
+  for (int i = 0; i < 1000; ++i) chooser.AddRun(10e-6, 5e-6, 200e-6);
+  EXPECT_EQ(chooser.Choose(8, 8), 1);
+  // The dense stretch ends: its pieces fade while long ones come.
+  for (int period = 0; period < 3; ++period) {
+    for (int i = 0; i < 100; ++i) chooser.AddRun(2000e-6, 50e-6, 10e-6);
+    chooser.Choose(8, 1);
+  }
+  for (int i = 0; i < 100; ++i) chooser.AddRun(2000e-6, 50e-6, 10e-6);
+  EXPECT_EQ(chooser.Choose(8, 1), 8);
+}
+
 }  // namespace
 }  // namespace sv
