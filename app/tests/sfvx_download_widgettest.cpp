@@ -3,7 +3,6 @@
 // be installed, Uninstall, and the shop's links.
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include "app/tests/widget_test_support.h"
 #include "app/wait_popup.h"
 #include "browser/sfvx_files_frame.h"
+#include "browser/soundfont_manager.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "song/midi_io.h"
@@ -47,20 +47,13 @@ std::string PackedBytes(const std::string& guid, int16_t mark) {
   return b.BuildPacked();
 }
 
-// Rejects the next modal dialog other than a message box that shows within seconds (the manager,
-// when it is one) while owner lives.
-void CloseNextDialog(QObject* owner) {
+// An install ends by opening the SoundFont manager, a modal dialog: the window's tests close it
+// whenever it shows (only the manager: the wait popup may be the modal window on top meanwhile).
+void CloseManagerWhenShown(QObject* owner) {
   auto* timer = new QTimer(owner);
-  auto deadline = std::make_shared<QElapsedTimer>();
-  deadline->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, deadline] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog != nullptr && dialog->objectName() == "fInfo") dialog = nullptr;
-    if (dialog != nullptr || deadline->elapsed() > 5000) {
-      timer->stop();
-      timer->deleteLater();
-      if (dialog != nullptr) dialog->reject();
-    }
+  QObject::connect(timer, &QTimer::timeout, [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<TfRemoveSF2*>(widget); m != nullptr && m->isVisible()) m->reject();
   });
   timer->start(10);
 }
@@ -79,6 +72,7 @@ struct TWin {
     w.FormCreate();
     w.CreateForms();
     w.show();
+    CloseManagerWhenShown(&w);
     frame = w.SFVXFiles();
     frame->SetTransport(CreateHttpsTransport(cert.CertFile.string()));
     if (QTest::qWaitForWindowExposed(&w)) QTest::keyClick(&w, Qt::Key_6, Qt::AltModifier);
@@ -157,17 +151,9 @@ class SFVXDownloadTest : public QObject {
     t.w.CacheHooks.Progress = [&](int, int) { defaultWhileExpanding = DefaultSF2Riff.load(); };
     QCoreApplication::processEvents();  // the offers' layout
     SaveScreen(&t.w, "sfvx_tab");
-    // The SoundFont manager opens at the end (through its button; a stand-in when there is none).
-    if (t.w.btnManageSFs == nullptr) t.w.btnManageSFs = new QPushButton(&t.w);
+    // The SoundFont manager opens at the end, through its button (counted once it has closed).
     int managerOpened = 0;
-    // Queued: it runs inside the manager's own event loop when the manager is modal.
-    QObject::connect(
-        t.w.btnManageSFs, &QPushButton::clicked, &t.w,
-        [&] {
-          ++managerOpened;
-          CloseNextDialog(&t.w);
-        },
-        Qt::QueuedConnection);
+    QObject::connect(t.w.btnManageSFs, &QPushButton::clicked, &t.w, [&] { ++managerOpened; });
     t.ClickDownload();
     QVERIFY(WaitFor([&] { return !t.frame->Downloading && t.frame->newsf != nullptr && DefaultSF2Riff.load() == t.frame->newsf; }));
 
