@@ -97,6 +97,7 @@ void TfSVMainWin2::CreateForms() {
   CreateFilesViews();
   CreateKaraokeViews();
   CreateSoundFontViews();
+  CreateNoteStripViews();
   CreateEffectsViews();
   CreateCommandViews();
   CreateOptionsViews();

@@ -44,6 +44,7 @@ class TfAbout;
 class TfLyrics;
 class TfLyrics2;
 class TfSF2_Presets;
+class TfTrackNotes;
 class TfSoundFonts;
 class TPresetsTreeForm;
 class TfVSTPluginsForm;
@@ -371,6 +372,11 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   std::unique_ptr<TfSF2_Presets> presetPicker_;
   std::unique_ptr<TPresetsTreeForm> presetsTree_;
   std::vector<std::unique_ptr<TSf2Riff>> retiredSoundFonts_;
+
+ public:
+  // ---- Note strips: the window of the song's channels (main_window_notestrips.cpp) ----
+  void CreateNoteStripViews();
+  TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
 
  signals:
   // A strip's buttons: the views that choose SoundFonts, presets and effects connect to these.
