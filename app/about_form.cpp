@@ -140,12 +140,8 @@ void TfAbout::btnSVLNewsClick() {
   if (const QUrl notes = VersionNotesDocument(HelpFolders()); !notes.isEmpty()) opener_(notes);
 }
 
-void TfAbout::OpenSite(const std::string& site) {
-  if (!Offline && !site.empty()) opener_(QUrl(QString::fromStdString(site)));
-}
-
-void TfAbout::Image1Click() { OpenSite(MakerSite()); }
-void TfAbout::imPartnerClick() { OpenSite(PartnerSite()); }
+void TfAbout::Image1Click() { OpenWebSite(opener_, MakerSite()); }
+void TfAbout::imPartnerClick() { OpenWebSite(opener_, PartnerSite()); }
 
 void TfAbout::GetHelpFile() {
   if (const QUrl doc = HelpDocumentFor(Language, HelpFolders()); !doc.isEmpty()) opener_(doc);

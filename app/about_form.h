@@ -47,7 +47,6 @@ class TfAbout : public QDialog {
 
  private:
   void RetranslateUi();
-  void OpenSite(const std::string& site);
 
   IVersionCheck& version_;
   TUrlOpener opener_;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/main_settings.h"
@@ -106,6 +107,16 @@ TAudioFileTab::TAudioFileTab(QWidget* parent) : QFrame(parent) {
   dl->addWidget(txtOutFileName, 2, 0, 1, 2);
   grid->addWidget(dest, 0, 2, 2, 1);
 
+  auto* playlist = new QHBoxLayout();
+  btnSavePlaylistAudio = Named<QPushButton>(this, "btnSavePlaylistAudio");
+  btnSavePlaylistAudio->setCheckable(true);
+  btnSavePlaylistAudio->setMinimumHeight(30);
+  btnSavePlaylistAudio->setEnabled(false);
+  cePlayListsOut = Named<QComboBox>(this, "cePlayListsOut");
+  cePlayListsOut->setMinimumWidth(160);
+  playlist->addWidget(btnSavePlaylistAudio);
+  playlist->addWidget(cePlayListsOut, 1);
+  grid->addLayout(playlist, 2, 0, 1, 2);
   btnNewPlay = Named<QPushButton>(this, "btnNewPlay");
   btnNewPlay->setMinimumHeight(30);
   grid->addWidget(btnNewPlay, 2, 2);
@@ -113,6 +124,7 @@ TAudioFileTab::TAudioFileTab(QWidget* parent) : QFrame(parent) {
 
   connect(ftype, &QButtonGroup::idClicked, this, &TAudioFileTab::formatChosen);
   connect(cbNotVBR, &QCheckBox::clicked, this, &TAudioFileTab::cbNotVBRChange);
+  connect(cePlayListsOut, &QComboBox::activated, this, &TAudioFileTab::playlistChosen);
   RetranslateUi();
 }
 
@@ -149,6 +161,8 @@ void TAudioFileTab::RetranslateUi() {
   findChild<QGroupBox*>("gbSaveIn")->setTitle(qtTrId("TfSVMainWin2.gbSaveIn"));
   //% "Save current file only"
   btnNewPlay->setText(qtTrId("TfSVMainWin2.btnNewPlay"));
+  //% "Save all files in selected Playlist:"
+  btnSavePlaylistAudio->setText(qtTrId("TfSVMainWin2.btnSavePlaylistAudio"));
 }
 
 void TAudioFileTab::changeEvent(QEvent* event) {
@@ -201,6 +215,13 @@ void TAudioFileTab::FillOutputOptions(int outputFormat, TOutputOptions& o) const
   o.BitrateText = cbBitrate->currentText().toStdString();
   o.MaximizeVolume = cbMaximize->isChecked();
   o.MaxLevelText = cbMaxLevel->currentText().toStdString();
+}
+
+void TAudioFileTab::ShowPlaylists(const QStringList& names, int index) {
+  const QSignalBlocker block(cePlayListsOut);
+  cePlayListsOut->clear();
+  cePlayListsOut->addItems(names);
+  cePlayListsOut->setCurrentIndex(index < cePlayListsOut->count() ? index : -1);
 }
 
 bool TAudioFileTab::SaveLyrics() const { return cbSaveLyrics->isEnabled() && cbSaveLyrics->isChecked(); }

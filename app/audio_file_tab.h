@@ -3,6 +3,7 @@
 // maximising, karaoke lyrics and the start of writing. The controls and their own enabling rules
 // live here; the main window names the output and starts the writing.
 #include <QFrame>
+#include <QStringList>
 
 class QButtonGroup;
 class QCheckBox;
@@ -31,6 +32,8 @@ class TAudioFileTab : public QFrame {
   // The encoder, channel and volume choices of a file render.
   void FillOutputOptions(int outputFormat, TOutputOptions& o) const;
   bool SaveLyrics() const;
+  // The playlist chooser takes the file tab's names and index (without announcing a choice).
+  void ShowPlaylists(const QStringList& names, int index);
 
   QButtonGroup* ftype;
   QRadioButton* rbWAV;
@@ -52,9 +55,12 @@ class TAudioFileTab : public QFrame {
   QLabel* laMaxLevel;
   QCheckBox* cbSaveLyrics;
   QPushButton* btnNewPlay;
+  QPushButton* btnSavePlaylistAudio;  // a toggle: pressed while a playlist is written
+  QComboBox* cePlayListsOut;
 
  signals:
   void formatChosen(int outputFormat);
+  void playlistChosen(int index);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -102,6 +102,7 @@ void TfSVMainWin2::CreateForms() {
   CreateCommandViews();
   CreateOptionsViews();
   CreateAudioFileViews();
+  CreateTagViews();
 }
 
 void TfSVMainWin2::BuildLayout() {
@@ -158,6 +159,14 @@ void TfSVMainWin2::BuildLayout() {
   laFileName->setStyleSheet(QString("color: %1").arg(kGold.name()));
   laFileName->setMinimumWidth(80);
   fileRow->addWidget(laFileName, 1);
+  // The program's and the SoundFont partner's logos open their web sites.
+  imLogo = new QLabel(layTop);
+  imLogo->setObjectName("imLogo");
+  imLogo->setPixmap(ProgramLogo(24, 24));
+  imPartnerLogo = new QLabel(layTop);
+  imPartnerLogo->setObjectName("imPartnerLogo");
+  imPartnerLogo->setPixmap(PartnerLogo(140, 24));
+  for (QLabel* logo : {imLogo, imPartnerLogo}) fileRow->addWidget(logo);
   songColumn->addLayout(fileRow);
   layOpen = new QHBoxLayout();
   layOpen->setSpacing(4);

@@ -61,6 +61,7 @@ class TframeOptions;
 struct TRenderOptions;
 class TStripSaveHost;
 class TMP3Player;
+class TMP3TagsForm;
 class TMyFontDialog;
 class TOverviewBox;
 class TPositionSlide;
@@ -232,6 +233,8 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   QScrollArea* ChannelsScroll;
   QWidget* layChannels;
   QLabel* laFileName;
+  QLabel* imLogo;         // the program's logo: the maker's web site
+  QLabel* imPartnerLogo;  // the SoundFont partner's logo: its web site
   QPushButton* btnChooseSF2;
   QPushButton* btnExit;
   QStackedWidget* TabControl1;
@@ -288,9 +291,23 @@ class TfSVMainWin2 : public QMainWindow, public IChannelStripHost, public IFollo
   void btnFolderClick();
   void rbInMidiFolder_Click();
   void btnNewPlayClick();
+  // Writes every song of the chosen playlist into a folder the user picks (stop while playing).
+  void btnSavePlaylistAudioClick();
+  void cePlayListsOutChange(int index);
+  // The playlist write is offered for a chosen playlist of more than one entry.
+  void EnablePlaylistAudio();
   TAudioFileTab* AudioFileTab = nullptr;
+  QAction* PlayAll = nullptr;
   std::string OutFolder;
   bool OutFileChosen = false;
+  // ---- The channel-notes button and the MP3 tag viewer (main_window_tags.cpp) ----
+  void CreateTagViews();
+  // The note strips hidden when shown; else the loaded MP3's tags (modally) or the MIDI song's
+  // note strips.
+  void btnChannelNotesClick();
+  void RetranslateTagViews();
+  QPushButton* btnChannelNotes = nullptr;
+  TMP3TagsForm* MP3TagsForm = nullptr;
   // ---- File tab and playlists (main_window_files.cpp) ----
   // The file tab on its page and its hooks.
   void CreateFilesViews();

@@ -22,6 +22,7 @@
 #include "app/program_state.h"
 #include "app/program_texts.h"
 #include "app/save_midi_form.h"
+#include "app/web_links.h"
 #include "app/settings_store.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
@@ -133,6 +134,10 @@ void TfSVMainWin2::CreateCommandViews() {
   });
   UpdateStrings();
   qApp->installEventFilter(this);
+  for (auto [logo, site] : {std::pair{imLogo, MakerSite()}, {imPartnerLogo, PartnerSite()}}) {
+    logo->setToolTip(QString::fromStdString(site));
+    if (!site.empty()) logo->setCursor(Qt::PointingHandCursor);
+  }
   RetranslateCommands();
   EnableCommandStates();
 }
@@ -164,12 +169,18 @@ void TfSVMainWin2::EnableCommandStates() {
     AudioFileTab->btnNewPlay->setEnabled((song || MP3Loaded) && !LiveMode);
   }
   btnAudioFile->setEnabled(!Playing && !LiveMode);
+  if (btnChannelNotes != nullptr) btnChannelNotes->setEnabled(song || MP3Loaded);
+  EnablePlaylistAudio();
 }
 
 bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type t = event->type();
+  if (t == QEvent::MouseButtonRelease && (watched == imLogo || watched == imPartnerLogo)) {
+    OpenWebSite(env_.OpenUrl, watched == imLogo ? MakerSite() : PartnerSite());
+    return true;
+  }
   // Shift+Space acts on the key's release anywhere in the window; its press is swallowed so that
   // a focused button does not take it as a click.
-  const QEvent::Type t = event->type();
   if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && IsShiftSpace(event)) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w != nullptr && w->window() == this) {
@@ -287,6 +298,7 @@ void TfSVMainWin2::SelectLanguage(int index) {
 void TfSVMainWin2::LanguageChanged() {
   RetranslateUi();
   RetranslateCommands();
+  RetranslateTagViews();
   UpdateStrings();
   QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
   if (vbr != nullptr && vbr->property(kTagProperty).isValid()) vbr->setCurrentIndex(vbr->property(kTagProperty).toInt());

@@ -50,6 +50,7 @@ void StoreMidifile(const std::string& fn) {
 
 void TfSVMainWin2::OpenMidiExecute() {
   if (LiveMode) return;
+  if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
   std::string preselect = MidiIO ? MidiIO->Filename : std::string();
   TOpenDialogRequest request;
   //% "Open MIDI, Arrangement or MP3"
@@ -178,6 +179,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     ArrChanged = false;
     ShowFileName();
     OutFileName.clear();
+    Show_txtOutFileName();
     btnLyrics->setEnabled(MidiIO->LyricsNote < 255);
     // Also without lyrics: the karaoke windows must not go on showing the last song's.
     CallHook(Views.KaraokeCreateLyrics);
@@ -327,6 +329,7 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   btnTracksList->setEnabled(false);
   btnChooseSF2->setEnabled(false);
   OutFileName.clear();
+  Show_txtOutFileName();
   Equalizers(kArrMasterBus).Init(-1);
   laMode->hide();
   MasterVolume = 1;

@@ -217,6 +217,7 @@ void TfSVMainWin2::PlayNextSong1() {
   if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) return;
   if (writingFile_) HideAniWaitForm();
   writingFile_ = false;
+  if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
   CallHook(Views.FileTabEnableItems, true);
   Paused = false;
   btnPause->setChecked(false);

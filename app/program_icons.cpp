@@ -1,6 +1,7 @@
 #include "app/program_icons.h"
 
 #include <QFont>
+#include <algorithm>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -75,13 +76,15 @@ QPixmap PartnerLogo(int width, int height) {
   }
   p.setBrush(Qt::black);
   for (int i = 1; i < 3; ++i) p.drawRect(QRectF(r.left() + 10 + i * kw - kw / 3, top, kw * 2 / 3, kh * 0.6));
+  // A strip as low as a text line holds the words on one line.
+  const bool oneLine = width >= 4 * height;
   QFont f = p.font();
   f.setBold(true);
-  f.setPixelSize(static_cast<int>(r.height() * 0.28));
+  f.setPixelSize(std::max(1, static_cast<int>(r.height() * (oneLine ? 0.4 : 0.28))));
   p.setFont(f);
   p.setPen(kGold);
   p.drawText(QRectF(r.left() + 16 + 3 * kw, r.top(), r.width() - 20 - 3 * kw, r.height()),
-             Qt::AlignVCenter | Qt::AlignLeft, "SoundFont\nPartner");
+             Qt::AlignVCenter | Qt::AlignLeft, oneLine ? "SoundFont Partner" : "SoundFont\nPartner");
   return pm;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+#include "common/app_state.h"
+
 namespace sv {
 
 std::string HttpsOrEmpty(const std::string& address) {
@@ -17,6 +19,10 @@ TUrlOpener DefaultUrlOpener() {
     if (!(url.isLocalFile() || url.scheme() == "https")) return false;
     return QDesktopServices::openUrl(url);
   };
+}
+
+bool OpenWebSite(const TUrlOpener& opener, const std::string& site) {
+  return !Offline && !site.empty() && opener && opener(QUrl(QString::fromStdString(site)));
 }
 
 }  // namespace sv

@@ -17,5 +17,8 @@ std::string HttpsOrEmpty(const std::string& address);
 // Opens a local document or an https page; false when nothing could be opened.
 using TUrlOpener = std::function<bool(const QUrl& url)>;
 TUrlOpener DefaultUrlOpener();
+// Opens a web site unless the program is offline or the build names no site; false when nothing
+// was opened.
+bool OpenWebSite(const TUrlOpener& opener, const std::string& site);
 
 }  // namespace sv

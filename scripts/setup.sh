@@ -17,7 +17,7 @@ while [ $# -gt 0 ]; do
 done
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config clang lld
   libgtest-dev libgmock-dev midicsv
   qt6-base-dev qt6-tools-dev qt6-l10n-tools
   libwavpack-dev wavpack

@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
+#include "browser/files_tab_frame.h"
 #include "common/app_state.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
@@ -220,6 +221,53 @@ class AudioFileTest : public QObject {
     QTest::mouseClick(t.a().rbInMidiFolder, Qt::LeftButton, {}, QPoint(6, t.a().rbInMidiFolder->height() / 2));
     QVERIFY(!t.w->OutFileChosen);
     QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "tune.wav").string()));
+  }
+
+  void writesAPlaylist() {
+    TTestHome home;
+    LinkProgramData(home.DataFolder());
+    fs::create_directories(home / "songs");
+    fs::create_directories(home / "out");
+    const fs::path a = home / "songs" / "a.mid", b = home / "songs" / "b.mid";
+    WriteThreeNoteSong(a, 1);
+    WriteThreeNoteSong(b, 2);
+    WriteWholeFile(home.DataFolder() / "one.plst", a.string() + "\r\n");
+    WriteWholeFile(home.DataFolder() / "two.plst", a.string() + "\r\n" + b.string() + "\r\n");
+    TFakeEnv fake;
+    TMainWindowEnv env = fake.Make();
+    env.EncoderLoaders = DefaultEncoderLoaders();
+    TfSVMainWin2 w(env);
+    StartWithViews(w);
+    w.btnAudioFile->click();
+    TAudioFileTab& tab = *w.AudioFileTab;
+    QCOMPARE(tab.cePlayListsOut->count(), 2);
+    QCOMPARE(tab.cePlayListsOut->itemText(1), QString("two"));
+    QCOMPARE(tab.cePlayListsOut->currentIndex(), 0);
+    QVERIFY2(!tab.btnSavePlaylistAudio->isEnabled(), "a playlist of one entry is not written");
+
+    // Choosing here opens the playlist in the file tab.
+    tab.cePlayListsOut->setFocus();
+    QTest::keyClick(tab.cePlayListsOut, Qt::Key_Down);
+    QCOMPARE(w.tabFilesFrame1->cePlayLists->currentIndex(), 1);
+    QCOMPARE(w.tabFilesFrame1->Entries().size(), size_t(2));
+    QVERIFY(tab.btnSavePlaylistAudio->isEnabled());
+
+    // No folder chosen: nothing starts and the button is released.
+    QTest::mouseClick(tab.btnSavePlaylistAudio, Qt::LeftButton);
+    QCOMPARE(fake.FolderRequests.back(), QString::fromStdString((home / "songs").string()));
+    QVERIFY(!tab.btnSavePlaylistAudio->isChecked());
+    QVERIFY(!Playing);
+
+    fake.FolderAnswers = {QString::fromStdString((home / "out").string())};
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(tab.btnSavePlaylistAudio->isChecked());
+    QCOMPARE(w.ActiveTab(), int(kTabFiles));
+    QVERIFY(WaitFor([&] { return !Playing && !tab.btnSavePlaylistAudio->isChecked(); }, 60000));
+    const TWav first = ReadWav(home / "out" / "a.wav"), second = ReadWav(home / "out" / "b.wav");
+    QVERIFY2(first.frames > 44100 && first.peakL > 1000, qPrintable(QString::number(first.frames)));
+    QVERIFY2(second.frames > first.frames + 44100 && second.peakL > 1000, "the second file holds the longer song");
+    QVERIFY(!fs::exists(home / "songs" / "a.wav") && !fs::exists(home / "songs" / "b.wav"));
   }
 };
 

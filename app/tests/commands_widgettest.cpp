@@ -15,6 +15,7 @@
 #include "app/meter_widgets.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
+#include "app/web_links.h"
 #include "common/app_state.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
@@ -220,6 +221,52 @@ class CommandsTest : public QObject {
     const QString title = c.w.About()->windowTitle();
     QVERIFY(!title.isEmpty());
     QVERIFY2(!title.contains(' ') && !title.contains('-'), qPrintable(title));
+  }
+
+  void rendersFollowTempoAndBalance() {
+    TCommandsWindow c;
+    WriteThreeNoteSong(c.home / "long.mid", 4);  // six seconds
+    QVERIFY(c.w.ReadMidiFile((c.home / "long.mid").string()));
+    const std::vector<int16_t> normal = RenderToWav(c.w, c.home / "normal.wav");
+    QVERIFY(PeakOf(normal) > 1000);
+
+    Press(c.m().imTempo, 10);
+    QCOMPARE(TempoFactor.load(), 2.0f);
+    const std::vector<int16_t> fast = RenderToWav(c.w, c.home / "fast.wav");
+    const double ratio = double(fast.size()) / double(normal.size());
+    QVERIFY2(std::abs(ratio - 0.5) < 0.05, qPrintable(QString::number(ratio)));
+
+    // Balance fully left: the right side is silent, the left one sounds.
+    QTest::mouseClick(c.m().btnTempoReset, Qt::LeftButton);
+    c.m().tbPan->setValue(-200);
+    const std::vector<int16_t> left = RenderToWav(c.w, c.home / "left.wav");
+    QCOMPARE(left.size(), normal.size());
+    int peakL = 0, peakR = 0;
+    for (size_t i = 0; i + 1 < left.size(); i += 2) {
+      peakL = std::max(peakL, std::abs(int(left[i])));
+      peakR = std::max(peakR, std::abs(int(left[i + 1])));
+    }
+    QVERIFY(peakL > 1000);
+    QCOMPARE(peakR, 0);
+  }
+
+  void logosOpenTheirSites() {
+    TCommandsWindow c;
+    // Each logo opens its site as the build names it (https only), none while offline.
+    for (auto [logo, site] : {std::pair{c.w.imLogo, MakerSite()}, {c.w.imPartnerLogo, PartnerSite()}}) {
+      c.fake.Opened.clear();
+      Offline = true;
+      QTest::mouseClick(logo, Qt::LeftButton);
+      QVERIFY(c.fake.Opened.empty());
+      Offline = false;
+      QTest::mouseClick(logo, Qt::LeftButton);
+      if (site.empty()) {
+        QVERIFY2(c.fake.Opened.empty(), "the build names no site");
+      } else {
+        QCOMPARE(c.fake.Opened.size(), size_t{1});
+        QCOMPARE(c.fake.Opened[0], QUrl(QString::fromStdString(site)));
+      }
+    }
   }
 };
 

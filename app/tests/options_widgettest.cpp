@@ -218,6 +218,26 @@ class OptionsTest : public QObject {
     QVERIFY(!ChnlMuted[3].load() && !ChnlCtrls[3]->Muted());
   }
 
+  void channel4RendersSilentWhenKeptMuted() {
+    TOptionsWindow t;
+    // The same notes on channel 1 alone are what the song sounds like with channel 4 muted.
+    SmfBuilder smf(1, 96);
+    smf.Track().NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+    WriteWholeFile(t.home / "one.mid", smf.Bytes());
+    QVERIFY(t.w->ReadMidiFile((t.home / "one.mid").string()));
+    const std::vector<int16_t> alone = RenderToWav(*t.w, t.home / "alone.wav");
+    QVERIFY(t.w->ReadMidiFile((t.home / "song.mid").string()));
+    const std::vector<int16_t> both = RenderToWav(*t.w, t.home / "both.wav");
+    QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
+    const std::vector<int16_t> muted = RenderToWav(*t.w, t.home / "muted.wav");
+    QVERIFY(PeakOf(alone) > 1000);
+    QVERIFY2(both != alone, "channel 4 sounds without the box");
+    QCOMPARE(muted.size(), alone.size());
+    int diff = 0;
+    for (size_t i = 0; i < muted.size(); ++i) diff = std::max(diff, std::abs(int(muted[i]) - int(alone[i])));
+    QVERIFY2(diff <= 2, qPrintable(QString::number(diff)));
+  }
+
   void cacheMove() {
     TOptionsWindow t({}, true);
     QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsVXFile);

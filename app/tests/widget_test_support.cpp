@@ -238,6 +238,9 @@ void AnswerNextBox(const char* button, QString* seen) {
 
 void SaveScreen(QWidget* widget, const QString& name) {
   QDir().mkpath(SONAVELL_SCREENS_DIR);
+  // A text set just before (a song opened) has only asked for a new layout: the picture shows the
+  // window as the user sees it once that layout is done, not the widths of the texts before.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   widget->grab().save(QString(SONAVELL_SCREENS_DIR) + "/" + name + ".png");
 }
 

@@ -1159,6 +1159,54 @@
         <source>Could not open effect</source>
         <translation>Effekt konnte nicht geöffnet werden</translation>
     </message>
+    <message id="TfSVMainWin2.btnChannelNotes">
+        <source>Notes</source>
+        <translation>Noten</translation>
+    </message>
+    <message id="TfSVMainWin2.btnChannelNotes.Hint">
+        <source>The note strips of the MIDI channels, or the tags of the MP3 file</source>
+        <translation>Die Notenstreifen der MIDI-Kanäle oder die Tags der MP3-Datei</translation>
+    </message>
+    <message id="TMP3TagsForm.Caption">
+        <source>MP3 Tags</source>
+        <translation>MP3-Tags</translation>
+    </message>
+    <message id="TMP3TagsForm.laVersion">
+        <source>ID3 version:</source>
+        <translation>ID3-Version:</translation>
+    </message>
+    <message id="TMP3TagsForm.laTitle">
+        <source>Title:</source>
+        <translation>Titel:</translation>
+    </message>
+    <message id="TMP3TagsForm.laArtist">
+        <source>Artist:</source>
+        <translation>Interpret:</translation>
+    </message>
+    <message id="TMP3TagsForm.laAlbum">
+        <source>Album:</source>
+        <translation>Album:</translation>
+    </message>
+    <message id="TMP3TagsForm.laEncoder">
+        <source>Encoder:</source>
+        <translation>Encoder:</translation>
+    </message>
+    <message id="TMP3TagsForm.laLyrics">
+        <source>Synchronised lyrics:</source>
+        <translation>Synchronisierte Liedtexte:</translation>
+    </message>
+    <message id="TMP3TagsForm.btnClose">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Alle Dateien der gewählten Playlist speichern:</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Zielordner wählen</translation>
+    </message>
     <message id="TfSVMainWin2.btnMenuSF2.Hint">
         <source>Choose the default SoundFont from the list</source>
         <translation>Standard-SoundFont aus der Liste wählen</translation>

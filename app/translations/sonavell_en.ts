@@ -1159,6 +1159,54 @@
         <source>Could not open effect</source>
         <translation>Could not open effect</translation>
     </message>
+    <message id="TfSVMainWin2.btnChannelNotes">
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message id="TfSVMainWin2.btnChannelNotes.Hint">
+        <source>The note strips of the MIDI channels, or the tags of the MP3 file</source>
+        <translation>The note strips of the MIDI channels, or the tags of the MP3 file</translation>
+    </message>
+    <message id="TMP3TagsForm.Caption">
+        <source>MP3 Tags</source>
+        <translation>MP3 Tags</translation>
+    </message>
+    <message id="TMP3TagsForm.laVersion">
+        <source>ID3 version:</source>
+        <translation>ID3 version:</translation>
+    </message>
+    <message id="TMP3TagsForm.laTitle">
+        <source>Title:</source>
+        <translation>Title:</translation>
+    </message>
+    <message id="TMP3TagsForm.laArtist">
+        <source>Artist:</source>
+        <translation>Artist:</translation>
+    </message>
+    <message id="TMP3TagsForm.laAlbum">
+        <source>Album:</source>
+        <translation>Album:</translation>
+    </message>
+    <message id="TMP3TagsForm.laEncoder">
+        <source>Encoder:</source>
+        <translation>Encoder:</translation>
+    </message>
+    <message id="TMP3TagsForm.laLyrics">
+        <source>Synchronised lyrics:</source>
+        <translation>Synchronised lyrics:</translation>
+    </message>
+    <message id="TMP3TagsForm.btnClose">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Save all files in selected Playlist:</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Select output folder</translation>
+    </message>
     <message id="TfSVMainWin2.btnMenuSF2.Hint">
         <source>Choose the default SoundFont from the list</source>
         <translation>Choose the default SoundFont from the list</translation>

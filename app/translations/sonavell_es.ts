@@ -1159,6 +1159,54 @@
         <source>Could not open effect</source>
         <translation>No se pudo abrir el efecto</translation>
     </message>
+    <message id="TfSVMainWin2.btnChannelNotes">
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message id="TfSVMainWin2.btnChannelNotes.Hint">
+        <source>The note strips of the MIDI channels, or the tags of the MP3 file</source>
+        <translation>Las franjas de notas de los canales MIDI, o las etiquetas del archivo MP3</translation>
+    </message>
+    <message id="TMP3TagsForm.Caption">
+        <source>MP3 Tags</source>
+        <translation>Etiquetas MP3</translation>
+    </message>
+    <message id="TMP3TagsForm.laVersion">
+        <source>ID3 version:</source>
+        <translation>Versión ID3:</translation>
+    </message>
+    <message id="TMP3TagsForm.laTitle">
+        <source>Title:</source>
+        <translation>Título:</translation>
+    </message>
+    <message id="TMP3TagsForm.laArtist">
+        <source>Artist:</source>
+        <translation>Artista:</translation>
+    </message>
+    <message id="TMP3TagsForm.laAlbum">
+        <source>Album:</source>
+        <translation>Álbum:</translation>
+    </message>
+    <message id="TMP3TagsForm.laEncoder">
+        <source>Encoder:</source>
+        <translation>Codificador:</translation>
+    </message>
+    <message id="TMP3TagsForm.laLyrics">
+        <source>Synchronised lyrics:</source>
+        <translation>Letras sincronizadas:</translation>
+    </message>
+    <message id="TMP3TagsForm.btnClose">
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Guardar todos los archivos de la lista elegida:</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Elegir la carpeta de destino</translation>
+    </message>
     <message id="TfSVMainWin2.btnMenuSF2.Hint">
         <source>Choose the default SoundFont from the list</source>
         <translation>Elegir el SoundFont predeterminado de la lista</translation>

@@ -1159,6 +1159,54 @@
         <source>Could not open effect</source>
         <translation>Impossible d&apos;ouvrir l&apos;effet</translation>
     </message>
+    <message id="TfSVMainWin2.btnChannelNotes">
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message id="TfSVMainWin2.btnChannelNotes.Hint">
+        <source>The note strips of the MIDI channels, or the tags of the MP3 file</source>
+        <translation>Les bandes de notes des canaux MIDI, ou les tags du fichier MP3</translation>
+    </message>
+    <message id="TMP3TagsForm.Caption">
+        <source>MP3 Tags</source>
+        <translation>Tags MP3</translation>
+    </message>
+    <message id="TMP3TagsForm.laVersion">
+        <source>ID3 version:</source>
+        <translation>Version ID3 :</translation>
+    </message>
+    <message id="TMP3TagsForm.laTitle">
+        <source>Title:</source>
+        <translation>Titre :</translation>
+    </message>
+    <message id="TMP3TagsForm.laArtist">
+        <source>Artist:</source>
+        <translation>Artiste :</translation>
+    </message>
+    <message id="TMP3TagsForm.laAlbum">
+        <source>Album:</source>
+        <translation>Album :</translation>
+    </message>
+    <message id="TMP3TagsForm.laEncoder">
+        <source>Encoder:</source>
+        <translation>Encodeur :</translation>
+    </message>
+    <message id="TMP3TagsForm.laLyrics">
+        <source>Synchronised lyrics:</source>
+        <translation>Paroles synchronisées :</translation>
+    </message>
+    <message id="TMP3TagsForm.btnClose">
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Enregistrer tous les fichiers de la playlist choisie :</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Choisir le dossier de destination</translation>
+    </message>
     <message id="TfSVMainWin2.btnMenuSF2.Hint">
         <source>Choose the default SoundFont from the list</source>
         <translation>Choisir le SoundFont par défaut dans la liste</translation>

@@ -1159,6 +1159,54 @@
         <source>Could not open effect</source>
         <translation>Impossibile aprire l&apos;effetto</translation>
     </message>
+    <message id="TfSVMainWin2.btnChannelNotes">
+        <source>Notes</source>
+        <translation>Note</translation>
+    </message>
+    <message id="TfSVMainWin2.btnChannelNotes.Hint">
+        <source>The note strips of the MIDI channels, or the tags of the MP3 file</source>
+        <translation>Le strisce di note dei canali MIDI, o i tag del file MP3</translation>
+    </message>
+    <message id="TMP3TagsForm.Caption">
+        <source>MP3 Tags</source>
+        <translation>Tag MP3</translation>
+    </message>
+    <message id="TMP3TagsForm.laVersion">
+        <source>ID3 version:</source>
+        <translation>Versione ID3:</translation>
+    </message>
+    <message id="TMP3TagsForm.laTitle">
+        <source>Title:</source>
+        <translation>Titolo:</translation>
+    </message>
+    <message id="TMP3TagsForm.laArtist">
+        <source>Artist:</source>
+        <translation>Artista:</translation>
+    </message>
+    <message id="TMP3TagsForm.laAlbum">
+        <source>Album:</source>
+        <translation>Album:</translation>
+    </message>
+    <message id="TMP3TagsForm.laEncoder">
+        <source>Encoder:</source>
+        <translation>Codificatore:</translation>
+    </message>
+    <message id="TMP3TagsForm.laLyrics">
+        <source>Synchronised lyrics:</source>
+        <translation>Testi sincronizzati:</translation>
+    </message>
+    <message id="TMP3TagsForm.btnClose">
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSavePlaylistAudio">
+        <source>Save all files in selected Playlist:</source>
+        <translation>Salva tutti i file della playlist scelta:</translation>
+    </message>
+    <message id="TfSVMainWin2.SelectOutputFolder">
+        <source>Select output folder</source>
+        <translation>Scegli la cartella di destinazione</translation>
+    </message>
     <message id="TfSVMainWin2.btnMenuSF2.Hint">
         <source>Choose the default SoundFont from the list</source>
         <translation>Scegli il SoundFont predefinito dall&apos;elenco</translation>
