@@ -102,6 +102,7 @@ void TfSVMainWin2::CreateForms() {
   CreateFilesViews();
   CreateKaraokeViews();
   CreateSoundFontViews();
+  CreateNoteStripViews();
   CreateEffectsViews();
   CreateCommandViews();
   CreateOptionsViews();

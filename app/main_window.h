@@ -45,6 +45,7 @@ class TfAbout;
 class TfLyrics;
 class TfLyrics2;
 class TfSF2_Presets;
+class TfTrackNotes;
 class TfSoundFonts;
 class TfRemoveSF2;
 class TPresetsTreeForm;
@@ -410,6 +411,10 @@ class TfSVMainWin2 : public QMainWindow,
   std::vector<std::unique_ptr<TSf2Riff>> retiredSoundFonts_;
 
  public:
+  // ---- Note strips: the window of the song's channels (main_window_notestrips.cpp) ----
+  void CreateNoteStripViews();
+  TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
+
   // ---- Packed-SoundFont downloads (main_window_sfvx.cpp) ----
   // The tab of the offered packed SoundFonts (offers from the program folder's sfvx-offers.ini)
   // and its hooks.

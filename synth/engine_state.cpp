@@ -11,6 +11,7 @@ ChannelAtomics<bool> ChnlMuted{};
 std::atomic<int> SoloChnl{-1};
 std::atomic<float> MasterVolume{1};
 ChannelAtomics<int> notes_playing{};
+ChannelAtomics<uint16_t> notes_started{};
 
 namespace {
 const bool unityVolumes = [] {
@@ -21,7 +22,9 @@ bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
 }  // namespace
 
 void NoteStartedOn(int chnl) {
-  if (ValidChannel(chnl)) notes_playing[chnl].fetch_add(1, std::memory_order_relaxed);
+  if (!ValidChannel(chnl)) return;
+  notes_playing[chnl].fetch_add(1, std::memory_order_relaxed);
+  notes_started[chnl].fetch_add(1, std::memory_order_relaxed);
 }
 
 void NoteEndedOn(int chnl) {

@@ -26,6 +26,9 @@ extern std::atomic<float> MasterVolume;
 // Sounding notes per channel, for the note strips: raised when a note starts on a worker, lowered
 // when it ends, never below 0.
 extern ChannelAtomics<int> notes_playing;
+// Notes started per channel since the note strips set it to 0 at a run's start (their note bars);
+// raised with notes_playing, wraps at 65536.
+extern ChannelAtomics<uint16_t> notes_started;
 void NoteStartedOn(int chnl);
 void NoteEndedOn(int chnl);
 

@@ -1419,5 +1419,61 @@
         <source>File is not GM type</source>
         <translation>Die Datei ist nicht vom Typ GM</translation>
     </message>
+    <message id="TTrackControlFrame1.btnChnl.Hint">
+        <source>Toggle track size</source>
+        <translation>Spurgröße umschalten</translation>
+    </message>
+    <message id="TTrackControlFrame1.laVolume">
+        <source>Volume</source>
+        <translation>Lautst.</translation>
+    </message>
+    <message id="TTrackControlFrame1.laPan">
+        <source>Pan</source>
+        <translation>Pan</translation>
+    </message>
+    <message id="TTrackControlFrame1.laMidiPreset">
+        <source>MIDI Preset</source>
+        <translation>MIDI-Preset</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnMute">
+        <source>Mute</source>
+        <translation>Stumm</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnSolo">
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message id="TTrackControlFrame1.pbNumNotes.Hint">
+        <source>%d notes</source>
+        <translation>%d Noten</translation>
+    </message>
+    <message id="TfTrackNotes.Caption">
+        <source>Pianoroll for MIDI Channels</source>
+        <translation>Pianorolle der MIDI-Kanäle</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlayAll">
+        <source>Enable All</source>
+        <translation>Alle aktivieren</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlay.Hint">
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message id="TfTrackNotes.btnStop.Hint">
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message id="TfTrackNotes.cbMinimizeAll">
+        <source>Minimize All</source>
+        <translation>Alle verkleinern</translation>
+    </message>
+    <message id="TfTrackNotes.laHorizontal">
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
+        <source>Scroll through tracks</source>
+        <translation>Durch die Spuren blättern</translation>
+    </message>
 </context>
 </TS>

@@ -1419,5 +1419,61 @@
         <source>File is not GM type</source>
         <translation>File is not GM type</translation>
     </message>
+    <message id="TTrackControlFrame1.btnChnl.Hint">
+        <source>Toggle track size</source>
+        <translation>Toggle track size</translation>
+    </message>
+    <message id="TTrackControlFrame1.laVolume">
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message id="TTrackControlFrame1.laPan">
+        <source>Pan</source>
+        <translation>Pan</translation>
+    </message>
+    <message id="TTrackControlFrame1.laMidiPreset">
+        <source>MIDI Preset</source>
+        <translation>MIDI Preset</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnMute">
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnSolo">
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message id="TTrackControlFrame1.pbNumNotes.Hint">
+        <source>%d notes</source>
+        <translation>%d notes</translation>
+    </message>
+    <message id="TfTrackNotes.Caption">
+        <source>Pianoroll for MIDI Channels</source>
+        <translation>Pianoroll for MIDI Channels</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlayAll">
+        <source>Enable All</source>
+        <translation>Enable All</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlay.Hint">
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message id="TfTrackNotes.btnStop.Hint">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="TfTrackNotes.cbMinimizeAll">
+        <source>Minimize All</source>
+        <translation>Minimize All</translation>
+    </message>
+    <message id="TfTrackNotes.laHorizontal">
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
+        <source>Scroll through tracks</source>
+        <translation>Scroll through tracks</translation>
+    </message>
 </context>
 </TS>

@@ -1419,5 +1419,61 @@
         <source>File is not GM type</source>
         <translation>El archivo no es de tipo GM</translation>
     </message>
+    <message id="TTrackControlFrame1.btnChnl.Hint">
+        <source>Toggle track size</source>
+        <translation>Cambiar el tamaño de la pista</translation>
+    </message>
+    <message id="TTrackControlFrame1.laVolume">
+        <source>Volume</source>
+        <translation>Vol.</translation>
+    </message>
+    <message id="TTrackControlFrame1.laPan">
+        <source>Pan</source>
+        <translation>Pan</translation>
+    </message>
+    <message id="TTrackControlFrame1.laMidiPreset">
+        <source>MIDI Preset</source>
+        <translation>Preset MIDI</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnMute">
+        <source>Mute</source>
+        <translation>Mudo</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnSolo">
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message id="TTrackControlFrame1.pbNumNotes.Hint">
+        <source>%d notes</source>
+        <translation>%d notas</translation>
+    </message>
+    <message id="TfTrackNotes.Caption">
+        <source>Pianoroll for MIDI Channels</source>
+        <translation>Pianola de los canales MIDI</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlayAll">
+        <source>Enable All</source>
+        <translation>Activar todos</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlay.Hint">
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message id="TfTrackNotes.btnStop.Hint">
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message id="TfTrackNotes.cbMinimizeAll">
+        <source>Minimize All</source>
+        <translation>Minimizar todos</translation>
+    </message>
+    <message id="TfTrackNotes.laHorizontal">
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
+        <source>Scroll through tracks</source>
+        <translation>Desplazarse por las pistas</translation>
+    </message>
 </context>
 </TS>

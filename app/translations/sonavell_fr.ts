@@ -1419,5 +1419,61 @@
         <source>File is not GM type</source>
         <translation>Le fichier n&apos;est pas de type GM</translation>
     </message>
+    <message id="TTrackControlFrame1.btnChnl.Hint">
+        <source>Toggle track size</source>
+        <translation>Changer la taille de la piste</translation>
+    </message>
+    <message id="TTrackControlFrame1.laVolume">
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message id="TTrackControlFrame1.laPan">
+        <source>Pan</source>
+        <translation>Pan</translation>
+    </message>
+    <message id="TTrackControlFrame1.laMidiPreset">
+        <source>MIDI Preset</source>
+        <translation>Preset MIDI</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnMute">
+        <source>Mute</source>
+        <translation>Muet</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnSolo">
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message id="TTrackControlFrame1.pbNumNotes.Hint">
+        <source>%d notes</source>
+        <translation>%d notes</translation>
+    </message>
+    <message id="TfTrackNotes.Caption">
+        <source>Pianoroll for MIDI Channels</source>
+        <translation>Piano roll des canaux MIDI</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlayAll">
+        <source>Enable All</source>
+        <translation>Tout activer</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlay.Hint">
+        <source>Play</source>
+        <translation>Lecture</translation>
+    </message>
+    <message id="TfTrackNotes.btnStop.Hint">
+        <source>Stop</source>
+        <translation>Arrêt</translation>
+    </message>
+    <message id="TfTrackNotes.cbMinimizeAll">
+        <source>Minimize All</source>
+        <translation>Tout réduire</translation>
+    </message>
+    <message id="TfTrackNotes.laHorizontal">
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
+        <source>Scroll through tracks</source>
+        <translation>Faire défiler les pistes</translation>
+    </message>
 </context>
 </TS>

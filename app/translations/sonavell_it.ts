@@ -1419,5 +1419,61 @@
         <source>File is not GM type</source>
         <translation>Il file non è di tipo GM</translation>
     </message>
+    <message id="TTrackControlFrame1.btnChnl.Hint">
+        <source>Toggle track size</source>
+        <translation>Cambia la dimensione della traccia</translation>
+    </message>
+    <message id="TTrackControlFrame1.laVolume">
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message id="TTrackControlFrame1.laPan">
+        <source>Pan</source>
+        <translation>Pan</translation>
+    </message>
+    <message id="TTrackControlFrame1.laMidiPreset">
+        <source>MIDI Preset</source>
+        <translation>Preset MIDI</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnMute">
+        <source>Mute</source>
+        <translation>Muto</translation>
+    </message>
+    <message id="TTrackControlFrame1.btnSolo">
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message id="TTrackControlFrame1.pbNumNotes.Hint">
+        <source>%d notes</source>
+        <translation>%d note</translation>
+    </message>
+    <message id="TfTrackNotes.Caption">
+        <source>Pianoroll for MIDI Channels</source>
+        <translation>Pianoroll dei canali MIDI</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlayAll">
+        <source>Enable All</source>
+        <translation>Attiva tutti</translation>
+    </message>
+    <message id="TfTrackNotes.btnPlay.Hint">
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message id="TfTrackNotes.btnStop.Hint">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="TfTrackNotes.cbMinimizeAll">
+        <source>Minimize All</source>
+        <translation>Riduci tutti</translation>
+    </message>
+    <message id="TfTrackNotes.laHorizontal">
+        <source>Horizontal</source>
+        <translation>Orizzontale</translation>
+    </message>
+    <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
+        <source>Scroll through tracks</source>
+        <translation>Scorri le tracce</translation>
+    </message>
 </context>
 </TS>

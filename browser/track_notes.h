@@ -1,0 +1,102 @@
+#pragma once
+// TfTrackNotes: the note strips window. One row per channel with notes: on the left its control
+// frame (TTrackControlFrame1), on the right a strip with every note of the channel as a line whose
+// height follows its pitch; a bar ruler above, and a position line that playback moves while the
+// strips scroll along. Rows and strips scroll together.
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+namespace sv {
+
+class TfSVMainWin2;
+class TMidiIO;
+class TTrackControlFrame1;
+
+// The row of each channel, or none.
+extern std::array<TTrackControlFrame1*, 16> TrackCtrls;
+
+// The strips of the song's rows (TrackCtrls) into a box of that size, as far as clip reaches:
+// the bands from y 0 in channel order, the notes of each channel with a row. Nothing for a song
+// without tracks, length or bar size.
+void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song);
+// The bar ruler: a line and a number for each bar at least 20 pixels from the last drawn one (a
+// new division and the song's last bar always).
+void PaintBarsBeats(QPainter& painter, QSize size);
+
+class TfTrackNotes : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTopHeight = 60, kLeftWidth = 345, kRulerHeight = 24;
+  // The line stays this far from the left edge once playback passed it.
+  static constexpr int kPositionLead = 200;
+
+  explicit TfTrackNotes(TfSVMainWin2& main, QWidget* parent = nullptr);
+  ~TfTrackNotes() override;
+
+  int32_t Y = 0;
+  int32_t numTrackControlFrames = 0;
+
+  // The rows of the last song go; the counts from 0.
+  void Reset();
+  TTrackControlFrame1* CreateChnlControl(int chnl);
+  // Lays the rows out and sizes the strips once all rows exist.
+  void Finalize();
+  // The song position in ticks: the position line, and the strips scrolled under it.
+  void SetPosition(float position);
+  // The play, stop and pause buttons as the main window's are.
+  void UpdatePlayButtons();
+  // Every row's note bar at the start (true) or end of playback.
+  void StartStopPlaying(bool how);
+  // The rows' mute and solo buttons as the channels are, then the strips repainted.
+  void ShowMutes();
+  void RepaintStrips();
+
+  // What a row's buttons ask of the window.
+  void RowsChanged();  // a row changed its height
+  void RowMuteClick(int chnl, bool pressed);
+  void RowSoloClick(int chnl, bool pressed);
+
+  QPushButton* btnPlayAll;
+  QToolButton* btnPause;
+  QToolButton* btnPlay;
+  QToolButton* btnStop;
+  QCheckBox* cbMinimizeAll;
+  QLabel* laHorizontal;
+  QSpinBox* cbtHorizontal;
+  QWidget* paBarsBeats;
+  QScrollArea* VertScrollBoxTracks;
+  QWidget* laTracksLeft;
+  QScrollArea* hscTrackNotes;
+  QWidget* pbTrackNotes;
+  QWidget* Line1;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void btnPlayAllClick();
+  void cbMinimizeAllClick(bool checked);
+  void cbtHorizontalChange(int value);
+  void hscTrackNotesViewportPositionChange(int x);
+  // The rows stacked in channel order; the row container and the strips as high as they are.
+  int LayoutRows();
+  // The strips and the ruler as wide as the song at the current zoom.
+  void SizeStrips();
+  void RetranslateUi();
+
+  TfSVMainWin2& main_;
+  QWidget* rulerClip_;
+};
+
+}  // namespace sv
