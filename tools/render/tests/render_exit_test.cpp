@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/testsupport/test_support.h"
@@ -214,10 +213,8 @@ TEST_F(RenderTool, AnInterruptedRenderLeavesNothingBehind) {
   const pid_t pid = Start({SV_RENDER_TOOL, "--soundfont", kTimGM, "--out", (out / "song.wav").string(), song}, logs,
                           {"XDG_RUNTIME_DIR=" + runtime.string()});
   // Signalled once it writes: its temporary output file is there.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (fs::is_empty(out) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_FALSE(fs::is_empty(out)) << "the render never started writing";
+  ASSERT_TRUE(test::WaitUntil([&] { return !fs::is_empty(out); }, std::chrono::seconds(60)))
+      << "the render never started writing";
   ::kill(pid, SIGTERM);
   const TRun r = Wait(pid, logs);
   EXPECT_EQ(r.exit, 128 + SIGTERM) << r.err;
