@@ -355,6 +355,7 @@ class TfSVMainWin2 : public QMainWindow,
   // The choosers, the buttons beside the default SoundFont, the strips' buttons and the picker of
   // the preset lookup.
   void CreateSoundFontViews();
+  void RetranslateSoundFontViews();
   void btnChooseSF2Click();
   void btnMenuSF2Click();
   // The SoundFont manager, modal; a default SoundFont exists after it.

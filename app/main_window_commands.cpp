@@ -301,6 +301,7 @@ void TfSVMainWin2::LanguageChanged() {
   RetranslateUi();
   RetranslateCommands();
   RetranslateTagViews();
+  RetranslateSoundFontViews();
   RetranslateLive();
   UpdateStrings();
   QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;

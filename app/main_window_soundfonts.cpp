@@ -63,14 +63,12 @@ void TfSVMainWin2::CreateSoundFontViews() {
   btnMenuSF2 = new QPushButton(QString::fromUtf8("\u25BE"), layTop);
   btnMenuSF2->setObjectName("btnMenuSF2");
   btnMenuSF2->setFixedWidth(28);
-  //% "Choose the default SoundFont from the list"
-  btnMenuSF2->setToolTip(qtTrId("TfSVMainWin2.btnMenuSF2.Hint"));
   laySoundFont->addWidget(btnMenuSF2);
   removeSF2_ = std::make_unique<TfRemoveSF2>(*this, this);
-  //% "Manage SoundFonts"
-  btnManageSFs = new QPushButton(qtTrId("TfSVMainWin2.btnManageSFs"), layTop);
+  btnManageSFs = new QPushButton(layTop);
   btnManageSFs->setObjectName("btnManageSFs");
   laySoundFont->addWidget(btnManageSFs);
+  RetranslateSoundFontViews();
   connect(btnChooseSF2, &QPushButton::clicked, this, [this] { btnChooseSF2Click(); });
   connect(btnMenuSF2, &QPushButton::clicked, this, [this] { btnMenuSF2Click(); });
   connect(btnManageSFs, &QPushButton::clicked, this, [this] { btnManageSFsClick(); });
@@ -94,6 +92,14 @@ void TfSVMainWin2::btnChooseSF2Click() {
   OpenSf2Dlg(DefaultSf2File, true);
   EnableTransport();
   CallHook(Views.UpdatePlayButtons);
+}
+
+void TfSVMainWin2::RetranslateSoundFontViews() {
+  if (btnManageSFs == nullptr) return;
+  //% "Choose the default SoundFont from the list"
+  btnMenuSF2->setToolTip(qtTrId("TfSVMainWin2.btnMenuSF2.Hint"));
+  //% "Manage SoundFonts"
+  btnManageSFs->setText(qtTrId("TfSVMainWin2.btnManageSFs"));
 }
 
 void TfSVMainWin2::btnMenuSF2Click() {
