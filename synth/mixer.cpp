@@ -83,18 +83,21 @@ void ShiftPan(float& l, float& r, float d) {
 // A sample that is not a number (a misbehaving plug-in) is silence for the peaks and the output.
 float FiniteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
 
-// mix += g * buf over a block, then buf = 0; four lanes at a time where the compiler would not.
-void AddScaledAndClear(float* __restrict mix, float* __restrict buf, float g) {
+// mix += g * buf over frames from..to-1 of a block (widened to whole groups of four), then buf = 0
+// there; four lanes at a time where the compiler would not.
+void AddScaledAndClear(float* __restrict mix, float* __restrict buf, float g, int from = 0, int to = kBlockSize) {
   static_assert(kBlockSize % 4 == 0);
+  from &= ~3;
+  to = std::min((to + 3) & ~3, kBlockSize);
 #if defined(__SSE2__)
   const __m128 gain = _mm_set1_ps(g);
   const __m128 zero = _mm_setzero_ps();
-  for (int k = 0; k < kBlockSize; k += 4) {
+  for (int k = from; k < to; k += 4) {
     _mm_storeu_ps(mix + k, _mm_add_ps(_mm_loadu_ps(mix + k), _mm_mul_ps(gain, _mm_loadu_ps(buf + k))));
     _mm_storeu_ps(buf + k, zero);
   }
 #else
-  for (int k = 0; k < kBlockSize; ++k) {
+  for (int k = from; k < to; ++k) {
     mix[k] += g * buf[k];
     buf[k] = 0;
   }
@@ -245,29 +248,38 @@ std::array<bool, kMidiChannels> RowBegun;  // guarded by the row's lock
 
 void AddOwnBuffersToRows(int tid) {
   TPlayNotesV2& w = *Workers[tid];
-  const uint32_t written = w.TakeWrittenChannels();
+  std::array<TFrameSpan, kMidiChannels> spans;
+  // A channel not named is silent: nothing to add or clear.
+  uint32_t pending = w.TakeWrittenChannels(spans) & ((1u << kMidiChannels) - 1);
   for (int c = 0; c < kMidiChannels; ++c) {
-    if ((written & (1u << c)) == 0) continue;  // still silent, nothing to add or clear
-    float* bl = w.chnlBufL[c].data();
-    float* br = w.chnlBufR[c].data();
-    if (ChannelDiscarded(c)) {
-      std::fill_n(bl, kBlockSize, 0.0f);
-      std::fill_n(br, kBlockSize, 0.0f);
+    if ((pending & (1u << c)) == 0 || !ChannelDiscarded(c)) continue;
+    w.chnlBufL[c].fill(0);
+    w.chnlBufR[c].fill(0);
+    pending &= ~(1u << c);
+  }
+  // A row another thread is adding to is left for later: the threads finishing together would
+  // otherwise queue behind each other row after row. Each begins at a row of its own.
+  for (int c = (tid * 2) % kMidiChannels; pending != 0; c = (c + 1) % kMidiChannels) {
+    if ((pending & (1u << c)) == 0) continue;
+    if (RowLocks[c].test_and_set(std::memory_order_acquire)) {
+      if (pending == (1u << c)) {
+#if defined(__SSE2__)
+        _mm_pause();
+#endif
+      }
       continue;
     }
-    const float g = cVolume[c];
-    while (RowLocks[c].test_and_set(std::memory_order_acquire)) {
-#if defined(__SSE2__)
-      _mm_pause();
-#endif
-    }
+    pending &= ~(1u << c);
     if (!RowBegun[c]) {
       RowBegun[c] = true;
       MixBufL[c].fill(0);
       MixBufR[c].fill(0);
     }
-    AddScaledAndClear(MixBufL[c].data(), bl, g);
-    AddScaledAndClear(MixBufR[c].data(), br, g);
+    // Frames outside the span hold silence: adding them would change nothing.
+    const TFrameSpan span = spans[c];
+    const float g = cVolume[c];
+    AddScaledAndClear(MixBufL[c].data(), w.chnlBufL[c].data(), g, span.From, span.To);
+    AddScaledAndClear(MixBufR[c].data(), w.chnlBufR[c].data(), g, span.From, span.To);
     RowLocks[c].clear(std::memory_order_release);
   }
 }

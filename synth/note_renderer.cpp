@@ -173,10 +173,13 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     return ((t2 - t) * s[i - 1] + (t2 + t) * s[n]) * 0.5f - (t2 - 1) * s[i];
   };
   const auto sampleAt = [&](int64_t i, int64_t n) SV_INLINE { return i == 0 ? static_cast<float>(s[0]) : interpolated(i, n); };
+  // h0 += (y - h1) c; h1 += h0; h0 *= r, regrouped so that the output's chain from one frame to
+  // the next is one product and one sum instead of four steps: the loops wait on it every frame.
   const auto filtered = [&](float y) SV_INLINE {
-    h0 += (y - h1) * c;
-    h1 += h0;
-    h0 *= r;
+    const float t = h0 + y * c;
+    const float h = h1 * (1 - c) + t;
+    h0 = (t - h1 * c) * r;
+    h1 = h;
     return gain * h1;
   };
 

@@ -1,5 +1,7 @@
 #include "synth/note_store.h"
 
+#include <algorithm>
+
 namespace sv {
 
 PNoteData TNoteStore::Acquire(TrackDataRec& note) {
@@ -12,8 +14,14 @@ PNoteData TNoteStore::Acquire(TrackDataRec& note) {
     note.ND = notes_.back().get();
     owned_.insert(note.ND);
   }
-  *note.ND = TNoteData{};
+  ClearNoteData(*note.ND);
   return note.ND;
+}
+
+void ClearNoteData(TNoteData& nd) {
+  const int written = std::clamp<int>(std::max(nd.VoicesWritten, nd.nWTRz), 0, kVoiceSlots);
+  std::fill_n(nd.WTRz.begin(), written, WNoteWaveRec{});
+  static_cast<TNoteState&>(nd) = TNoteState{};
 }
 
 void TNoteStore::Recycle(TrackDataRec& note) {

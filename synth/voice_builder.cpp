@@ -311,6 +311,7 @@ int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
       if (count >= kMaxVoices) break;
       // A velocity generator forces the velocity of the rest of this note's building.
       if (instGens[kGenVelocity].IsSet) velocity = std::clamp<int>(instGens[kGenVelocity].Value, 0, 127);
+      nd.VoicesWritten = std::max<int16_t>(nd.VoicesWritten, static_cast<int16_t>(count + 1));
       FillVoice(nd.WTRz[count], *preset, z, s, ZonePair{presetGens, instGens}, sample, note, key, velocity);
       ++count;
     }

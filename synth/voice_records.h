@@ -109,15 +109,28 @@ struct WNoteWaveRec {
 constexpr int kVoiceSlots = 51;
 constexpr int kMaxVoices = 50;
 
-struct TNoteData {
-  std::array<WNoteWaveRec, kVoiceSlots> WTRz;
+// A note's state beside its voices.
+struct TNoteState {
   int16_t nWTRz = 0;  // voices built
   int16_t dWTRz = 0;  // voices still sounding
   uint32_t WCount = 0;
   TKeyStates WKeyState = NO_KEY;
   int8_t PortaNote = 0;
   uint8_t WExclusiveClass = 0;
+  // How long its last piece took to render (ns), while the workers are timed: the longest notes
+  // are handed out first, so that a piece does not wait for a long note taken last.
+  uint32_t LastPieceNs = 0;
+  // The voices of WTRz written since the record was last cleared (at least nWTRz).
+  int16_t VoicesWritten = 0;
 };
+
+struct TNoteData : TNoteState {
+  std::array<WNoteWaveRec, kVoiceSlots> WTRz;
+};
+
+// The record as a new one, rewriting only the voices written since it was last cleared: a record
+// holds room for 51 voices (about 20 KB), a note uses one or two.
+void ClearNoteData(TNoteData& nd);
 
 // RoundHalfEven without the library call, for the renderer's per-frame pitch and cutoff: the SSE
 // conversion rounds in the current mode, which the engine leaves at the default (half to even).

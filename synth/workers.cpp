@@ -119,6 +119,8 @@ void RunReporting(F&& f) {
 
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
 
+uint32_t PieceCost(PTrackDataRec e) { return e->ND != nullptr ? e->ND->LastPieceNs : 0; }
+
 }  // namespace
 
 // The hand-out of a piece's tasks. Each slot's claim word holds the generation (a piece or a
@@ -132,6 +134,7 @@ class TWorkerPool {
   void Reset(int slots);
   int Slots() const { return slots_; }
   int Active() const { return active_.load(std::memory_order_relaxed); }
+  bool Measuring() const { return measuring_.load(std::memory_order_relaxed); }
   void FixActive(int count) {
     fixed_ = count;
     Reset(slots_);
@@ -171,7 +174,8 @@ class TWorkerPool {
   void RunTask(int tid, int owner, uint32_t gen, uint32_t index, std::chrono::steady_clock::time_point& since);
   // The summed and the longest task time of generation g, once it is done.
   void MeasureGeneration(uint32_t g, double& work, double& longest);
-  void Measured(int tid, uint32_t gen, std::chrono::steady_clock::time_point& since);
+  // The time of the task that has just ended (ns).
+  int64_t Measured(int tid, uint32_t gen, std::chrono::steady_clock::time_point& since);
   void RunThen(int tid);
   void Finished() { caller_.Wake(); }
   // Wakes the sleeping slots taking part from `from` on: the first only, or (from a worker that
@@ -322,19 +326,27 @@ void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob the
 
 void TWorkerPool::RunTask(int tid, int owner, uint32_t gen, uint32_t index,
                           std::chrono::steady_clock::time_point& since) {
+  TNoteData* note = nullptr;
   RunReporting([&] {
     if (kind_ == Kind::Tasks) {
       task_(tid, static_cast<int>(index));
-    } else if (Workers[tid]->RenderNote(*Workers[owner], index)) {
-      // An ended note left a gap in its list; the lists are packed after the piece.
+      return;
     }
+    const PTrackDataRec e = Workers[owner]->zNotes[index];
+    note = e != nullptr ? e->ND : nullptr;
+    // An ended note leaves a gap in its list; the lists are packed after the piece.
+    Workers[tid]->RenderNote(*Workers[owner], index);
   });
-  if (measuring_.load(std::memory_order_relaxed)) Measured(tid, gen, since);
+  if (measuring_.load(std::memory_order_relaxed)) {
+    const int64_t took = Measured(tid, gen, since);
+    // The record stays the note's until the caller recycles it, after the piece.
+    if (note != nullptr) note->LastPieceNs = static_cast<uint32_t>(std::clamp<int64_t>(took, 0, UINT32_MAX));
+  }
   done_.fetch_add(1, std::memory_order_acq_rel);
   Finished();
 }
 
-void TWorkerPool::Measured(int tid, uint32_t gen, std::chrono::steady_clock::time_point& since) {
+int64_t TWorkerPool::Measured(int tid, uint32_t gen, std::chrono::steady_clock::time_point& since) {
   const auto now = std::chrono::steady_clock::now();
   const int64_t took = std::chrono::duration_cast<std::chrono::nanoseconds>(now - since).count();
   since = now;
@@ -346,6 +358,7 @@ void TWorkerPool::Measured(int tid, uint32_t gen, std::chrono::steady_clock::tim
   } else if (took > own.longestNs.load(std::memory_order_relaxed)) {
     own.longestNs.store(took, std::memory_order_relaxed);
   }
+  return took;
 }
 
 void TWorkerPool::RunThen(int tid) {
@@ -433,7 +446,10 @@ void TPlayNotesV2::Execute() {
   Pool.WorkerLoop(*this);
 }
 
-uint32_t TPlayNotesV2::TakeWrittenChannels() { return std::exchange(writtenChannels_, 0); }
+uint32_t TPlayNotesV2::TakeWrittenChannels(std::array<TFrameSpan, kMidiChannels>& spans) {
+  spans = written_;
+  return std::exchange(writtenChannels_, 0);
+}
 
 void TPlayNotesV2::PackNotes() { std::erase(zNotes, nullptr); }
 
@@ -456,6 +472,7 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
 
   nd.WKeyState = KEY_DOWN;
   nd.WCount = 0;
+  nd.LastPieceNs = UINT32_MAX;  // untimed: taken first, as a note in its attack is among the dearest
   nd.dWTRz = nd.nWTRz;
   const auto tune = static_cast<float>(ChnlFineTune[ch] * SemitoneRatio(ChnlCoarseTune[ch]));
   for (int i = 0; i < nd.nWTRz; ++i) {
@@ -497,7 +514,13 @@ bool TPlayNotesV2::RenderNote(TPlayNotesV2& owner, size_t k) {
   const int start = std::min<int>(PieceStart, kBlockFrames);
   const int end = std::clamp<int>(PieceEnd, start, kBlockFrames);
   const int ch = e->Chnl;
-  writtenChannels_ |= 1u << ch;
+  TFrameSpan& span = written_[ch];
+  if ((writtenChannels_ & (1u << ch)) == 0) {
+    writtenChannels_ |= 1u << ch;
+    span = {static_cast<uint16_t>(start), static_cast<uint16_t>(end)};
+  } else {
+    span = {std::min<uint16_t>(span.From, start), std::max<uint16_t>(span.To, end)};
+  }
   if (!RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) return false;
   // Counted and unlisted first: should the hand-over below throw, the note is not left sounding in
   // the strip's count nor listed without voices.
@@ -575,7 +598,16 @@ void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
   if (count == 0) return;
   Pool.Run(TWorkerPool::Kind::Render, 0, nullptr, then);
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
-  for (int i = 0; i < count; ++i) Workers[i]->PackNotes();
+  // Timed, each list is taken longest note first next time (a note costs about the same from
+  // piece to piece); untimed (one worker, a fixed count) the order stays, and so does the sum.
+  const bool order = Pool.Measuring();
+  for (int i = 0; i < count; ++i) {
+    Workers[i]->PackNotes();
+    if (order) {
+      std::sort(Workers[i]->zNotes.begin(), Workers[i]->zNotes.end(),
+                [](PTrackDataRec a, PTrackDataRec b) { return PieceCost(a) > PieceCost(b); });
+    }
+  }
 }
 
 void ClearWorkerBuffers() {

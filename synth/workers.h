@@ -20,6 +20,11 @@ namespace sv {
 
 using TOutBufferArr = std::array<TStdSingleOutBuffer, kMidiChannels>;
 
+// Frames From..To-1 of a block.
+struct TFrameSpan {
+  uint16_t From = 0, To = kBlockFrames;
+};
+
 class TPlayNotesV2 {
  public:
   explicit TPlayNotesV2(int id);  // slots above 0 start their thread
@@ -33,8 +38,9 @@ class TPlayNotesV2 {
   void RenderNotes();
   void PackNotes();
   // The channels whose buffers this slot has rendered into since the last call (a channel not
-  // named holds silence); called by whoever hands this slot's buffers on.
-  uint32_t TakeWrittenChannels();
+  // named holds silence) and, for each named, the frames written (the rest hold silence); called
+  // by whoever hands this slot's buffers on.
+  uint32_t TakeWrittenChannels(std::array<TFrameSpan, kMidiChannels>& spans);
 
   const int tid;
   std::vector<PTrackDataRec> zNotes;
@@ -47,6 +53,7 @@ class TPlayNotesV2 {
   // Renders note k of `owner`'s list into this slot's buffers; true when the note ended.
   bool RenderNote(TPlayNotesV2& owner, size_t k);
   uint32_t writtenChannels_ = ~0u;
+  std::array<TFrameSpan, kMidiChannels> written_;  // of the channels named in writtenChannels_
   std::atomic<bool> quit_{false};  // this worker alone ends (its owner is destroyed)
   std::thread thread_;
 };

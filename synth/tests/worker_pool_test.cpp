@@ -90,15 +90,18 @@ std::vector<float> RenderSong(int workers) {
 
 TEST(WorkerPool, AnOversubscribedRunFinishesAndSoundsAsOneWorker) {
   const auto one = RenderSong(1);
-  std::vector<float> eight;
+  std::vector<float> eight, following;
   {
     BusyProcessors busy;  // every processor taken: the workers lose theirs at any moment
     FixActiveWorkers(kMaxWorkers);
     eight = RenderSong(kMaxWorkers);
+    // Following the processors, the pool times the notes and hands them out dearest first.
     FixActiveWorkers(0);
+    following = RenderSong(kMaxWorkers);
   }
   // The sums of the slots' buffers come in another order; far below one step of 16-bit output.
   ASSERT_NO_FATAL_FAILURE(test::ExpectSameSound(one, eight, 0.05, 1e9));
+  ASSERT_NO_FATAL_FAILURE(test::ExpectSameSound(one, following, 0.05, 1e9));
 }
 
 }  // namespace

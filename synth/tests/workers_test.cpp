@@ -170,6 +170,14 @@ TEST(NoteStore, EndedNotesHandTheirRecordsBackForReuse) {
   EXPECT_EQ(store.Count(), 1u);
   EXPECT_EQ(reused->nWTRz, 0);  // handed out cleared
   EXPECT_EQ(reused->WTRz[0].WSize, 0u);
+  // A build that wrote voices and then failed counts none; the voices written are cleared too.
+  reused->WTRz[2] = test::MakeVoice(sample);
+  reused->VoicesWritten = 3;
+  store.Recycle(b);
+  const PNoteData again = store.Acquire(b);
+  EXPECT_EQ(again->WTRz[2].WSize, 0u);
+  EXPECT_EQ(again->WTRz[2].Wave.L, nullptr);
+  EXPECT_EQ(again->VoicesWritten, 0);
 
   TrackDataRec foreign;  // a record the store did not hand out stays with its note
   TNoteData own;
