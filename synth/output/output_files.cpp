@@ -231,9 +231,7 @@ bool TOutputFiles::FinishOutputFile(int channel) {
       raw->Read(right.data(), right.size());
       if (raw->Failed()) return FailSlot(channel, "the rendered audio could not be read back (" + raw->Reason() + ")");
     }
-    for (int k = 0; k < kBlockFrames; ++k)
-      OutPcmBuffer[static_cast<size_t>(k)] = {ToPcm16(left[static_cast<size_t>(k)] * g),
-                                              ToPcm16(right[static_cast<size_t>(k)] * g)};
+    ToPcm16Stereo(left.data(), right.data(), g, OutPcmBuffer.data(), kBlockFrames);
     if (!WriteOutputBlock(channel)) return FailSlot(channel, "writing failed");
   }
   raw.reset();

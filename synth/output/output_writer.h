@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "common/records.h"
@@ -71,6 +72,12 @@ class TWavWriter : public IOutputWriter {
   static constexpr uint64_t kMaxPlainData = 0xFFFFFFFFull - 36;
 
  private:
+  // The blocks go to the file in stretches of this size: a system call for every 8 KiB block
+  // cost more than the conversion.
+  static constexpr size_t kWriteBytes = 256 * 1024;
+  bool Flush();
+
+  std::vector<char> pending_;
   AtomicFileWriter* stream_ = nullptr;
   const TShortStereoSample* pcm_ = nullptr;
   int sampleRate_ = 44100;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -78,16 +79,33 @@ bool TRawOutStream::Flush() {
 
 bool TRawOutStream::Append(const float* values, size_t count) {
   if (Failed()) return false;
-  constexpr size_t kBuffer = 256 * 1024;
   const auto* bytes = reinterpret_cast<const char*>(values);
   buffer_.insert(buffer_.end(), bytes, bytes + count * sizeof(float));
   size_ += count * sizeof(float);
-  return buffer_.size() < kBuffer || Flush();
+  return buffer_.size() < kBufferBytes || Flush();
 }
 
 bool TRawOutStream::Rewind() {
   readPos_ = 0;
+  readAt_ = 0;
+  readBuffer_.clear();
   return Flush() && !Failed();
+}
+
+bool TRawOutStream::FillReadBuffer() {
+  readBuffer_.resize(kBufferBytes);
+  size_t got = 0;
+  while (got < readBuffer_.size()) {
+    const ssize_t n = ::pread(fd_, readBuffer_.data() + got, readBuffer_.size() - got, static_cast<off_t>(readPos_ + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(errno);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  readBuffer_.resize(got);
+  readPos_ += got;
+  readAt_ = 0;
+  return got > 0;
 }
 
 size_t TRawOutStream::Read(float* values, size_t count) {
@@ -95,13 +113,12 @@ size_t TRawOutStream::Read(float* values, size_t count) {
   size_t done = 0;
   const size_t want = count * sizeof(float);
   while (done < want) {
-    const ssize_t n = ::pread(fd_, out + done, want - done, static_cast<off_t>(readPos_ + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(errno);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+    if (readAt_ == readBuffer_.size() && !FillReadBuffer()) break;
+    const size_t n = std::min(want - done, readBuffer_.size() - readAt_);
+    std::memcpy(out + done, readBuffer_.data() + readAt_, n);
+    readAt_ += n;
+    done += n;
   }
-  readPos_ += done;
   return done / sizeof(float);
 }
 

@@ -33,12 +33,19 @@ class TRawOutStream {
   TRawOutStream(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   bool Flush();
   bool Fail(int err);
+  // The next stretch of the file into readBuffer_; false at its end or on an error.
+  bool FillReadBuffer();
+
+  // Writes and reads go to the file in stretches of this size.
+  static constexpr size_t kBufferBytes = 256 * 1024;
 
   int fd_;
   std::string path_;
   std::vector<char> buffer_;  // pending writes
   uint64_t size_ = 0;         // bytes appended
-  uint64_t readPos_ = 0;
+  uint64_t readPos_ = 0;         // of the file, where readBuffer_ ends
+  std::vector<char> readBuffer_;  // read ahead
+  size_t readAt_ = 0;             // in readBuffer_
   std::string reason_;
 };
 

@@ -11,6 +11,8 @@
 #include "song/midi_io.h"
 #include "synth/output/output_files.h"
 #include "synth/output/pcm_buffer.h"
+#include "synth/output/pcm_convert.h"
+#include "synth/output/raw_out_stream.h"
 #include "synth/preset_lookup.h"
 
 namespace sv {
@@ -130,6 +132,39 @@ TEST_F(OutputFilesTest, WavOfNBlocksRoundsClampsAndPatchesItsHeader) {
   EXPECT_EQ(LE32At(wav, 24), 44100u);
   EXPECT_EQ(LE32At(wav, 40), 3u * kBlockBytes);
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(LE16At(wav, 44 + 4 * i), expected[i]) << i;
+}
+
+// The block conversion gives what the sample conversion gives, in the vector lanes and in the tail.
+TEST(PcmConvert, BlocksConvertAsSingleSamples) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> left = {0.5f, 1.5f, -2.5f, 32767.5f, -32768.5f, 1e-40f, -0.0f,
+                                   std::numeric_limits<float>::quiet_NaN(), -inf, inf, 12345.49f};
+  std::vector<float> right(left.rbegin(), left.rend());
+  for (const float gain : {1.0f, 0.37f, 3.0f}) {
+    std::vector<TShortStereoSample> out(left.size());
+    ToPcm16Stereo(left.data(), right.data(), gain, out.data(), static_cast<int>(left.size()));
+    for (size_t k = 0; k < left.size(); ++k) {
+      EXPECT_EQ(out[k].Le, ToPcm16(left[k] * gain)) << "gain " << gain << " frame " << k;
+      EXPECT_EQ(out[k].Ri, ToPcm16(right[k] * gain)) << "gain " << gain << " frame " << k;
+    }
+  }
+}
+
+// Read back in pieces of any size, across the stretches it reads ahead, the file gives what was
+// appended, and its end.
+TEST(RawOutStream, ReadsBackWhatWasAppendedAcrossItsStretches) {
+  std::string reason;
+  auto raw = TRawOutStream::Create(reason);
+  ASSERT_NE(raw, nullptr) << reason;
+  std::vector<float> values(200'003);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) * 0.25f;
+  for (size_t at = 0; at < values.size(); at += 7001) raw->Append(values.data() + at, std::min<size_t>(7001, values.size() - at));
+  ASSERT_TRUE(raw->Rewind());
+  std::vector<float> back;
+  std::vector<float> piece(4099);
+  for (size_t n; (n = raw->Read(piece.data(), piece.size())) > 0;) back.insert(back.end(), piece.begin(), piece.begin() + static_cast<long>(n));
+  EXPECT_FALSE(raw->Failed());
+  EXPECT_EQ(back, values);
 }
 
 uint64_t LE64At(const std::string& s, size_t at) { return LE32At(s, at) | uint64_t{LE32At(s, at + 4)} << 32; }
