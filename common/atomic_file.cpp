@@ -97,6 +97,7 @@ bool AtomicFileWriter::Open() {
   if (fd_ < 0) return Fail(errno, "Creating a temporary file beside");
   temp_ = pattern;
   position_ = 0;
+  unsynced_ = 0;
   return true;
 }
 
@@ -105,6 +106,13 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
   int err = 0;
   if (!WriteFully(fd_, data, size, err)) return Fail(err, "Writing");
   position_ += size;
+  // A large file is handed to the disk as it grows (without waiting), so that the sync of Commit
+  // finds little left to write.
+  unsynced_ += size;
+  if (unsynced_ >= kWriteBehindBytes) {
+    ::sync_file_range(fd_, static_cast<off_t>(position_ - unsynced_), static_cast<off_t>(unsynced_), SYNC_FILE_RANGE_WRITE);
+    unsynced_ = 0;
+  }
   return true;
 }
 
@@ -112,6 +120,7 @@ bool AtomicFileWriter::Seek(uint64_t offset) {
   if (fd_ < 0 || failed_) return false;
   if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(errno, "Seeking in");
   position_ = offset;
+  unsynced_ = 0;  // what was written before is handed on by Commit's sync
   return true;
 }
 

@@ -44,8 +44,10 @@ class AtomicFileWriter {
   std::string target_;
   std::string backup_;
   std::string temp_;
+  static constexpr uint64_t kWriteBehindBytes = 8 << 20;
   int fd_ = -1;
   uint64_t position_ = 0;
+  uint64_t unsynced_ = 0;  // bytes written before position_ not yet handed to the disk
   bool failed_ = false;
   int errno_ = 0;
   std::string error_, reason_;
