@@ -372,6 +372,10 @@ void TWorkerPool::Participate(int tid, uint32_t g) {
   for (int k = 0; k < slots_; ++k) {
     const int s = (tid + k) % slots_;
     for (;;) {
+      // A slot seen emptied is passed by with a read: eight threads adding to every slot's word
+      // at the end of each piece would pull its line from one to the other.
+      const uint64_t seen = slot_[s].claim.load(std::memory_order_relaxed);
+      if (GenOf(seen) == g && NextOf(seen) >= CountOf(seen)) break;
       const uint64_t w = slot_[s].claim.fetch_add(1, std::memory_order_acq_rel);
       if (NextOf(w) >= CountOf(w)) break;
       RunTask(tid, s, GenOf(w), NextOf(w), since);
