@@ -57,8 +57,10 @@ class TProcessorAvailability {
 class TWorkerCountChooser {
  public:
   static constexpr int kMaxCount = 8;
-  // A second of processor time is worth this many seconds of wall time.
-  static constexpr double kCpuWeight = 0.5;
+  // A second of processor time is worth this many seconds of wall time. Above about 0.25 the
+  // count stays below eight workers on an idle machine where eight finish a song 15 % sooner
+  // for 6 % more processor time.
+  static constexpr double kCpuWeight = 0.2;
 
   explicit TWorkerCountChooser(double spinSeconds) : spin_(spinSeconds) {}
   // One piece: its tasks' summed and longest times and the time the calling thread spent on

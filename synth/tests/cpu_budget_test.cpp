@@ -69,8 +69,8 @@ TEST(CpuBudget, WorkersTakePartWhileTheyShortenThePiecesByMoreThanTheyBurn) {
       {"long pieces of many short notes use every processor", 2000, 50, 10, 8, 8},
       {"as many as may be used", 2000, 50, 10, 3, 3},
       {"one note holds the piece: a second thread shortens it a little", 1000, 900, 10, 8, 2},
-      {"tiny pieces between long stretches of other work stay on one thread", 10, 5, 200, 8, 1},
-      {"middling pieces", 100, 10, 50, 8, 3},
+      {"tiny pieces between long stretches of other work stay on one thread", 6, 4, 200, 8, 1},
+      {"middling pieces", 100, 10, 50, 8, 5},
   };
   for (const Case& c : cases) {
     TWorkerCountChooser chooser(20e-6);
@@ -83,7 +83,7 @@ TEST(CpuBudget, TheWorkerCountFollowsTheSong) {
   TWorkerCountChooser chooser(20e-6);
   EXPECT_EQ(chooser.Choose(8, 6), 6) << "nothing seen yet: the count stays";
   EXPECT_EQ(chooser.Choose(4, 6), 4);
-  for (int i = 0; i < 1000; ++i) chooser.AddRun(10e-6, 5e-6, 200e-6);
+  for (int i = 0; i < 1000; ++i) chooser.AddRun(6e-6, 4e-6, 200e-6);
   EXPECT_EQ(chooser.Choose(8, 8), 1);
   // The dense stretch ends: its pieces fade while long ones come.
   for (int period = 0; period < 3; ++period) {
