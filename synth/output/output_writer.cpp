@@ -71,19 +71,11 @@ bool TWavWriter::BeginData(uint64_t expectedBytes) {
 }
 
 bool TWavWriter::DoOutput(int frames) {
-  const auto* bytes = reinterpret_cast<const char*>(pcm_);
-  pending_.insert(pending_.end(), bytes, bytes + static_cast<size_t>(frames) * sizeof(TShortStereoSample));
-  return pending_.size() < kWriteBytes || Flush();
-}
-
-bool TWavWriter::Flush() {
-  const bool ok = pending_.empty() || stream_->Write(pending_.data(), pending_.size());
-  pending_.clear();
-  return ok;
+  return pending_.Add(pcm_, static_cast<size_t>(frames) * sizeof(TShortStereoSample), WriteToStream());
 }
 
 bool TWavWriter::Done(uint64_t dataBytes) {
-  if (!Flush()) return false;
+  if (!pending_.Flush(WriteToStream())) return false;
   if (rf64_)
     return stream_->Seek(kRf64SizesAt) &&
            stream_->Write(LE(dataBytes + kRf64Header - 8, 8) + LE(dataBytes, 8) + LE(dataBytes / 4, 8));

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "common/atomic_file.h"
 #include "common/records.h"
+#include "synth/output/write_stretch.h"
 
 namespace sv {
 
@@ -72,12 +72,11 @@ class TWavWriter : public IOutputWriter {
   static constexpr uint64_t kMaxPlainData = 0xFFFFFFFFull - 36;
 
  private:
-  // The blocks go to the file in stretches of this size: a system call for every 8 KiB block
-  // cost more than the conversion.
-  static constexpr size_t kWriteBytes = 256 * 1024;
-  bool Flush();
+  auto WriteToStream() {
+    return [this](const char* data, size_t size) { return stream_->Write(data, size); };
+  }
 
-  std::vector<char> pending_;
+  TWriteStretch pending_;
   AtomicFileWriter* stream_ = nullptr;
   const TShortStereoSample* pcm_ = nullptr;
   int sampleRate_ = 44100;

@@ -70,19 +70,19 @@ bool TRawOutStream::Fail(int err) {
   return false;
 }
 
-bool TRawOutStream::Flush() {
+bool TRawOutStream::WriteOut(const char* data, size_t size) {
   int err = 0;
-  const bool ok = buffer_.empty() || WriteFully(fd_, buffer_.data(), buffer_.size(), err);
-  buffer_.clear();
-  return ok || Fail(err);
+  return WriteFully(fd_, data, size, err) || Fail(err);
+}
+
+bool TRawOutStream::Flush() {
+  return buffer_.Flush(WriteToFile());
 }
 
 bool TRawOutStream::Append(const float* values, size_t count) {
   if (Failed()) return false;
-  const auto* bytes = reinterpret_cast<const char*>(values);
-  buffer_.insert(buffer_.end(), bytes, bytes + count * sizeof(float));
   size_ += count * sizeof(float);
-  return buffer_.size() < kBufferBytes || Flush();
+  return buffer_.Add(values, count * sizeof(float), WriteToFile());
 }
 
 bool TRawOutStream::Rewind() {
@@ -93,7 +93,7 @@ bool TRawOutStream::Rewind() {
 }
 
 bool TRawOutStream::FillReadBuffer() {
-  readBuffer_.resize(kBufferBytes);
+  readBuffer_.resize(TWriteStretch::kBytes);
   size_t got = 0;
   while (got < readBuffer_.size()) {
     const ssize_t n = ::pread(fd_, readBuffer_.data() + got, readBuffer_.size() - got, static_cast<off_t>(readPos_ + got));

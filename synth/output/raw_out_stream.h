@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "synth/output/write_stretch.h"
+
 namespace sv {
 
 class TRawOutStream {
@@ -36,12 +38,14 @@ class TRawOutStream {
   // The next stretch of the file into readBuffer_; false at its end or on an error.
   bool FillReadBuffer();
 
-  // Writes and reads go to the file in stretches of this size.
-  static constexpr size_t kBufferBytes = 256 * 1024;
+  bool WriteOut(const char* data, size_t size);
+  auto WriteToFile() {
+    return [this](const char* data, size_t size) { return WriteOut(data, size); };
+  }
 
   int fd_;
   std::string path_;
-  std::vector<char> buffer_;  // pending writes
+  TWriteStretch buffer_;      // pending writes; reads go in stretches of the same size
   uint64_t size_ = 0;         // bytes appended
   uint64_t readPos_ = 0;         // of the file, where readBuffer_ ends
   std::vector<char> readBuffer_;  // read ahead
