@@ -132,14 +132,30 @@ using EventList = std::vector<std::unique_ptr<TrackDataRec>>;
 struct OpenNotes {
   std::vector<PTrackDataRec> items;
   size_t head = 0;
+  // The notes before this index were open when a note off of the key came and went to an older
+  // note: the key went up under them. A later note off that first in first out gives to one of
+  // them is a spare one: it ends the notes struck since, and the first such one after the newest
+  // note on is kept here (-1 while none came), so that the newest note keeps its end.
+  size_t passedEnd = 0;
+  int32_t offAfterNewest = -1;
   bool Empty() const { return head == items.size(); }
-  PTrackDataRec Front() const { return items[head]; }
-  void PopFront() {
-    if (++head == items.size()) Clear();
+  void Push(PTrackDataRec note) {
+    items.push_back(note);
+    offAfterNewest = -1;
+  }
+  // Pairs a note off with the first open note.
+  void Close(int32_t when) {
+    if (head < passedEnd && passedEnd < items.size() && offAfterNewest < 0) offAfterNewest = when;
+    items[head]->NLength = std::max(1, when - items[head]->When);
+    if (++head == items.size())
+      Clear();
+    else
+      passedEnd = items.size();
   }
   void Clear() {
     items.clear();
-    head = 0;
+    head = passedEnd = 0;
+    offAfterNewest = -1;
   }
 };
 
@@ -211,7 +227,6 @@ class SmfParser {
   bool endOfTrack_ = false;
   bool readFailed_ = false;
   int pushback_ = -1;       // a data byte read where a status was expected
-  int pendingStatus_ = -1;  // a status byte that ended a system-exclusive message
 
   std::array<uint8_t, kMaxTracks + 1> trackChannel_{};
   std::array<bool, kMaxTracks + 1> mixedChannels_{};
@@ -344,7 +359,7 @@ void SmfParser::ReadTracks() {
       tick_ = format_ == 2 ? nextSequenceStart_ : 0;
       runningStatus_ = 0xFF;
       endOfTrack_ = false;
-      pushback_ = pendingStatus_ = -1;
+      pushback_ = -1;
       firstOfSequence_ = true;
       sequenceHasEvents_ = false;
       lastEventTick_ = tick_;
@@ -370,33 +385,24 @@ bool SmfParser::FindNextTrack(char (&id)[4]) {
 }
 
 void SmfParser::ReadEvent() {
+  uint32_t raw;
+  if (!ReadVlq(raw)) return;
+  int64_t delta = raw;
+  if (scale_ != 1 && delta > 0) delta = RoundHalfEven64(static_cast<double>(delta) * scale_);
+  if (format_ == 2 && firstOfSequence_ && tracksRead_ > 1 && !fast_) tick_ = std::max<int64_t>(0, tick_ - delta);
+  firstOfSequence_ = false;
+  tick_ = std::min(tick_ + delta, kMaxTick);
   uint8_t status;
-  if (pendingStatus_ >= 0) {
-    status = static_cast<uint8_t>(pendingStatus_);
-    pendingStatus_ = -1;
-  } else {
-    uint32_t raw;
-    if (!ReadVlq(raw)) return;
-    int64_t delta = raw;
-    if (scale_ != 1 && delta > 0) delta = RoundHalfEven64(static_cast<double>(delta) * scale_);
-    if (format_ == 2 && firstOfSequence_ && tracksRead_ > 1 && !fast_) tick_ = std::max<int64_t>(0, tick_ - delta);
-    firstOfSequence_ = false;
-    tick_ = std::min(tick_ + delta, kMaxTick);
-    uint8_t b;
-    if (!ReadByte(b)) return;
-    if (b < 0x80) {
-      if (runningStatus_ == 0xFF) {
-        DebugOut("Missing status byte");
-        return;
-      }
-      pushback_ = b;
-      status = runningStatus_;
-    } else if ((b >= 0xF1 && b <= 0xF6) || b >= 0xF8) {
-      if (b != 0xFF) return;  // a single-byte system message
-      status = b;
-    } else {
-      status = b;
+  if (!ReadByte(status)) return;
+  if (status < 0x80) {
+    if (runningStatus_ == 0xFF) {
+      DebugOut("Missing status byte");
+      return;
     }
+    pushback_ = status;
+    status = runningStatus_;
+  } else if ((status >= 0xF1 && status <= 0xF6) || (status >= 0xF8 && status != 0xFF)) {
+    return;  // a single-byte system message
   }
   // Meta and system-exclusive events leave the running status of channel messages in force
   // (files rely on running status continuing across a SysEx).
@@ -452,17 +458,14 @@ void SmfParser::ChannelMessage(uint8_t status) {
         }
         Store(e);
         PTrackDataRec stored = format_ == 1 ? trackEvents_.back().get() : lists_[static_cast<size_t>(ch + 1)].back().get();
-        openNotes_[static_cast<size_t>(ch)][d1].items.push_back(stored);
+        openNotes_[static_cast<size_t>(ch)][d1].Push(stored);
         song_.FirstNoteAt = std::min(song_.FirstNoteAt, e.When);
         return;
       }
       if (fast_ && kind == kNoteOn) return;
       if (!fast_) {
         auto& open = openNotes_[static_cast<size_t>(ch)][d1];
-        if (!open.Empty()) {
-          open.Front()->NLength = std::max(1, e.When - open.Front()->When);
-          open.PopFront();
-        }
+        if (!open.Empty()) open.Close(e.When);
       }
       lastChannel_ = ch;
       e.Ctrl = kNoteOff;
@@ -655,43 +658,30 @@ void SmfParser::Meta() {
   }
 }
 
-// The declared length is passed over; the bytes are collected up to a status byte or F7.
+// F0 and F7 events are read by their declared length, whatever bytes their data hold; a length
+// that runs past the track refuses the message (and ends the track, like a meta event's).
 void SmfParser::SysEx() {
   uint32_t declared;
   if (!ReadVlq(declared)) return;
+  const int64_t length = std::min<int64_t>(declared, std::max<int64_t>(remaining_, 0));
+  if (fast_) {
+    SkipData(length);
+    return;
+  }
+  std::string data;
+  ReadData(length, data);
   std::vector<uint8_t> msg{0xF0};
-  int stop = -1;
-  while (remaining_ > 0) {
-    uint8_t b;
-    if (!ReadByte(b)) break;
-    if (!fast_) msg.push_back(b);
-    if (b > 0x80 && (b <= 0xF0 || b == 0xF7)) {
-      stop = b;
-      break;
-    }
+  msg.insert(msg.end(), data.begin(), data.end());
+  if (static_cast<int64_t>(data.size()) < declared || msg.back() != 0xF7) {
+    DebugOut("bad sysex");
+    return;
   }
-  if (stop == 0xF7) {
-    uint8_t b;
-    while (remaining_ > 0 && ReadByte(b)) {
-      if (b < 0xF7) {
-        pushback_ = b;
-        break;
-      }
-    }
-  }
-  if (stop > 0x80 && stop <= 0xF0) pendingStatus_ = stop;
-  if (fast_) return;
-
   if (BytesAre(msg, kGsDrums10)) {
     song_.Ch10PlaysDrums = true;
     return;
   }
   if (BytesAre(msg, kGsDrums8)) {
     song_.Ch8PlaysDrums = true;
-    return;
-  }
-  if (msg.back() != 0xF7) {
-    DebugOut("bad sysex");
     return;
   }
   TrackDataRec e;
@@ -722,8 +712,8 @@ void SmfParser::SysEx() {
 void SmfParser::CloseChannelNotes(int ch, int32_t when) {
   for (size_t key = 0; key < 128; ++key) {
     auto& open = openNotes_[static_cast<size_t>(ch)][key];
-    for (; !open.Empty(); open.PopFront()) {
-      open.Front()->NLength = std::max(1, when - open.Front()->When);
+    while (!open.Empty()) {
+      open.Close(when);
       TrackDataRec off;
       off.When = when;
       off.Ctrl = kNoteOff;
@@ -735,18 +725,20 @@ void SmfParser::CloseChannelNotes(int ch, int32_t when) {
 }
 
 // Notes still open at the track's end: each but the last lasts until the next one of its key;
-// the last is disabled (and, without a length, discarded with the others). Key 0 is not closed.
+// the last ends at the spare note off that came after it, or without one is disabled (and,
+// without a length, discarded with the others). Key 0 is closed only by a note off.
 void SmfParser::CheckNotes() {
   for (auto& channel : openNotes_) {
     for (size_t key = 0; key < channel.size(); ++key) {
       auto& open = channel[key];
-      if (key > 0) {
-        const auto& items = open.items;
-        for (size_t i = open.head; i < items.size(); ++i) {
-          if (i + 1 < items.size())
-            items[i]->NLength = items[i + 1]->When - items[i]->When;
-          else
-            items[i]->Chnl = kDisabled;
+      const auto& items = open.items;
+      for (size_t i = open.head; i < items.size(); ++i) {
+        if (i + 1 < items.size()) {
+          if (key > 0) items[i]->NLength = items[i + 1]->When - items[i]->When;
+        } else if (open.offAfterNewest >= 0) {
+          items[i]->NLength = std::max(1, open.offAfterNewest - items[i]->When);
+        } else if (key > 0) {
+          items[i]->Chnl = kDisabled;
         }
       }
       open.Clear();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -64,6 +67,43 @@ TEST(MidiReader, PairsNotesFirstInFirstOut) {
   EXPECT_EQ(offs[2]->Vel, 0);
   EXPECT_EQ(song.FirstNoteAt, 0);
   EXPECT_EQ(song.TrackInfo[1].MidiChnl, 0);
+}
+
+// A key struck again before it went up, then up, then struck and up again: the note off that
+// first in first out gives to the second strike has already seen the key go up under it, so it
+// also ends the strike after that one, which sounds rather than being lost.
+TEST(MidiReader, ASpareNoteOffEndsTheNewestNoteOfItsKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, bool>> events;  // (tick, note on) of key 60
+    std::vector<std::pair<int, int>> notes;    // (tick, length) of the notes kept
+  } const cases[] = {
+      {"on on off on off", {{0, true}, {10, true}, {20, false}, {40, true}, {60, false}}, {{0, 20}, {10, 50}, {40, 20}}},
+      {"a chain of re-strikes",
+       {{0, true}, {10, true}, {20, false}, {40, true}, {60, false}, {80, true}, {90, false}},
+       {{0, 20}, {10, 50}, {40, 50}, {80, 10}}},
+      {"the last strike never goes up", {{0, true}, {10, true}, {20, false}, {40, true}}, {{0, 20}, {10, 30}}},
+      {"two strikes under one note off", {{0, true}, {10, true}, {20, true}, {30, false}}, {{0, 30}, {10, 10}}},
+      {"two note offs for three strikes", {{0, true}, {10, true}, {20, true}, {30, false}, {35, false}},
+       {{0, 30}, {10, 25}}},
+  };
+  for (const Case& c : cases) {
+    SmfBuilder smf;
+    auto& track = smf.Track();
+    int at = 0;
+    for (const auto& [tick, on] : c.events) {
+      if (on)
+        track.NoteOn(static_cast<uint32_t>(tick - at), 0, 60, 100);
+      else
+        track.NoteOff(static_cast<uint32_t>(tick - at), 0, 60);
+      at = tick;
+    }
+    TMidiIO song;
+    ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes())) << c.name;
+    std::vector<std::pair<int, int>> notes;
+    for (const TrackDataRec* e : Events(song, 1, kNoteOn)) notes.emplace_back(e->When, e->NLength);
+    EXPECT_EQ(notes, c.notes) << c.name;
+  }
 }
 
 TEST(MidiReader, AllNotesOffAndAllSoundOffEndTheNotesStillOpenOnTheirChannel) {
@@ -480,18 +520,45 @@ TEST(MidiReader, SystemExclusiveMessages) {
   EXPECT_EQ(Events(song, 1, kProgram)[0]->Vel, 128);
 }
 
-TEST(MidiReader, DamagedSysExIsDroppedAndItsStatusStartsTheNextEvent) {
+// System-exclusive data are read by their declared length, whatever bytes they hold: a status
+// byte inside them starts no event.
+TEST(MidiReader, SysExIsReadByItsDeclaredLength) {
   SmfBuilder smf;
-  // F0 with body 43 12, then a note-on status without a delta.
-  smf.Track().Raw(Bytes({0x00, 0xF0, 0x05, 0x43, 0x12, 0x90, 0x3C, 0x40})).NoteOff(6, 0, 0x3C);
+  smf.Track()
+      .NoteOn(0, 0, 60, 100)
+      .SysEx(5, Bytes({0x7D, 0x10, 0x91, 0x3C, 0x40, 0x00, 0xF7}))  // a note on of channel 1 inside
+      .NoteOff(5, 0, 60)
+      .SysEx(0, Bytes({0x7D, 0x80, 0xF7, 0x7F, 0xF7}))  // F7 inside its data is no end
+      .NoteOn(6, 0, 62, 100)
+      .SysEx(0, Bytes({0x43, 0x12, 0x90}))  // no F7 at its end
+      .NoteOff(4, 0, 62);
   TMidiIO song;
   DebugCapture debug;
   ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes()));
   EXPECT_TRUE(debug.Contains("bad sysex"));
-  EXPECT_TRUE(song.SysExData.empty());
-  const auto notes = Events(song, 1, kNoteOn);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0]->NLength, 6);
+  ASSERT_EQ(song.numMiditracks, 1);
+  EXPECT_EQ(song.TrackInfo[1].MidiChnl, 0);
+  std::vector<std::tuple<int, int, int>> notes;
+  for (const TrackDataRec* e : Events(song, 1, kNoteOn)) notes.emplace_back(e->Note, e->When, e->NLength);
+  EXPECT_EQ(notes, (std::vector<std::tuple<int, int, int>>{{60, 0, 10}, {62, 16, 4}}));
+  ASSERT_EQ(song.SysExData.size(), 2u);
+  EXPECT_EQ(song.SysExData[0], (std::vector<uint8_t>{0xF0, 0x7D, 0x10, 0x91, 0x3C, 0x40, 0x00, 0xF7}));
+  EXPECT_EQ(song.SysExData[1].size(), 6u);
+  const auto sx = Events(song, 1, kSysEx);
+  ASSERT_EQ(sx.size(), 2u);
+  EXPECT_EQ(sx[0]->When, 5);
+  EXPECT_EQ(sx[0]->NLength, 8);
+
+  // A length that runs past the track refuses the message; what came before it stays.
+  SmfBuilder cut;
+  cut.Track().NoteOn(0, 0, 60, 100).NoteOff(10, 0, 60).Raw(Bytes({0x00, 0xF0, 0x7F, 0x01, 0x02, 0xF7}));
+  TMidiIO cutSong;
+  DebugCapture cutDebug;
+  ASSERT_TRUE(ReadSmfBytes(cutSong, cut.Bytes()));
+  EXPECT_TRUE(cutDebug.Contains("bad sysex"));
+  EXPECT_TRUE(cutSong.SysExData.empty());
+  ASSERT_EQ(Events(cutSong, 1, kNoteOn).size(), 1u);
+  EXPECT_EQ(Events(cutSong, 1, kNoteOn)[0]->NLength, 10);
 }
 
 TEST(MidiReader, DefaultProgramsOnlyWhereNoTrackSetsOne) {
