@@ -1,6 +1,7 @@
 // The merged event list with its beat grid and song end, the lyrics and the chords, and the
 // karaoke shift of lyric and chord events.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -127,6 +128,74 @@ class BeatGrid {
   int beatInBar_ = 0;
   int added_ = 0;
 };
+
+// What sounds on one channel as the list is walked: the keys down (a note off lets every strike
+// of its key go, as playback does), the pedals, and whether keys let go under a pedal still sound.
+struct ChannelSound {
+  std::array<uint16_t, 128> down{};
+  int keysDown = 0;
+  bool sustain = false, sostenuto = false;
+  bool held = false;
+
+  bool Sounding() const { return keysDown > 0 || held; }
+
+  // Whether the event changes what sounds: a key struck or let go, a pedal letting its notes go,
+  // or a volume, expression, pan, pedal or reset controller while the channel sounds. A note off
+  // of a key that is not down changes nothing.
+  bool Acts(const TrackDataRec& e) {
+    const bool sounding = Sounding();
+    if (e.Ctrl == kNoteOn) {
+      ++down[e.Note & 0x7F];
+      ++keysDown;
+      return true;
+    }
+    if (e.Ctrl == kNoteOff) {
+      uint16_t& strikes = down[e.Note & 0x7F];
+      if (strikes == 0) return false;
+      keysDown -= strikes;
+      strikes = 0;
+      held = held || sustain || sostenuto;
+      return true;
+    }
+    if (e.Ctrl != kController) return false;
+    switch (e.Note) {
+      case 64:
+      case 66:
+        (e.Note == 64 ? sustain : sostenuto) = e.Vel >= 64;
+        held = held && (sustain || sostenuto);
+        return sounding;
+      case 120:  // all sound off
+        down.fill(0);
+        keysDown = 0;
+        held = false;
+        return sounding;
+      case 121:  // the controllers return to their defaults; notes the pedal held stay held
+        sustain = false;
+        return sounding;
+      case 7: case 8: case 10: case 11:
+        return sounding;
+      default:
+        return false;
+    }
+  }
+};
+
+// Where the song's sound ends: at FullStopWhen, or later while pedals still hold notes there,
+// up to the last event that acts on them (the pedal that lets them go, a fade, a pan). Such a
+// tail counts for three bars at most, as far as the reader pulls late events back: a pedal that
+// never comes up does not carry the song to a stray event days later.
+int32_t SoundEnd(TMidiIO& song, int tracks) {
+  std::array<ChannelSound, kMidiChannels> channels{};
+  const int64_t stop = song.FullStopWhen;
+  const int64_t limit = stop + int64_t{3} * std::max<int64_t>(1, song.BarSize) * std::max(1, song.PPQN);
+  int64_t end = stop;
+  ForEachMerged(song, 1, tracks, [&](const TrackDataRec& e, int track) {
+    const int ch = song.TrackInfo[static_cast<size_t>(track)].MidiChnl;
+    if (ch < 0 || ch >= kMidiChannels || e.When > limit) return;
+    if (channels[static_cast<size_t>(ch)].Acts(e)) end = std::max<int64_t>(end, e.When);
+  });
+  return ClampToInt32(end);
+}
 
 // Whether an event is one of the lyric and chord events that the karaoke delay shifts.
 bool IsShiftedLyric(const TMidiIO& song, const TrackDataRec& e) {
@@ -309,20 +378,21 @@ void TMidiIO::BuildEventList() {
   }
   if (firstEvent != std::numeric_limits<int64_t>::max() && firstEvent > 0) grid.AddUpTo(firstEvent);
 
-  // The song ends two seconds (at its tempo there) after the analysis's end. Events later than that
-  // never sound: stray events days after the music would otherwise be walked (and beaten) to the
-  // end. The tempo is the one in force when the walk passes FullStopWhen; later tempo events are
-  // the analysis's disabled ones.
-  auto endAt = [this](int32_t t) {
+  // The song ends two seconds (at its tempo there) after its sound: the analysis's end, or the
+  // end of the notes the pedals hold past it. Events later than that never sound: stray events
+  // days after the music would otherwise be walked (and beaten) to the end. The tempo is the one
+  // in force when the walk passes the sound's end.
+  const int32_t soundEnd = SoundEnd(*this, tracks);
+  auto endAt = [this, soundEnd](int32_t t) {
     const double endTicks = PPQN > 0 ? 2.0 / (EffectiveTempo(t) * 0.000001 / PPQN) : 0.0;
-    return ClampToInt32(static_cast<int64_t>(FullStopWhen) + RoundHalfEven64(endTicks));
+    return ClampToInt32(static_cast<int64_t>(soundEnd) + RoundHalfEven64(endTicks));
   };
   std::optional<int32_t> songEnd;
   ForEachMerged(*this, 1, tracks, [&](TrackDataRec& e, int track) {
     e.Trck = static_cast<uint16_t>(track);
     const bool channelEvent = e.Ctrl >= kNoteOff && e.Ctrl <= kPitchBend;
     if (!channelEvent && e.Ctrl != kMeta && !(e.Ctrl == kSysEx && e.Note == kSysExChord)) return;
-    if (e.When > FullStopWhen && !songEnd) songEnd = endAt(tempo);
+    if (e.When > soundEnd && !songEnd) songEnd = endAt(tempo);
     if (songEnd && e.When > *songEnd) return;
     grid.AddUpTo(e.When);
     if (e.Ctrl == kMeta && e.Note == kMetaTempo) tempo = e.Tempo;

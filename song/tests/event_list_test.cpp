@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "song/midi_io.h"
@@ -142,6 +143,53 @@ TEST(EventList, EventsAfterTheSongEndAreLeftOut) {
   EXPECT_LT(Beats(b.song).size(), 100u);
   // The event stays in its track (a saved song keeps it).
   EXPECT_EQ(b.song.TrackInfo[1].Data.back().get(), stray);
+}
+
+// The song ends two seconds (384 ticks) after its sound: the notes a pedal holds past the last
+// note off sound until the pedal lets them go, and level changes on them count; events on a
+// channel where nothing sounds, a note off that ends no key, and whatever a pedal that never
+// comes up meets more than three bars on, do not.
+TEST(EventList, TheSongEndsTwoSecondsAfterItsSound) {
+  struct Case {
+    const char* name;
+    std::vector<std::tuple<int32_t, uint8_t, uint8_t, uint8_t>> events;  // after a note 0..96 on channel 0
+    int32_t soundEnd;
+    int kept;  // of the events after the note
+  } const cases[] = {
+      {"sustain up at 5 s", {{0, kController, 64, 127}, {960, kController, 64, 0}}, 960, 2},
+      {"sostenuto up at 5 s", {{0, kController, 66, 127}, {960, kController, 66, 0}}, 960, 2},
+      {"a fade under the pedal",
+       {{0, kController, 64, 127}, {576, kController, 7, 100}, {768, kController, 7, 50}, {960, kController, 7, 0}},
+       960, 4},
+      {"expression and pan under the pedal", {{0, kController, 64, 127}, {700, kController, 11, 90}, {800, kController, 10, 20}},
+       800, 3},
+      {"no pedal", {{300, kController, 7, 100}, {900, kController, 64, 0}}, 96, 1},
+      {"a pedal pressed after the keys went up", {{200, kController, 64, 127}, {400, kController, 7, 80}, {900, kController, 64, 0}},
+       96, 2},
+      {"all sound off under the pedal", {{0, kController, 64, 127}, {300, kController, 120, 0}, {900, kController, 7, 10}}, 300, 2},
+      {"a note off that ends no key", {{0, kController, 64, 127}, {100, kController, 64, 0}, {900, kNoteOff, 61, 0}}, 100, 2},
+      {"a pedal that never comes up", {{0, kController, 64, 127}, {1200, kController, 7, 90}, {0x0FFFFFF0, kController, 7, 80}},
+       1200, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SongBuilder b;
+    b.song.TrackInfo[1].MidiChnl = 0;
+    b.NoteOn(1, 0, 96);
+    std::vector<PTrackDataRec> after;
+    b.Add(1, 96, kNoteOff, 60);
+    for (const auto& [when, ctrl, note, vel] : c.events) after.push_back(b.Add(1, when, ctrl, note, vel));
+    std::stable_sort(b.song.TrackInfo[1].Data.begin(), b.song.TrackInfo[1].Data.end(),
+                     [](const auto& x, const auto& y) { return x->When < y->When; });
+    b.song.BuildEventList();
+    const auto& list = b.song.MEvents.L;
+    EXPECT_EQ(list.back()->Ctrl, kSongEnd);
+    // FullStopWhen lies on the beat after the last note end (192).
+    EXPECT_EQ(list.back()->When, std::max(c.soundEnd, b.song.FullStopWhen) + 384);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [&](PTrackDataRec e) { return std::count(list.begin(), list.end(), e) > 0; }),
+              c.kept);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](PTrackDataRec x, PTrackDataRec y) { return x->When < y->When; }));
+  }
 }
 
 TEST(EventList, BuildingTwiceGivesTheSameList) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
+#include "song/smf_encoding.h"
 #include "synth/mixer.h"
 #include "synth/output/output_writer.h"
 #include "synth/synth_tables.h"
@@ -288,6 +290,66 @@ TEST_F(SequencerTest, FileRenderProgressIsShownOncePerPercent) {
   EXPECT_LE(host_.percents.size(), 101u);
   EXPECT_TRUE(std::is_sorted(host_.percents.begin(), host_.percents.end(), std::less_equal<int>()));
   EXPECT_GE(host_.percents.back(), 98);
+}
+
+// Songs read from a file end where their sound ends, also when the sustain pedal holds notes
+// past the last note off: 120 beats a minute at PPQN 96, 192 ticks a second.
+class SongEndTest : public SequencerTest {
+ protected:
+  // Reads one track of events on channel 0 and renders it; answers the left channel.
+  std::vector<float> RenderTrack(smf::TrackEncoder& track) {
+    track.EndOfTrack();
+    const std::string path = (dir_.Path() / "song.mid").string();
+    test::WriteWholeFile(path, smf::HeaderChunk(1, 1, 96) + track.Chunk());
+    TestSong s;
+    EXPECT_TRUE(s.song.ReadFile(path));
+    EXPECT_GT(RenderToFile(s), 0);
+    const auto pcm = WavSamples();
+    std::vector<float> left(pcm.size() / 2);
+    for (size_t i = 0; i < left.size(); ++i) left[i] = pcm[2 * i];
+    return left;
+  }
+  // The mean level between two times in seconds; 0 past the end of the render.
+  static double Level(const std::vector<float>& x, double from, double to) {
+    const auto a = static_cast<size_t>(from * 44100), b = static_cast<size_t>(to * 44100);
+    if (b > x.size()) return 0;
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += std::abs(x[i]);
+    return sum / static_cast<double>(b - a);
+  }
+};
+
+TEST_F(SongEndTest, APedalChordRingsUntilThePedalLetsItGo) {
+  smf::TrackEncoder t;
+  t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOn(0, 0, 64, 100).NoteOn(0, 0, 67, 100);
+  t.NoteOff(96, 0, 60).NoteOff(0, 0, 64).NoteOff(0, 0, 67);  // the keys go up at 0.5 s
+  t.Control(864, 0, 64, 0);                                   // the pedal at 5 s
+  const auto left = RenderTrack(t);
+  const double held = Level(left, 0.6, 1.0);
+  ASSERT_GT(held, 1000);
+  EXPECT_NEAR(Level(left, 4.5, 4.95), held, 0.02 * held);
+  EXPECT_LT(Level(left, 5.1, 5.5), 0.001 * held);
+  // Two seconds after the pedal, in whole blocks.
+  EXPECT_GE(left.size(), static_cast<size_t>(6.9 * 44100));
+  EXPECT_LE(left.size(), static_cast<size_t>(7.0 * 44100));
+}
+
+TEST_F(SongEndTest, AnOrganHeldByThePedalFadesWithItsVolumeToSilence) {
+  smf::TrackEncoder t;
+  t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+  // Volume 100 at 3 s, then 10 less every quarter of a second: 0 at 5.5 s. The pedal stays down.
+  t.Control(480, 0, 7, 100);
+  for (int k = 1; k <= 10; ++k) t.Control(48, 0, 7, 100 - 10 * k);
+  const auto left = RenderTrack(t);
+  const double full = Level(left, 3.05, 3.2);
+  ASSERT_GT(full, 300);
+  for (int k = 1; k < 10; ++k) {
+    const double at = 3 + 0.25 * k;
+    const double gain = (100 - 10 * k) * (100 - 10 * k) / 10000.0;
+    EXPECT_NEAR(Level(left, at + 0.05, at + 0.2), gain * full, 0.03 * full) << "volume " << 100 - 10 * k;
+  }
+  EXPECT_LT(Level(left, 5.55, 6.0), 0.001 * full);
+  EXPECT_GE(left.size(), static_cast<size_t>(7.4 * 44100));
 }
 
 TEST_F(SequencerTest, TempoFactorAndSkipSilenceShortenTheRender) {
