@@ -78,6 +78,7 @@ void BuildDecayTable() {
 namespace {
 
 constexpr double kPeakTolerance = 1.0011520;  // 0.01 dB
+constexpr int kNoFilterFc = 13500;             // the SoundFont default cutoff: no filter
 
 // The largest gain over all frequencies of the two-pole low-pass with pole radius p at angle w and
 // unity gain at 0 Hz, c / |1 - 2p cos(w) z^-1 + p^2 z^-2|. The squared denominator is a quadratic in
@@ -111,6 +112,66 @@ float ResonantPoleRadius(float p, double cw, double sw, double peak) {
   return static_cast<float>(std::min<double>(p, PoleRadiusForPeak(cw, sw, peak)));
 }
 
+// Where the response of c / (1 - (1 + r - c) z^-1 + r z^-2) is 3 dB below its gain at 0 Hz, in
+// radians per sample (half the rate when it never gets there).
+double MinusThreeDbAngle(double c, double r) {
+  const double a1 = 1 + r - c, a2 = r;
+  auto power = [&](double x) {  // of the frequency whose cosine is x
+    return c * c / (1 + a1 * a1 + a2 * a2 - 2 * a1 * (1 + a2) * x + 2 * a2 * (2 * x * x - 1));
+  };
+  if (power(-1) > 0.5) return std::numbers::pi;
+  double lo = -1, hi = 1;  // cosines: power(lo) <= 0.5 < power(hi)
+  for (int i = 0; i < 60; ++i) {
+    const double m = (lo + hi) / 2;
+    (power(m) > 0.5 ? hi : lo) = m;
+  }
+  return std::acos((lo + hi) / 2);
+}
+
+// The flattest two-pole low-pass with pole radius p: its poles at the largest angle where the
+// response does not rise above 0 Hz (cos = 2p / (1 + p^2)). Its power response is
+// c^2 / (c^2 + 4 p^2 (1 - cos)^2) with c = (1 - p^2)^2 / (1 + p^2); p = 0 passes everything.
+void SetFlatEntry(int k, double p) {
+  FilterCoefR[0][k] = static_cast<float>(p * p);
+  FilterCoefC[0][k] = static_cast<float>((1 - p * p) * (1 - p * p) / (1 + p * p));
+}
+
+// The radius of the flattest low-pass that is 3 dB down at the angle w3: p solves
+// c = 2p (1 - cos w3), whose left side falls and right side rises with p.
+double FlatRadius(double w3) {
+  const double target = 1 - std::cos(w3);
+  double lo = 0, hi = 1;
+  for (int i = 0; i < 60; ++i) {
+    const double p = (lo + hi) / 2;
+    ((1 - p * p) * (1 - p * p) / (1 + p * p) > 2 * p * target ? lo : hi) = p;
+  }
+  return (lo + hi) / 2;
+}
+
+// The row without resonance from entry `from` on, where its stated poles would make it rise above
+// its gain at 0 Hz. At that angle no radius gives a falling low-pass (the peak-height radius is 0
+// from a quarter of the rate on and passes everything), so the row goes on with the flattest
+// low-pass. An all-pole pair 3 dB down at the cutoff itself would pass the top of the band nearly
+// whole (16 kHz only 4 dB down at a 13.3 kHz cutoff), so its -3 dB point starts at that of the
+// entry before and rises at a fifth of the cutoff's pace up to a cutoff of a third of the rate:
+// 16 kHz stays more than 6 dB down there, and the row still opens as the cutoff rises. Above, the
+// radius falls evenly to 0 at 13500 cents, the SoundFont default that means no filter.
+void FillFlatRowTop(int from, float radiansPerHz) {
+  const double cent0 = 8.175999641418457 * radiansPerHz;  // the angle of 0 cents
+  const double startCents =
+      1200 * std::log2(MinusThreeDbAngle(FilterCoefC[0][from - 1], FilterCoefR[0][from - 1]) / cent0);
+  const int open = kNoFilterFc - kMinFilterFc;
+  const int thirdOfRate = static_cast<int>(1200 * std::log2(2 * std::numbers::pi / 3 / cent0)) - kMinFilterFc;
+  const int knee = std::clamp(thirdOfRate, from - 1, open);
+  for (int k = from; k <= knee; ++k) {
+    const double cents = startCents + (k - from + 1) / 5.0;
+    SetFlatEntry(k, FlatRadius(std::min(std::exp2(cents / 1200) * cent0, std::numbers::pi)));
+  }
+  const double kneeRadius = std::sqrt(static_cast<double>(FilterCoefR[0][knee]));
+  for (int k = std::max(from, knee + 1); k < kFilterRowSize; ++k)
+    SetFlatEntry(k, k < open ? kneeRadius * (open - k) / (open - knee) : 0.0);
+}
+
 }  // namespace
 
 void BuildFilterTables() {
@@ -128,7 +189,12 @@ void BuildFilterTables() {
     const double peak = std::pow(10.0, j / 20.0);  // row j resonates j dB above 0 Hz
     for (int k = 0; k < kFilterRowSize; ++k) {
       const float wk = w[k];
-      const float p = ResonantPoleRadius(1 - wk / (q + 1 / (wk + 1) + wk - 2), cosd[k], sind[k], peak);
+      const float stated = 1 - wk / (q + 1 / (wk + 1) + wk - 2);
+      if (j == 0 && k > 0 && cosd[k] * (1 + double{stated} * stated) < 2 * double{stated}) {
+        FillFlatRowTop(k, radiansPerHz);
+        break;
+      }
+      const float p = ResonantPoleRadius(stated, cosd[k], sind[k], peak);
       FilterCoefR[j][k] = p * p;
       FilterCoefC[j][k] = p * p + 1 - 2 * cosw[k] * p;
     }

@@ -123,6 +123,25 @@ TEST(FilterTables, ResonancePeaksAtTheRowsHeightAtBothRates) {
   BuildFilterTables();
 }
 
+// Row 0 near the top of the band: where its stated poles would lift it above 0 Hz it goes on as
+// the flattest low-pass, which lets 16 kHz through more as the cutoff rises, without a jump, and
+// passes everything from the default cutoff 13500 cents on.
+TEST(FilterTables, TheRowWithoutResonanceOpensSteadilyToTheDefaultCutoff) {
+  test::EnsureTables();
+  double previous = EntryGainDb(0, 11000, 16000);
+  for (int fc = 11001; fc < kMinFilterFc + kFilterRowSize; ++fc) {
+    const double db = EntryGainDb(0, fc, 16000);
+    ASSERT_GE(db, previous - 1e-9) << fc;
+    ASSERT_LT(db - previous, 0.05) << fc;
+    previous = db;
+  }
+  EXPECT_LT(EntryGainDb(0, 12801, 16000), -6);  // 13.3 kHz
+  for (const int fc : {13500, 13508}) {
+    EXPECT_EQ(FilterCoefR[0][fc - kMinFilterFc], 0.0f);
+    EXPECT_EQ(FilterCoefC[0][fc - kMinFilterFc], 1.0f);
+  }
+}
+
 TEST(SynthSetup, WorkerCountFollowsPhysicalCores) {
   const struct {
     int cores;

@@ -66,6 +66,9 @@ class VoiceSoundTest : public ::testing::Test {
     return out;
   }
 
+  // The power spectrum of white noise through a zone with this cutoff and resonance.
+  std::vector<double> NoiseSpectrum(int fc, int q);
+
   FakePreset preset_;
   TNoteStore store_;
   TrackDataRec note_;
@@ -103,6 +106,34 @@ std::vector<double> PowerSpectrum(const std::vector<float>& x) {
   return p;
 }
 
+std::vector<double> VoiceSoundTest::NoiseSpectrum(int fc, int q) {
+  std::vector<int16_t> noise(1 << 16);
+  uint32_t seed = 12345;
+  for (auto& s : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    s = static_cast<int16_t>(static_cast<int32_t>(seed >> 16) % 16001 - 8000);
+  }
+  UseLoopedSample(noise);
+  Set(kGenFc, fc);
+  Set(kGenQ, q);
+  Start();
+  Render(4096);  // past the attack
+  const auto out = Render(1 << 15);
+  FreeAllWorkerNotes();
+  return PowerSpectrum(out);
+}
+
+// The power of a spectrum in a band 500 Hz wide around `hz`, against that of a reference.
+double BandDb(const std::vector<double>& x, const std::vector<double>& reference, double hz) {
+  const double binHz = static_cast<double>(SampleRate) / (2 * x.size());
+  double a = 0, b = 0;
+  for (auto k = static_cast<size_t>((hz - 250) / binHz); k <= static_cast<size_t>((hz + 250) / binHz); ++k) {
+    a += x[k];
+    b += reference[k];
+  }
+  return 10 * std::log10(a / b);
+}
+
 // The SoundFont's resonant low-pass: two poles, its peak `peakDb` above the gain at 0 Hz at the
 // cutoff; as an analog response 1 / |1 - x^2 + j x / Q| with x = f / cutoff.
 double StandardLowPassPower(double f, double cutoff, double peakDb) {
@@ -121,38 +152,36 @@ TEST_F(VoiceSoundTest, ResonantLowPassAtTheTopCutoffFollowsTheStandardAbove10kHz
   // resonance of 100 cB. The resonance lifts the top of the band towards its 10 dB peak, and the
   // voice's output gain for that resonance, 10^(-100/500), lowers all of it; nothing else may.
   // Rendered once through that zone and once without resonance (which passes the sample as it is).
-  std::vector<int16_t> noise(1 << 16);
-  uint32_t seed = 12345;
-  for (auto& s : noise) {
-    seed = seed * 1664525u + 1013904223u;
-    s = static_cast<int16_t>(static_cast<int32_t>(seed >> 16) % 16001 - 8000);
-  }
-  const auto render = [&](int q) {
-    UseLoopedSample(noise);
-    Set(kGenFc, 13500);
-    Set(kGenQ, q);
-    Start();
-    Render(4096);  // past the attack
-    const auto out = Render(1 << 15);
-    FreeAllWorkerNotes();
-    return PowerSpectrum(out);
-  };
-  const auto plain = render(0), resonant = render(100);
+  const auto plain = NoiseSpectrum(13500, 0), resonant = NoiseSpectrum(13500, 100);
 
   const double binHz = static_cast<double>(SampleRate) / (1 << 15);
   const double cutoff = 8.176 * std::exp2(13500 / 1200.0);
   const double outputGainDb = -100 / 500.0 * 20;
   for (int f = 10000; f <= 20000; f += 1000) {
-    double measured = 0, reference = 0, standard = 0;
+    double standard = 0;
     int bins = 0;
-    for (auto k = static_cast<size_t>((f - 250) / binHz); k <= static_cast<size_t>((f + 250) / binHz); ++k, ++bins) {
-      measured += resonant[k];
-      reference += plain[k];
+    for (auto k = static_cast<size_t>((f - 250) / binHz); k <= static_cast<size_t>((f + 250) / binHz); ++k, ++bins)
       standard += StandardLowPassPower(static_cast<double>(k) * binHz, cutoff, 10);
-    }
-    const double measuredDb = 10 * std::log10(measured / reference);
     const double standardDb = 10 * std::log10(standard / bins) + outputGainDb;
-    EXPECT_NEAR(measuredDb, standardDb, 2.0) << f << " Hz";
+    EXPECT_NEAR(BandDb(resonant, plain, f), standardDb, 2.0) << f << " Hz";
+  }
+}
+
+TEST_F(VoiceSoundTest, ALowPassWithoutResonanceFallsAboveHighCutoffs) {
+  // White noise through cutoffs of 8.4, 10.5 and 13.3 kHz without resonance, against the default
+  // cutoff 13500 cents, which passes the sample as it is. The band falls from below the cutoff on
+  // and is more than 6 dB down at 16 kHz; it never rises above the gain at 0 Hz.
+  const auto plain = NoiseSpectrum(13500, 0);
+  for (const int fc : {12006, 12392, 12801}) {  // 8.4, 10.5, 13.3 kHz
+    const auto filtered = NoiseSpectrum(fc, 0);
+    double previous = 0.1;
+    for (const int hz : {1000, 4000, 8000, 12000, 16000, 20000}) {
+      const double db = BandDb(filtered, plain, hz);
+      EXPECT_LT(db, previous) << fc << " cents, " << hz << " Hz";
+      previous = db;
+    }
+    EXPECT_LT(BandDb(filtered, plain, 16000), -6) << fc << " cents";
+    EXPECT_GT(BandDb(filtered, plain, 1000), -0.2) << fc << " cents";
   }
 }
 
