@@ -292,9 +292,9 @@ TEST_F(SequencerTest, FileRenderProgressIsShownOncePerPercent) {
   EXPECT_GE(host_.percents.back(), 98);
 }
 
-// Songs read from a file end where their sound ends, also when the sustain pedal holds notes
-// past the last note off: 120 beats a minute at PPQN 96, 192 ticks a second.
-class SongEndTest : public SequencerTest {
+// Songs read from a file and rendered: 120 beats a minute at PPQN 96, 192 ticks a second. They
+// end where their sound ends, also when the sustain pedal holds notes past the last note off.
+class FileSongTest : public SequencerTest {
  protected:
   // Reads one track of events on channel 0 and renders it; answers the left channel.
   std::vector<float> RenderTrack(smf::TrackEncoder& track) {
@@ -319,7 +319,7 @@ class SongEndTest : public SequencerTest {
   }
 };
 
-TEST_F(SongEndTest, APedalChordRingsUntilThePedalLetsItGo) {
+TEST_F(FileSongTest, APedalChordRingsUntilThePedalLetsItGo) {
   smf::TrackEncoder t;
   t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOn(0, 0, 64, 100).NoteOn(0, 0, 67, 100);
   t.NoteOff(96, 0, 60).NoteOff(0, 0, 64).NoteOff(0, 0, 67);  // the keys go up at 0.5 s
@@ -334,7 +334,7 @@ TEST_F(SongEndTest, APedalChordRingsUntilThePedalLetsItGo) {
   EXPECT_LE(left.size(), static_cast<size_t>(7.0 * 44100));
 }
 
-TEST_F(SongEndTest, AnOrganHeldByThePedalFadesWithItsVolumeToSilence) {
+TEST_F(FileSongTest, AnOrganHeldByThePedalFadesWithItsVolumeToSilence) {
   smf::TrackEncoder t;
   t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
   // Volume 100 at 3 s, then 10 less every quarter of a second: 0 at 5.5 s. The pedal stays down.
@@ -350,6 +350,18 @@ TEST_F(SongEndTest, AnOrganHeldByThePedalFadesWithItsVolumeToSilence) {
   }
   EXPECT_LT(Level(left, 5.55, 6.0), 0.001 * full);
   EXPECT_GE(left.size(), static_cast<size_t>(7.4 * 44100));
+}
+
+TEST_F(FileSongTest, AKeyStruckTwiceReleasedAndStruckAgainSoundsTwice) {
+  smf::TrackEncoder t;
+  t.NoteOn(0, 0, 60, 100).NoteOn(48, 0, 60, 100).NoteOff(48, 0, 60);  // up at 0.5 s
+  t.NoteOn(96, 0, 60, 100).NoteOff(96, 0, 60);                        // 1 s to 1.5 s
+  const auto left = RenderTrack(t);
+  const double first = Level(left, 0.3, 0.45);
+  ASSERT_GT(first, 300);
+  EXPECT_LT(Level(left, 0.6, 0.95), 0.001 * first);
+  EXPECT_GT(Level(left, 1.1, 1.45), 0.4 * first);
+  EXPECT_LT(Level(left, 1.6, 1.9), 0.001 * first);
 }
 
 TEST_F(SequencerTest, TempoFactorAndSkipSilenceShortenTheRender) {
