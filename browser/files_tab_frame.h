@@ -222,6 +222,7 @@ class TtabFilesFrame : public QFrame {
   void RetranslateUi();
   QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& path, int height);
   void WatchFolder(const std::string& path);
+  void WatchListedSongs();
   void SetGlows(bool explorer, bool playlist);
   void StoreRowAndDeselect(TListGrid* grid);
   void RestoreTaggedRow(TListGrid* grid, int count);
