@@ -7,8 +7,10 @@
 #include "app/exception_form.h"
 #include "app/info_form.h"
 #include "app/main_window.h"
+#include "app/program_state.h"
 #include "app/signal_close.h"
 #include "common/user_dialogs.h"
+#include "platform/folders.h"
 #include "platform/single_instance.h"
 #include "soundfont/sf2_riff.h"
 
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
 
   // Taken here, before any window: two starts cannot both pass.
   if (IsAlreadyRunning()) return 0;
+
+  SetUpDataFolder(ProgramFolder());
 
   // From here on an exception that reaches the top is offered as a crash report.
   InstallCrashHandler();

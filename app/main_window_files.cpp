@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
@@ -99,6 +100,11 @@ void TfSVMainWin2::CreateFilesViews() {
     tab->WriteSettings(s.TopFolder, s.SelectedFolder, s.Playlist, s.PlaylistFile, s.ExplorerFileSortMode, s.PlaylistFileSortMode);
   };
   Views.FileTabFileWritten = [tab] { tab->JamShellChangeNotifier1Change(); };
+  // The playlist's editing follows the transport.
+  Views.UpdatePlayButtons = [tab = QPointer<TtabFilesFrame>(tab), others = std::move(Views.UpdatePlayButtons)] {
+    CallHook(others);
+    if (tab) tab->UpdateActions();
+  };
 }
 
 void TfSVMainWin2::DestroyFilesViews() {

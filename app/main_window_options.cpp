@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/options_frame.h"
 #include "app/program_state.h"
+#include "app/select_folder_dlg.h"
 #include "common/debug_out.h"
 #include "common/user_dialogs.h"
 #include "soundfont/sf2_riff.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 void TfSVMainWin2::CreateOptionsViews() {
   auto* page = new QVBoxLayout(Tabs[kTabOptions]);
   page->setContentsMargins(0, 0, 0, 0);
-  Options = new TframeOptions(Settings, env_.DeviceLists, env_.OpenDevice, env_.FolderDialog, Tabs[kTabOptions]);
+  Options = new TframeOptions(Settings, env_.DeviceLists, env_.OpenDevice, PickFolder, Tabs[kTabOptions]);
   page->addWidget(Options);
   Tabs[kTabOptions]->setMinimumHeight(Tabs[kTabOptions]->minimumSizeHint().height());
   Options->UnmuteAll = [this] { UnmuteAll(); };

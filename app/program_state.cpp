@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "platform/folders.h"
 #include "song/midi_io.h"
 
 namespace sv {
@@ -20,5 +21,9 @@ bool LiveMode = false;
 float DpiFactor = 1.0f;
 float LedStep = 0;
 bool VolumeDbScale = false;
+
+bool SetUpDataFolder(const std::string& programFolder) {
+  return InstallDataFolder(UserDataFolder(), programFolder, {"Velorin2.sf2", "SVLFreeSFVX GM.sfvx", "33H_R&P.mid"});
+}
 
 }  // namespace sv

@@ -49,4 +49,9 @@ bool SelectFolderDlg(std::string& dir) {
   return true;
 }
 
+QString PickFolder(const QString&, const QString& start) {
+  std::string dir = start.toStdString();
+  return SelectFolderDlg(dir) ? QString::fromStdString(dir) : QString();
+}
+
 }  // namespace sv

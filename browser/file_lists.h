@@ -25,7 +25,8 @@ using TExplData = std::vector<TFileInfo>;
 
 // The sort modes, as the settings store them.
 enum TFileSort : uint8_t { sAtoZ = 0, sZtoA = 1, sOld = 2, sNew = 3, sShortest = 4, sLongest = 5 };
-// The list the current song belongs to (fsPlayList1 is declared and never set).
+// The list the current song belongs to. The "1" values mark a song double-clicked in that list:
+// the next step of its list play plays it instead of advancing.
 enum TFileSource : uint8_t { fsNone = 0, fsExplorerList = 1, fsExplorerList1 = 2, fsPlayList = 3, fsPlayList1 = 4 };
 
 // A stored sort mode; a value outside the modes is sAtoZ.

@@ -42,6 +42,8 @@ constexpr int kLoadedRole = Qt::UserRole + 1;  // the item's subfolders have bee
 constexpr const char* kButtonPath = "svPath";
 constexpr int kTreeWidth = 220;
 constexpr int kPopupMargin = 30;
+// Each watched song takes one of the system's file watches: a huge folder is watched in part.
+constexpr qsizetype kWatchedSongsMax = 2000;
 
 bool IsFolder(const std::string& path) {
   std::error_code ec;
@@ -109,6 +111,7 @@ TtabFilesFrame::TtabFilesFrame(IFilesTabHost& host, QWidget* parent)
   connect(Timer2, &QTimer::timeout, this, &TtabFilesFrame::Timer2Timer);
   JamShellChangeNotifier1 = new QFileSystemWatcher(this);
   connect(JamShellChangeNotifier1, &QFileSystemWatcher::directoryChanged, this, &TtabFilesFrame::JamShellChangeNotifier1Change);
+  connect(JamShellChangeNotifier1, &QFileSystemWatcher::fileChanged, this, &TtabFilesFrame::JamShellChangeNotifier1Change);
   connect(durations_.get(), &TDurationReader::lengthRead, this, &TtabFilesFrame::LengthRead);
   connect(durations_.get(), &TDurationReader::batchDone, this, &TtabFilesFrame::LengthsDone);
 
@@ -368,6 +371,9 @@ void TtabFilesFrame::WatchFolder(const std::string& path) {
 }
 
 void TtabFilesFrame::UpdateFolderList() {
+  // A top folder that is gone (moved or deleted) gives way to the home folder.
+  if (const std::string home = QDir::homePath().toStdString(); !TopDir.empty() && !IsFolder(TopDir) && IsFolder(home))
+    TopDir = home;
   if (!IsFolder(TopDir)) return;
   TreeView1->setUpdatesEnabled(false);
   TreeView1->clear();
@@ -489,6 +495,19 @@ void TtabFilesFrame::FileSearch(const std::string& dir) {
   SortFileInfos(ExplData, ExpFileSortMode, false);
   explModel_->EndChange();
   btnAddChecked->setEnabled(!ExplData.empty() && !naming_ && PlayList >= 0);
+  WatchListedSongs();
+}
+
+void TtabFilesFrame::WatchListedSongs() {
+  // A folder's watch sees songs come and go, not a song rewritten in place: the listed ones are
+  // watched themselves, so that their dates follow.
+  if (const QStringList old = JamShellChangeNotifier1->files(); !old.isEmpty()) JamShellChangeNotifier1->removePaths(old);
+  QStringList songs;
+  for (const TFileInfo& f : ExplData) {
+    if (songs.size() >= kWatchedSongsMax) break;
+    songs << QString::fromStdString(f.FullPath());
+  }
+  if (!songs.isEmpty()) JamShellChangeNotifier1->addPaths(songs);
 }
 
 void TtabFilesFrame::SortExplorerFiles() {

@@ -203,7 +203,8 @@ class TtabFilesFrame : public QFrame {
   void PlayFilesExecute();
   void PlayListFilesExecute();
   void cbPlayCheckedOnlyChange();
-  // The enabled states that follow the lists and the transport (the actions' update step).
+  // The enabled states that follow the lists and the transport (the actions' update step); the
+  // main window calls it whenever playback starts or stops.
   void UpdateActions();
 
  signals:
@@ -221,6 +222,7 @@ class TtabFilesFrame : public QFrame {
   void RetranslateUi();
   QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& path, int height);
   void WatchFolder(const std::string& path);
+  void WatchListedSongs();
   void SetGlows(bool explorer, bool playlist);
   void StoreRowAndDeselect(TListGrid* grid);
   void RestoreTaggedRow(TListGrid* grid, int count);
@@ -232,6 +234,8 @@ class TtabFilesFrame : public QFrame {
   int FirstEntryOf(const std::string& path) const;
   int LastEntryOf(const std::string& path) const;
   bool SameAsLoaded(const std::string& path) const;
+  // "Remove File" and "Remove All" may edit the list.
+  bool EntriesRemovable() const;
   // Whether the active list has a next (previous) song.
   bool CanStep(bool next);
   // Opens the list's song; false when another song ended up loaded.

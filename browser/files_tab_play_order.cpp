@@ -89,7 +89,7 @@ void TtabFilesFrame::StopAll() {
 }
 
 bool TtabFilesFrame::PlayFromList() {
-  const bool go = (FileSource == fsPlayList && (PlayListFiles->isChecked() || host_.SavePlaylistAudio())) ||
+  const bool go = ((FileSource == fsPlayList || FileSource == fsPlayList1) && (PlayListFiles->isChecked() || host_.SavePlaylistAudio())) ||
                   ((FileSource == fsExplorerList || FileSource == fsExplorerList1) && PlayFiles->isChecked());
   if (!go) ReleaseToggles();
   return go;
@@ -98,8 +98,8 @@ bool TtabFilesFrame::PlayFromList() {
 bool TtabFilesFrame::PlayNextSong() {
   if (FileSource == fsNone) return false;
   bool advance = true;
-  if (FileSource == fsExplorerList1) {
-    FileSource = fsExplorerList;
+  if (FileSource == fsExplorerList1 || FileSource == fsPlayList1) {
+    FileSource = FileSource == fsPlayList1 ? fsPlayList : fsExplorerList;
     advance = false;
   }
   if (host_.LoadedSong().empty()) return false;
@@ -112,6 +112,8 @@ bool TtabFilesFrame::PlayNextSong() {
       EndListPlay();
       return false;
     }
+    // Without advancing, the entry double-clicked (the selected one) plays.
+    if (const int sel = sgMidiFiles->SelectedRow(); !advance && sel >= 0 && sel < static_cast<int>(entries_.size())) i = sel;
     // A song that does not open is passed over, once round the list at most.
     for (int tries = 0;; ++tries) {
       const int count = static_cast<int>(entries_.size());
@@ -119,14 +121,15 @@ bool TtabFilesFrame::PlayNextSong() {
         EndListPlay();
         return false;
       }
-      if (i >= count - 1) {
+      if (advance && i >= count - 1) {
         if (!repeat) {
           EndListPlay();
           return false;
         }
         i = -1;
       }
-      ++i;
+      if (advance) ++i;
+      advance = true;
       SelectEntry(i);
       host_.SetPrevSongEnabled(repeat || i > 0);
       if (host_.SongPlaying()) host_.StopPlayback();
@@ -354,12 +357,19 @@ void TtabFilesFrame::sgMidiFilesCellDblClick(int row) {
   if (row < 0 || row >= static_cast<int>(entries_.size())) return;
   FileSource = fsPlayList;
   host_.ReleaseSavePlaylistAudio();
+  // During "Play list" the end of the stopped song plays the next one: that is this entry, as for
+  // a double-click in the explorer.
+  const bool listGoesOn = PlayListFiles->isChecked() && host_.SongPlaying();
   host_.StopPlayback();
   const std::string path = entries_[static_cast<size_t>(row)].Path;
   if (!LoadSong(path)) return;
+  SelectEntry(row);
   SetDuration(path, host_.LengthText());
   SetArrowsFor(row);
-  if (host_.AutoPlay()) StartNormalPlayback();
+  if (listGoesOn)
+    FileSource = fsPlayList1;
+  else if (host_.AutoPlay())
+    StartNormalPlayback();
   host_.ShowTrackNumber(row + 1);
   SetGlows(false, true);
 }
@@ -378,12 +388,16 @@ void TtabFilesFrame::cbPlayCheckedOnlyChange() {
   host_.SetPrevSongEnabled(PrevExplorerIndex(row, ExplorerChecks(), cbPlayCheckedOnly->isChecked(), host_.RepeatAll()) != row);
 }
 
+bool TtabFilesFrame::EntriesRemovable() const {
+  // Not while a song or a list plays (EnableItems), nor while a new list is being named.
+  return itemsEnabled_ && !naming_ && !host_.SongPlaying() && !entries_.empty();
+}
+
 void TtabFilesFrame::UpdateActions() {
-  const bool playing = host_.SongPlaying();
   PlayFiles->setEnabled(!ExplData.empty());
   PlayListFiles->setEnabled(!entries_.empty());
-  RemoveFile->setEnabled(!playing && !entries_.empty() && sgMidiFiles->SelectedRow() >= 0);
-  RemoveAll->setEnabled(!playing && !entries_.empty());
+  RemoveFile->setEnabled(EntriesRemovable() && sgMidiFiles->SelectedRow() >= 0);
+  RemoveAll->setEnabled(EntriesRemovable());
 }
 
 }  // namespace sv

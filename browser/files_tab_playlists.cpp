@@ -97,6 +97,7 @@ void TtabFilesFrame::BuildPlaylist() {
   connect(sgMidiFiles, &TListGrid::cellClicked, this, [this](int row) {
     if (row >= 0) sgMidiFilesCellClick(row);
   });
+  connect(sgMidiFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TtabFilesFrame::UpdateActions);
   connect(sgMidiFiles, &TListGrid::cellDoubleClicked, this, &TtabFilesFrame::sgMidiFilesCellDblClick);
   connect(sgMidiFiles, &TListGrid::headerClicked, this, &TtabFilesFrame::sgMidiFilesHeaderClick);
   GlowPlaylist = new QFrame(gbPlaylist);
@@ -183,7 +184,11 @@ void TtabFilesFrame::SelectPlaylistFromOut(int index) {
   }
   ConfirmSavePlaylist();
   PlayList = index;
-  ReadPlaylist();
+  // Choosing a list ends the naming of a new one.
+  if (naming_)
+    btnCancelNewClick();
+  else
+    ReadPlaylist();
 }
 
 void TtabFilesFrame::cePlayListsChange() {
@@ -205,6 +210,7 @@ void TtabFilesFrame::ChangeEntries(const std::function<void()>& change) {
   change();
   plModel_->EndChange();
   UpdateHits();
+  UpdateActions();
 }
 
 TPlaylistEntry TtabFilesFrame::NewEntry(const std::string& path) {
@@ -316,6 +322,12 @@ void TtabFilesFrame::ReadPlaylist() {
 }
 
 void TtabFilesFrame::btnSaveListClick() {
+  // The list shown while a new one is being named is that new list: it is stored under its own
+  // name once it has one, never under the name of the list opened before.
+  if (naming_) {
+    edNewPList->setFocus();
+    return;
+  }
   const std::string file = PlaylistPath(PlayList);
   if (PlayLists.empty() || PlayList < 0 || PlayList >= static_cast<int>(PlayLists.size())) return;
   std::vector<TPlaylistLine> lines;
@@ -340,9 +352,12 @@ void TtabFilesFrame::btnSaveListClick() {
 }
 
 bool TtabFilesFrame::ConfirmSavePlaylist() {
+  if (!PlayListChanged) return true;
   //% "Playlist has changed. Save now?"
-  if (PlayListChanged && ShowYesNo(qtTrId("TtabFilesFrame.strPlaylistChanged").toStdString()) == DialogResult::Yes)
+  if (ShowYesNo(qtTrId("TtabFilesFrame.strPlaylistChanged").toStdString()) == DialogResult::Yes)
     btnSaveListClick();
+  else
+    PlayListChanged = false;  // the edits are given up: a later save must not bring them back
   return true;
 }
 
@@ -412,6 +427,8 @@ void TtabFilesFrame::SetNaming(bool on) {
 
 void TtabFilesFrame::btnNewPlaylistClick() {
   ConfirmSavePlaylist();
+  // A save that failed keeps the edited list on show: the user was told and may try again.
+  if (PlayListChanged) return;
   durations_->DropQueued();
   for (QWidget* w : std::initializer_list<QWidget*>{btnSaveList, btnAddFile, btnAddChecked, btnUp, btnDown}) w->setEnabled(false);
   ChangeEntries([this] { entries_.clear(); });
@@ -601,7 +618,8 @@ void TtabFilesFrame::btnAddCheckedlToPlaylistClick() {
 
 void TtabFilesFrame::btnRemFileClick() {
   int r = sgMidiFiles->SelectedRow();
-  if (r < 0 || r >= static_cast<int>(entries_.size())) return;
+  // Never from the list being played.
+  if (!itemsEnabled_ || naming_ || r < 0 || r >= static_cast<int>(entries_.size())) return;
   ChangeEntries([&] { entries_.erase(entries_.begin() + r); });
   r = std::min(r, static_cast<int>(entries_.size()) - 1);
   if (!host_.SongPlaying()) {
@@ -615,7 +633,7 @@ void TtabFilesFrame::btnRemFileClick() {
 }
 
 void TtabFilesFrame::RemoveAllExecute() {
-  if (host_.SongPlaying() || entries_.empty()) return;
+  if (!EntriesRemovable()) return;
   //% "Are you sure you want to remove all?"
   if (ShowYesNo(qtTrId("TtabFilesFrame.strRemoveAll").toStdString()) != DialogResult::Yes) return;
   ChangeEntries([this] { entries_.clear(); });

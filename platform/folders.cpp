@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/debug_out.h"
 #include "common/read_file.h"
 
 namespace sv {
@@ -65,11 +66,33 @@ std::string DocumentsFolder() {
   return Home();
 }
 
+std::string UserDataFolder() { return XdgHome("DATA") + "/Sonavell64"; }
+
 std::string DefaultDataPath() {
-  const std::string data = XdgHome("DATA") + "/Sonavell64";
+  const std::string data = UserDataFolder();
   std::error_code ec;
   if (fs::is_directory(data, ec)) return WithSeparator(data);
   return WithSeparator(ProgramFolder());
+}
+
+bool InstallDataFolder(const std::string& dataFolder, const std::string& programFolder,
+                       const std::vector<std::string>& shipped) {
+  std::error_code ec;
+  fs::create_directories(dataFolder, ec);
+  if (!fs::is_directory(dataFolder, ec)) {
+    DebugOutFmt("The data folder %s cannot be made: %s", dataFolder.c_str(), ec.message().c_str());
+    return false;
+  }
+  for (const std::string& name : shipped) {
+    const fs::path source = fs::path(programFolder) / name;
+    const fs::path target = fs::path(dataFolder) / name;
+    if (!fs::exists(source, ec) || fs::exists(target, ec)) continue;
+    // Only a dangling link is in the way: the program folder it pointed into has moved.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) fs::remove(target, ec);
+    fs::create_symlink(fs::absolute(source, ec), target, ec);
+    if (ec) DebugOutFmt("%s is not linked into the data folder: %s", name.c_str(), ec.message().c_str());
+  }
+  return true;
 }
 
 std::string DefaultAppPath() { return WithSeparator(XdgHome("CACHE") + "/Phonaris"); }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's folders on Linux. Every path ends without a separator unless noted.
 #include <string>
+#include <vector>
 
 namespace sv {
 
@@ -8,9 +9,17 @@ std::string ProgramFolder();   // folder of the running executable
 std::string ConfigFolder();    // $XDG_CONFIG_HOME/Sonavell (settings file "Sonavell.ini")
 std::string DocumentsFolder(); // XDG_DOCUMENTS_DIR from user-dirs.dirs, else $HOME
 
-// DataPath: $XDG_DATA_HOME/Sonavell64/ when that folder exists, else the program folder; with a
-// trailing separator, as callers append file names to it.
+// The user's data folder, $XDG_DATA_HOME/Sonavell64 (it may not exist).
+std::string UserDataFolder();
+// DataPath: UserDataFolder() with a trailing separator when that folder exists, else the program
+// folder with one; callers append file names to it.
 std::string DefaultDataPath();
+// Sets up the data folder as an installer does: the folder is created when missing, and each
+// shipped file of programFolder that it lacks is linked into it (a link whose target is gone is
+// made again). Files the folder has already are kept. False, with the reason in the debug output,
+// when the folder cannot be made.
+bool InstallDataFolder(const std::string& dataFolder, const std::string& programFolder,
+                       const std::vector<std::string>& shipped);
 // AppPath (the decoded-sample cache): $XDG_CACHE_HOME/Phonaris/ unless the settings name another;
 // with a trailing separator.
 std::string DefaultAppPath();

@@ -49,3 +49,15 @@ command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSONAVELL_SANITIZE="$sanitize" "${launcher[@]}"
 cmake --build "$build_dir"
+
+# The user's data folder, as an installer makes it (the program does the same at its first start):
+# the shipped data of the program folder linked in where missing; run-time libraries stay there.
+bin=$(cd "$build_dir/bin" && pwd)
+data_home=${XDG_DATA_HOME:-}
+[[ $data_home == /* ]] || data_home="$HOME/.local/share"
+mkdir -p "$data_home/Sonavell64"
+for f in "Velorin2.sf2" "SVLFreeSFVX GM.sfvx" "33H_R&P.mid"; do
+  if [ -e "$bin/$f" ] && [ ! -e "$data_home/Sonavell64/$f" ]; then
+    ln -sfn "$bin/$f" "$data_home/Sonavell64/$f" || echo "setup: $f is not linked into the data folder" >&2
+  fi
+done

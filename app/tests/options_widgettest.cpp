@@ -243,10 +243,17 @@ class OptionsTest : public QObject {
     QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsVXFile);
     const std::string old = AppPath;
     // The same folder, without its separator: nothing happens.
-    t.fake.FolderAnswers = {QString::fromStdString(old.substr(0, old.size() - 1))};
+    t.fake.OpenAnswers = {QString::fromStdString(old.substr(0, old.size() - 1))};
     t.o().btnSelectFolderClick();
     QVERIFY(t.boxes.texts.empty());
     QCOMPARE(AppPath, old);
+    // The shared folder picker, starting in the cache folder.
+    QCOMPARE(t.fake.OpenRequests.size(), size_t{1});
+    const TOpenDialogRequest& asked = t.fake.OpenRequests[0];
+    QCOMPARE(asked.Kind, TDialogKind::Folder);
+    QCOMPARE(asked.Title, QString("Select Directory"));
+    QCOMPARE(asked.AcceptLabel, QString("Select"));
+    QCOMPARE(asked.Folder, QString::fromStdString(old));
 
     // Another folder, with no cache files but the one the first show built for the packed default:
     // it moves along, and the folder is stored.
@@ -254,7 +261,7 @@ class OptionsTest : public QObject {
     fs::create_directories(first);
     const std::string built = fs::path(DefaultSF2Riff.load()->CacheFile).filename().string();
     QVERIFY(fs::exists(old + built));
-    t.fake.FolderAnswers = {QString::fromStdString(first.string())};
+    t.fake.OpenAnswers = {QString::fromStdString(first.string())};
     t.o().btnSelectFolderClick();
     QCOMPARE(t.boxes.texts, (std::vector<std::string>{"All SFVX files will now be moved to the new folder", "Done"}));
     QVERIFY(fs::exists(first / built) && !fs::exists(old + built));
@@ -269,7 +276,7 @@ class OptionsTest : public QObject {
     fs::create_directories(second);
     WriteWholeFile(second / "b.xv", "new");
     t.boxes.texts.clear();
-    t.fake.FolderAnswers = {QString::fromStdString(second.string())};
+    t.fake.OpenAnswers = {QString::fromStdString(second.string())};
     t.o().btnSelectFolderClick();
     QCOMPARE(t.boxes.texts,
              (std::vector<std::string>{"All SFVX files will now be moved to the new folder", "Done"}));
@@ -280,7 +287,7 @@ class OptionsTest : public QObject {
     WriteWholeFile(second / "c.xv", "C");
     t.fake.MoveFile = [](const std::string&, const std::string&) { return false; };
     t.boxes.texts.clear();
-    t.fake.FolderAnswers = {QString::fromStdString(first.string())};
+    t.fake.OpenAnswers = {QString::fromStdString(first.string())};
     t.o().btnSelectFolderClick();
     QCOMPARE(t.boxes.texts, (std::vector<std::string>{"All SFVX files will now be moved to the new folder",
                                                       "Could not move all files", "Done"}));

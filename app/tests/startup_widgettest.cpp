@@ -1,5 +1,6 @@
 // Start-up of the main window: folders, the SoundFont list, the default SoundFont, the stored
 // settings and the encoder libraries.
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "app/program_state.h"
 #include "app/settings_store.h"
 #include "app/tests/widget_test_support.h"
+#include "browser/files_tab_frame.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "platform/folders.h"
@@ -72,6 +74,38 @@ class StartupTest : public QObject {
       QVERIFY(!w.Terminated());
       QVERIFY(StdGMRiff.load() != nullptr && StdGMRiff.load()->IsLoaded());
     }
+  }
+
+  void firstStartMakesTheDataFolderThatPlaylistsGoTo() {
+    TTestHome home(false);
+    // The program folder as installed: its shipped data, and no right to write there.
+    const std::filesystem::path program = home / "program";
+    std::filesystem::create_directories(program);
+    WriteFixtureSoundFont(program / "Velorin2.sf2");
+    WriteFixtureSong(program / "33H_R&P.mid");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    QVERIFY(SetUpDataFolder(program.string()));
+    {
+      TFakeEnv fake;
+      TfSVMainWin2 w(fake.Make());
+      w.FormCreate();
+      w.CreateForms();
+      w.show();
+      QCOMPARE(DataPath, home.DataFolder().string() + "/");
+      QCOMPARE(DefaultSf2File, (home.DataFolder() / "Velorin2.sf2").string());
+      QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsLoaded());
+      QCOMPARE(Midifile, (home.DataFolder() / "33H_R&P.mid").string());
+      TtabFilesFrame* tab = w.tabFilesFrame1;
+      tab->btnNewPlaylistClick();
+      tab->edNewPList->setText("mine");
+      tab->btnAcceptNewClick();
+      QVERIFY(tab->AddToPlaylist({Midifile}));
+      tab->btnSaveListClick();
+      QVERIFY(!tab->PlayListChanged);
+      QVERIFY(ReadWholeFile(home.DataFolder() / "mine.plst").find(Midifile) != std::string::npos);
+      w.close();
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   }
 
   void associationNamesTheDataFoldersProgram() {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -40,13 +41,15 @@ void WriteSong(const fs::path& path, int beats) {
   WriteWholeFile(path, b.Bytes());
 }
 
-// A main window started in a private home whose settings name the song folder and a playlist.
+// A main window started in a private home whose settings name the song folder and the first of
+// two playlists.
 struct TWindow {
   explicit TWindow(bool autoPlay = false) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     fs::create_directories(songs);
     for (const char* n : {"s1.mid", "s2.mid", "s3.mid"}) WriteSong(songs / n, 2);
     WriteWholeFile(home.DataFolder() / "list.plst", Path("s1.mid") + "\r\n" + Path("s2.mid") + "\r\n");
+    WriteWholeFile(home.DataFolder() / "other.plst", Path("s3.mid") + "\r\n");
     TIniFile ini;
     ini.WriteString("Files", "Midifile", "");
     ini.WriteString("Files", "Top folder", songs.string());
@@ -97,7 +100,7 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(tab->TopDir, t.songs.string());
     QCOMPARE(tab->SelDir, t.songs.string());
     QCOMPARE(tab->ExplData.size(), size_t{3});
-    QCOMPARE(tab->PlayLists, std::vector<std::string>{"list.plst"});
+    QCOMPARE(tab->PlayLists, (std::vector<std::string>{"list.plst", "other.plst"}));
     QCOMPARE(tab->sgMidiFiles->SelectedRow(), 1);
     QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));
     QVERIFY(t.w.Options->cbAutoPlay->isChecked());
@@ -133,6 +136,90 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(ini.ReadInteger("Options", "Explorer File Sort Mode", -1), int(sNew));
     QCOMPARE(ini.ReadInteger("Options", "Playlist File Sort Mode", -1), int(sShortest));
     QVERIFY(ini.ReadBool("Options", "Playlist Auto Play", false));
+  }
+
+  void editsGivenUpForANewListAreNeverSaved() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    const std::string stored = ReadWholeFile(t.home.DataFolder() / "list.plst");
+    const std::string other = ReadWholeFile(t.home.DataFolder() / "other.plst");
+    TRecordingDialogs dialogs;
+    dialogs.Answers = {DialogResult::No};  // any later question is answered Yes
+    t.tab->AddToPlaylist({t.Path("s3.mid")});
+    QTest::mouseClick(t.tab->btnNewPlaylist, Qt::LeftButton);
+    QCOMPARE(dialogs.Questions, std::vector<std::string>{"Playlist has changed. Save now?"});
+    // Saving the new list waits for its name.
+    t.tab->btnSaveListClick();
+    QVERIFY(t.tab->NamingPlaylist());
+    QVERIFY(t.tab->edNewPList->isVisible());
+    QCOMPARE(ReadWholeFile(t.home.DataFolder() / "list.plst"), stored);
+
+    // Choosing a list in the audio tab ends the naming and opens that list as stored.
+    t.w.cePlayListsOutChange(1);
+    QVERIFY(!t.tab->NamingPlaylist());
+    QCOMPARE(t.tab->PlayList, 1);
+    QCOMPARE(t.tab->Entries().size(), size_t{1});
+    t.w.cePlayListsOutChange(0);
+    QCOMPARE(t.tab->Entries().size(), size_t{2});
+
+    // And again, closing from the naming.
+    t.tab->AddToPlaylist({t.Path("s3.mid")});
+    dialogs.Answers = {DialogResult::No};
+    t.tab->btnNewPlaylistClick();
+    t.w.close();
+    QCOMPARE(dialogs.Questions.size(), size_t{2});
+    QCOMPARE(ReadWholeFile(t.home.DataFolder() / "list.plst"), stored);
+    QCOMPARE(ReadWholeFile(t.home.DataFolder() / "other.plst"), other);
+  }
+
+  void removingWaitsWhileASongOrAListPlays() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    TtabFilesFrame* tab = t.tab;
+    const auto removable = [&](bool on) { return tab->btnRemFile->isEnabled() == on && tab->btnRemoveAll->isEnabled() == on; };
+    const auto clickEntry = [&](int row) {
+      const QRect cell = tab->sgMidiFiles->visualRect(tab->PlaylistModel()->index(row, kColPlName));
+      QTest::mouseClick(tab->sgMidiFiles->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
+    QVERIFY(t.w.ReadMidiFile(t.Path("s3.mid")));
+    clickEntry(0);
+    QVERIFY(removable(true));
+    t.w.btnPlayClick();
+    QVERIFY(Playing);
+    QVERIFY(removable(false));
+    tab->RemoveAll->trigger();
+    QCOMPARE(tab->Entries().size(), size_t{2});
+    t.w.btnStopClick();
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    clickEntry(0);
+    QVERIFY(removable(true));
+
+    QTest::mouseClick(tab->btnPlayList, Qt::LeftButton);
+    QVERIFY(Playing);
+    QVERIFY(removable(false));
+    clickEntry(1);
+    QVERIFY(removable(false));
+    QVERIFY(WaitFor([&] { return t.Stopped() && !t.w.MainTimer1->isActive(); }, 60000));
+    clickEntry(1);
+    QVERIFY(removable(true));
+    // Naming a new list leaves nothing to remove.
+    tab->btnNewPlaylistClick();
+    QVERIFY(removable(false));
+  }
+
+  void aDoubleClickInThePlaylistDuringPlayListPlaysThatEntry() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    std::vector<std::string> played;
+    QCOMPARE(t.tab->sgMidiFiles->SelectedRow(), 1);
+    QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s2.mid" && !PlaybackFinished; }));
+    played.push_back("s2.mid");
+    const QRect cell = t.tab->sgMidiFiles->visualRect(t.tab->PlaylistModel()->index(0, kColPlName));
+    QTest::mouseDClick(t.tab->sgMidiFiles->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCOMPARE(t.Loaded(), std::string("s1.mid"));
+    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
+    QCOMPARE(played, (std::vector<std::string>{"s2.mid", "s1.mid", "s2.mid"}));
   }
 
   void aStopRightAfterThePlayReturns() {

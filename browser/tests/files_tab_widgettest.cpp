@@ -220,6 +220,48 @@ class FilesTabTest : public QObject {
     QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), deep.string());
   }
 
+  void aSongRewrittenInPlaceShowsItsNewDate() {
+    TTabFixture f;
+    const fs::path top = MakeFixtureFolder(f.home);
+    SetFileTime(top / "a.mid", 30);
+    f.tab.TopDir = top.string();
+    f.tab.Init("", "");
+    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    const DateTime old = f.tab.ExplData[0].Modified;
+    // Written in place, as an editor saves: the folder itself does not change.
+    WriteWholeFile(top / "a.mid", "edited");
+    QVERIFY(WaitFor([&] { return f.tab.Rebuilds() >= 1 && f.tab.ExplData[0].Modified > old + std::chrono::hours(24 * 29); }));
+    QCOMPARE(f.tab.ExplData[0].FileName, std::string("a.mid"));
+  }
+
+  void aTopFolderThatIsGoneGivesWayToTheHome() {
+    {
+      TTabFixture f;
+      f.tab.TopDir = (f.home / "gone").string();
+      f.tab.Init("", "");
+      f.tab.show();
+      QCOMPARE(f.tab.TopDir, f.home.Home().string());
+      QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), f.home.Home().string());
+      QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+      const std::string last = f.home.Home().filename().string();
+      const auto shown = std::find_if(f.tab.PathButtons.begin(), f.tab.PathButtons.end(),
+                                      [&](QPushButton* b) { return b->isVisible() && b->text() == QString::fromStdString(last); });
+      QVERIFY(shown != f.tab.PathButtons.end());
+      for (QPushButton* b : f.tab.PathButtons) QVERIFY(b->isHidden() || !b->text().isEmpty());
+    }
+    // Removed while the tab shows it.
+    TTabFixture f;
+    const fs::path top = MakeFixtureFolder(f.home);
+    f.tab.TopDir = top.string();
+    f.tab.Init("", "");
+    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    fs::remove_all(top);
+    QVERIFY(WaitFor([&] { return f.tab.Rebuilds() >= 1 && !f.tab.Timer1->isActive(); }));
+    QCOMPARE(f.tab.TopDir, f.home.Home().string());
+    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), f.home.Home().string());
+    QVERIFY(TreeItemOf(f.tab.TreeView1, (f.home / "data").string()) != nullptr);
+  }
+
   void aTreeClickKeepsAPendingRebuild() {
     TTabFixture f;
     const fs::path top = MakeFixtureFolder(f.home);

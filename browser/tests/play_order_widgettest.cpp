@@ -211,13 +211,28 @@ class PlayOrderTest : public QObject {
     QCOMPARE(l.f.host.TrackNumber, 4);
     QCOMPARE(tab.FileSource, fsExplorerList);
 
+    // The playlist the same way: the last entry double-clicked is the next song, not the end.
+    l.Playing(l.Entry(0), fsPlayList, false);
+    tab.sgMidiFilesCellDblClick(2);
+    QCOMPARE(l.f.host.Loaded, l.Entry(2));
+    QCOMPARE(tab.FileSource, fsPlayList1);
+    QCOMPARE(l.f.host.Plays, 1);
+    QVERIFY(tab.PlayFromList());
+    QVERIFY(tab.PlayNextSong());
+    QCOMPARE(l.f.host.Loaded, l.Entry(2));
+    QCOMPARE(l.f.host.Plays, 2);
+    QCOMPARE(l.f.host.TrackNumber, 3);
+    QCOMPARE(tab.FileSource, fsPlayList);
+    QVERIFY(!tab.PlayNextSong());
+
     // Without list play a double-click plays at once when auto-play is on.
     l.f.host.Playing = false;
     tab.PlayFiles->setChecked(false);
+    tab.PlayListFiles->setChecked(false);
     tab.sgMidiFilesCellDblClick(1);
     QCOMPARE(l.f.host.Loaded, l.Entry(1));
     QCOMPARE(tab.FileSource, fsPlayList);
-    QCOMPARE(l.f.host.Plays, 2);
+    QCOMPARE(l.f.host.Plays, 3);
     QVERIFY(tab.PlaylistGlows());
   }
 

@@ -471,6 +471,16 @@ class PlaylistTest : public QObject {
     QVERIFY(!f.tab.PlayListChanged);
     QVERIFY(f.tab.ConfirmSavePlaylist());
     QCOMPARE(f.dialogs.Questions.size(), size_t{1});
+
+    // A save that fails on the way to a new list keeps the edited list on show.
+    f.tab.AddToPlaylist({songs("a.mid")});
+    InjectRenameFailureForTesting(true);
+    f.tab.btnNewPlaylistClick();
+    InjectRenameFailureForTesting(false);
+    QCOMPARE(f.dialogs.Questions.size(), size_t{2});
+    QVERIFY(!f.tab.NamingPlaylist());
+    QVERIFY(f.tab.PlayListChanged);
+    QCOMPARE(f.EntryNames(), (std::vector<std::string>{"b.mid", "a.mid"}));
   }
 };
 

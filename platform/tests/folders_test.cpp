@@ -32,6 +32,33 @@ TEST(Folders, DataPathIsTheXdgFolderWhenItExistsElseTheProgramFolder) {
   EXPECT_EQ(DefaultDataPath(), (dir / "Sonavell64").string() + "/");
 }
 
+TEST(Folders, InstallDataFolderLinksTheShippedFilesItLacks) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const fs::path program = dir / "bin", data = dir / "share" / "Sonavell64";
+  fs::create_directories(program);
+  for (const char* name : {"a.sf2", "b.mid"}) test::WriteWholeFile(program / name, name);
+  const std::vector<std::string> shipped = {"a.sf2", "b.mid", "absent.sfvx"};
+
+  ASSERT_TRUE(InstallDataFolder(data.string(), program.string(), shipped));
+  EXPECT_EQ(fs::read_symlink(data / "a.sf2"), program / "a.sf2");
+  EXPECT_EQ(test::ReadWholeFile(data / "b.mid"), "b.mid");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data / "absent.sfvx")));
+
+  // The user's own file stays; a link into a program folder that is gone is made again.
+  fs::remove(data / "b.mid");
+  test::WriteWholeFile(data / "b.mid", "mine");
+  fs::remove(data / "a.sf2");
+  fs::create_symlink(dir / "old" / "a.sf2", data / "a.sf2");
+  ASSERT_TRUE(InstallDataFolder(data.string(), program.string(), shipped));
+  EXPECT_EQ(test::ReadWholeFile(data / "b.mid"), "mine");
+  EXPECT_EQ(fs::read_symlink(data / "a.sf2"), program / "a.sf2");
+
+  // A file where the folder belongs.
+  test::WriteWholeFile(dir / "file", "x");
+  EXPECT_FALSE(InstallDataFolder((dir / "file" / "Sonavell64").string(), program.string(), shipped));
+}
+
 TEST(Folders, CacheAndConfigFollowXdgAndIgnoreRelativeValues) {
   ScopedEnv home("HOME", "/home/u");
   ScopedEnv cache("XDG_CACHE_HOME", "/c");
