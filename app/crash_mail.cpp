@@ -13,7 +13,16 @@ namespace {
 
 constexpr long kConnectTimeoutSec = 10;
 constexpr long kSendTimeoutSec = 60;
-constexpr const char* kBoundary = "=_sonavell_report_=";
+constexpr const char* kBoundaryBase = "=_sonavell_report_";
+
+// A boundary that no line of the parts holds: the body carries song paths, which may hold any
+// text. Base64 has no "_", so only the body and the attachment's name need looking at.
+std::string BoundaryFor(const std::string& body, const std::string& name) {
+  for (unsigned n = 0;; ++n) {
+    const std::string boundary = kBoundaryBase + std::to_string(n) + "=";
+    if (body.find(boundary) == std::string::npos && name.find(boundary) == std::string::npos) return boundary;
+  }
+}
 
 std::string HeaderValue(std::string value) {
   std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
@@ -152,23 +161,24 @@ TOutgoingMail BuildReportMail(const TMailSettings& account, const TReportMailCon
   mail.From = HeaderValue(account.SenderAddress);
   mail.To = {HeaderValue(account.Recipient)};
   const std::string name = HeaderValue(content.AttachmentName);
+  const std::string boundary = BoundaryFor(content.Body, name);
   std::string t;
   t += "From: " + Mailbox(account.SenderName, account.SenderAddress) + "\r\n";
   t += "To: " + Mailbox("support", account.Recipient) + "\r\n";
   t += "Subject: " + HeaderValue(content.Subject) + "\r\n";
   t += "Date: " + MailDate(content.Date) + "\r\n";
   t += "MIME-Version: 1.0\r\n";
-  t += std::string("Content-Type: multipart/mixed; boundary=\"") + kBoundary + "\"\r\n\r\n";
-  t += std::string("--") + kBoundary + "\r\n";
+  t += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  t += "--" + boundary + "\r\n";
   t += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
   t += content.Body + "\r\n";
-  t += std::string("--") + kBoundary + "\r\n";
+  t += "--" + boundary + "\r\n";
   t += "Content-Type: application/zip; name=\"" + name + "\"\r\n";
   t += "Content-Transfer-Encoding: base64\r\n";
   t += "Content-Disposition: attachment; filename=\"" + name + "\"\r\n\r\n";
   const std::string encoded = Base64(content.Attachment);
   for (size_t i = 0; i < encoded.size(); i += 76) t += encoded.substr(i, 76) + "\r\n";
-  t += std::string("--") + kBoundary + "--\r\n";
+  t += "--" + boundary + "--\r\n";
   mail.Text = std::move(t);
   return mail;
 }

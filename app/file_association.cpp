@@ -2,7 +2,9 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 
 #include "common/atomic_file.h"
@@ -19,6 +21,16 @@ bool WriteNewFile(const std::string& path, const std::string& text) {
   return false;
 }
 
+// A desktop entry is UTF-8 text whose string values hold no control characters: a path that
+// breaks either rule cannot be written into its Exec line.
+bool FitsDesktopEntry(const std::string& path) {
+  if (std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    return false;
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString decoded = utf8(QByteArrayView(path.data(), static_cast<qsizetype>(path.size())));
+  return !utf8.hasError();
+}
+
 }  // namespace
 
 std::string ArrangementMimeFile(const std::string& dataHome) { return dataHome + "/mime/packages/sonavell-svl.xml"; }
@@ -26,6 +38,7 @@ std::string ArrangementMimeFile(const std::string& dataHome) { return dataHome +
 std::string ArrangementDesktopFile(const std::string& dataHome) { return dataHome + "/applications/sonavell64.desktop"; }
 
 std::string DesktopExecLine(const std::string& programPath) {
+  if (!FitsDesktopEntry(programPath)) return {};
   // Inside the quotes ", `, $ and \ take a backslash; the string value then doubles every
   // backslash, and a literal % is written %%.
   std::string quoted = "\"";
@@ -53,6 +66,11 @@ bool RegisterArrangementFileType(const std::string& dataHome, const std::string&
   const std::string mime = ArrangementMimeFile(dataHome);
   std::error_code ec;
   if (std::filesystem::exists(mime, ec)) return false;
+  const std::string exec = DesktopExecLine(programPath);
+  if (exec.empty()) {
+    DebugOut("No desktop entry for arrangements: the program's path holds a control character or is not UTF-8");
+    return false;
+  }
   const std::string mimeText = std::string(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -65,7 +83,7 @@ bool RegisterArrangementFileType(const std::string& dataHome, const std::string&
                                   "Type=Application\n"
                                   "Name=Sonavell64\n"
                                   "Comment=Sonavell Arrangement\n"
-                                  "Exec=" + DesktopExecLine(programPath) + "\n"
+                                  "Exec=" + exec + "\n"
                                   "MimeType=" + kArrangementMimeType + ";\n"
                                   "Terminal=false\n"
                                   "NoDisplay=true\n"

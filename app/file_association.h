@@ -15,7 +15,8 @@ std::string ArrangementMimeFile(const std::string& dataHome);
 std::string ArrangementDesktopFile(const std::string& dataHome);
 
 // The Exec value that opens a file with the program: the path quoted by the desktop-entry rules,
-// then the file code.
+// then the file code. Empty for a path that no desktop entry can hold (a control character such
+// as a line break, or bytes that are not UTF-8).
 std::string DesktopExecLine(const std::string& programPath);
 
 // Runs a tool found on PATH with its arguments; failures are ignored by the caller.
@@ -23,7 +24,8 @@ using TToolRunner = std::function<void(const std::string& tool, const std::vecto
 void RunToolIfPresent(const std::string& tool, const std::vector<std::string>& args);
 
 // Writes the two files when the MIME file is missing, then refreshes the MIME and desktop
-// databases with runTool. True when the files were written.
+// databases with runTool. True when the files were written; nothing is written for a program
+// path that DesktopExecLine cannot quote.
 bool RegisterArrangementFileType(const std::string& dataHome, const std::string& programPath,
                                  const TToolRunner& runTool = RunToolIfPresent);
 

@@ -1,6 +1,8 @@
 // The program's main block: the application, the message box, the single-instance test, the
 // windows in their order, the message loop.
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app/about_form.h"
 #include "app/application.h"
@@ -37,7 +39,9 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   {
-    TfSVMainWin2 window(DefaultMainWindowEnv(QApplication::arguments().mid(1)));
+    TMainWindowEnv env = DefaultMainWindowEnv(QApplication::arguments().mid(1));
+    env.ArgumentBytes.assign(argv + std::min(argc, 1), argv + argc);
+    TfSVMainWin2 window(std::move(env));
     window.FormCreate();
     if (!window.Terminated()) {
       window.CreateForms();

@@ -14,6 +14,9 @@ namespace {
 using S = TMainSettings;
 constexpr auto kCreation = TSettingRead::AtCreation;
 constexpr auto kShow = TSettingRead::AtFirstShow;
+constexpr double kNoLeast = -std::numeric_limits<double>::max();  // negative: the system language
+constexpr double kLastDate = 2958465;  // 31 December 9999
+constexpr double kMostPixels = 32767;   // wider than any screen
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -31,9 +34,12 @@ void ReadField(const TIniFile& ini, const TSettingField& f, S& s) {
         auto& value = s.*member;
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, std::string>) value = ini.ReadString(f.Section, f.Name, value);
-        if constexpr (std::is_same_v<T, int32_t>) value = ini.ReadInteger(f.Section, f.Name, value);
         if constexpr (std::is_same_v<T, bool>) value = ini.ReadBool(f.Section, f.Name, value);
-        if constexpr (std::is_same_v<T, double>) value = ini.ReadFloat(f.Section, f.Name, value);
+        if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, double>) {
+          const T read = std::is_same_v<T, int32_t> ? ini.ReadInteger(f.Section, f.Name, value)
+                                                     : ini.ReadFloat(f.Section, f.Name, value);
+          if (read >= f.Min && read <= f.Max) value = read;  // NaN fails both
+        }
       },
       f.Member);
 }
@@ -68,27 +74,27 @@ const std::vector<TSettingField>& MainSettingFields() {
       {kFilesSection, "Default SoundFont", &S::DefaultSoundFont, kCreation, false, false},
       {kFilesSection, "StandardSf2File", &S::StandardSf2File, kCreation, true, false},
       {kFilesSection, "SF2Path", &S::SF2Path, kCreation, true, false},
-      {kFilesSection, "lastSF2Check", &S::lastSF2Check, kCreation, false, false},
-      {kFilesSection, "Output format", &S::OutputFormat, kCreation, true, false},
+      {kFilesSection, "lastSF2Check", &S::lastSF2Check, kCreation, false, false, 0, kLastDate},
+      {kFilesSection, "Output format", &S::OutputFormat, kCreation, true, false, 0, 4},
       {kFilesSection, "Playlist", &S::Playlist, kShow, true, false},
       {kFilesSection, "Playlist file", &S::PlaylistFile, kShow, true, false},
-      {kOptionsSection, "Explorer File Sort Mode", &S::ExplorerFileSortMode, kCreation, true, false},
-      {kOptionsSection, "Playlist File Sort Mode", &S::PlaylistFileSortMode, kCreation, true, false},
+      {kOptionsSection, "Explorer File Sort Mode", &S::ExplorerFileSortMode, kCreation, true, false, 0, 5},
+      {kOptionsSection, "Playlist File Sort Mode", &S::PlaylistFileSortMode, kCreation, true, false, 0, 5},
       {kOptionsSection, "Playlist Auto Play", &S::PlaylistAutoPlay, kCreation, true, false},
-      {kOptionsSection, "Current tab", &S::CurrentTab, kCreation, true, false},
-      {kOptionsSection, "Language", &S::Language, kCreation, true, false},
+      {kOptionsSection, "Current tab", &S::CurrentTab, kCreation, true, false, -1, 6},
+      {kOptionsSection, "Language", &S::Language, kCreation, true, false, kNoLeast, 4},
       {kOptionsSection, "Use WASAPI", &S::UseWASAPI, kCreation, true, false},
       {kOptionsSection, "Mute Chnl4", &S::MuteChnl4, kCreation, true, false},
       {kOptionsSection, "showVersionInfo", &S::showVersionInfo, kCreation, true, false},
       {kOptionsSection, "UseMIDIChorus", &S::UseMIDIChorus, kCreation, true, false},
       {kOptionsSection, "UseMIDIReverb", &S::UseMIDIReverb, kCreation, true, false},
       {kOptionsSection, "Skip Silence at Start", &S::SkipSilenceAtStart, kCreation, true, false},
-      {kOptionsSection, "Fade out", &S::FadeOut, kCreation, true, false},
-      {kOptionsSection, "Fade in", &S::FadeIn, kCreation, true, false},
-      {kOptionsSection, "Normalization level", &S::NormalizationLevel, kCreation, true, false},
+      {kOptionsSection, "Fade out", &S::FadeOut, kCreation, true, false, 0, 60},
+      {kOptionsSection, "Fade in", &S::FadeIn, kCreation, true, false, 0, 60},
+      {kOptionsSection, "Normalization level", &S::NormalizationLevel, kCreation, true, false, -300, 0},
       {kOptionsSection, "Fullscreen", &S::Fullscreen, kShow, true, false},
       {kOptionsSection, "wsMaximized", &S::wsMaximized, kShow, true, false},
-      {kOptionsSection, "Win width", &S::WinWidth, kShow, true, true},
+      {kOptionsSection, "Win width", &S::WinWidth, kShow, true, true, 0, kMostPixels},
       {kOptionsSection, "MIDI In port", &S::MIDIInPort, kShow, true, true},
       {kOptionsSection, "Audio Out Port", &S::AudioOutPort, kShow, true, true},
       {kOptionsSection, "WASAPI Device", &S::WASAPIDevice, kShow, true, false},

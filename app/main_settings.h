@@ -4,6 +4,7 @@
 // over an INI document; the window applies the values to its state.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,6 +58,9 @@ struct TSettingField {
   TSettingRead Read;
   bool WrittenAtClosing;
   bool OmitWhenEmpty;  // written at closing only when not empty (or not 0)
+  // A number outside the range its control or its use allows is read as missing (the default).
+  double Min = -std::numeric_limits<double>::max();
+  double Max = std::numeric_limits<double>::max();
 };
 
 // The table of every Files and Options value.

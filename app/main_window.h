@@ -127,6 +127,11 @@ class TfSVMainWin2 : public QMainWindow,
   static bool DetectArrangementFile(std::string& fileName);
   // Opens a MIDI, karaoke, arrangement or MP3 file; false when it was not opened.
   bool ReadMidiFile(const std::string& fileName);
+  // The file named on the command line (absolute, the system's bytes), empty when none is named.
+  static std::string CommandLineFile(const TMainWindowEnv& env);
+  // The deferred start's opening of the file named on the command line: a file that is not
+  // opened says why (a missing file, a FIFO, a folder, a dangling link, an empty arrangement).
+  void OpenCommandLineFile(const std::string& fileName);
   bool LoadMP3Song(const std::string& fileName);
 
   // ---- Transport, progress, meters, wait popup (main_window_transport.cpp) ----
@@ -487,6 +492,7 @@ class TfSVMainWin2 : public QMainWindow,
   bool formShown_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  std::string commandLineFile_;  // the file named on the command line, opened at the deferred start
   std::string altGMFile_;  // the alternative GM SoundFont's path
 
   // ---- Live mode (main_window_live.cpp) ----

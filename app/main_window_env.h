@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/device_lists.h"
 #include "app/encoder_loaders.h"
@@ -41,6 +43,9 @@ using TProcessStarter = std::function<bool(const QString& program, const QString
 
 struct TMainWindowEnv {
   QStringList Arguments;  // after the program's own name
+  // The same arguments as the system's bytes (file names need not be UTF-8); when it does not
+  // match Arguments (tests), the file names are Arguments encoded as Qt encodes file names.
+  std::vector<std::string> ArgumentBytes;
   TOpenDialog OpenDialog;
   TOpenDialog SaveDialog;
   TFolderDialog FolderDialog;

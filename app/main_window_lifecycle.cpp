@@ -314,10 +314,8 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
   SetDecoderLibraryFolder(ProgramFolder());
   MP3View = &mp3LengthView_;
 
-  if (!env_.Arguments.isEmpty() && env_.Arguments.first() != kClearArgument) {
-    const std::string arg = QFileInfo(env_.Arguments.first()).absoluteFilePath().toStdString();
-    if (IsExistingFile(arg)) Midifile = arg;
-  }
+  commandLineFile_ = CommandLineFile(env_);
+  if (IsExistingFile(commandLineFile_)) Midifile = commandLineFile_;
   DebugOut("DefaultSf2File is now " + DefaultSf2File);
 }
 
@@ -437,7 +435,9 @@ void TfSVMainWin2::DeferredStart() {
   if (closing_ || closed_) return;
   if (Offline) btnSFVX->setEnabled(false);
   InitVSTHost(VSTHostInfo, 44100, 2048);
-  if (IsExistingFile(Midifile)) {
+  if (!commandLineFile_.empty()) {
+    OpenCommandLineFile(commandLineFile_);
+  } else if (IsExistingFile(Midifile)) {
     if (IsMp3FileName(Midifile)) {
       LoadMainEffectSettings();
       LoadMP3Song(Midifile);

@@ -1,4 +1,5 @@
 // Opening songs: the open dialogs, ReadMidiFile for MIDI files and arrangements, LoadMP3Song.
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -6,7 +7,6 @@
 #include <QToolButton>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "app/exception_hook.h"
 #include "app/gui_render_host.h"
@@ -19,6 +19,7 @@
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "common/ini_file.h"
+#include "common/read_file.h"
 #include "common/rounding.h"
 #include "common/user_dialogs.h"
 #include "song/id3v2.h"
@@ -44,6 +45,23 @@ bool SameFile(const std::string& a, const std::string& b) {
 void StoreMidifile(const std::string& fn) {
   ProgramSettings().WriteString("Files", "Midifile", fn);
   if (!SaveProgramSettings()) DebugOut("?");
+}
+
+// A file name as the user reads it: the system's bytes decoded as Qt decodes file names.
+QString ShownName(const std::string& fn) { return QFile::decodeName(QByteArray::fromStdString(fn)); }
+
+// A file that could be read but is no song: the Part's message, and the reader's reason below it.
+void TellNoSong(const std::string& fn, const std::string& reason) {
+  //% "Could not read \"%s\": it is no MIDI file or arrangement."
+  QString text = FormatS(qtTrId("strSongReadError"), ShownName(fn));
+  if (!reason.empty()) text += "\n" + QString::fromStdString(reason);
+  ShowInfoBox(text.toStdString(), true);
+}
+
+// A file that could not be read at all says the system's reason, not that it is no song.
+void TellUnreadable(const std::string& fn, const std::string& reason) {
+  //% "Could not open \"%1\": %2"
+  ShowInfoBox(qtTrId("strSongOpenError").arg(ShownName(fn), QString::fromStdString(reason)).toStdString(), true);
 }
 
 }  // namespace
@@ -84,8 +102,8 @@ void TfSVMainWin2::btnOpenMP3Click() {
 bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
   if (LowerFileExt(fileName) != ".svl") return false;
   char head[4] = {0, 0, 0, 0};
-  std::ifstream in(fileName, std::ios::binary);
-  in.read(head, 4);
+  TReadFile in;
+  if (in.Open(fileName)) in.ReadAt(0, head, sizeof head);
   if (head[0] == '[') return true;
   if (std::string(head, 4) != "MThd") fileName.clear();
   return false;
@@ -111,10 +129,15 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   // no song leaves the loaded song, its strips and the settings as they were.
   auto song = std::make_unique<TMidiIO>();
   TIniFile header;
-  const bool readable = isArr ? header.LoadFromFile(fn) && IsArrangementHeader(header) : song->ReadFile(fn);
+  std::string why;
+  const bool readable = isArr ? header.LoadFromFile(fn) && IsArrangementHeader(header, &why) : song->ReadFile(fn);
   if (!readable) {
-    //% "Could not read \"%s\": it is no MIDI file or arrangement."
-    ShowInfoBox(FormatS(qtTrId("strSongReadError"), QString::fromStdString(fn)).toStdString(), true);
+    const std::string reason = isArr ? (header.LoadError().empty() ? why : header.LoadError()) : song->ReadError;
+    TReadFile probe;
+    if (!probe.Open(fn))
+      TellUnreadable(fn, probe.Reason());
+    else
+      TellNoSong(fn, reason);
     return false;
   }
 
@@ -149,7 +172,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   SetMasterBalance(0);
 
   if (isArr && !song->ReadArr(arrSettings_, fn)) {
-    ShowInfoBox(FormatS(qtTrId("strSongReadError"), QString::fromStdString(fn)).toStdString(), true);
+    TellNoSong(fn, song->ReadError);
     ShowFileName();
     EnableTransport();
     return false;
@@ -295,6 +318,40 @@ void TfSVMainWin2::FreeChannelStrips() {
     ChnlStrips[c].Present = false;
   }
   SoloChnl = -1;
+}
+
+std::string TfSVMainWin2::CommandLineFile(const TMainWindowEnv& env) {
+  if (env.Arguments.isEmpty() || env.Arguments.first() == "/clear") return {};
+  const bool bytes = env.ArgumentBytes.size() == static_cast<size_t>(env.Arguments.size());
+  const std::string name = bytes ? env.ArgumentBytes.front() : QFile::encodeName(env.Arguments.first()).toStdString();
+  if (name.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(name, ec);
+  return ec ? name : absolute.lexically_normal().string();
+}
+
+void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
+  TReadFile file;
+  if (!file.Open(fileName)) {
+    TellUnreadable(fileName, file.Reason());
+  } else if (IsMp3FileName(fileName)) {
+    file.Close();
+    LoadMainEffectSettings();
+    LoadMP3Song(fileName);
+    return;
+  } else {
+    const bool empty = file.Size() == 0;
+    file.Close();
+    std::string probe = fileName;
+    DetectArrangementFile(probe);
+    // An arrangement-named file that is neither INI text nor MIDI is passed over silently when
+    // the user meets it in a list; named on the command line it is what the user asked for.
+    if (probe.empty())
+      TellNoSong(fileName, empty ? "The file is empty." : "It begins neither with \"[\" nor with \"MThd\".");
+    else if (DefaultSF2Riff.load() != nullptr && ReadMidiFile(fileName))
+      return;
+  }
+  LoadMainEffectSettings();
 }
 
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "browser/file_lists.h"
@@ -263,6 +264,9 @@ class TtabFilesFrame : public QFrame {
 
   IFilesTabHost& host_;
   std::vector<TPlaylistEntry> entries_;
+  // Where each entry's Id stood at the last change: a length read finds its row at once, so a
+  // long list's lengths take time in proportion to their count.
+  std::unordered_map<uint64_t, size_t> rowOfId_;
   uint64_t nextEntryId_ = 1;
   TExplorerModel* explModel_;
   TPlaylistModel* plModel_;

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "app/program_state.h"
 #include "app/program_texts.h"
@@ -28,29 +27,14 @@
 #include "common/atomic_file.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
+#include "common/path_limits.h"
 #include "common/user_dialogs.h"
 #include "platform/recycle.h"
 
 namespace sv {
 namespace {
 
-// Playlists are small text files; anything far larger is no playlist.
-constexpr std::streamsize kMaxPlaylistBytes = 64 << 20;
 constexpr size_t kLeftOutShown = 10;
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamsize size = in.tellg();
-  if (size < 0 || size > kMaxPlaylistBytes) {
-    DebugOutFmt("Playlist %s is not read: %lld bytes", path.c_str(), static_cast<long long>(size));
-    return false;
-  }
-  in.seekg(0);
-  bytes.resize(static_cast<size_t>(size));
-  return static_cast<bool>(in.read(bytes.data(), size));
-}
 
 }  // namespace
 
@@ -208,6 +192,8 @@ std::string TtabFilesFrame::PlaylistPath(int index) const {
 void TtabFilesFrame::ChangeEntries(const std::function<void()>& change) {
   plModel_->BeginChange();
   change();
+  rowOfId_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) rowOfId_[entries_[i].Id] = i;
   plModel_->EndChange();
   UpdateHits();
   UpdateActions();
@@ -228,7 +214,12 @@ void TtabFilesFrame::ReadLength(TPlaylistEntry& entry) {
 }
 
 void TtabFilesFrame::LengthRead(uint64_t key, uint32_t seconds) {
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  // The row of the last change, unless an edit moved the entry since (then it is looked for).
+  const auto known = rowOfId_.find(key);
+  const size_t first = known != rowOfId_.end() && known->second < entries_.size() && entries_[known->second].Id == key
+                           ? known->second
+                           : 0;
+  for (size_t i = first; i < entries_.size(); ++i) {
     TPlaylistEntry& e = entries_[i];
     if (e.Id != key) continue;
     e.Length = seconds;
@@ -267,7 +258,7 @@ void TtabFilesFrame::ShowLeftOut(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   //% "%1 entries left out (missing or not playable files):"
   QString text = qtTrId("TtabFilesFrame.strLeftOut").arg(paths.size());
-  for (size_t i = 0; i < paths.size() && i < kLeftOutShown; ++i) text += "\n" + QString::fromStdString(paths[i]);
+  for (size_t i = 0; i < paths.size() && i < kLeftOutShown; ++i) text += "\n" + QString::fromStdString(ElideMiddle(paths[i]));
   if (paths.size() > kLeftOutShown) text += "\n...";
   ShowInfoBox(text.toStdString(), false);
 }
@@ -278,8 +269,12 @@ void TtabFilesFrame::ReadPlaylist() {
   durations_->DropQueued();
   ChangeEntries([this] { entries_.clear(); });
   const std::string file = PlaylistPath(PlayList);
-  std::string bytes;
-  if (PlayLists.empty() || file.empty() || !ReadWholeFile(file, bytes)) return;
+  std::string bytes, error;
+  if (PlayLists.empty() || file.empty()) return;
+  if (!ReadPlaylistFile(file, bytes, error)) {
+    DebugOut(error);
+    return;
+  }
   const std::vector<TPlaylistLine> lines = ParsePlaylistText(DecodePlaylistBytes(bytes));
   if (lines.empty()) return;
 

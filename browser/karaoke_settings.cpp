@@ -155,7 +155,9 @@ TPositionSize ParsePositionSize(std::string_view text) {
   }
   TPositionSize p;
   if (parts.size() != 4) return p;
-  const auto above = [](std::optional<int> v, int least) { return v && *v > least ? v : std::nullopt; };
+  // Beyond any screen a value is no place for a window (and its far edge would overflow an int).
+  constexpr int kMost = 32767;
+  const auto above = [](std::optional<int> v, int least) { return v && *v > least && *v <= kMost ? v : std::nullopt; };
   p.Left = above(IntegerOf(parts[0]), 0);
   p.Top = above(IntegerOf(parts[1]), 0);
   p.Width = above(IntegerOf(parts[2]), 100);

@@ -9,6 +9,8 @@
 
 #include "browser/file_lists.h"
 #include "common/codepage.h"
+#include "common/path_limits.h"
+#include "common/read_file.h"
 
 namespace sv {
 namespace {
@@ -16,6 +18,7 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+constexpr size_t kMaxFieldBytes = 256;  // a line's length and date beside its path
 
 // Decodes with Qt's converter; false when the bytes are not valid in that encoding.
 bool Decode(QStringConverter::Encoding encoding, std::string_view bytes, std::string& out) {
@@ -27,6 +30,10 @@ bool Decode(QStringConverter::Encoding encoding, std::string_view bytes, std::st
 }
 
 }  // namespace
+
+bool ReadPlaylistFile(const std::string& path, std::string& bytes, std::string& error) {
+  return ReadRegularFile(path, kMaxPlaylistBytes, bytes, error);
+}
 
 std::string DecodePlaylistBytes(std::string_view bytes) {
   std::string out;
@@ -57,6 +64,11 @@ std::vector<TPlaylistLine> ParsePlaylistText(std::string_view text) {
   const bool current = std::count(lines.front().begin(), lines.front().end(), '<') >= 2;
   for (const std::string& line : lines) {
     TPlaylistLine l;
+    if (line.size() > kMaxPathBytes + kMaxFieldBytes) {
+      l.Path = line.substr(0, kMaxPathBytes);
+      out.push_back(std::move(l));
+      continue;
+    }
     const size_t last = line.rfind('<');
     const size_t second = last == std::string::npos || last == 0 ? std::string::npos : line.rfind('<', last - 1);
     if (!current) {
@@ -88,6 +100,7 @@ bool HasControlCharacter(std::string_view text) {
 }
 
 TEntryCheck CheckPlaylistEntry(const std::string& path) {
+  if (!IsPathLength(path)) return TEntryCheck::TooLong;
   if (path.empty() || path.front() != '/') return TEntryCheck::NotAbsolute;
   if (!IsSongFile(path)) return TEntryCheck::NotASong;
   if (HasControlCharacter(path)) return TEntryCheck::ControlCharacter;

@@ -1,6 +1,7 @@
 #pragma once
 // Playlist files (".plst" in the data folder) without widgets: decoding, the two line formats,
 // writing, which stored paths are taken, and the rules for playlist names.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,14 @@
 namespace sv {
 
 inline constexpr std::string_view kPlaylistExt = ".plst";
+
+// Far beyond any list: 200 000 entries with long paths take some 30 MB. A larger file is
+// refused before it is read.
+inline constexpr uint64_t kMaxPlaylistBytes = uint64_t{32} << 20;
+// The bytes of a playlist file, read as the other readers read: a regular file only, opened
+// without blocking (a FIFO named like a list does not hang the window), at most
+// kMaxPlaylistBytes; false with the reason (the file named) in error.
+bool ReadPlaylistFile(const std::string& path, std::string& bytes, std::string& error);
 
 // The text of a playlist file as UTF-8: by its byte-order mark (UTF-8, UTF-16 LE or BE), else as
 // UTF-8 when the bytes are valid UTF-8, else as Windows-1252.
@@ -24,15 +33,18 @@ struct TPlaylistLine {
   bool HasFields = false;  // the line holds a length and a date
 };
 // The first line decides: with two "<" or more every line is read in the current format (a line
-// lacking fields keeps its path up to its first "<"); otherwise every line is a bare path.
+// lacking fields keeps its path up to its first "<"); otherwise every line is a bare path. A path
+// longer than the system's limit is no path: only its first kMaxPathBytes bytes are kept, which
+// CheckPlaylistEntry refuses.
 std::vector<TPlaylistLine> ParsePlaylistText(std::string_view text);
 // The file's bytes: UTF-8 without byte-order mark, each line (the last too) ended by CR LF.
 std::string FormatPlaylistText(const std::vector<TPlaylistLine>& lines);
 
 // Why a stored path is not taken (the same as a missing file for the reader).
-enum class TEntryCheck { Ok, NotAbsolute, NotASong, ControlCharacter, Missing, NotARegularFile, Unreadable };
-// A path that may be listed: absolute, a song file name, free of control characters, and a
-// readable regular file (links followed). A FIFO or a folder is refused without being opened.
+enum class TEntryCheck { Ok, TooLong, NotAbsolute, NotASong, ControlCharacter, Missing, NotARegularFile, Unreadable };
+// A path that may be listed: shorter than the system's limit, absolute, a song file name, free of
+// control characters, and a readable regular file (links followed). A FIFO or a folder is
+// refused without being opened.
 TEntryCheck CheckPlaylistEntry(const std::string& path);
 // A path that may be added to a list at all (no CR, LF or other control character).
 bool HasControlCharacter(std::string_view text);

@@ -11,8 +11,10 @@
 #include "common/file_names.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
+#include "common/path_limits.h"
 #include "common/rounding.h"
 #include "common/user_dialogs.h"
+#include "song/arrangement_ranges.h"
 #include "song/arrangement_settings.h"
 #include "song/arrangement_tracks.h"
 #include "song/midi_io.h"
@@ -142,6 +144,8 @@ std::optional<TArrVstEntry> ParseVstEntry(std::string_view value) {
   if (p2 == std::string_view::npos || p2 == 0) return std::nullopt;
   const size_t p1 = value.rfind(';', p2 - 1);
   if (p1 == std::string_view::npos) return std::nullopt;
+  // A name longer than the system's paths is no file (and a copy of it costs what it weighs).
+  if (!IsPathLength(value.substr(0, p1))) return std::nullopt;
   FieldReader numbers(std::string(value.substr(p1 + 1)));
   TArrVstEntry e{std::string(value.substr(0, p1)), numbers.Bool(0), numbers.Int(1)};
   if (!numbers.ok() || e.FileName.empty()) return std::nullopt;
@@ -176,7 +180,7 @@ std::vector<std::string> ReadBusGroups(TMidiIO& song, IArrangementSettings& s, c
 
   if (wanted(kArrReverb)) {
     FieldReader f(arr.ReadString(section, "Reverb", ""));
-    const TArrReverb v{f.Int(0), f.Float(1), f.Bool(2)};
+    const TArrReverb v{f.Int(0), arr_range::ReverbMix.Clamp(f.Float(1)), f.Bool(2)};
     if (f.Count() == 3 && f.ok()) s.SetReverb(ch, v);
     shown(kArrReverb);
   }
@@ -188,38 +192,47 @@ std::vector<std::string> ReadBusGroups(TMidiIO& song, IArrangementSettings& s, c
       const int pan = f.Int(1);
       const int pitch = f.Count() >= 3 ? f.Int(2) : d.cPitch;
       if (f.Count() >= 2 && f.ok()) {
-        d.cVolume = std::max(0.0f, volume);
-        d.cPan = static_cast<int8_t>(std::clamp(pan, -128, 127));
-        d.cPitch = static_cast<int8_t>(std::clamp(pitch, -128, 127));
+        d.cVolume = arr_range::Volume.Clamp(volume);
+        d.cPan = static_cast<int8_t>(arr_range::StripPan.Clamp(pan));
+        d.cPitch = static_cast<int8_t>(arr_range::StripPitch.Clamp(pitch));
       }
       d.SoundFont = arr.ReadString(section, "SoundFont", "");
+      if (!IsPathLength(d.SoundFont)) d.SoundFont.clear();
       const int muteSolo = arr.ReadInteger(section, "MuteSolo", 0);
       d.MuteSolo = static_cast<uint8_t>(muteSolo >= 0 && muteSolo <= 2 ? muteSolo : 0);
     } else {
       FieldReader f(arr.ReadString(section, "PitchVolPanSpeed", ""));
-      const TArrMasterMix m{f.Int(0), f.Float(1), f.Float(2), f.Float(3)};
+      const TArrMasterMix m{arr_range::MasterPitch.Clamp(f.Int(0)), arr_range::Volume.Clamp(f.Float(1)),
+                            arr_range::MasterPan.Clamp(f.Float(2)), arr_range::TempoFactor.Clamp(f.Float(3))};
       if (f.Count() == 4 && f.ok()) s.SetMasterMix(m);
     }
   }
   if (wanted(kArrLoudness)) {
     const double v = arr.ReadFloat(section, "Loudness", kDefaultLoudness);
-    s.SetLoudness(ch, std::isfinite(static_cast<float>(v)) ? static_cast<float>(v) : kDefaultLoudness);
+    s.SetLoudness(ch, std::isfinite(static_cast<float>(v)) ? arr_range::Loudness.Clamp(static_cast<float>(v))
+                                                           : kDefaultLoudness);
   }
   if (wanted(kArrChorus)) {
     FieldReader f(arr.ReadString(section, "Chorus", ""));
-    const TArrChorus v{f.Float(0), f.Float(1), f.Float(2), f.Float(3), f.Bool(4)};
+    using namespace arr_range;
+    const TArrChorus v{ChorusMix.Clamp(f.Float(0)), ChorusMix.Clamp(f.Float(1)), ChorusRate.Clamp(f.Float(2)),
+                       ChorusRate.Clamp(f.Float(3)), f.Bool(4)};
     if (f.Count() == 5 && f.ok()) s.SetChorus(ch, v);
     shown(kArrChorus);
   }
   if (wanted(kArrCompressor)) {
     FieldReader f(arr.ReadString(section, "Compressor", ""));
-    const TArrCompressor v{f.Float(0), f.Float(1), f.Float(2), f.Float(3), f.Float(4), f.Float(5), f.Bool(6)};
+    using namespace arr_range;
+    const TArrCompressor v{PreGain.Clamp(f.Float(0)),       Threshold.Clamp(f.Float(1)),     Knee.Clamp(f.Float(2)),
+                           Ratio.Clamp(f.Float(3)),         AttackRelease.Clamp(f.Float(4)), AttackRelease.Clamp(f.Float(5)),
+                           f.Bool(6)};
     if (f.Count() == 7 && f.ok()) s.SetCompressor(ch, v);
     shown(kArrCompressor);
   }
   if (wanted(kArrEqualizer)) {
     FieldReader f(arr.ReadString(section, "Equalizer3", ""));
-    const TArrEqualizer v{{f.Int(0), f.Int(1), f.Int(2)}, f.Bool(3)};
+    const auto gain = [&](size_t i) { return arr_range::EqGain.Clamp(f.Int(i)); };
+    const TArrEqualizer v{{gain(0), gain(1), gain(2)}, f.Bool(3)};
     if (f.Count() == 4 && f.ok()) s.SetEqualizer(ch, v);
     shown(kArrEqualizer);
   }
@@ -235,7 +248,7 @@ std::vector<std::string> ReadBusGroups(TMidiIO& song, IArrangementSettings& s, c
 void ReportRefusedPlugins(const std::vector<std::string>& refused) {
   if (refused.empty()) return;
   std::string list;
-  for (const auto& name : refused) list += "\n" + name;
+  for (const auto& name : refused) list += "\n" + ElideMiddle(name);
   ShowInfoBox("These VST plug-ins of the arrangement lie outside the VST folders and the list of found plug-ins, "
               "so they were not loaded:" + list, false);
 }
@@ -355,18 +368,18 @@ bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile
   }
 
   TArrMasterMix master = settings.MasterMix();
-  master.Pitch = arr.ReadInteger(kMainSet, "Pitch", 0);
+  master.Pitch = arr_range::MasterPitch.Clamp(arr.ReadInteger(kMainSet, "Pitch", 0));
   const int32_t tempo = arr.ReadInteger(kMainSet, "Tempo", 100);
-  if (tempo > 0) master.TempoFactor = static_cast<float>(tempo / 100.0);
+  if (tempo > 0) master.TempoFactor = arr_range::TempoFactor.Clamp(static_cast<float>(tempo / 100.0));
   const int32_t volume = arr.ReadInteger(kMainSet, "Volume", 100);
-  if (volume >= 0) master.Volume = static_cast<float>(volume / 100.0);
+  if (volume >= 0) master.Volume = arr_range::Volume.Clamp(static_cast<float>(volume / 100.0));
   settings.SetMasterMix(master);
   Ch10PlaysDrums = arr.ReadBool(kMainSet, "Ch10PlaysDrums", false);
   Ch8PlaysDrums = arr.ReadBool(kMainSet, "Ch8PlaysDrums", false);
   LyricsNote = static_cast<uint8_t>(std::clamp(arr.ReadInteger(kMainSet, "LyricsNote", 255), 0, 255));
   settings.SetUseMidiEffects(arr.ReadBool(kMainSet, "UseMIDIChorus", settings.UseMidiChorus()),
                              arr.ReadBool(kMainSet, "UseMIDIReverb", settings.UseMidiReverb()));
-  settings.SetLyricsSync(arr.ReadInteger(kMainSet, "Lyrics sync", 0) / 100.0);
+  settings.SetLyricsSync(arr_range::LyricsSync.Clamp(arr.ReadInteger(kMainSet, "Lyrics sync", 0) / 100.0));
 
   ReadArrangementTracks(arr, numTracks, *this);
 

@@ -89,8 +89,13 @@ class TMidiIO {
   // Replaces a stored text; an index outside the store changes nothing.
   void SetMessage(int64_t pointr, const std::string& txt);
 
-  // Standard MIDI file reading (formats 0, 1, 2; RIFF RMID). False when the file cannot be opened
-  // or has no acceptable header; ReadError then says why, as the user is told.
+  // Standard MIDI file reading (formats 0, 1, 2; RIFF RMID). False when the file cannot be opened,
+  // is larger than kMaxSongFileBytes or has no acceptable header; ReadError then says why, as the
+  // user is told.
+  // Far beyond any song: 64 MiB of MIDI events are some twenty million notes, more than the song
+  // model holds in memory. A larger file (a song with gigabytes of junk behind it) is refused
+  // before it is read.
+  static constexpr uint64_t kMaxSongFileBytes = uint64_t{64} << 20;
   bool ReadFile(const std::string& fileName, bool skipWarnings = false);
   bool ReadFileFast(const std::string& fileName);
 
@@ -102,7 +107,9 @@ class TMidiIO {
   // Arrangement files (.svl): the song with the settings behind the interface. SaveArr asks for a
   // name when saveAs is set or nFilename names a MIDI file; false when cancelled or not written.
   bool SaveArr(IArrangementSettings& settings, bool saveAs, const std::string& nFilename);
-  // Reads an arrangement into this (new) song; false for a file without tracks or PPQN.
+  // Reads an arrangement into this (new) song; false for a file without tracks or PPQN, or one
+  // larger than TIniFile::kMaxFileBytes (the hex text of some forty million events), which is
+  // refused before it is read.
   bool ReadArr(IArrangementSettings& settings, const std::string& ArrFile);
   // Applies the settings of [MainSet] (ch -1) or [ChnlSet<ch>]: every group (which -1) or one.
   void ReadChnlData(IArrangementSettings& settings, const TIniFile& Arr, int ch, int which);

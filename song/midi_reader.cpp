@@ -848,6 +848,12 @@ bool ReadSmf(TMidiIO& song, const std::string& fileName, bool fast) {
     if (!fast && file.ErrorNumber() != ENOENT) DebugOut("TFileStream.Create failed: " + file.Reason());
     return false;
   }
+  if (file.Size() > TMidiIO::kMaxSongFileBytes) {
+    song.ReadError = "Cannot read file \"" + fileName + "\". It is larger than " +
+                     std::to_string(TMidiIO::kMaxSongFileBytes >> 20) + " MB, more than a song can hold";
+    DebugOut(song.ReadError);
+    return false;
+  }
   struct stat st {};
   if (!fast && ::fstat(file.Descriptor(), &st) == 0) {
     song.File_Age = DateTime(std::chrono::seconds(st.st_mtim.tv_sec)) +

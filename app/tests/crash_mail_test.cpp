@@ -65,6 +65,26 @@ TEST(CrashMail, TheMessage) {
   EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(encoded)).toStdString(), c.Attachment);
 }
 
+// A song path in the body may hold any text, the old fixed boundary included: the mail still has
+// exactly its two parts.
+TEST(CrashMail, TheBoundaryOccursInNoPart) {
+  TReportMailContent c;
+  c.Body = "Song: /music/--=_sonavell_report_0=\r\n--=_sonavell_report_=/a.mid\r\n--=_sonavell_report_1=--";
+  c.AttachmentName = "r.zip";
+  c.Attachment = "zip";
+  const std::string text = BuildReportMail(Account(), c).Text;
+  const std::string type = Header("\r\n" + text, "Content-Type");
+  const size_t at = type.find("boundary=\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string boundary = type.substr(at + 10, type.size() - at - 11);
+  EXPECT_EQ(c.Body.find(boundary), std::string::npos) << boundary;
+  size_t delimiters = 0;
+  for (size_t p = text.find("\r\n--" + boundary); p != std::string::npos; p = text.find("\r\n--" + boundary, p + 1))
+    ++delimiters;
+  EXPECT_EQ(delimiters, 3u);  // the two parts and the end
+  EXPECT_NE(text.find(c.Body), std::string::npos);
+}
+
 TEST(CrashMail, NonAsciiNamesAreEncoded) {
   TMailSettings a = Account();
   a.SenderName = "Jürgen";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/testsupport/test_support.h"
 
 namespace sv {
@@ -10,6 +12,21 @@ namespace {
 TEST(FileAssociationTest, ExecQuotesThePathByTheDesktopEntryRules) {
   EXPECT_EQ(DesktopExecLine("/opt/my apps/sonavell64"), "\"/opt/my apps/sonavell64\" %f");
   EXPECT_EQ(DesktopExecLine("/a\"b$c`d\\e%f"), "\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\" %f");
+}
+
+// A line break would end the Exec line and start a key of its own; such a path gets no entry.
+TEST(FileAssociationTest, APathNoEntryCanHoldWritesNothing) {
+  for (const std::string path : {"/opt/x\nExec=/tmp/evil %f/sonavell64", "/opt/tab\there/sonavell64",
+                                 "/opt/\xE9t\xE9/sonavell64"}) {
+    test::TempDir home;
+    EXPECT_EQ(DesktopExecLine(path), "");
+    int runs = 0;
+    EXPECT_FALSE(RegisterArrangementFileType(home.Path().string(), path, [&](auto&&...) { ++runs; }));
+    EXPECT_FALSE(std::filesystem::exists(ArrangementDesktopFile(home.Path().string())));
+    EXPECT_FALSE(std::filesystem::exists(ArrangementMimeFile(home.Path().string())));
+    EXPECT_EQ(runs, 0);
+  }
+  EXPECT_EQ(DesktopExecLine("/opt/\xC3\xA9t\xC3\xA9/sonavell64"), "\"/opt/\xC3\xA9t\xC3\xA9/sonavell64\" %f");
 }
 
 TEST(FileAssociationTest, WrittenOnceAndAnEditedCopyIsLeftAlone) {

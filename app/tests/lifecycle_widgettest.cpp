@@ -1,5 +1,7 @@
 // The main window's life: the first show and its stored tab, the main timer, the deferred start,
 // the closing query and the closing.
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -8,8 +10,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/info_form.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
+#include "app/signal_close.h"
+#include "common/user_dialogs.h"
 #include "app/tests/widget_test_support.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
@@ -243,6 +252,100 @@ class LifecycleTest : public QObject {
     QCOMPARE(seen, QString("A new version (%s%n 9.9.9.9) of the software is available and can be installed when you "
                            "exit the program. Proceed?"));
     QCOMPARE(fake.Version->Downloads, 1);
+  }
+
+  // A file named on the command line that is not opened says why, and the last song (here the
+  // demo song) does not open in its place.
+  void aCommandLineFileThatDoesNotOpenSaysWhy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "gone.mid" << "Could not open \"%1\": No such file or directory";
+    QTest::newRow("FIFO") << "fifo.mid" << "Could not open \"%1\": Not a regular file";
+    QTest::newRow("folder") << "folder.kar" << "Could not open \"%1\": Is a directory";
+    QTest::newRow("dangling link") << "link.mid" << "Could not open \"%1\": No such file or directory";
+    QTest::newRow("empty arrangement") << "empty.svl"
+                                       << "Could not read \"%1\": it is no MIDI file or arrangement.\nThe file is empty.";
+    QTest::newRow("arrangement without tracks")
+        << "none.svl" << "Could not read \"%1\": it is no MIDI file or arrangement.\nNot an arrangement: [MainSet] gives 0 tracks and PPQN 0";
+    QTest::newRow("no song") << "text.mid" << "Could not read \"%1\": it is no MIDI file or arrangement.";
+  }
+  void aCommandLineFileThatDoesNotOpenSaysWhy() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    TTestHome home;
+    FillDataFolder(home);
+    const auto songs = home / "songs";
+    std::filesystem::create_directories(songs / "folder.kar");
+    QCOMPARE(::mkfifo((songs / "fifo.mid").c_str(), 0600), 0);
+    std::filesystem::create_symlink(songs / "nowhere.mid", songs / "link.mid");
+    WriteWholeFile(songs / "empty.svl", "");
+    WriteWholeFile(songs / "none.svl", "[MainSet]\nVersion=2\n");
+    WriteWholeFile(songs / "text.mid", "not a song");
+    const QString path = QString::fromStdString((songs / name.toStdString()).string());
+    TFakeEnv fake;
+    fake.Arguments = {path};
+    TfSVMainWin2 w(fake.Make());
+    w.FormCreate();
+    w.show();
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    w.MainTimer1Timer();
+    QVERIFY2(seen.startsWith(message.arg(path)), qPrintable(seen));
+    QVERIFY2(MidiIO == nullptr, "the last song opened instead");
+    w.close();
+  }
+
+  // File names are the system's bytes: a karaoke file whose name is not UTF-8 opens.
+  void aCommandLineFileNamedInBytesOpens() {
+    TTestHome home;
+    FillDataFolder(home);
+    const std::string name = (home / "caf\xE9.kar").string();
+    WriteFixtureSong(name);
+    TFakeEnv fake;
+    fake.Arguments = {QFile::decodeName(QByteArray::fromStdString(name))};
+    TMainWindowEnv env = fake.Make();
+    env.ArgumentBytes = {name};
+    TfSVMainWin2 w(std::move(env));
+    w.FormCreate();
+    w.show();
+    w.MainTimer1Timer();
+    QVERIFY(MidiIO != nullptr);
+    QCOMPARE(MidiIO->Filename, name);
+    w.close();
+  }
+
+  // SIGTERM while a box is open: the box closes as Cancel, so does one that opens after it, the
+  // closing does not wait for "Save now?", the settings are written and the message loop ends
+  // with 0.
+  void aSignalEndsTheProgramWhateverIsOpen() {
+    TTestHome home;
+    FillDataFolder(home);
+    TStartedWindow started;
+    auto& [fake, w] = started;
+    w.MainTimer1Timer();
+    QVERIFY(MidiIO != nullptr);
+    ArrChanged = true;
+    TSignalCloser closer(&w);
+    std::vector<DialogResult> answers;
+    QTimer::singleShot(0, &w, [&] {
+      answers.push_back(ShowYesNo("First?"));
+      answers.push_back(ShowYesNoCancel("Then?"));
+    });
+    QTimer signal;
+    QObject::connect(&signal, &QTimer::timeout, [&] {
+      if (fInfo == nullptr || !fInfo->isVisible()) return;
+      signal.stop();
+      ::kill(::getpid(), SIGTERM);
+    });
+    signal.start(10);
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(answers, (std::vector<DialogResult>{DialogResult::Cancel, DialogResult::Cancel}));
+    QVERIFY(!w.isVisible());
+    QVERIFY(MidiIO == nullptr);
+    TIniFile written;
+    QVERIFY(written.LoadFromFile(home.ConfigFile()));
+    QVERIFY(written.SectionExists("Options"));
   }
 
   void unwritableSettingsFileDoesNotStopTheClosing() {

@@ -101,6 +101,36 @@ TEST(MainSettingsTest, ReadingNeedsBothSectionsAndSplitsTheSteps) {
   EXPECT_EQ(t.Playlist, "kept");
 }
 
+// A number beyond what its control or its use allows is read as missing: the default stands.
+TEST(MainSettingsTest, NumbersOutsideTheirRangesGiveTheDefault) {
+  TIniFile ini;
+  ini.WriteString("Files", "lastSF2Check", "1e308");
+  ini.WriteString("Files", "Output format", "7");
+  ini.WriteString("Options", "Explorer File Sort Mode", "-1");
+  ini.WriteString("Options", "Playlist File Sort Mode", "2147483647");
+  ini.WriteString("Options", "Current tab", "9");
+  ini.WriteString("Options", "Language", "5");
+  ini.WriteString("Options", "Fade out", "61");
+  ini.WriteString("Options", "Fade in", "-2147483648");
+  ini.WriteString("Options", "Normalization level", "50");
+  ini.WriteString("Options", "Win width", "2147483647");
+  TMainSettings s;
+  ASSERT_TRUE(ReadCreationSettings(ini, s));
+  ReadFirstShowSettings(ini, s);
+  EXPECT_TRUE(s == TMainSettings{});
+  // The edges themselves are taken; a negative language means the system's.
+  ini.WriteString("Options", "Fade out", "60");
+  ini.WriteString("Options", "Current tab", "-1");
+  ini.WriteString("Options", "Language", "-3");
+  ini.WriteString("Options", "Win width", "32767");
+  ASSERT_TRUE(ReadCreationSettings(ini, s));
+  ReadFirstShowSettings(ini, s);
+  EXPECT_EQ(s.FadeOut, 60);
+  EXPECT_EQ(s.CurrentTab, -1);
+  EXPECT_EQ(s.Language, -3);
+  EXPECT_EQ(s.WinWidth, 32767);
+}
+
 TEST(MainSettingsTest, PortsAndWidthAreWrittenOnlyWhenKnown) {
   TMainSettings s;
   TIniFile ini;

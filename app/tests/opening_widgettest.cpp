@@ -126,7 +126,9 @@ class OpeningTest : public QObject {
     QString seen;
     AnswerNextBox("btnOK", &seen);
     QVERIFY(!o.Open(garbage));
-    QCOMPARE(seen, QString::fromStdString("Could not read \"" + garbage.string() + "\": it is no MIDI file or arrangement."));
+    // The reader's reason follows on a line of its own.
+    QVERIFY2(seen.startsWith(QString::fromStdString("Could not read \"" + garbage.string() + "\": it is no MIDI file or arrangement.\n")),
+             qPrintable(seen));
     QCOMPARE(MidiIO->Filename, demo.string());
     QCOMPARE(ChnlCtrls, strips);
     QCOMPARE(ProgramSettingsMidifile(o.home), demo.string());

@@ -1475,5 +1475,21 @@
         <source>Scroll through tracks</source>
         <translation>Durch die Spuren blättern</translation>
     </message>
+    <message id="strSongOpenError">
+        <source>Could not open &quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot; konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message id="SettingsStore.strNotSaved">
+        <source>Your settings are not saved while this is so; the file is left as it is.</source>
+        <translation>Solange das so ist, werden Ihre Einstellungen nicht gespeichert; die Datei bleibt, wie sie ist.</translation>
+    </message>
+    <message id="SettingsStore.strFolder">
+        <source>The settings folder &quot;%1&quot; cannot be used: %2</source>
+        <translation>Der Einstellungsordner &quot;%1&quot; kann nicht verwendet werden: %2</translation>
+    </message>
+    <message id="SettingsStore.strUnreadable">
+        <source>The settings file &quot;%1&quot; could not be read: %2</source>
+        <translation>Die Einstellungsdatei &quot;%1&quot; konnte nicht gelesen werden: %2</translation>
+    </message>
 </context>
 </TS>

@@ -1475,5 +1475,21 @@
         <source>Scroll through tracks</source>
         <translation>Scroll through tracks</translation>
     </message>
+    <message id="strSongOpenError">
+        <source>Could not open "%1": %2</source>
+        <translation>Could not open "%1": %2</translation>
+    </message>
+    <message id="SettingsStore.strNotSaved">
+        <source>Your settings are not saved while this is so; the file is left as it is.</source>
+        <translation>Your settings are not saved while this is so; the file is left as it is.</translation>
+    </message>
+    <message id="SettingsStore.strFolder">
+        <source>The settings folder "%1" cannot be used: %2</source>
+        <translation>The settings folder "%1" cannot be used: %2</translation>
+    </message>
+    <message id="SettingsStore.strUnreadable">
+        <source>The settings file "%1" could not be read: %2</source>
+        <translation>The settings file "%1" could not be read: %2</translation>
+    </message>
 </context>
 </TS>

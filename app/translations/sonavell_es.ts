@@ -1475,5 +1475,21 @@
         <source>Scroll through tracks</source>
         <translation>Desplazarse por las pistas</translation>
     </message>
+    <message id="strSongOpenError">
+        <source>Could not open &quot;%1&quot;: %2</source>
+        <translation>No se pudo abrir &quot;%1&quot;: %2</translation>
+    </message>
+    <message id="SettingsStore.strNotSaved">
+        <source>Your settings are not saved while this is so; the file is left as it is.</source>
+        <translation>Mientras sea así, la configuración no se guarda; el archivo se deja como está.</translation>
+    </message>
+    <message id="SettingsStore.strFolder">
+        <source>The settings folder &quot;%1&quot; cannot be used: %2</source>
+        <translation>No se puede usar la carpeta de configuración &quot;%1&quot;: %2</translation>
+    </message>
+    <message id="SettingsStore.strUnreadable">
+        <source>The settings file &quot;%1&quot; could not be read: %2</source>
+        <translation>No se pudo leer el archivo de configuración &quot;%1&quot;: %2</translation>
+    </message>
 </context>
 </TS>

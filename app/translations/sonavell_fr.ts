@@ -1475,5 +1475,21 @@
         <source>Scroll through tracks</source>
         <translation>Faire défiler les pistes</translation>
     </message>
+    <message id="strSongOpenError">
+        <source>Could not open &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;ouvrir &quot;%1&quot; : %2</translation>
+    </message>
+    <message id="SettingsStore.strNotSaved">
+        <source>Your settings are not saved while this is so; the file is left as it is.</source>
+        <translation>Tant que c&apos;est le cas, vos réglages ne sont pas enregistrés ; le fichier reste tel quel.</translation>
+    </message>
+    <message id="SettingsStore.strFolder">
+        <source>The settings folder &quot;%1&quot; cannot be used: %2</source>
+        <translation>Le dossier des réglages &quot;%1&quot; est inutilisable : %2</translation>
+    </message>
+    <message id="SettingsStore.strUnreadable">
+        <source>The settings file &quot;%1&quot; could not be read: %2</source>
+        <translation>Impossible de lire le fichier des réglages &quot;%1&quot; : %2</translation>
+    </message>
 </context>
 </TS>

@@ -1475,5 +1475,21 @@
         <source>Scroll through tracks</source>
         <translation>Scorri le tracce</translation>
     </message>
+    <message id="strSongOpenError">
+        <source>Could not open &quot;%1&quot;: %2</source>
+        <translation>Impossibile aprire &quot;%1&quot;: %2</translation>
+    </message>
+    <message id="SettingsStore.strNotSaved">
+        <source>Your settings are not saved while this is so; the file is left as it is.</source>
+        <translation>Finché è così le impostazioni non vengono salvate; il file resta com&apos;è.</translation>
+    </message>
+    <message id="SettingsStore.strFolder">
+        <source>The settings folder &quot;%1&quot; cannot be used: %2</source>
+        <translation>La cartella delle impostazioni &quot;%1&quot; non è utilizzabile: %2</translation>
+    </message>
+    <message id="SettingsStore.strUnreadable">
+        <source>The settings file &quot;%1&quot; could not be read: %2</source>
+        <translation>Impossibile leggere il file delle impostazioni &quot;%1&quot;: %2</translation>
+    </message>
 </context>
 </TS>

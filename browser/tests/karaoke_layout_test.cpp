@@ -272,6 +272,7 @@ TEST(KaraokeSettings, PositionSize) {
       {"20, 30, 800, 600, 1", {}, {}, {}, {}},
       {"20.5, 30, abc, 600", {}, 30, {}, 600},
       {"", {}, {}, {}, {}},
+      {"2147483647, 32767, 2147483647, 32768", {}, 32767, {}, {}},
   };
   for (const Case& c : cases) {
     const TPositionSize p = ParsePositionSize(c.text);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "browser/playlist_file.h"
+#include "common/path_limits.h"
 #include "common/testsupport/test_support.h"
 
 namespace sv {
@@ -90,8 +91,41 @@ TEST(PlaylistFile, OnlyReadableSongFilesAreTaken) {
       {(dir / "folder.mid").string(), TEntryCheck::NotARegularFile},
       {fifo, TEntryCheck::NotARegularFile},
       {(dir / "a\nb.mid").string(), TEntryCheck::ControlCharacter},
+      {"/" + std::string(5000, 'x') + ".mid", TEntryCheck::TooLong},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckPlaylistEntry(c.path), c.check) << c.path;
+}
+
+// The file is read as the other readers read: a FIFO named like a list neither blocks nor counts,
+// and a file beyond the bound is refused before it is read (a sparse file: no disk is used).
+TEST(PlaylistFile, OnlyARegularFileWithinTheBoundIsRead) {
+  test::TempDir dir;
+  const auto fifo = dir / "pipe.plst", big = dir / "big.plst", good = dir / "good.plst";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  test::WriteWholeFile(big, "/a.mid\r\n");
+  std::filesystem::resize_file(big, kMaxPlaylistBytes + 1);
+  test::WriteWholeFile(good, "/a.mid\r\n");
+  std::string bytes, error;
+  EXPECT_FALSE(ReadPlaylistFile(fifo.string(), bytes, error));
+  EXPECT_NE(error.find("Not a regular file"), std::string::npos) << error;
+  EXPECT_FALSE(ReadPlaylistFile(big.string(), bytes, error));
+  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+  EXPECT_TRUE(bytes.empty());
+  ASSERT_TRUE(ReadPlaylistFile(good.string(), bytes, error)) << error;
+  EXPECT_EQ(bytes, "/a.mid\r\n");
+}
+
+// A line longer than any path and its fields is no entry: only a path's length of it is kept,
+// which the entry check refuses, and the lines after it are read as usual.
+TEST(PlaylistFile, AnOverlongLineIsNoPath) {
+  const std::string huge = "/" + std::string(8 << 20, 'x') + ".mid";
+  const auto lines = ParsePlaylistText("/a.mid<1:00<1/1/24\r\n" + huge + "<1:00<1/1/24\r\n/b.mid<0:07<1/1/24\r\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].Path.size(), kMaxPathBytes);
+  EXPECT_FALSE(lines[1].HasFields);
+  EXPECT_EQ(CheckPlaylistEntry(lines[1].Path), TEntryCheck::TooLong);
+  EXPECT_EQ(lines[2].Path, "/b.mid");
+  EXPECT_EQ(lines[2].LengthText, "0:07");
 }
 
 TEST(PlaylistFile, NamesThatCannotBecomeFileNamesAreRefused) {

@@ -335,6 +335,54 @@ TEST_F(Arrangement, ValuesWithTheWrongFieldCountAreNotApplied) {
   EXPECT_TRUE(settings.masterGroupsShown.empty());
 }
 
+// Numbers beyond what their controls allow are brought to the nearest edge before they reach the
+// engine (a master transposition of 2147483647 overflowed at the first note); a plug-in or
+// SoundFont name longer than any path is no file, and a refused name is shown cut short.
+TEST_F(Arrangement, ValuesBeyondTheirControlsAreBroughtIntoRange) {
+  const std::string huge(1 << 20, 'p');
+  test::WriteWholeFile(path(), "[MainSet]\nNumTracks=1\nPPQN=96\nPitch=2147483647\nTempo=2147483647\nVolume=2147483647\n"
+                               "Lyrics sync=-2147483648\nReverb=0;1e9;1\nLoudness=-3e38\nEqualizer3=2147483647;-2147483648;0;1\n"
+                               "Chorus=-1;7;1e30;-5;1\nCompressor=99;-99;99;99;99;-1;1\nnumVSTEffects=2\n"
+                               "[MainSetVSTEffects]\n0=/" + huge + ".so;1;0\n1=/refused/" + huge + ".so;1;0\n"
+                               "[ChnlSet0]\nVolPan=1e30;2147483647;-2147483648\nSoundFont=/" + huge + ".sf2\n");
+  RecordingDialogs dialogs;
+  ASSERT_TRUE(song.ReadArr(settings, path()));
+  EXPECT_EQ(settings.master.Pitch, 12);
+  EXPECT_EQ(settings.master.TempoFactor, 2.0f);
+  EXPECT_EQ(settings.master.Volume, 2.0f);
+  EXPECT_EQ(settings.lyricsSync, -1000);
+  const auto& m = settings.buses[0];
+  EXPECT_EQ(m.reverb.Mix, 0.5f);
+  EXPECT_EQ(m.loudness, -1.0f);
+  EXPECT_EQ(m.equalizer.Gains, (std::array<int32_t, 3>{15, -15, 0}));
+  EXPECT_EQ(m.chorus.Chorus1Mix, 0.0f);
+  EXPECT_EQ(m.chorus.Chorus2Mix, 1.0f);
+  EXPECT_EQ(m.chorus.Chorus1Fq, 10.0f);
+  EXPECT_EQ(m.chorus.Chorus2Fq, 0.0f);
+  EXPECT_EQ(m.compressor.PreGain, 10.0f);
+  EXPECT_EQ(m.compressor.Threshold, -50.0f);
+  EXPECT_EQ(m.compressor.Knee, 40.0f);
+  EXPECT_EQ(m.compressor.Ratio, 20.0f);
+  EXPECT_EQ(m.compressor.Attack, 1.0f);
+  EXPECT_EQ(m.compressor.Release, 0.0f);
+  EXPECT_TRUE(m.vst.empty());
+  EXPECT_TRUE(dialogs.shown.empty());  // names longer than a path are no plug-ins at all
+  EXPECT_EQ(song.ChData[0].cVolume, 2.0f);
+  EXPECT_EQ(song.ChData[0].cPan, 50);
+  EXPECT_EQ(song.ChData[0].cPitch, -12);
+  EXPECT_EQ(song.ChData[0].SoundFont, "");
+
+  // A refused name of a path's length is told in full length no more.
+  test::WriteWholeFile(path(), "[MainSet]\nNumTracks=1\nPPQN=96\nnumVSTEffects=1\n[MainSetVSTEffects]\n0=/refused/" +
+                                   std::string(4000, 'q') + ".so;1;0\n");
+  TMidiIO again;
+  ASSERT_TRUE(again.ReadArr(settings, path()));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_LT(dialogs.shown[0].first.size(), 400u);
+  EXPECT_NE(dialogs.shown[0].first.find("/refused/qqq"), std::string::npos);
+  EXPECT_NE(dialogs.shown[0].first.find("qqq.so"), std::string::npos);
+}
+
 TEST_F(Arrangement, AFileWithoutTracksOrPpqnIsRefused) {
   const char* texts[] = {
       "",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/debug_out.h"
 #include "song/midi_reader.h"
@@ -722,6 +723,21 @@ TEST(MidiReader, FilesThatCannotBeOpenedSayWhy) {
     EXPECT_EQ(song.ReadError, "Cannot open file \"" + path.string() + "\". " + reason);
     EXPECT_FALSE(song.ReadFileFast(path.string()));
   }
+}
+
+// A song followed by junk beyond the bound is refused before a byte of it is scanned (a sparse
+// file: no disk is used).
+TEST(MidiReader, AFileLargerThanASongCanHoldIsRefusedUnread) {
+  test::TempDir dir;
+  SmfBuilder smf;
+  smf.Track().NoteOn(0, 0, 60, 100).NoteOff(10, 0, 60);
+  const auto path = dir / "junk.mid";
+  test::WriteWholeFile(path, smf.Bytes());
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(TMidiIO::kMaxSongFileBytes + 1)), 0);
+  TMidiIO song, fast;
+  EXPECT_FALSE(song.ReadFile(path.string()));
+  EXPECT_EQ(song.ReadError, "Cannot read file \"" + path.string() + "\". It is larger than 64 MB, more than a song can hold");
+  EXPECT_FALSE(fast.ReadFileFast(path.string()));
 }
 
 TEST(MidiReader, RecordsTheFileAttributes) {

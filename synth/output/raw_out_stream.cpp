@@ -18,6 +18,7 @@ namespace {
 
 struct PrivateFolder {
   std::string path;
+  std::string failure;  // why none could be made
   ~PrivateFolder() {
     if (path.empty()) return;
     std::error_code ec;
@@ -25,26 +26,43 @@ struct PrivateFolder {
   }
 };
 
-}  // namespace
-
-std::string PrivateTempFolder() {
+PrivateFolder& TheFolder() {
   static PrivateFolder folder;
   static std::once_flag once;
   std::call_once(once, [] {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string base = runtime != nullptr && runtime[0] == '/' ? runtime : "";
-    if (base.empty()) base = std::filesystem::temp_directory_path().string();
+    if (base.empty()) {
+      // $TMPDIR naming a file or nothing is the user's setting to mend, not a reason to abort.
+      std::error_code ec;
+      base = std::filesystem::temp_directory_path(ec).string();
+      if (ec) {
+        const char* tmpdir = std::getenv("TMPDIR");
+        folder.failure = "no private temporary folder could be made in " +
+                         std::string(tmpdir != nullptr ? tmpdir : "/tmp") + ": " + ec.message();
+        DebugOut(folder.failure);
+        return;
+      }
+    }
     std::string pattern = base + "/sonavell-render-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) folder.path = pattern;
-    else DebugOutFmt("Cannot create a private temporary folder in %s: %s", base.c_str(), std::strerror(errno));
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      folder.path = pattern;
+    } else {
+      folder.failure = "no private temporary folder could be made in " + base + ": " + std::strerror(errno);
+      DebugOut(folder.failure);
+    }
   });
-  return folder.path;
+  return folder;
 }
+
+}  // namespace
+
+std::string PrivateTempFolder() { return TheFolder().path; }
 
 std::unique_ptr<TRawOutStream> TRawOutStream::Create(std::string& reason) {
   const std::string folder = PrivateTempFolder();
   if (folder.empty()) {
-    reason = "no private temporary folder could be made";
+    reason = TheFolder().failure;
     return nullptr;
   }
   std::string pattern = folder + "/raw-XXXXXX";

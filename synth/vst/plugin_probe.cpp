@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <thread>
 
 #include "common/debug_out.h"
+#include "common/read_file.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {
@@ -182,16 +182,13 @@ TPluginImageInfo InspectPluginImage(std::string_view image) {
 TDLLType GetPluginDllType(const std::string& fileName, uint8_t& entryKind, bool& isSynth) {
   entryKind = 0;
   isSynth = false;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return TDLLType::TINVALID;
-  // Plug-in libraries are at most a few hundred MB; refuse anything beyond that.
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
-  if (size > (uint64_t{1} << 30)) return TDLLType::TINVALID;
-  std::string image(size, '\0');
-  in.seekg(0);
-  in.read(image.data(), static_cast<std::streamsize>(size));
-  if (!in) return TDLLType::TINVALID;
+  // Only a regular file is read (a FIFO named x.so would block a plain open for ever); plug-in
+  // libraries are at most a few hundred MB, anything beyond that is refused.
+  std::string image, error;
+  if (!ReadRegularFile(fileName, uint64_t{1} << 30, image, error)) {
+    DebugOut(error);
+    return TDLLType::TINVALID;
+  }
 
   const TPluginImageInfo info = InspectPluginImage(image);
   entryKind = info.entryKind;

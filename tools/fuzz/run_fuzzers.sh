@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
     *) harnesses+=("$1"); shift ;;
   esac
 done
-all=(midi_reader_fuzz arrangement_file_fuzz arrangement_tracks_fuzz ini_file_fuzz id3v2_fuzz sf2_reader_fuzz)
+all=(midi_reader_fuzz arrangement_file_fuzz arrangement_tracks_fuzz ini_file_fuzz settings_fuzz id3v2_fuzz sf2_reader_fuzz)
 [ ${#harnesses[@]} -gt 0 ] || harnesses=("${all[@]}")
 
 launcher=()
@@ -37,6 +37,7 @@ for h in "${harnesses[@]}"; do
     midi_reader_fuzz) seeds=("$top"/data/*.mid) ;;
     arrangement_*) seeds=("$top"/tools/fuzz/seeds/svl/*) ;;
     ini_file_fuzz) seeds=("$top"/tools/fuzz/seeds/ini/* "$top"/tools/fuzz/seeds/svl/*) ;;
+    settings_fuzz) seeds=("$top"/tools/fuzz/seeds/ini/*) ;;
     id3v2_fuzz) seeds=("$top"/tools/fuzz/seeds/mp3/*) ;;
     sf2_reader_fuzz) seeds=("$top"/tools/fuzz/seeds/soundfont/*) ;;
   esac

@@ -6,7 +6,8 @@
 // preset ("Low" .. "Very high"), --bitrate a constant bit rate instead. Exit 0 when the file was
 // written completely; 1 with the file and the reason when anything failed (an existing file of that
 // name then stays as it was); 2 on bad use; 128 + the signal when interrupted by SIGINT or SIGTERM
-// (the render stops the normal way and its temporary files are removed).
+// (the render stops the normal way and its temporary files are removed; a signal that comes after
+// the file was complete and renamed into place reports the file as written, exit 0).
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -58,6 +59,25 @@ int Usage(const std::string& reason = {}) {
   return 2;
 }
 
+// What stands at a path: every file is written beside its target and renamed over it, so a file
+// of another identity after the run is the complete new one.
+struct TFileId {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+TFileId FileIdOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return {true, st.st_dev, st.st_ino};
+}
+
+bool WrittenSince(const std::string& path, const TFileId& before) {
+  const TFileId now = FileIdOf(path);
+  return now.exists && (!before.exists || now.dev != before.dev || now.ino != before.ino);
+}
+
 // Every file that failed, one line each; 1, or 128 + the signal for an interrupted render.
 int Finish(const std::vector<sv::TOutputFailure>& failures) {
   if (g_signal != 0) {
@@ -100,14 +120,19 @@ int RenderMp3(const std::string& mp3, const sv::TOutputOptions& output, const st
   files.Options = output;
   files.OutFileName = target;
   files.OutFileChosen = true;
+  const TFileId before = FileIdOf(target);
   const auto start = std::chrono::steady_clock::now();
   sv::DebugCapture debug;
-  if (!sv::RenderMP3ToFile(mp3, files, {}, nullptr)) {
+  const bool ok = sv::RenderMP3ToFile(mp3, files, {}, nullptr);
+  const std::string written = files.Slot(-1).FileName;
+  // A signal that came after the file was renamed into place did not stop anything.
+  const bool complete = files.Failures.empty() && WrittenSince(written, written == target ? before : TFileId{});
+  if (!ok && !(g_signal != 0 && complete)) {
     if (files.Failures.empty() && g_signal == 0) return Fail(debug.Last().empty() ? "cannot render " + mp3 : debug.Last());
     return Finish(files.Failures);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return PrintSpeed(files.Slot(-1).FileName, sv::GetMP3Duration(mp3), wall);
+  return PrintSpeed(written, sv::GetMP3Duration(mp3), wall);
 }
 
 }  // namespace
@@ -196,6 +221,7 @@ int main(int argc, char** argv) {
   options.OutFileChosen = !out.empty();
   if (g_signal != 0) return Finish({});
 
+  const TFileId before = FileIdOf(target);
   const auto start = std::chrono::steady_clock::now();
   auto render = sv::TRender::Create(song, host, options, true);
   bool stopped = false;
@@ -212,7 +238,9 @@ int main(int argc, char** argv) {
   const double music = static_cast<double>(render->FramesOutput()) / sv::SampleRate;
   const std::vector<sv::TOutputFailure> failures = render->OutputFailures();
   render.reset();
-  if (g_signal != 0 || !failures.empty() || written.empty()) return Finish(failures);
+  // A signal that came after the file was renamed into place did not stop anything.
+  const bool complete = failures.empty() && WrittenSince(written, written == target ? before : TFileId{});
+  if ((g_signal != 0 && !complete) || !failures.empty() || written.empty()) return Finish(failures);
   if (!rendered) return Fail("the song has nothing to render");
   return PrintSpeed(written, music, wall);
 }

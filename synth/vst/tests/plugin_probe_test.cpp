@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "common/debug_out.h"
+#include "common/testsupport/test_support.h"
 #include "synth/vst/plugin_probe.h"
 #include "synth/vst/tests/image_builders.h"
 
@@ -82,6 +86,23 @@ TEST(PluginProbe, RealLibrariesAreLoadedOnceForTheInstrumentFlag) {
   EXPECT_TRUE(synth);
   EXPECT_EQ(GetPluginDllType(TEST_PLUGIN_DIR "/testplug_throwing.so", kind, synth), TDLLType::TINVALID);
   EXPECT_EQ(GetPluginDllType("/nonexistent/plugin.so", kind, synth), TDLLType::TINVALID);
+}
+
+// A FIFO or a folder named like a plug-in in a scanned folder is refused without blocking: a plain
+// open of a FIFO would wait for a writer for ever (and the plug-in dialog's closing for the scan).
+TEST(PluginProbe, OnlyRegularFilesAreRead) {
+  test::TempDir dir;
+  const auto fifo = dir / "x.so";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.so");
+  uint8_t kind = 1;
+  bool synth = true;
+  DebugCapture capture;
+  EXPECT_EQ(GetPluginDllType(fifo.string(), kind, synth), TDLLType::TINVALID);
+  EXPECT_TRUE(capture.Contains("Not a regular file"));
+  EXPECT_EQ(GetPluginDllType((dir / "folder.so").string(), kind, synth), TDLLType::TINVALID);
+  EXPECT_EQ(kind, 0);
+  EXPECT_FALSE(synth);
 }
 
 }  // namespace sv

@@ -223,5 +223,37 @@ TEST_F(RenderTool, AnInterruptedRenderLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_empty(runtime));
 }
 
+// No runtime folder and a $TMPDIR that names a file: the reason, exit 1, no file.
+TEST_F(RenderTool, NoTemporaryFolderIsReported) {
+  const std::string song = Song("a.mid", 4);
+  const fs::path notAFolder = dir / "tmpfile";
+  test::WriteWholeFile(notAFolder, "x");
+  const std::string target = (dir / "song.wav").string();
+  const TRun r = Run({"--soundfont", kTimGM, "--out", target, song}, {"XDG_RUNTIME_DIR", "TMPDIR=" + notAFolder.string()});
+  EXPECT_EQ(r.exit, 1) << r.err;
+  EXPECT_NE(r.err.find("no private temporary folder could be made in " + notAFolder.string() + ": Not a directory"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(target));
+}
+
+// A signal in the moment after the file was renamed into place (strace delivers it as the rename
+// returns) stopped nothing: the complete file is reported as written.
+TEST_F(RenderTool, ASignalAfterTheRenameReportsTheFileWritten) {
+  if (std::system("strace -o /dev/null -e inject=rename:signal=SIGINT true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace cannot trace here";
+  const std::string song = Song("a.mid", 8);
+  const std::string target = (dir / "song.wav").string();
+  test::WriteWholeFile(target, "old");
+  const TRun r = Wait(Start({"strace", "-f", "-o", "/dev/null", "-e", "trace=rename", "-e", "inject=rename:signal=SIGINT",
+                             SV_RENDER_TOOL, "--soundfont", kTimGM, "--out", target, song},
+                            logs),
+                      logs);
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.err.find("wrote " + target), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("interrupted"), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadWholeFile(target).substr(0, 4), "RIFF");
+}
+
 }  // namespace
 }  // namespace sv
