@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/options_frame.h"
 #include "app/program_state.h"
+#include "app/settings_store.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
 #include "song/midi_io.h"
@@ -86,6 +87,9 @@ void TfSVMainWin2::CreateFilesViews() {
   };
   Views.FileTabInit = [this, tab] {
     tab->TopDir = Settings.TopFolder;
+    // A stored top folder that is gone was dropped with the settings: the tab shows the home
+    // folder in its place.
+    if (tab->TopDir.empty() && ReadSettings) tab->TopDir = ProgramSettings().ReadString(kFilesSection, "Top folder", "");
     tab->SelDir = Settings.SelectedFolder;
     tab->ExpFileSortMode = FileSortOf(Settings.ExplorerFileSortMode);
     tab->PListFileSortMode = FileSortOf(Settings.PlaylistFileSortMode);

@@ -222,6 +222,29 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(played, (std::vector<std::string>{"s2.mid", "s1.mid", "s2.mid"}));
   }
 
+  void aStoredTopFolderThatIsGoneGivesWayToTheHome() {
+    TTestHome home;
+    LinkProgramData(home.DataFolder());
+    TIniFile ini;
+    ini.WriteString("Files", "Midifile", "");
+    ini.WriteString("Files", "Top folder", (home / "gone").string());
+    ini.WriteInteger("Options", "Current tab", kTabFiles);
+    fs::create_directories(home.ConfigFile().parent_path());
+    QVERIFY(ini.SaveToFile(home.ConfigFile()));
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+    TtabFilesFrame* tab = w.tabFilesFrame1;
+    QCOMPARE(tab->TopDir, home.Home().string());
+    QCOMPARE(TtabFilesFrame::ItemPath(tab->TreeView1->currentItem()), home.Home().string());
+    QVERIFY(WaitFor([&] { return !tab->Timer1->isActive() && tab->B1->isVisible(); }));
+    w.resize(1400, w.height());
+    QCoreApplication::processEvents();
+    SaveScreen(&w, "files_tab_top_folder_gone");
+  }
+
   void aStopRightAfterThePlayReturns() {
     TWindow t;
     QVERIFY(t.w.ReadMidiFile(t.Path("s1.mid")));
