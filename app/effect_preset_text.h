@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "song/arrangement_ranges.h"
 #include "song/arrangement_settings.h"
 
 namespace sv {
@@ -18,10 +19,14 @@ struct TValueRange {
 };
 
 // PreGain, Threshold, Knee, Ratio, Attack, Release.
-inline constexpr std::array<TValueRange, 6> kCompressorRanges{{{0, 10}, {-50, 10}, {0, 40}, {0, 20}, {0, 1}, {0, 1}}};
+constexpr TValueRange RangeOf(TArrRange r) { return {r.Low, r.High}; }
+inline constexpr std::array<TValueRange, 6> kCompressorRanges{
+    {RangeOf(arr_range::PreGain), RangeOf(arr_range::Threshold), RangeOf(arr_range::Knee), RangeOf(arr_range::Ratio),
+     RangeOf(arr_range::AttackRelease), RangeOf(arr_range::AttackRelease)}};
 // Chorus1Mix, Chorus2Mix, Chorus1Fq, Chorus2Fq.
-inline constexpr std::array<TValueRange, 4> kChorusRanges{{{0, 1}, {0, 1}, {0, 10}, {0, 10}}};
-constexpr int kEqMaxGainDb = 15;
+inline constexpr std::array<TValueRange, 4> kChorusRanges{{RangeOf(arr_range::ChorusMix), RangeOf(arr_range::ChorusMix),
+                                                           RangeOf(arr_range::ChorusRate), RangeOf(arr_range::ChorusRate)}};
+constexpr int kEqMaxGainDb = static_cast<int>(arr_range::EqGain.High);
 
 // The fields of a stored text; `maxFields` > 0 keeps the rest of the text, separators included,
 // in the last field (a preset name may hold ";").

@@ -61,7 +61,7 @@ TMainEffectPresetNames LoadMainEffectSettings(const TIniFile& ini, IArrangementS
   if (mix > 0 && mix <= 1) reverb.Mix.store(static_cast<float>(mix), std::memory_order_relaxed);
 
   const double loudness = ini.ReadFloat(s, "Main  Loudness", -1);
-  if (std::isfinite(loudness)) settings.SetLoudness(kBus, static_cast<float>(loudness));
+  if (std::isfinite(loudness)) settings.SetLoudness(kBus, arr_range::Loudness.Clamp(static_cast<float>(loudness)));
   names.Compressor = LoadCompressor(ini.ReadString(s, "Compressor", ""), settings);
   names.Chorus = LoadChorus(ini.ReadString(s, "Chorus", ""), settings);
   names.Equalizer = LoadEqualizer(ini.ReadString(s, "Equalizer3", ""), settings);

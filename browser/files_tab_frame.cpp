@@ -124,6 +124,7 @@ TtabFilesFrame::TtabFilesFrame(IFilesTabHost& host, QWidget* parent)
 TtabFilesFrame::~TtabFilesFrame() { Close(); }
 
 void TtabFilesFrame::Close() {
+  ++readGeneration_;
   if (filesFound_) filesFound_->CancelSearch();
   durations_->Cancel();
 }

@@ -267,6 +267,9 @@ class TtabFilesFrame : public QFrame {
   // Where each entry's Id stood at the last change: a length read finds its row at once, so a
   // long list's lengths take time in proportion to their count.
   std::unordered_map<uint64_t, size_t> rowOfId_;
+  // Counts the reads of a list: one that pumps events between its slices gives up when a newer
+  // read, or the closing, has counted on.
+  uint64_t readGeneration_ = 0;
   uint64_t nextEntryId_ = 1;
   TExplorerModel* explModel_;
   TPlaylistModel* plModel_;

@@ -3,6 +3,8 @@
 // that come back from the background reader.
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -35,6 +36,7 @@ namespace sv {
 namespace {
 
 constexpr size_t kLeftOutShown = 10;
+constexpr qint64 kReadSliceMs = 40;
 
 }  // namespace
 
@@ -280,7 +282,17 @@ void TtabFilesFrame::ReadPlaylist() {
 
   std::vector<std::string> leftOut;
   std::vector<TPlaylistEntry> read;
+  // Each entry costs a few file-system calls: a long list is read in slices, between which the
+  // window paints and timers and signals are served (user input waits for the list).
+  const uint64_t generation = ++readGeneration_;
+  QElapsedTimer slice;
+  slice.start();
   for (const TPlaylistLine& line : lines) {
+    if (slice.elapsed() >= kReadSliceMs) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      if (generation != readGeneration_) return;
+      slice.restart();
+    }
     if (line.Path.empty()) continue;
     if (CheckPlaylistEntry(line.Path) != TEntryCheck::Ok) {
       leftOut.push_back(line.Path);
@@ -294,11 +306,14 @@ void TtabFilesFrame::ReadPlaylist() {
       e.Length = stored;
       e.LengthCell = QString::fromStdString(line.LengthText);
     } else {
-      ReadLength(e);
+      e.Reading = true;  // asked for once the entry is listed, where its length finds it
+      e.LengthCell = QString::fromUtf8(kPendingLength.data(), static_cast<qsizetype>(kPendingLength.size()));
     }
     read.push_back(std::move(e));
   }
   ChangeEntries([&] { entries_ = std::move(read); });
+  for (TPlaylistEntry& e : entries_)
+    if (e.Reading) ReadLength(e);
 
   const std::string loaded = host_.LoadedSong();
   const int row = loaded.empty() ? -1 : LastEntryOf(loaded);

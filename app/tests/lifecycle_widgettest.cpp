@@ -352,7 +352,10 @@ class LifecycleTest : public QObject {
     TTestHome home;
     FillDataFolder(home);
     std::filesystem::create_directories(home.ConfigFile());  // a folder where the file should be
+    QString seen;
+    AnswerNextBox("btnOK", &seen);  // the start says once why the settings are not saved
     TStartedWindow started;
+    QVERIFY2(seen.contains("Is a directory"), qPrintable(seen));
     auto& [fake, w] = started;
     DebugCapture debug;
     w.close();

@@ -122,6 +122,12 @@ TEST_F(MainEffectSettingsTest, ReverbAndLoudness) {
   LoadMainEffectSettings(oneBlank, settings);
   EXPECT_FLOAT_EQ(Loudness(kMaster).load(), -1);
   EXPECT_FALSE(MVerbs(kMaster).Enabled.load());
+
+  // A loudness beyond its amounts is brought to the edge.
+  TIniFile huge;
+  huge.WriteString(kMainEffectsSection, "Main  Loudness", "3e38");
+  LoadMainEffectSettings(huge, settings);
+  EXPECT_FLOAT_EQ(Loudness(kMaster).load(), 1);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # The program as a user starts it: under a virtual X server, with a private home, the demo song
 # from the program folder. It must load the song, keep a second start out (which exits 0 after its
 # message), play the song a few seconds, close on SIGTERM with exit code 0 and its settings
-# written, and leave no sanitizer report.   start_under_xvfb.sh PROGRAM
+# written, end with 0 on SIGTERM while a box is open, and leave no sanitizer report.   start_under_xvfb.sh PROGRAM
 set -u
 prog=$1
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
@@ -47,15 +47,27 @@ wait_for 30 grep -q "Playback started" "$home/first.log" || { echo "the demo son
 sleep 3
 kill -TERM $first
 wait $first; echo "first=$?"
+
+# A file named on the command line that does not open says why in the information box, and
+# SIGTERM while that box is open ends the program with 0 all the same.
+mkfifo "$home/pipe.mid"
+"$prog" "$home/pipe.mid" > "$home/third.log" 2>&1 &
+third=$!
+wait_for 60 xdotool search --sync --onlyvisible --name "^Information$" > /dev/null 2>&1 || { echo "no message for the FIFO"; kill -9 $third; exit 1; }
+kill -TERM $third
+wait_for 30 bash -c "! kill -0 $third 2>/dev/null" || { echo "SIGTERM did not end the program while its box was open"; kill -9 $third; exit 1; }
+wait $third; echo "third=$?"
 SESSION
 
 out=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash "$home/session.sh" "$prog" "$home" 2>&1)
 echo "$out"
 echo "--- first instance"; cat "$home/first.log"
 echo "--- second instance"; cat "$home/second.log"
+echo "--- third instance"; cat "$home/third.log" 2>/dev/null
 fail() { echo "FAILED: $*"; exit 1; }
 grep -q "^second=0$" <<<"$out" || fail "the second start did not exit with 0"
 grep -q "^first=0$" <<<"$out" || fail "the program did not exit with 0 on SIGTERM"
+grep -q "^third=0$" <<<"$out" || fail "the program did not exit with 0 on SIGTERM while a box was open"
 ini=$XDG_CONFIG_HOME/Sonavell/Sonavell.ini
 [ -f "$ini" ] || fail "no settings written"
 grep -q "^\[Files\]" "$ini" && grep -q "^\[Options\]" "$ini" || fail "settings incomplete"

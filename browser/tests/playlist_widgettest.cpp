@@ -402,6 +402,29 @@ class PlaylistTest : public QObject {
     QCOMPARE(f.tab.Durations().Pending(), 0);
   }
 
+  // A long list is read in slices: timers (and so signals) are served while it is read, and the
+  // closing that comes meanwhile ends the read.
+  void aLongListIsReadInSlices() {
+    TTabFixture f;
+    TSongs songs(f.home);
+    std::string bytes;
+    for (int i = 0; i < 50000; ++i) bytes += songs.Line("a.mid", "1:00");
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(0);
+    OpenList(f, bytes);
+    QVERIFY(ticks > 0);
+    QCOMPARE(f.tab.Entries().size(), size_t{50000});
+
+    QTimer closing;
+    closing.setSingleShot(true);
+    QObject::connect(&closing, &QTimer::timeout, [&] { f.tab.Close(); });
+    closing.start(0);
+    f.tab.ReadPlaylist();
+    QVERIFY(f.tab.Entries().empty());
+  }
+
   void aBatchEndingUnderALengthSortSortsAgain() {
     TTabFixture f;
     TSongs songs(f.home);
