@@ -1475,5 +1475,9 @@
         <source>Scroll through tracks</source>
         <translation>Durch die Spuren blättern</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden.</translation>
+    </message>
 </context>
 </TS>

@@ -1475,5 +1475,9 @@
         <source>Scroll through tracks</source>
         <translation>Scroll through tracks</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>Cannot write to file %s.</translation>
+    </message>
 </context>
 </TS>

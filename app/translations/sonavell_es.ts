@@ -1475,5 +1475,9 @@
         <source>Scroll through tracks</source>
         <translation>Desplazarse por las pistas</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>No se puede escribir el archivo %s.</translation>
+    </message>
 </context>
 </TS>

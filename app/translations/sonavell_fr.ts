@@ -1475,5 +1475,9 @@
         <source>Scroll through tracks</source>
         <translation>Faire défiler les pistes</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>Impossible d'écrire dans le fichier %s.</translation>
+    </message>
 </context>
 </TS>

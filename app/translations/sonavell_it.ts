@@ -1475,5 +1475,9 @@
         <source>Scroll through tracks</source>
         <translation>Scorri le tracce</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>Impossibile scrivere il file %s.</translation>
+    </message>
 </context>
 </TS>
