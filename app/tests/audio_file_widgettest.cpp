@@ -288,6 +288,25 @@ class AudioFileTest : public QObject {
     QVERIFY(t.w->txtIndex->text().isEmpty());
   }
 
+  void writesAPlaylistWithAnMp3() {
+    TAudioWindow t;
+    t.Click(t.a().rbMP3);
+    QVERIFY(t.Write());
+    const fs::path mp3 = t.home / "tune.mp3", other = t.home / "other.mid";
+    WriteThreeNoteSong(other, 1);
+    WriteWholeFile(fs::path(DataPath) / "mixed.plst", mp3.string() + "\r\n" + other.string() + "\r\n");
+    t.w->tabFilesFrame1->Init("mixed.plst", "");
+    t.w->btnPlaylist->click();
+    t.w->btnAudioFile->click();
+    t.Click(t.a().rbWAV);
+    fs::create_directories(t.home / "out");
+    t.fake.FolderAnswers = {QString::fromStdString((t.home / "out").string())};
+    QTest::mouseClick(t.a().btnSavePlaylistAudio, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !Playing && !t.a().btnSavePlaylistAudio->isChecked() && !t.w->MainTimer1->isActive(); }, 60000));
+    QVERIFY2(std::abs(WavSeconds(t.home / "out" / "tune.wav") - Mp3Seconds(mp3)) < 0.1, "the MP3 entry");
+    QVERIFY2(WavSeconds(t.home / "out" / "other.wav") > 1, "the MIDI entry after it");
+  }
+
   void aChosenNameHoldsForItsOwnWriteOnly() {
     TAudioWindow t;
     fs::create_directories(t.home / "out");
