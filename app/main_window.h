@@ -310,8 +310,8 @@ class TfSVMainWin2 : public QMainWindow,
   // The tab follows the transport: its options only while stopped, its start button as the
   // writing's stop.
   void EnableAudioFileTab();
-  // The loaded MP3 written through the player: false (the user told why) when the file cannot be
-  // created.
+  // The loaded MP3 written through the player: false when the file cannot be created (the
+  // hand-over then tells the user why).
   bool StartMP3Writing(const TMP3PlayOptions& options);
   // The MP3's file completed (with its lyrics when asked) after its play thread ended.
   void FinishMP3Writing();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -227,8 +228,10 @@ bool TfSVMainWin2::StartMP3Writing(const TMP3PlayOptions& options) {
   files->OutFileChosen = OutFileChosen;
   files->SampleRate = static_cast<int>(MP3Data.SampleRate);
   if (!CreateMP3OutFiles(*files, MP3FileName)) {
+    // Told by the end-of-song hand-over, as for a MIDI song, which also ends a playlist's writing.
     writeFailures_ = files->Failures;
-    ReportWriteFailures();
+    MainTimerTag = 1;
+    MainTimer1->start();
     return false;
   }
   files->SoundStarted = true;

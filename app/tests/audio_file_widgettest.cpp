@@ -286,6 +286,20 @@ class AudioFileTest : public QObject {
     QCOMPARE(Mp3LyricsCount(t.home / "tune (2).mp3"), size_t(0));
     // Nothing of the write stays on the window.
     QVERIFY(t.w->txtIndex->text().isEmpty());
+
+    // A name that cannot be written: the user is told, nothing plays.
+    const fs::path folder = t.home / "folder.mp3";
+    fs::create_directories(folder);
+    t.fake.SaveAnswers = {QString::fromStdString(folder.string())};
+    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    const int before = t.fake.DevicesOpened;
+    QVERIFY(t.Write());
+    QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
+    QVERIFY2(seen.contains(QString::fromStdString(folder.string())), qPrintable(seen));
+    QCOMPARE(t.fake.DevicesOpened, before);
+    QVERIFY(t.a().btnNewPlay->isEnabled());
   }
 
   void writesAPlaylistWithAnMp3() {
