@@ -209,7 +209,7 @@ void TAudioFileTab::cbNotVBRChange() {
 
 void TAudioFileTab::FillOutputOptions(int outputFormat, TOutputOptions& o) const {
   o.OutputFormat = outputFormat;
-  o.SaveChannels = cbSaveChannels->isChecked();
+  o.SaveChannels = cbSaveChannels->isEnabledTo(cbSaveChannels->parentWidget()) && cbSaveChannels->isChecked();
   o.VBRPreset = cbVBRQuality->currentIndex();
   o.NotVBR = cbNotVBR->isChecked();
   o.BitrateText = cbBitrate->currentText().toStdString();

@@ -116,7 +116,11 @@ void TfSVMainWin2::Show_txtOutFileName() {
 void TfSVMainWin2::SongOpenedForAudio() {
   OutFileName.clear();
   OutFileChosen = false;
-  if (AudioFileTab != nullptr) AudioFileTab->ShowFormatControls(FormatIndex(), SongHasMp3Lyrics());
+  if (AudioFileTab != nullptr) {
+    AudioFileTab->ShowFormatControls(FormatIndex(), SongHasMp3Lyrics());
+    // An MP3 has no channels of its own to write apart.
+    AudioFileTab->cbSaveChannels->setEnabled(MidiIO != nullptr);
+  }
   Show_txtOutFileName();
 }
 

@@ -266,8 +266,10 @@ class AudioFileTest : public QObject {
     const double seconds = Mp3Seconds(source);
     QVERIFY(seconds > 1.5);
 
+    t.Click(t.a().cbSaveChannels);
     QVERIFY(t.w->ReadMidiFile(source.string()));
     QVERIFY(MP3Loaded);
+    QVERIFY(!t.a().cbSaveChannels->isEnabled());
     QVERIFY2(t.a().cbSaveLyrics->isEnabled(), "the MP3's tag has lyrics");
     t.Click(t.a().rbWAV);
     const int devices = t.fake.DevicesOpened;
