@@ -209,7 +209,7 @@ void TAudioFileTab::cbNotVBRChange() {
 
 void TAudioFileTab::FillOutputOptions(int outputFormat, TOutputOptions& o) const {
   o.OutputFormat = outputFormat;
-  o.SaveChannels = cbSaveChannels->isChecked();
+  o.SaveChannels = cbSaveChannels->isEnabledTo(cbSaveChannels->parentWidget()) && cbSaveChannels->isChecked();
   o.VBRPreset = cbVBRQuality->currentIndex();
   o.NotVBR = cbNotVBR->isChecked();
   o.BitrateText = cbBitrate->currentText().toStdString();
@@ -224,6 +224,15 @@ void TAudioFileTab::ShowPlaylists(const QStringList& names, int index) {
   cePlayListsOut->setCurrentIndex(index < cePlayListsOut->count() ? index : -1);
 }
 
-bool TAudioFileTab::SaveLyrics() const { return cbSaveLyrics->isEnabled() && cbSaveLyrics->isChecked(); }
+void TAudioFileTab::SetOptionsEnabled(bool on) {
+  // The groups are switched as a whole, so that each control keeps its own state inside them.
+  for (const char* group : {"gbFormat", "gbQuality", "gbLevel", "gbSaveIn"}) findChild<QGroupBox*>(group)->setEnabled(on);
+  cePlayListsOut->setEnabled(on);
+}
+
+// The box's own state: its group is disabled while the file is written.
+bool TAudioFileTab::SaveLyrics() const {
+  return cbSaveLyrics->isEnabledTo(cbSaveLyrics->parentWidget()) && cbSaveLyrics->isChecked();
+}
 
 }  // namespace sv

@@ -32,6 +32,8 @@ class TAudioFileTab : public QFrame {
   // The encoder, channel and volume choices of a file render.
   void FillOutputOptions(int outputFormat, TOutputOptions& o) const;
   bool SaveLyrics() const;
+  // The format, quality, level, destination and playlist choices (not while a song plays).
+  void SetOptionsEnabled(bool on);
   // The playlist chooser takes the file tab's names and index (without announcing a choice).
   void ShowPlaylists(const QStringList& names, int index);
 

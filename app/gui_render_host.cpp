@@ -138,6 +138,8 @@ void TGuiMP3Host::ResetKaraoke() {
 }
 
 void TGuiMP3Host::Progress(int percent) {
+  // A file is written far faster than it plays: only a new percentage is worth an event.
+  if (lastPercent_.exchange(percent, std::memory_order_relaxed) == percent) return;
   QMetaObject::invokeMethod(&window_, [this, percent] { window_.UpdateWaitForm(percent); }, Qt::QueuedConnection);
 }
 

@@ -3,6 +3,7 @@
 // from their threads reach the main window on the GUI thread, the follower is created and steered
 // here, presets come from the SoundFont list, voices from the SoundFont library's zones.
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,6 +89,7 @@ class TGuiMP3Host : public IMP3PlayerHost {
 
  private:
   TfSVMainWin2& window_;
+  std::atomic<int> lastPercent_{-1};
 };
 
 }  // namespace sv

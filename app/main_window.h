@@ -22,6 +22,7 @@
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 #include "synth/live_render.h"
+#include "synth/mp3_file_output.h"
 
 class QAbstractButton;
 class QAction;
@@ -309,6 +310,18 @@ class TfSVMainWin2 : public QMainWindow,
   void cePlayListsOutChange(int index);
   // The playlist write is offered for a chosen playlist of more than one entry.
   void EnablePlaylistAudio();
+  // A song was opened: its name beside it (or in the chosen folder) and its lyrics offer.
+  void SongOpenedForAudio();
+  // The tab follows the transport: its options only while stopped, its start button as the
+  // writing's stop.
+  void EnableAudioFileTab();
+  // The loaded MP3 written through the player: false when the file cannot be created (the
+  // hand-over then tells the user why).
+  bool StartMP3Writing(const TMP3PlayOptions& options);
+  // The MP3's file completed (with its lyrics when asked) after its play thread ended.
+  void FinishMP3Writing();
+  // What failed in the write that just ended is shown, once; false when nothing failed.
+  bool ReportWriteFailures();
   TAudioFileTab* AudioFileTab = nullptr;
   QAction* PlayAll = nullptr;
   std::string OutFolder;
@@ -347,6 +360,7 @@ class TfSVMainWin2 : public QMainWindow,
   std::unique_ptr<TStripSaveHost> songSaveHost_;
   void EnableCommandStates();
   bool SongHasMp3Lyrics() const;
+  std::string SongFileName() const;  // the loaded MIDI song's or MP3's
   void ShowTempoDisplays();
   void RetranslateCommands();
   void LanguageChanged();
@@ -480,6 +494,10 @@ class TfSVMainWin2 : public QMainWindow,
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TRender> render_;
   std::unique_ptr<TMP3Player> mp3Player_;
+  // The files of an MP3 being written; kept until its play thread has ended.
+  std::unique_ptr<TOutputFiles> mp3Files_;
+  std::unique_ptr<TMP3RawSink> mp3Sink_;
+  std::vector<TOutputFailure> writeFailures_;  // of the write that just ended, not yet shown
   std::unique_ptr<TID3v2> id3v2Tag_;
   bool transportBusy_ = false;
   bool renderEnded_ = true;  // the current run's stop handler has run

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -13,11 +14,14 @@
 #include "app/audio_file_tab.h"
 #include "app/channel_strip.h"
 #include "app/encoder_loaders.h"
+#include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
+#include "app/program_texts.h"
 #include "app/wait_popup.h"
 #include "browser/files_tab_frame.h"
 #include "common/debug_out.h"
+#include "common/user_dialogs.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
@@ -53,6 +57,7 @@ void TfSVMainWin2::CreateAudioFileViews() {
   });
   connect(AudioFileTab->btnFolder, &QPushButton::clicked, this, &TfSVMainWin2::btnFolderClick);
   connect(AudioFileTab->rbInMidiFolder, &QRadioButton::clicked, this, &TfSVMainWin2::rbInMidiFolder_Click);
+  connect(AudioFileTab->rbInFolder, &QRadioButton::clicked, this, &TfSVMainWin2::Show_txtOutFileName);
   connect(AudioFileTab->btnNewPlay, &QPushButton::clicked, this, &TfSVMainWin2::btnNewPlayClick);
   btnSavePlaylistAudio = AudioFileTab->btnSavePlaylistAudio;
   connect(AudioFileTab->btnSavePlaylistAudio, &QPushButton::clicked, this, &TfSVMainWin2::btnSavePlaylistAudioClick);
@@ -85,6 +90,8 @@ void TfSVMainWin2::CreateAudioFileViews() {
   Tabs[kTabAudioFile]->setMinimumHeight(Tabs[kTabAudioFile]->minimumSizeHint().height());
 }
 
+std::string TfSVMainWin2::SongFileName() const { return MidiIO ? MidiIO->Filename : MP3FileName; }
+
 bool TfSVMainWin2::SongHasMp3Lyrics() const {
   if (MidiIO) return MidiIO->LyricsNote < 255;
   return MP3Loaded && id3v2Tag_ && id3v2Tag_->SYLT.TextContent.has_value();
@@ -92,7 +99,12 @@ bool TfSVMainWin2::SongHasMp3Lyrics() const {
 
 void TfSVMainWin2::Show_txtOutFileName() {
   if ((!MidiIO && !MP3Loaded) || AudioFileTab == nullptr) return;
-  if (OutFileName.empty() || !AudioFileTab->rbInFolder->isChecked()) OutFileName = MidiIO ? MidiIO->Filename : MP3FileName;
+  const bool inFolder = AudioFileTab->rbInFolder->isChecked();
+  if (OutFileName.empty() || !inFolder) {
+    OutFileName = SongFileName();
+    // Songs opened after a choice go into the chosen folder under their own names.
+    if (inFolder && !OutFolder.empty()) OutFileName = (fs::path(OutFolder) / fs::path(OutFileName).filename()).string();
+  }
   OutFileName = WithExtension(OutFileName);
   // A playlist is written into the folder chosen for it.
   if (btnSavePlaylistAudio != nullptr && btnSavePlaylistAudio->isChecked() && !OutFolder.empty())
@@ -101,9 +113,21 @@ void TfSVMainWin2::Show_txtOutFileName() {
   DebugOut("OutFileName=" + OutFileName);
 }
 
+void TfSVMainWin2::SongOpenedForAudio() {
+  OutFileName.clear();
+  OutFileChosen = false;
+  if (AudioFileTab != nullptr) {
+    AudioFileTab->ShowFormatControls(FormatIndex(), SongHasMp3Lyrics());
+    // An MP3 has no channels of its own to write apart.
+    AudioFileTab->cbSaveChannels->setEnabled(MidiIO != nullptr);
+  }
+  Show_txtOutFileName();
+}
+
 void TfSVMainWin2::btnFolderClick() {
   if (!MidiIO && !MP3Loaded) return;
-  OutFileName = WithExtension(MidiIO ? MidiIO->Filename : MP3FileName);
+  const std::string shown = OutFileName;
+  OutFileName = WithExtension(SongFileName());
   const fs::path name(OutFileName);
   TOpenDialogRequest r;
   //% "Choose folder and file name"
@@ -118,8 +142,13 @@ void TfSVMainWin2::btnFolderClick() {
     OutFolder = fs::path(OutFileName).parent_path().string();
     // A chosen name is written as it stands, without a " (n)" of its own.
     OutFileChosen = true;
+    AudioFileTab->txtOutFileName->setText(QString::fromStdString(OutFileName));
+    return;
   }
-  AudioFileTab->txtOutFileName->setText(QString::fromStdString(OutFileName));
+  // Cancelled: the name shown before stays, and so does the numbering of existing files.
+  OutFileChosen = false;
+  OutFileName = shown;
+  Show_txtOutFileName();
 }
 
 void TfSVMainWin2::rbInMidiFolder_Click() {
@@ -134,6 +163,8 @@ void TfSVMainWin2::btnNewPlayClick() {
   }
   Show_txtOutFileName();
   btnPlayClick(true);
+  // The chosen name was for this write: a later one does not replace what it wrote.
+  OutFileChosen = false;
 }
 
 void TfSVMainWin2::btnSavePlaylistAudioClick() {
@@ -160,6 +191,7 @@ void TfSVMainWin2::btnSavePlaylistAudioClick() {
     return;
   }
   OutFolder = chosen.toStdString();
+  OutFileChosen = false;
   tabFilesFrame1->InitPlayFromPlaylist();
   tabFilesFrame1->FileSource = fsPlayList;
   btnPlaylist->setChecked(true);
@@ -176,10 +208,71 @@ void TfSVMainWin2::cePlayListsOutChange(int index) {
 
 void TfSVMainWin2::EnablePlaylistAudio() {
   if (PlayAll == nullptr) return;
+  // While a playlist is written the button is its stop; ordinary playback does not offer it.
   const bool on = !LiveMode && tabFilesFrame1 != nullptr && AudioFileTab->cePlayListsOut->currentIndex() >= 0 &&
-                  tabFilesFrame1->Entries().size() > 1;
+                  tabFilesFrame1->Entries().size() > 1 && (!Playing || btnSavePlaylistAudio->isChecked());
   btnSavePlaylistAudio->setEnabled(on);
   PlayAll->setEnabled(on);
+}
+
+void TfSVMainWin2::EnableAudioFileTab() {
+  if (AudioFileTab == nullptr) return;
+  const bool writing = Playing && writingFile_;
+  //% "Stop"
+  AudioFileTab->btnNewPlay->setText(writing ? qtTrId("TfSVMainWin2.btnStop") : qtTrId("TfSVMainWin2.btnNewPlay"));
+  AudioFileTab->btnNewPlay->setEnabled(writing || (!Playing && (MidiIO || MP3Loaded) && !LiveMode));
+  AudioFileTab->SetOptionsEnabled(!Playing);
+  EnablePlaylistAudio();
+}
+
+bool TfSVMainWin2::StartMP3Writing(const TMP3PlayOptions& options) {
+  auto files = std::make_unique<TOutputFiles>();
+  AudioFileTab->FillOutputOptions(OutputFormat, files->Options);
+  files->OutFileName = OutFileName;
+  files->OutFileChosen = OutFileChosen;
+  files->SampleRate = static_cast<int>(MP3Data.SampleRate);
+  if (!CreateMP3OutFiles(*files, MP3FileName)) {
+    // Told by the end-of-song hand-over, as for a MIDI song, which also ends a playlist's writing.
+    writeFailures_ = files->Failures;
+    MainTimerTag = 1;
+    MainTimer1->start();
+    return false;
+  }
+  files->SoundStarted = true;
+  mp3Files_ = std::move(files);
+  mp3Sink_ = std::make_unique<TMP3RawSink>(*mp3Files_);
+  mp3Player_ = std::make_unique<TMP3Player>(MP3Data, *mp3Host_, options, TMP3SyncTexts{});
+  mp3Player_->Start(nullptr, mp3Sink_.get());
+  ShowAniWaitForm(TWaitPopup::kWriting);
+  return true;
+}
+
+void TfSVMainWin2::FinishMP3Writing() {
+  if (!mp3Files_) return;
+  ShowStatus("Finalizing.... Wait");
+  TOutputFiles& files = *mp3Files_;
+  const auto& sylt = id3v2Tag_->SYLT;
+  if (files.Options.OutputFormat == 1 && AudioFileTab->SaveLyrics() && sylt.TextContent) {
+    for (const TMP3Lyrics& l : *sylt.TextContent) files.RenderLyrics.push_back({l.Text, l.Time});
+    if (sylt.ChordsContent)
+      for (const TMP3Lyrics& c : *sylt.ChordsContent) files.RenderChords.push_back({c.Text, c.Time});
+  }
+  files.FinishAll();
+  writeFailures_ = files.Failures;
+  mp3Sink_.reset();
+  mp3Files_.reset();
+  CallHook(Views.FileTabFileWritten);
+}
+
+bool TfSVMainWin2::ReportWriteFailures() {
+  if (writeFailures_.empty()) return false;
+  QStringList lines;
+  for (const TOutputFailure& f : writeFailures_)
+    //% "Cannot write to file %s."
+    lines << FormatS(qtTrId("strCannotWriteFile"), QString::fromStdString(f.FileName)) + " " + QString::fromStdString(f.Reason);
+  writeFailures_.clear();
+  ShowInfoBox(lines.join('\n').toStdString(), true);
+  return true;
 }
 
 }  // namespace sv

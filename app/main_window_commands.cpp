@@ -162,15 +162,10 @@ void TfSVMainWin2::EnableCommandStates() {
   SaveArrAs->setEnabled(song && !LiveMode);
   btnSaveMidi->setEnabled(song && !LiveMode);
   UnmuteAllAction->setEnabled(song);
-  // Writing a file turns the tab's start button into its stop; playing closes the tab's way in.
-  if (AudioFileTab != nullptr) {
-    //% "Stop"
-    AudioFileTab->btnNewPlay->setText(Playing ? qtTrId("TfSVMainWin2.btnStop") : qtTrId("TfSVMainWin2.btnNewPlay"));
-    AudioFileTab->btnNewPlay->setEnabled((song || MP3Loaded) && !LiveMode);
-  }
+  // Playing closes the audio tab's way in.
+  EnableAudioFileTab();
   btnAudioFile->setEnabled(!Playing && !LiveMode);
   if (btnChannelNotes != nullptr) btnChannelNotes->setEnabled(song || MP3Loaded);
-  EnablePlaylistAudio();
 }
 
 bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {

@@ -201,8 +201,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     BuildBarGrid(*MidiIO);
     ArrChanged = false;
     ShowFileName();
-    OutFileName.clear();
-    Show_txtOutFileName();
+    SongOpenedForAudio();
     btnLyrics->setEnabled(MidiIO->LyricsNote < 255);
     // Also without lyrics: the karaoke windows must not go on showing the last song's.
     CallHook(Views.KaraokeCreateLyrics);
@@ -386,8 +385,7 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   btnChnlCtrl->setEnabled(false);
   btnTracksList->setEnabled(false);
   btnChooseSF2->setEnabled(false);
-  OutFileName.clear();
-  Show_txtOutFileName();
+  SongOpenedForAudio();
   Equalizers(kArrMasterBus).Init(-1);
   laMode->hide();
   MasterVolume = 1;

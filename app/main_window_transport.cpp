@@ -96,6 +96,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
   FillViewRenderOptions(options, toFile);
   renderHost_->SetSkipSilence(options.SkipSilenceStart);
 
+  bool reported = false;  // a failure the user was or will be told of
   if (MP3Loaded) {
     TMP3PlayOptions o;
     o.skipSilence = options.SkipSilenceStart;
@@ -104,8 +105,14 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
     o.gainL = MasterVolume * BalanceL;
     o.gainR = MasterVolume * BalanceR;
     WaveResult result = kWaveOk;
-    auto device = env_.OpenDevice(options.AudioOutDevice, MP3Data.SampleRate, result);
-    if (device == nullptr) {
+    auto device = toFile ? nullptr : env_.OpenDevice(options.AudioOutDevice, MP3Data.SampleRate, result);
+    if (toFile) {
+      if (!StartMP3Writing(o)) {
+        Playing = false;
+        writingFile_ = false;
+        reported = true;
+      }
+    } else if (device == nullptr) {
       Playing = false;
     } else {
       mp3Player_ = std::make_unique<TMP3Player>(MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
@@ -120,6 +127,8 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
     try {
       renderEnded_ = false;
       render_ = TRender::Create(*MidiIO, *renderHost_, options, toFile);
+      // A file that cannot be created is reported when the run has ended.
+      reported = render_ && !render_->OutputFailures().empty();
     } catch (const std::exception& e) {
       DebugOutFmt("The synth did not start: %s", e.what());
     }
@@ -127,7 +136,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
   if (Playing) DebugOut("Playback started: " + (MidiIO ? MidiIO->Filename : MP3FileName));
   if (!Playing) {
     //% "Could not start the synth - unknown reason. Please try again"
-    ShowInfoBox(qtTrId("strSynthError").toStdString(), true);
+    if (!reported) ShowInfoBox(qtTrId("strSynthError").toStdString(), true);
   } else if (MidiIO && MidiIO->LyricsNote < 255) {
     CallHook(Views.KaraokeStartPlayback);
   }
@@ -183,6 +192,8 @@ void TfSVMainWin2::StopPlayback() {
   // The follower has ended: what it queued for the meters is of no use any more.
   VolLevelQueue.Clear();
   Playing = false;
+  // A write that was stopped is over too: its popup goes with it.
+  if (writingFile_) HideAniWaitForm();
   writingFile_ = false;
   EnableTransport();
   CallHook(Views.UpdatePlayButtons);
@@ -190,6 +201,7 @@ void TfSVMainWin2::StopPlayback() {
 
 void TfSVMainWin2::RenderEnded(bool toFile) {
   renderEnded_ = true;
+  if (toFile && render_) writeFailures_ = render_->OutputFailures();
   MainTimerTag = 1;
   MainTimer1->start();
   if (toFile) CallHook(Views.FileTabFileWritten);
@@ -198,6 +210,7 @@ void TfSVMainWin2::RenderEnded(bool toFile) {
 void TfSVMainWin2::PlayThreadTerminated() {
   VolLevelQueue.Clear();
   mp3Player_.reset();
+  FinishMP3Writing();
   Paused = false;
   Playing = false;
   PlaybackFinished = true;
@@ -214,8 +227,13 @@ void TfSVMainWin2::PlayNextSong1() {
     render_.reset();
     FreeRetiredSoundFonts();
   }
-  if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) return;
+  // A write that failed ends a playlist's writing too: the next file would meet the same fault.
   if (writingFile_) HideAniWaitForm();
+  if (ReportWriteFailures()) {
+    CallHook(Views.FileTabStopAll);
+  } else if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) {
+    return;
+  }
   writingFile_ = false;
   if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
   CallHook(Views.FileTabEnableItems, true);
@@ -383,12 +401,17 @@ void TfSVMainWin2::ResetVolLevels() {
 void TfSVMainWin2::ShowAniWaitForm(int mode) {
   std::string name;
   if (mode == TWaitPopup::kWriting && render_) name = render_->MixFileName();
+  if (mode == TWaitPopup::kWriting && mp3Files_) name = mp3Files_->Slot(-1).FileName;
   WaitPopup->ShowMode(mode, name);
 }
 
 void TfSVMainWin2::UpdateWaitForm(int percent) { WaitPopup->SetPercent(percent); }
 void TfSVMainWin2::HideAniWaitForm() { WaitPopup->hide(); }
-void TfSVMainWin2::ShowStatus(const QString& text) { txtIndex->setText(text); }
+// The end of a write ("Finalizing.... Wait") is told in the wait popup, which goes with the write.
+void TfSVMainWin2::ShowStatus(const QString& text) {
+  WaitPopup->SetText(text);
+  ProcessMessages();
+}
 
 void TfSVMainWin2::ShowWritingFile(const std::string& bareName) {
   WaitPopup->SetText(FormatS(qtTrId("strlaWritingFile"), QString::fromStdString(bareName)) + qtTrId("strlaPleaseWait"));

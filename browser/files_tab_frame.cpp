@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -622,15 +623,44 @@ void TtabFilesFrame::Timer1Timer() {
   if (Timer1Tag == 1) {
     Timer1Tag = 0;
     ++rebuilds_;
-    if (const QTreeWidgetItem* item = TreeView1->currentItem()) {
-      const std::string path = ItemPath(item);
-      UpdateFolderList();
-      if (TreeView1->topLevelItemCount() > 0) FindTreeItem(TreeView1->topLevelItem(0), path);
-    }
+    if (const QTreeWidgetItem* item = TreeView1->currentItem()) RebuildFolderTree(ItemPath(item));
   } else {
     UpdatePathButtons();
   }
   SetListPlayBoxesFromExplorer();
+}
+
+// The tree is listed again because a folder changed (a file was written, added or removed). What
+// the user set up stays: the selected folder, its check marks and selection, and the list that is
+// playing with its highlight; only when the folder is gone does the tree select anew.
+void TtabFilesFrame::RebuildFolderTree(const std::string& path) {
+  auto pathAt = [this](int row) {
+    return row >= 0 && row < static_cast<int>(ExplData.size()) ? ExplData[static_cast<size_t>(row)].FullPath() : std::string();
+  };
+  const std::string selected = pathAt(ExplGrid->SelectedRow()), tagged = pathAt(ExplGrid->Tag);
+  const TFileSource source = FileSource;
+  const bool explorer = explorerGlow_, playlist = playlistGlow_;
+  bool found = false;
+  {
+    const QSignalBlocker block(TreeView1);
+    UpdateFolderList();
+    if (TreeView1->topLevelItemCount() > 0) {
+      QTreeWidgetItem* root = TreeView1->topLevelItem(0);
+      found = ItemPath(root) == path || FindTreeItem(root, path);
+    }
+  }
+  if (!found || !IsFolder(path)) {
+    TreeView1Change();
+    return;
+  }
+  SelDir = path;
+  FileSearch(path);
+  ExplGrid->Tag = tagged.empty() ? ExplGrid->Tag : ExplorerRowOf(tagged);
+  ExplGrid->SelectRow(selected.empty() ? -1 : ExplorerRowOf(selected));
+  FileSource = source;
+  SetGlows(explorer, playlist);
+  UpdatePathButtons();
+  UpdateActions();
 }
 
 void TtabFilesFrame::Timer2Timer() {

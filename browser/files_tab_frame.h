@@ -224,11 +224,14 @@ class TtabFilesFrame : public QFrame {
   QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& path, int height);
   void WatchFolder(const std::string& path);
   void WatchListedSongs();
+  // Lists the tree again with `path` selected, keeping the listing's marks and the play order.
+  void RebuildFolderTree(const std::string& path);
   void SetGlows(bool explorer, bool playlist);
   void StoreRowAndDeselect(TListGrid* grid);
   void RestoreTaggedRow(TListGrid* grid, int count);
   void SetListPlayBoxesFromExplorer();
   void EndListPlay();
+  void KeepListSource(TFileSource source);
   void ReleaseToggles();
   std::vector<bool> ExplorerChecks() const;
   int ExplorerRowOf(const std::string& path) const;

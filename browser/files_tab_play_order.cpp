@@ -82,6 +82,18 @@ void TtabFilesFrame::FindMidiFileSource(bool select) {
   }
 }
 
+// The next song of a list belongs to that list, also when it lies in the other one too.
+void TtabFilesFrame::KeepListSource(TFileSource source) {
+  FileSource = source;
+  if (source == fsPlayList) {
+    StoreRowAndDeselect(ExplGrid);
+    SetGlows(false, true);
+  } else {
+    StoreRowAndDeselect(sgMidiFiles);
+    SetGlows(true, false);
+  }
+}
+
 void TtabFilesFrame::StopAll() {
   if (listLoading_) return;
   FileSource = fsNone;
@@ -136,6 +148,7 @@ bool TtabFilesFrame::PlayNextSong() {
       if (LoadSong(entries_[static_cast<size_t>(i)].Path)) break;
     }
     SetDuration(entries_[static_cast<size_t>(i)].Path, host_.LengthText());
+    KeepListSource(fsPlayList);
     row = i;
   } else {
     const int i = ExplorerRowOf(host_.LoadedSong());
@@ -166,6 +179,7 @@ bool TtabFilesFrame::PlayNextSong() {
       from = e;
       e = -1;
     }
+    KeepListSource(fsExplorerList);
     row = e;
   }
   host_.PlaySong(FileSource == fsPlayList && host_.SavePlaylistAudio());

@@ -7,16 +7,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <cmath>
 
 #include "app/audio_file_tab.h"
 #include "app/encoder_loaders.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
+#include "app/wait_popup.h"
 #include "app/tests/widget_test_support.h"
 #include "browser/files_tab_frame.h"
 #include "common/app_state.h"
+#include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "song/tests/smf_builder.h"
@@ -50,11 +56,13 @@ struct TAudioWindow {
     w->btnAudioFile->click();
   }
   TAudioFileTab& a() { return *w->AudioFileTab; }
-  // Writes the song and waits for the end.
+  // Writes the song and waits for the end, handled too: the wait popup has gone, the tab can
+  // write again.
   bool Write() {
     QTest::mouseClick(a().btnNewPlay, Qt::LeftButton);
-    return WaitFor([] { return !Playing; }, 60000);
+    return WaitFor([&] { return !Playing && !w->WaitPopup->isVisible() && !w->MainTimer1->isActive(); }, 60000);
   }
+  void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
   TTestHome home;
   TFakeEnv fake;
   TMainWindowEnv env;
@@ -89,6 +97,26 @@ TWav ReadWav(const fs::path& path) {
   return w;
 }
 
+// The length of a written or decoded file in seconds.
+double WavSeconds(const fs::path& path) { return ReadWav(path).frames / 44100.0; }
+
+double Mp3Seconds(const fs::path& path) {
+  TDecodedMP3 mp3{};
+  if (!LoadMP3File(path.string(), mp3, true)) return -1;
+  const double seconds = static_cast<double>(mp3.Count) / mp3.SampleRate;
+  ReleaseMP3Audio(mp3);
+  return seconds;
+}
+
+size_t Mp3LyricsCount(const fs::path& path) {
+  TID3v2 tag;
+  return tag.ReadFromFile(path.string()) && tag.SYLT.TextContent ? tag.SYLT.TextContent->size() : 0;
+}
+
+// Whether the process has a mount namespace of its own (made before any thread starts), where a
+// small file system can be mounted for the test and goes with the process.
+bool PrivateMounts = false;
+
 }  // namespace
 
 class AudioFileTest : public QObject {
@@ -102,6 +130,9 @@ class AudioFileTest : public QObject {
   void init() {
     Offline = false;
     OutputFormat = kFormatWav;
+    // An MP3 a test left loaded goes with its window's tag.
+    TID3v2 tag;
+    UnloadMP3(tag);
   }
 
   void formatTable() {
@@ -223,6 +254,171 @@ class AudioFileTest : public QObject {
     QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "tune.wav").string()));
   }
 
+  void writesAnMp3Song() {
+    TAudioWindow t(true);
+    // The source: the karaoke song written as an MP3 with its lyrics.
+    t.Click(t.a().rbMP3);
+    t.Click(t.a().cbSaveLyrics);
+    QVERIFY(t.Write());
+    const fs::path source = t.home / "tune.mp3";
+    const size_t lyrics = Mp3LyricsCount(source);
+    QVERIFY(lyrics >= 4);
+    const double seconds = Mp3Seconds(source);
+    QVERIFY(seconds > 1.5);
+
+    t.Click(t.a().cbSaveChannels);
+    QVERIFY(t.w->ReadMidiFile(source.string()));
+    QVERIFY(MP3Loaded);
+    QVERIFY(!t.a().cbSaveChannels->isEnabled());
+    QVERIFY2(t.a().cbSaveLyrics->isEnabled(), "the MP3's tag has lyrics");
+    t.Click(t.a().rbWAV);
+    const int devices = t.fake.DevicesOpened;
+    QVERIFY(t.Write());
+    QVERIFY2(std::abs(WavSeconds(t.home / "tune.wav") - seconds) < 0.1, qPrintable(QString::number(WavSeconds(t.home / "tune.wav"))));
+    QCOMPARE(t.fake.DevicesOpened, devices);  // written, not played
+
+    t.Click(t.a().rbMP3);
+    QVERIFY(t.a().cbSaveLyrics->isChecked());
+    QVERIFY(t.Write());
+    const fs::path copy = t.home / "tune (1).mp3";
+    QVERIFY2(std::abs(Mp3Seconds(copy) - seconds) < 0.1, qPrintable(QString::number(Mp3Seconds(copy))));
+    QCOMPARE(Mp3LyricsCount(copy), lyrics);
+    t.Click(t.a().cbSaveLyrics);
+    QVERIFY(t.Write());
+    QCOMPARE(Mp3LyricsCount(t.home / "tune (2).mp3"), size_t(0));
+    // Nothing of the write stays on the window.
+    QVERIFY(t.w->txtIndex->text().isEmpty());
+
+    // A name that cannot be written: the user is told, nothing plays.
+    const fs::path folder = t.home / "folder.mp3";
+    fs::create_directories(folder);
+    t.fake.SaveAnswers = {QString::fromStdString(folder.string())};
+    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    const int before = t.fake.DevicesOpened;
+    QVERIFY(t.Write());
+    QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
+    QVERIFY2(seen.contains(QString::fromStdString(folder.string())), qPrintable(seen));
+    QCOMPARE(t.fake.DevicesOpened, before);
+    QVERIFY(t.a().btnNewPlay->isEnabled());
+  }
+
+  void writesAPlaylistWithAnMp3() {
+    TAudioWindow t;
+    t.Click(t.a().rbMP3);
+    QVERIFY(t.Write());
+    const fs::path mp3 = t.home / "tune.mp3", other = t.home / "other.mid";
+    WriteThreeNoteSong(other, 1);
+    WriteWholeFile(fs::path(DataPath) / "mixed.plst", mp3.string() + "\r\n" + other.string() + "\r\n");
+    t.w->tabFilesFrame1->Init("mixed.plst", "");
+    t.w->btnPlaylist->click();
+    t.w->btnAudioFile->click();
+    t.Click(t.a().rbWAV);
+    fs::create_directories(t.home / "out");
+    t.fake.FolderAnswers = {QString::fromStdString((t.home / "out").string())};
+    QTest::mouseClick(t.a().btnSavePlaylistAudio, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !Playing && !t.a().btnSavePlaylistAudio->isChecked() && !t.w->MainTimer1->isActive(); }, 60000));
+    QVERIFY2(std::abs(WavSeconds(t.home / "out" / "tune.wav") - Mp3Seconds(mp3)) < 0.1, "the MP3 entry");
+    QVERIFY2(WavSeconds(t.home / "out" / "other.wav") > 1, "the MIDI entry after it");
+  }
+
+  void aChosenNameHoldsForItsOwnWriteOnly() {
+    TAudioWindow t;
+    fs::create_directories(t.home / "out");
+    const fs::path mine = t.home / "out" / "mine.wav";
+    t.fake.SaveAnswers = {QString::fromStdString(mine.string())};
+    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QVERIFY(t.Write());
+    QVERIFY(WavSeconds(mine) > 1);
+    // The same song again: numbered beside the first.
+    QVERIFY(t.Write());
+    QVERIFY(WavSeconds(t.home / "out" / "mine (1).wav") > 1);
+
+    // Another song keeps the folder under its own name; existing files there and beside the
+    // song stay as they were.
+    const fs::path other = t.home / "other.mid";
+    WriteThreeNoteSong(other, 1);
+    WriteWholeFile(t.home / "other.wav", "old");
+    WriteWholeFile(t.home / "out" / "other.wav", "old");
+    QVERIFY(t.w->ReadMidiFile(other.string()));
+    QVERIFY(t.a().rbInFolder->isChecked());
+    QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "out" / "other.wav").string()));
+    QVERIFY(t.Write());
+    QVERIFY(WavSeconds(t.home / "out" / "other (1).wav") > 1);
+    QCOMPARE(ReadWholeFile(t.home / "other.wav"), std::string("old"));
+    QCOMPARE(ReadWholeFile(t.home / "out" / "other.wav"), std::string("old"));
+
+    // A cancelled choice keeps the name shown and the numbering.
+    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "out" / "other.wav").string()));
+    QVERIFY(t.Write());
+    QVERIFY(WavSeconds(t.home / "out" / "other (2).wav") > 1);
+    QCOMPARE(ReadWholeFile(t.home / "out" / "other.wav"), std::string("old"));
+  }
+
+  void aWriteOntoAFullDiskSaysSoAndKeepsTheOldFile() {
+    if (!PrivateMounts) QSKIP("no mount namespace of our own");
+    TAudioWindow t;
+    const fs::path full = t.home / "full";
+    fs::create_directories(full);
+    if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0) QSKIP("tmpfs cannot be mounted");
+    struct TUnmount {
+      fs::path at;
+      ~TUnmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{full};
+    const fs::path target = full / "tune.wav";
+    WriteWholeFile(target, "old");
+    t.fake.SaveAnswers = {QString::fromStdString(target.string())};
+    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QVERIFY(t.w->OutFileChosen);
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    QVERIFY(t.Write());
+    QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
+    QVERIFY2(seen.contains(QString::fromStdString(target.string())) && seen.contains("No space left on device"), qPrintable(seen));
+    QCOMPARE(ReadWholeFile(target), std::string("old"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(full)) names.push_back(e.path().filename().string());
+    QCOMPARE(names, std::vector<std::string>{"tune.wav"});
+  }
+
+  void theTabFollowsTheTransport() {
+    TAudioWindow t(true);
+    t.Click(t.a().rbMP3);
+    QVERIFY(t.a().cbSaveLyrics->isEnabled());
+    // A song without lyrics: the box goes off as it opens.
+    const fs::path longSong = t.home / "long.mid";
+    WriteThreeNoteSong(longSong, 240);
+    QVERIFY(t.w->ReadMidiFile(longSong.string()));
+    QVERIFY(!t.a().cbSaveLyrics->isEnabled());
+    t.Click(t.a().rbWAV);
+    const QString caption = t.a().btnNewPlay->text();
+
+    t.w->btnPlayClick();
+    QVERIFY(Playing);
+    QVERIFY(!t.a().btnNewPlay->isEnabled());
+    QCOMPARE(t.a().btnNewPlay->text(), caption);
+    QVERIFY(!t.a().rbMP3->isEnabled() && !t.a().btnFolder->isEnabled() && !t.a().cbMaximize->isEnabled());
+    t.w->btnStopClick();
+    QVERIFY(WaitFor([&] { return !Playing; }));
+    QVERIFY(t.a().btnNewPlay->isEnabled() && t.a().rbMP3->isEnabled() && t.a().btnFolder->isEnabled());
+
+    // Writing: the button is the write's stop, the options wait.
+    QTest::mouseClick(t.a().btnNewPlay, Qt::LeftButton);
+    QVERIFY(Playing);
+    QVERIFY(t.a().btnNewPlay->isEnabled());
+    QCOMPARE(t.a().btnNewPlay->text(), QString("Stop"));
+    QVERIFY(!t.a().rbMP3->isEnabled() && !t.a().btnFolder->isEnabled());
+    QVERIFY(WaitFor([&] { return t.w->WaitPopup->isVisible(); }));
+    SaveScreen(t.w.get(), "audio_file_writing");
+    QTest::mouseClick(t.a().btnNewPlay, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !Playing && !t.w->WaitPopup->isVisible() && !t.w->MainTimer1->isActive(); }));
+    QCOMPARE(t.a().btnNewPlay->text(), caption);
+    QVERIFY(t.a().btnNewPlay->isEnabled() && t.a().rbMP3->isEnabled());
+    QVERIFY(t.w->txtIndex->text().isEmpty());
+  }
+
   void writesAPlaylist() {
     TTestHome home;
     LinkProgramData(home.DataFolder());
@@ -271,5 +467,9 @@ class AudioFileTest : public QObject {
   }
 };
 
-SV_WIDGET_TEST_MAIN(AudioFileTest)
+int main(int argc, char** argv) {
+  PrivateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  AudioFileTest test;
+  return RunWidgetTest(argc, argv, &test);
+}
 #include "audio_file_widgettest.moc"

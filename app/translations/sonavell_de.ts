@@ -1491,5 +1491,9 @@
         <source>The settings file &quot;%1&quot; could not be read: %2</source>
         <translation>Die Einstellungsdatei &quot;%1&quot; konnte nicht gelesen werden: %2</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>Die Datei %s kann nicht geschrieben werden.</translation>
+    </message>
 </context>
 </TS>

@@ -1491,5 +1491,9 @@
         <source>The settings file "%1" could not be read: %2</source>
         <translation>The settings file "%1" could not be read: %2</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>Cannot write to file %s.</translation>
+    </message>
 </context>
 </TS>

@@ -1491,5 +1491,9 @@
         <source>The settings file &quot;%1&quot; could not be read: %2</source>
         <translation>No se pudo leer el archivo de configuración &quot;%1&quot;: %2</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>No se puede escribir el archivo %s.</translation>
+    </message>
 </context>
 </TS>

@@ -1491,5 +1491,9 @@
         <source>The settings file &quot;%1&quot; could not be read: %2</source>
         <translation>Impossible de lire le fichier des réglages &quot;%1&quot; : %2</translation>
     </message>
+    <message id="strCannotWriteFile">
+        <source>Cannot write to file %s.</source>
+        <translation>Impossible d'écrire dans le fichier %s.</translation>
+    </message>
 </context>
 </TS>

@@ -44,11 +44,16 @@ void WriteSong(const fs::path& path, int beats) {
 // A main window started in a private home whose settings name the song folder and the first of
 // two playlists.
 struct TWindow {
-  explicit TWindow(bool autoPlay = false) : w(fake.Make()) {
+  // The playlist holds the first `listed` songs of the folder.
+  explicit TWindow(bool autoPlay = false, int listed = 2) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     fs::create_directories(songs);
-    for (const char* n : {"s1.mid", "s2.mid", "s3.mid"}) WriteSong(songs / n, 2);
-    WriteWholeFile(home.DataFolder() / "list.plst", Path("s1.mid") + "\r\n" + Path("s2.mid") + "\r\n");
+    std::string list;
+    for (const std::string n : {"s1.mid", "s2.mid", "s3.mid"}) {
+      WriteSong(songs / n, 2);
+      if (listed-- > 0) list += Path(n) + "\r\n";
+    }
+    WriteWholeFile(home.DataFolder() / "list.plst", list);
     WriteWholeFile(home.DataFolder() / "other.plst", Path("s3.mid") + "\r\n");
     TIniFile ini;
     ini.WriteString("Files", "Midifile", "");
@@ -275,6 +280,48 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(played, (std::vector<std::string>{"s3.mid", "s1.mid"}));
     t.w.btnStopClick();
     QVERIFY(t.Stopped());
+  }
+
+  void aPlaylistInTheListedFolderIsWrittenAndPlayedToTheEnd() {
+    TWindow t(false, 3);
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    QCOMPARE(t.tab->SelDir, t.songs.string());
+    QCOMPARE(t.tab->Entries().size(), size_t{3});
+    // The explorer, which lists the same songs, was the last list clicked.
+    t.tab->ExplGridCellClick(kColName, 0, false);
+    QVERIFY(t.tab->ExplorerGlows());
+
+    // Written into the listed folder: each new file makes the folder watcher rebuild the tree.
+    t.w.btnAudioFile->click();
+    QAbstractButton* saveAll = t.w.btnSavePlaylistAudio;
+    QVERIFY(saveAll->isEnabled());
+    t.fake.FolderAnswers = {QString::fromStdString(t.songs.string())};
+    QTest::mouseClick(saveAll, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !Playing && !saveAll->isChecked() && !t.w.MainTimer1->isActive(); }, 60000));
+    QVERIFY(t.tab->Rebuilds() >= 1);
+    for (const char* n : {"s1.wav", "s2.wav", "s3.wav"}) {
+      const std::string wav = ReadWholeFile(t.songs / n);
+      QVERIFY2(wav.size() > 44 && wav.compare(0, 4, "RIFF") == 0 && wav.compare(8, 4, "WAVE") == 0, n);
+      uint32_t dataBytes = 0;
+      std::memcpy(&dataBytes, wav.data() + 40, 4);
+      const double seconds = dataBytes / 4.0 / 44100;
+      QVERIFY2(seconds > 0.9 && seconds < 6, qPrintable(QString("%1: %2 s").arg(n).arg(seconds)));
+    }
+
+    // Played as a list to its end, while files keep appearing in the folder.
+    std::vector<std::string> played;
+    t.tab->sgMidiFiles->SelectRow(0);
+    t.tab->PlayListFiles->trigger();
+    QVERIFY(t.tab->PlayListFiles->isChecked());
+    int written = 0;
+    QVERIFY(t.PlayUntil(
+        [&] {
+          if (static_cast<int>(played.size()) > written) WriteWholeFile(t.songs / ("new" + std::to_string(++written) + ".mid"), "MThd");
+          return t.Stopped();
+        },
+        played));
+    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
+    QVERIFY(t.tab->Rebuilds() >= 2);
   }
 
   void aDoubleClickDuringListPlayIsNext() {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "browser/tests/files_tab_fixtures.h"
 
@@ -255,6 +256,53 @@ class PlayOrderTest : public QObject {
     QVERIFY(tab.PlayNextSong());
     QCOMPARE(l.f.host.Loaded, l.Entry(1));
     QCOMPARE(l.f.host.TrackNumber, 2);
+  }
+
+  void aRebuildKeepsTheListThatPlays() {
+    // The playlist's songs lie in a folder below the top one, listed, one of them marked.
+    TTabFixture f;
+    const fs::path top = f.home / "songs", sub = top / "sub";
+    fs::create_directories(sub);
+    std::string list;
+    for (const char* n : {"a.mid", "b.mid", "c.mid"}) {
+      WriteWholeFile(sub / n, "MThd");
+      list += (sub / n).string() + "\r\n";
+    }
+    WriteWholeFile(f.Data("list.plst"), list);
+    f.tab.TopDir = top.string();
+    f.tab.Init("list.plst", "");
+    f.tab.show();
+    QVERIFY(f.tab.FindTreeItem(f.tab.TreeView1->topLevelItem(0), sub.string()));
+    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    QCOMPARE(f.ExplorerNames(), (std::vector<std::string>{"a.mid", "b.mid", "c.mid"}));
+    f.tab.ExplData[2].Selekted = true;
+    // The playlist plays its first song, which the explorer lists too.
+    f.tab.sgMidiFilesCellClick(0);
+    f.host.Loaded = (sub / "a.mid").string();
+    f.host.Playing = true;
+    f.host.SaveAudio = true;
+    f.tab.FileSource = fsPlayList;
+
+    // A file written into the listed folder.
+    WriteWholeFile(sub / "a.wav", "RIFF");
+    QVERIFY(WaitFor([&] { return f.tab.Rebuilds() == 1 && !f.tab.Timer1->isActive(); }));
+    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), sub.string());
+    QCOMPARE(f.tab.FileSource, fsPlayList);
+    QVERIFY(f.tab.PlaylistGlows() && !f.tab.ExplorerGlows());
+    QVERIFY(f.tab.ExplData[2].Selekted && !f.tab.ExplData[0].Selekted);
+    QVERIFY(f.tab.PlayFromList());
+    QVERIFY(f.tab.PlayNextSong());
+    QCOMPARE(f.host.Loaded, (sub / "b.mid").string());
+    QCOMPARE(f.host.PlaysToFile, 1);
+    QCOMPARE(f.tab.FileSource, fsPlayList);
+
+    // The next song stays the playlist's also when the explorer was the last list clicked.
+    f.tab.ExplGridCellClick(kColName, 0, false);
+    f.tab.FileSource = fsPlayList;
+    QVERIFY(f.tab.PlayNextSong());
+    QCOMPARE(f.host.Loaded, (sub / "c.mid").string());
+    QCOMPARE(f.tab.FileSource, fsPlayList);
+    QCOMPARE(f.host.PlaysToFile, 2);
   }
 
   void canPlayPrevNext() {

@@ -149,7 +149,9 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
   if (slot.Writer == nullptr) return fail("no writer for this format");
   // The numbering looks at the names the writer really writes (raw AAC becomes ".aac").
   std::string name = slot.Writer->FinalFileName(base + extension);
-  if (!OutFileChosen) {
+  // Only the name the user chose replaces its file; the channel files and the " [ALL]" mix beside
+  // them are numbered like any other.
+  if (!OutFileChosen || channel >= 0 || Options.SaveChannels) {
     std::error_code ec;
     for (int n = 1; fs::exists(name, ec); ++n)
       name = slot.Writer->FinalFileName(base + " (" + std::to_string(n) + ")" + extension);

@@ -94,7 +94,7 @@ class TOutputFiles {
   int SampleRate = 44100;
   std::string OutFileName;
   std::string OutFolder;
-  bool OutFileChosen = false;
+  bool OutFileChosen = false;  // the mix's file is OutFileName as it stands (no " (n)")
   std::string CurOutFileName;
   // Written by the render.
   float FileMaxL = 0, FileMaxR = 0;

@@ -91,9 +91,15 @@ TEST_F(OutputFilesTest, ChosenFileIsOverwrittenAndDottedBasesKeepTheirDots) {
   test::WriteWholeFile(dir / "My.Tune.wav", "old");
   ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
   EXPECT_EQ(out.Slot(-1).FileName, Name("My.Tune.wav"));
+  // The files beside a chosen name were not named by the user: an existing one is not replaced.
   out.Options.SaveChannels = true;
+  test::WriteWholeFile(dir / "My.Tune [01, Piano].wav", "old");
   ASSERT_TRUE(out.OpenOutputFile(songFile, 0, ".wav"));
-  EXPECT_EQ(out.Slot(0).FileName, Name("My.Tune [01, Piano].wav"));
+  EXPECT_EQ(out.Slot(0).FileName, Name("My.Tune [01, Piano] (1).wav"));
+  out.OutFileName = Name("My.Tune.wav");
+  test::WriteWholeFile(dir / "My.Tune [ALL].wav", "old");
+  ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
+  EXPECT_EQ(out.Slot(-1).FileName, Name("My.Tune [ALL] (1).wav"));
 }
 
 TEST(OutputNames, ReservedAndControlCharactersAreReplaced) {
