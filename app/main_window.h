@@ -383,17 +383,20 @@ class TfSVMainWin2 : public QMainWindow,
   void ChangeDefSF2(TSf2Riff* fn, bool all);
   // A channel's SoundFont (forChnl -1: SF2ChooserChnl); whether a preset came back.
   bool ChangeChnlSF2(TSf2Riff* fn, int forChnl);
-  // The SoundFont of a list entry, loading it when needed (a global of the same file is taken);
+  // The SoundFont of a list entry, loading it when needed (the set's object of the file);
   // a file without samples stays unloaded and answers the default SoundFont.
   TSf2Riff* LoadListedSoundFont(PSF2Files entry);
-  // Frees a SoundFont taken out of the list: every table is pointed away from it first and the
-  // channels that used it are looked up again; while a run plays it goes when the run ends.
-  void RetireSoundFont(std::unique_ptr<TSf2Riff> sf);
-  bool HoldsRetiredSoundFonts() const { return !retiredSoundFonts_.empty(); }
+  // Retires a SoundFont of the set: it leaves the list, every table is pointed away from it and
+  // the channels that used it are looked up again; it is freed once nothing uses it and no run
+  // plays.
+  void RetireSoundFont(TSf2Riff* sf);
+  bool HoldsRetiredSoundFonts() const { return SoundFontSet.HoldsRetired(); }
+  // A cache build or a download's install is under way: the SoundFont commands wait.
+  bool SoundFontWorkRuns() const;
   // Drops the entries whose file is gone.
   void PruneSoundFontList();
   // Takes the entry of that path out of the list and the stored external SoundFonts; its
-  // SoundFont (also a global opened for the file before the entry was loaded) is retired.
+  // SoundFont is retired.
   void RemoveListedSoundFont(const std::string& path);
   // The standard GM SoundFont: dropped when it has no presets, opened when its file exists.
   void RefreshStandardGM();
@@ -421,14 +424,17 @@ class TfSVMainWin2 : public QMainWindow,
   void ApplyChannelSoundFont(int ch, TSf2Riff* fn);
   // Looks the channel's program entries (or its current preset, never asking) up again in its SoundFont chain.
   RPresetDataPtr ReresolveChannel(int ch, bool ask);
+  // Points every table away from the retired SoundFonts again (a program change that raced the
+  // retiring may have picked one) and frees those nothing uses; nothing when a run plays.
   void FreeRetiredSoundFonts();
-  // A global SoundFont opened for the file before its entry was loaded moves into the entry.
-  void GiveGlobalsToList(const std::string& path);
+  // Takes the entry out of the list and retires its SoundFont (when loaded).
+  void RetireListedEntry(const std::string& path);
+  // Points the globals, channel tables and the song's program entries away from the SoundFont.
+  void PointTablesAway(const TSf2Riff* old);
   std::unique_ptr<TfSoundFonts> sfChooser_;
   std::unique_ptr<TfRemoveSF2> removeSF2_;
   std::unique_ptr<TfSF2_Presets> presetPicker_;
   std::unique_ptr<TPresetsTreeForm> presetsTree_;
-  std::vector<std::unique_ptr<TSf2Riff>> retiredSoundFonts_;
 
  public:
   // ---- Note strips: the window of the song's channels (main_window_notestrips.cpp) ----
@@ -504,7 +510,6 @@ class TfSVMainWin2 : public QMainWindow,
   bool writingFile_ = false;
   QString btnNewPlayCaption_;
   TMainArrangementSettings arrSettings_;
-  TLooseSoundFonts looseSoundFonts_;
   std::unique_ptr<TfAbout> about_;
   bool terminated_ = false;
   bool formShown_ = false;

@@ -68,13 +68,8 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-// The SoundFont already open on the file, if any: one TSf2Riff per file.
-TSf2Riff* OpenSoundFontOf(const std::string& path) {
-  for (TSf2Riff* r : {DefaultSF2Riff.load(), StdGMRiff.load(), FreeGMRiff.load(), AltGMRiff.load()})
-    if (r != nullptr && r->FileName == path) return r;
-  if (PSF2Files e = SF2Files.Find(path); e != nullptr && e->FRiff) return e->FRiff.get();
-  return nullptr;
-}
+// The SoundFont of the file, opened when no one has it open yet: one TSf2Riff per file.
+TSf2Riff* OpenSoundFontOf(const std::string& path) { return SoundFontSet.Open(path).get(); }
 
 }  // namespace
 
@@ -153,11 +148,11 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
   if (IsExistingFile(DataPath + kFreeGMName)) {
     FreeGMFile = DataPath + kFreeGMName;
     DefaultSf2File = FreeGMFile;
-    FreeGMRiff = looseSoundFonts_.Open(FreeGMFile);
+    FreeGMRiff = OpenSoundFontOf(FreeGMFile);
   }
   if (IsExistingFile(DataPath + kStdGMName)) {
     StdGMFile = DataPath + kStdGMName;
-    StdGMRiff = looseSoundFonts_.Open(StdGMFile);
+    StdGMRiff = OpenSoundFontOf(StdGMFile);
     AltGMRiff = StdGMRiff.load();
     altGMFile_ = StdGMFile;
     if (DefaultSf2File.empty()) {
@@ -237,13 +232,12 @@ void TfSVMainWin2::ReadStartupSettings() {
 // The SoundFont of the file when it has samples (opened here when no one has it open yet).
 bool TfSVMainWin2::TakeDefaultSoundFont(const std::string& path) {
   TSf2Riff* riff = OpenSoundFontOf(path);
-  if (riff == nullptr) riff = looseSoundFonts_.Open(path);
   if (riff->IsLoaded()) {
     DefaultSf2File = path;
     DefaultSF2Riff = riff;
     return true;
   }
-  if (looseSoundFonts_.Holds(riff) && riff != StdGMRiff.load() && riff != FreeGMRiff.load()) looseSoundFonts_.Free(riff);
+  if (!SoundFontSet.NamedByTables(riff)) SoundFontSet.Retire(riff);
   return false;
 }
 
@@ -273,8 +267,7 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
   SelectLanguage(Language);
   UpdateStrings();
 
-  BuildSoundFontList(DataPath, ReadSettings ? ReadExternalSoundFonts(ProgramSettings()) : std::vector<std::string>{},
-                     looseSoundFonts_);
+  BuildSoundFontList(DataPath, ReadSettings ? ReadExternalSoundFonts(ProgramSettings()) : std::vector<std::string>{});
   bool asked = false;
   if (!ChooseDefaultSoundFont(asked)) {
     DefaultSf2File.clear();
@@ -287,19 +280,13 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
     if (DefaultSf2File == altGMFile_)
       AltGMRiff = DefaultSF2Riff.load();
     else if (AltGMRiff.load() == nullptr && IsExistingFile(altGMFile_))
-      AltGMRiff = OpenSoundFontOf(altGMFile_) ? OpenSoundFontOf(altGMFile_) : looseSoundFonts_.Open(altGMFile_);
-    if (SF2Files.Find(altGMFile_) != nullptr) looseSoundFonts_.GiveToList(AltGMRiff);
+      AltGMRiff = OpenSoundFontOf(altGMFile_);
   }
-  if (SF2Files.Find(DefaultSf2File) != nullptr) looseSoundFonts_.GiveToList(DefaultSF2Riff);
+  // A listed file whose SoundFont is open already holds that object in its entry.
   if (SF2Files.Count() == 0) {
-    if (DefaultSf2File != StdGMFile) {
-      SF2Files.AddFileToLists(DefaultSf2File);
-      looseSoundFonts_.GiveToList(DefaultSF2Riff);
-    }
-    if (altGMFile_ != StdGMFile && IsExistingFile(altGMFile_) && AltGMRiff.load() != nullptr) {
+    if (DefaultSf2File != StdGMFile) SF2Files.AddFileToLists(DefaultSf2File);
+    if (altGMFile_ != StdGMFile && IsExistingFile(altGMFile_) && AltGMRiff.load() != nullptr)
       SF2Files.AddFileToLists(altGMFile_);
-      looseSoundFonts_.GiveToList(AltGMRiff);
-    }
   }
   if (!asked) btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)));
 
@@ -332,7 +319,7 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   const std::string path = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
   if (path.empty() || strcasecmp(path.c_str(), currSF2.c_str()) == 0) return nullptr;
   SF2Path = WithSeparator(fs::path(path).parent_path().string());
-  if (SF2Files.Find(path) != nullptr) {
+  if (SF2Files.FindFile(path) != nullptr) {
     //% "File already in use"
     ShowInfoBox(qtTrId("IDS_3").toStdString(), false);
     return nullptr;
@@ -348,20 +335,25 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
       }
     }
   }
-  TSf2Riff* riff = looseSoundFonts_.Open(path);
+  // The file's SoundFont may be open already (the standard GM SoundFont is, unlisted): that one.
+  const bool wasOpen = SoundFontSet.Find(path) != nullptr;
+  const TSoundFontRef opened = SoundFontSet.Open(path);
+  TSf2Riff* riff = opened.get();
   if (!riff->IsLoaded()) {
-    looseSoundFonts_.Free(riff);
+    if (!SoundFontSet.NamedByTables(riff)) SoundFontSet.Retire(riff);
     return DefaultSF2Riff;
   }
-  if (riff->IsVXFile) {
+  if (riff->IsVXFile && wasOpen) {
+    // This is the installation in use: its cache is only brought up to date.
+    ExtractSFVX(riff);
+  } else if (riff->IsVXFile) {
     // An earlier installation of this SoundFont goes without asking.
     if (Views.SFVXUninstall && !riff->GUID.empty()) Views.SFVXUninstall(riff->GUID, false);
     ExtractValidSFVXFile(riff);
   }
   currSF2 = path;
   if (setDef) ChangeDefSF2(riff, true);
-  SF2Files.AddFileToLists(path);
-  looseSoundFonts_.GiveToList(riff);
+  SF2Files.AddFileToLists(opened);
   if (std::find(ExternalSoundFonts.begin(), ExternalSoundFonts.end(), path) == ExternalSoundFonts.end())
     ExternalSoundFonts.push_back(path);
   return riff;
@@ -556,13 +548,6 @@ void TfSVMainWin2::WriteSettings() {
   if (!SaveProgramSettings()) DebugOut("?");
 }
 
-void TfSVMainWin2::ReleaseSoundFonts() {
-  DefaultSF2Riff = AltGMRiff = StdGMRiff = FreeGMRiff = nullptr;
-  for (auto& c : ChnlSF2) c = nullptr;
-  for (auto& p : ChnlPresets) p = nullptr;
-  SF2Files.Clear();
-  looseSoundFonts_.Clear();
-  ExternalSoundFonts.clear();
-}
+void TfSVMainWin2::ReleaseSoundFonts() { SoundFontSet.Clear(); }
 
 }  // namespace sv

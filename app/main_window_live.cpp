@@ -355,6 +355,8 @@ void TfSVMainWin2::StopLive() {
   ResetVolLevels();
 
   LiveMode = false;
+  // What was retired during live mode goes now, the restored tables pointed away from it first.
+  FreeRetiredSoundFonts();
   ShowFileName();
   if (TrayIconAdded) {
     TrayIcon->hide();

@@ -230,9 +230,10 @@ void TfSVMainWin2::ApplyChannelSoundFont(int ch, const std::string& soundFont) {
   TSf2Riff* riff = nullptr;
   std::string path = soundFont;
   if (IsExistingFile(path)) {
+    // The entry holds the set's object of the file, also one opened as a global.
     riff = SF2Files.Load(SF2Files.AddFileToLists(path));
     if (riff == nullptr) {
-      SF2Files.Remove(path);  // no samples: the entry goes, the default plays the channel
+      RetireListedEntry(path);  // no samples: the entry goes, the default plays the channel
       riff = DefaultSF2Riff.load();
     }
   } else {

@@ -1,5 +1,5 @@
 // The options tab in the main window: its frame, the options of a run, and the move of the
-// decoded-sample cache, which closes and reopens the packed SoundFonts.
+// decoded-sample cache, which reopens the packed SoundFonts.
 #include <QVBoxLayout>
 #include <filesystem>
 #include <map>
@@ -69,8 +69,8 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
   //% "All SFVX files will now be moved to the new folder"
   ShowInfoBox(qtTrId("TframeOptions.MoveFiles").toStdString(), false);
 
-  // The cache files are open while their SoundFonts are: every packed one is closed first and
-  // everything that points at it is pointed at its reopened self afterwards.
+  // Each packed SoundFont reads its cache file: after the move each is opened anew, and what
+  // pointed at the old one points at the new one. The old ones go once nothing uses them.
   std::atomic<TSf2Riff*>* riffGlobals[] = {&DefaultSF2Riff, &AltGMRiff, &StdGMRiff, &FreeGMRiff};
   std::map<std::atomic<TSf2Riff*>*, std::string> riffRefs;
   for (auto* g : riffGlobals)
@@ -85,24 +85,10 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
     for (auto& progs : MidiIO->ChnlProgs)
       for (TArrProg& a : progs)
         if (a.P != nullptr && IsPacked(a.P->Sf2)) progRefs[&a] = {a.P->Sf2->FileName, a.P->Bank, a.P->Preset};
-
-  std::vector<std::string> closed;  // files whose SoundFont was closed
-  for (auto& [g, file] : riffRefs) {
-    if (TSf2Riff* r = g->load(); looseSoundFonts_.Holds(r)) {
-      closed.push_back(file);
-      looseSoundFonts_.Free(r);
-    }
-  }
-  for (const std::string& path : SF2Files.Paths()) {
-    PSF2Files entry = SF2Files.Find(path);
-    if (entry != nullptr && IsPacked(entry->FRiff.get())) {
-      closed.push_back(entry->FName);
-      entry->FRiff.reset();
-    }
-  }
-  for (auto& [g, file] : riffRefs) g->store(nullptr);
-  for (auto& [p, ref] : presetRefs) p->store(nullptr);
-  for (auto& [a, ref] : progRefs) a->P = nullptr;
+  std::vector<TSf2Riff*> packed;  // every open packed SoundFont, listed or not
+  for (auto& [g, file] : riffRefs) packed.push_back(g->load());
+  for (int i = 0; i < SF2Files.Count(); ++i)
+    if (TSf2Riff* r = SF2Files.Held(SF2Files.Entry(i)); IsPacked(r)) packed.push_back(r);
 
   SetSoundFontCacheFolder(to);
   bool moved = true;
@@ -115,18 +101,16 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
     }
   }
 
-  // Reopened whatever happened: a SoundFont left closed would silence its channels.
-  std::map<std::string, TSf2Riff*> reopened;
-  for (const std::string& file : closed) {
-    if (reopened.count(file) != 0) continue;
-    if (PSF2Files entry = SF2Files.Find(file))
-      reopened[file] = SF2Files.Load(entry);
-    else
-      reopened[file] = looseSoundFonts_.Open(file);
+  // Reopened whatever happened: each takes its old one's place in the list.
+  std::map<std::string, TSoundFontRef> reopened;
+  for (TSf2Riff* old : packed) {
+    if (reopened.count(old->FileName) != 0) continue;
+    TSoundFontRef fresh = SoundFontSet.Reopen(old);
+    if (fresh) reopened[old->FileName] = std::move(fresh);
   }
   auto riffOf = [&](const std::string& file) -> TSf2Riff* {
     const auto it = reopened.find(file);
-    return it == reopened.end() ? nullptr : it->second;
+    return it == reopened.end() ? nullptr : it->second.get();
   };
   auto presetOf = [&](const TPresetRef& ref) -> RPresetData* {
     TSf2Riff* r = riffOf(ref.File);
@@ -137,6 +121,7 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
   for (auto& [g, file] : riffRefs) g->store(riffOf(file));
   for (auto& [p, ref] : presetRefs) p->store(presetOf(ref));
   for (auto& [a, ref] : progRefs) a->P = presetOf(ref);
+  FreeRetiredSoundFonts();
 
   if (!moved) {
     //% "Could not move all files"

@@ -19,7 +19,7 @@ namespace {
 
 class TSFVXHost : public ISFVXHost {
  public:
-  TSFVXHost(TfSVMainWin2& w, TLooseSoundFonts& loose) : w_(w), loose_(loose) {}
+  explicit TSFVXHost(TfSVMainWin2& w) : w_(w) {}
 
   bool SomethingPlays() override { return Playing || LiveMode; }
   void ShowDownloadPopup() override { w_.ShowAniWaitForm(TWaitPopup::kDownloading); }
@@ -44,8 +44,7 @@ class TSFVXHost : public ISFVXHost {
     }
     return nullptr;
   }
-  std::unique_ptr<TSf2Riff> TakeLooseSoundFont(TSf2Riff* sf) override { return loose_.Take(sf); }
-  void RetireSoundFont(std::unique_ptr<TSf2Riff> sf) override { w_.RetireSoundFont(std::move(sf)); }
+  void RetireSoundFont(TSf2Riff* sf) override { w_.RetireSoundFont(sf); }
   void ManageSoundFonts() override {
     if (w_.btnManageSFs != nullptr) w_.btnManageSFs->click();
   }
@@ -53,13 +52,12 @@ class TSFVXHost : public ISFVXHost {
 
  private:
   TfSVMainWin2& w_;
-  TLooseSoundFonts& loose_;
 };
 
 }  // namespace
 
 void TfSVMainWin2::CreateSFVXViews() {
-  sfvxHost_ = std::make_unique<TSFVXHost>(*this, looseSoundFonts_);
+  sfvxHost_ = std::make_unique<TSFVXHost>(*this);
   sfvxFiles_ = std::make_unique<TFrameSFVXFiles>(*sfvxHost_, CreateHttpsTransport(), Tabs[kTabSFVX]);
   auto* page = new QVBoxLayout(Tabs[kTabSFVX]);
   page->setContentsMargins(0, 0, 0, 0);

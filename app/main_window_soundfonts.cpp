@@ -15,6 +15,7 @@
 #include "app/settings_store.h"
 #include "app/wait_popup.h"
 #include "browser/preset_choosers.h"
+#include "browser/sfvx_files_frame.h"
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "common/debug_out.h"
@@ -112,7 +113,7 @@ void TfSVMainWin2::btnManageSFsClick() {
   for (const std::string& path : SF2Files.Paths()) {
     if (!path.empty()) continue;
     DebugOut("FName='?");
-    RetireSoundFont(SF2Files.Remove(path));
+    RemoveListedSoundFont(path);
   }
   TSf2Riff* before = DefaultSF2Riff.load();
   removeSF2_->setWindowTitle(btnManageSFs->text());
@@ -232,29 +233,33 @@ void TfSVMainWin2::ApplyChannelSoundFont(int ch, TSf2Riff* fn) { ChnlSF2[static_
 
 TSf2Riff* TfSVMainWin2::LoadListedSoundFont(PSF2Files entry) {
   if (entry == nullptr) return nullptr;
-  GiveGlobalsToList(entry->FName);
   if (TSf2Riff* sf = SF2Files.LoadUsable(entry)) return sf;
   DebugOut("No SoundFont with samples: " + entry->FName);
   return DefaultSF2Riff.load();
 }
 
+bool TfSVMainWin2::SoundFontWorkRuns() const {
+  return ExtractingSF2Riff != nullptr || (sfvxFiles_ && sfvxFiles_->Downloading);
+}
+
 void TfSVMainWin2::PruneSoundFontList() {
   for (const std::string& path : SF2Files.Paths()) {
     if (IsExistingFile(path)) continue;
+    TSf2Riff* held = SF2Files.Held(SF2Files.Find(path));
     // The default plays on from its open file (a default must exist).
-    if (TSf2Riff* held = SF2Files.Held(SF2Files.Find(path)); held != nullptr && held == DefaultSF2Riff.load()) continue;
-    RetireSoundFont(SF2Files.Remove(path));
+    if (held != nullptr && held == DefaultSF2Riff.load()) continue;
+    RetireListedEntry(path);
   }
 }
 
-void TfSVMainWin2::GiveGlobalsToList(const std::string& path) {
-  for (TSf2Riff* g : {DefaultSF2Riff.load(), AltGMRiff.load(), FreeGMRiff.load(), StdGMRiff.load()})
-    if (g != nullptr && SamePath(g->FileName, path)) looseSoundFonts_.GiveToList(g);
+void TfSVMainWin2::RetireListedEntry(const std::string& path) {
+  TSf2Riff* held = SF2Files.Held(SF2Files.Find(path));
+  SoundFontSet.RetirePath(path);
+  RetireSoundFont(held);
 }
 
 void TfSVMainWin2::RemoveListedSoundFont(const std::string& path) {
-  GiveGlobalsToList(path);
-  RetireSoundFont(SF2Files.Remove(path));
+  RetireListedEntry(path);
   std::erase_if(ExternalSoundFonts, [&](const std::string& e) { return SamePath(e, path); });
 }
 
@@ -269,19 +274,17 @@ void TfSVMainWin2::RefreshStandardGM() {
   if (PSF2Files entry = SF2Files.Find(StdGMFile)) {
     sf = SF2Files.LoadUsable(entry);
   } else {
-    sf = looseSoundFonts_.Open(StdGMFile);
+    const TSoundFontRef opened = SoundFontSet.Open(StdGMFile);
+    sf = opened.get();
     if (!sf->IsLoaded() || sf->AllPresets.empty()) {
-      looseSoundFonts_.Free(sf);
+      if (!SoundFontSet.NamedByTables(sf)) SoundFontSet.Retire(sf);
       sf = nullptr;
     }
   }
   if (sf != nullptr && !sf->AllPresets.empty()) StdGMRiff = sf;
 }
 
-void TfSVMainWin2::RetireSoundFont(std::unique_ptr<TSf2Riff> sf) {
-  if (!sf) return;
-  TSf2Riff* old = sf.get();
-  looseSoundFonts_.Free(old);
+void TfSVMainWin2::PointTablesAway(const TSf2Riff* old) {
   std::array<bool, kChannels> used{};
   {
     TLiveHold hold;
@@ -305,18 +308,27 @@ void TfSVMainWin2::RetireSoundFont(std::unique_ptr<TSf2Riff> sf) {
   }
   for (int i = 0; i < kChannels; ++i) {
     if (!used[static_cast<size_t>(i)]) continue;
-    const RPresetDataPtr p = ReresolveChannel(i, false);
+    RPresetDataPtr p = ReresolveChannel(i, false);
+    // A lookup can only find the old SoundFont while a program change races this step.
+    if (p != nullptr && p->Sf2 == old) p = nullptr;
     ChnlPresets[static_cast<size_t>(i)] = p;
     if (LiveMode && p != nullptr) PendingPresets[static_cast<size_t>(i)] = PackPendingPreset(p->Bank, p->Preset);
     ShowChannelSoundFont(i, p);
   }
-  retiredSoundFonts_.push_back(std::move(sf));
-  if (!Playing && !LiveMode) FreeRetiredSoundFonts();
+}
+
+void TfSVMainWin2::RetireSoundFont(TSf2Riff* sf) {
+  if (sf == nullptr || !SoundFontSet.Holds(sf)) return;
+  SoundFontSet.Retire(sf);
+  PointTablesAway(sf);
+  FreeRetiredSoundFonts();
 }
 
 void TfSVMainWin2::ExtractSFVX(TSf2Riff* sfvx, bool force) {
   if (sfvx == nullptr || !sfvx->IsVXFile || ExtractingSF2Riff != nullptr) return;
   if (!force && SampleCacheIsCurrent(*sfvx)) return;
+  // The build reads the SoundFont while events are processed: it stays until the build ends.
+  const TSoundFontRef building = SoundFontSet.Ref(sfvx);
   // The live renderer loads samples of this SoundFont without the lock: it waits for the build.
   TLiveHold hold;
   ExtractingSF2Riff = sfvx;
@@ -351,23 +363,26 @@ void TfSVMainWin2::ExtractSFVX(TSf2Riff* sfvx, bool force) {
 }
 
 TSf2Riff* TfSVMainWin2::ExtractSFVXFile(const std::string& filename) {
-  TSf2Riff* riff = looseSoundFonts_.Open(filename);
-  ExtractValidSFVXFile(riff);
-  return riff;
+  const TSoundFontRef riff = SoundFontSet.Open(filename);
+  ExtractValidSFVXFile(riff.get());
+  return riff.get();
 }
 
 void TfSVMainWin2::ExtractValidSFVXFile(TSf2Riff* f) {
   if (f == nullptr) return;
   // The old cache stays in use until the new one is complete.
   ExtractSFVX(f, true);
-  SF2Files.AddFileToLists(f->FileName);
-  looseSoundFonts_.GiveToList(f);
+  SF2Files.AddFileToLists(SoundFontSet.Ref(f));
 }
 
 void TfSVMainWin2::FreeRetiredSoundFonts() {
-  if (retiredSoundFonts_.empty()) return;
+  if (SoundFontSet.RunsHold()) return;
+  const std::vector<TSf2Riff*> retired = SoundFontSet.Retired();
+  if (retired.empty()) return;
+  for (TSf2Riff* sf : retired) PointTablesAway(sf);
+  // The zones of a run refer to the presets of the SoundFonts: no run plays now.
   renderHost_->ForgetZones();
-  retiredSoundFonts_.clear();
+  SoundFontSet.Collect();
 }
 
 }  // namespace sv

@@ -13,6 +13,7 @@
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/meter_widgets.h"
+#include "app/options_frame.h"
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
@@ -267,6 +268,7 @@ void TfSVMainWin2::EnableTransport() {
   btnOpenMP3->setEnabled(OpenMidi->isEnabled());
   // The SoundFont manager frees SoundFonts: not while a run or an MP3 song uses the window.
   if (btnManageSFs) btnManageSFs->setEnabled(!playing && !LiveMode && !MP3Loaded);
+  if (Options) Options->EnableCacheFolderChoice(!Playing && !running && !LiveMode && !renderLive_);
   EnableCommandStates();
   EnableLiveControls();
 }

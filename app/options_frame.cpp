@@ -362,6 +362,8 @@ void TframeOptions::EnableDeviceChoice(bool on) {
   gbMIDIIn->setEnabled(on);
 }
 
+void TframeOptions::EnableCacheFolderChoice(bool on) { btnSelectFolder->setEnabled(on); }
+
 void TframeOptions::btnPlayAllClick() {
   if (UnmuteAll) UnmuteAll();
 }

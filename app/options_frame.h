@@ -76,6 +76,8 @@ class TframeOptions : public QFrame {
   void FillRenderOptions(TRenderOptions& options) const;
   // Live mode on or off: the device lists and the test button are usable only without it.
   void EnableDeviceChoice(bool on);
+  // The cache folder moves only while no run plays: the move reopens the packed SoundFonts.
+  void EnableCacheFolderChoice(bool on);
   bool ToneRunning() const { return toneTimer_ != nullptr && toneDevice_ != nullptr; }
 
   // Called with the strips' state changed (mutes), and to unmute all.

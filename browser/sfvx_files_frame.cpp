@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -166,6 +167,16 @@ void TFrameSFVXFiles::btnDownloadClick() {
 
 void TFrameSFVXFiles::Download(const std::string& link) {
   if (Downloading) return;  // one at a time
+  // Running from here on: the HEAD request processes events, and a click meanwhile must not
+  // start a second download. Every way out before the transfer ends the run.
+  Downloading = true;
+  btnDownload->setEnabled(false);
+  bool transferStarted = false;
+  const auto notStarted = qScopeGuard([&] {
+    if (transferStarted) return;
+    Downloading = false;
+    btnDownload->setEnabled(selectedFile >= 0);
+  });
   AbortDownload = false;
   if (!http_) http_ = CreateHttpsTransport();
   if (!link.empty()) {
@@ -195,11 +206,9 @@ void TFrameSFVXFiles::Download(const std::string& link) {
   THttpRequest head;
   head.Url = URL;
   head.TotalTimeoutSec = kHeadTimeoutSec;
-  btnDownload->setEnabled(false);
   std::shared_ptr<IHttpTransport> http = http_;
   const THttpReply reply = RunWhilePumping([&] { return http->Head(head); });
   DebugOutFmt("HEAD %s: %ld %s", URL.c_str(), reply.Status, reply.StatusText.c_str());
-  btnDownload->setEnabled(selectedFile >= 0);
   if (AbortDownload) return;  // the window closed meanwhile
   switch (JudgeHeadReply(reply, offer_.Size)) {
     case THeadVerdict::NotFound:
@@ -232,7 +241,6 @@ void TFrameSFVXFiles::Download(const std::string& link) {
   }
   // Each block goes to the file as it arrives: a held transfer has written all it was handed.
   std::setvbuf(FDownloadStream.get(), nullptr, _IONBF, 0);
-  Downloading = true;
   host_.ShowDownloadPopup();
   host_.SetDownloadProgress(0, length);
   DebugOutFmt("Downloading: %s (%lld bytes) to %s", URL.c_str(), static_cast<long long>(length), LFileName.c_str());
@@ -246,6 +254,7 @@ void TFrameSFVXFiles::Download(const std::string& link) {
   get.LowSpeedSec = kLowSpeedSec;
   get.Cancel = &AbortDownload;
   transfer_ = std::thread([this, http, get, length] { RunTransfer(http, get, length); });
+  transferStarted = true;
 }
 
 void TFrameSFVXFiles::RunTransfer(std::shared_ptr<IHttpTransport> http, THttpRequest request, int64_t length) {
@@ -347,26 +356,28 @@ bool TFrameSFVXFiles::InstallDownload() {
   Uninstall(GUID, false);
   // An old copy that no replacement could take over is still in its entry: it goes once the
   // new copy has taken its place.
-  std::unique_ptr<TSf2Riff> older;
-  if (SF2Files.Held(SF2Files.Find(LFileName)) != nullptr) older = SF2Files.Remove(LFileName);
+  TSf2Riff* older = SF2Files.Held(SF2Files.Find(LFileName));
   host_.HideDownloadPopup();
   if (Extract) {
-    newsf = host_.ExtractSFVXFile(LFileName);
+    newsf = SoundFontSet.Ref(host_.ExtractSFVXFile(LFileName));
     if (newsf != nullptr && newsf->IsLoaded()) ReassignInstalledSoundFont();
   } else {
+    if (older != nullptr) SoundFontSet.RetirePath(LFileName);
     host_.AddFileToLists(LFileName);
   }
-  if (older) host_.RetireSoundFont(std::move(older));
+  if (older != nullptr && older != newsf.get()) host_.RetireSoundFont(older);
+  newsf.reset();
   fs::remove(bak, ec);
   return true;
 }
 
 void TFrameSFVXFiles::ReassignInstalledSoundFont() {
-  if (newsf == nullptr) return;
-  if (selDef) host_.ChangeDefSF2(newsf, false);
-  if (selAlt) AltGMRiff = newsf;
+  TSf2Riff* sf = newsf.get();
+  if (sf == nullptr) return;
+  if (selDef) host_.ChangeDefSF2(sf, false);
+  if (selAlt) AltGMRiff = sf;
   for (int ch = 0; ch < 16; ++ch)
-    if (selChls[static_cast<size_t>(ch)]) host_.ChangeChnlSF2(newsf, ch);
+    if (selChls[static_cast<size_t>(ch)]) host_.ChangeChnlSF2(sf, ch);
   host_.ManageSoundFonts();
 }
 
@@ -420,12 +431,7 @@ bool TFrameSFVXFiles::Uninstall(const std::string& guidIn, bool askIf) {
   for (TSf2Riff* sf : met) {
     bool used = DefaultSF2Riff.load() == sf || AltGMRiff.load() == sf;
     for (const auto& c : ChnlSF2) used = used || c.load() == sf;
-    if (used) continue;
-    std::unique_ptr<TSf2Riff> owned;
-    for (int i = 0; i < SF2Files.Count() && !owned; ++i)
-      if (SF2Files.Held(SF2Files.Entry(i)) == sf) owned = SF2Files.Remove(SF2Files.Entry(i)->FName);
-    if (!owned) owned = host_.TakeLooseSoundFont(sf);
-    host_.RetireSoundFont(std::move(owned));
+    if (!used) host_.RetireSoundFont(sf);
   }
   std::error_code ec;
   if (!cache.empty()) fs::remove(cache, ec);

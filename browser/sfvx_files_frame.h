@@ -18,7 +18,7 @@
 #include "app/http_transport.h"
 #include "browser/sfvx_offers.h"
 #include "platform/sync_event.h"
-#include "soundfont/sf2_riff.h"
+#include "soundfont/soundfont_set.h"
 
 class QLabel;
 class QListWidget;
@@ -43,10 +43,9 @@ class ISFVXHost {
   // The free packed GM SoundFont when its file exists and it has another GUID, else the standard
   // GM SoundFont when its file exists; opened. Null when neither.
   virtual TSf2Riff* ReplacementSoundFont(const std::string& guid) = 0;
-  // A SoundFont that no list entry owns, handed over by its owner (null when it has none).
-  virtual std::unique_ptr<TSf2Riff> TakeLooseSoundFont(TSf2Riff* sf) = 0;
-  // Frees the SoundFont by the retire step: every table points away from it first.
-  virtual void RetireSoundFont(std::unique_ptr<TSf2Riff> sf) = 0;
+  // Retires the SoundFont: it leaves the list, every table points away from it, and it is freed
+  // once nothing uses it.
+  virtual void RetireSoundFont(TSf2Riff* sf) = 0;
   virtual void ManageSoundFonts() = 0;
   virtual bool OpenUrl(const QUrl& url) = 0;
 };
@@ -86,7 +85,7 @@ class TFrameSFVXFiles : public QFrame {
   SyncEvent Pause{SyncEvent::Mode::ManualReset, true};  // set: the transfer runs
   bool Extract = true;
   std::string URL, tmpFile, GUID, LFileName;
-  TSf2Riff* newsf = nullptr;
+  TSoundFontRef newsf;  // held while it is put in place
   bool selDef = false, selAlt = false;
   std::array<bool, 16> selChls{};
   int selectedFile = -1;

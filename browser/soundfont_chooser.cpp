@@ -83,17 +83,18 @@ void TfSoundFonts::SetHeight() {
     if (p != nullptr && p->Sf2 == nullptr) ChnlPresets[chnl] = p = nullptr;
     selected = p != nullptr ? p->Sf2->FileName : std::string();
   }
-  std::vector<std::pair<std::string, int>> names;
+  // Each item names its entry by path: a row left from before a change of the list finds no
+  // entry, or its own.
+  std::vector<std::pair<std::string, std::string>> names;
   for (int i = 0; i < SF2Files.Count(); ++i)
-    if (PSF2Files e = SF2Files.Entry(i)) names.emplace_back(e->DispName, i);
+    if (PSF2Files e = SF2Files.Entry(i)) names.emplace_back(e->DispName, e->FName);
   std::sort(names.begin(), names.end(),
             [](const auto& a, const auto& b) { return strcasecmp(a.first.c_str(), b.first.c_str()) < 0; });
-  for (const auto& [name, index] : names) {
+  for (const auto& [name, path] : names) {
     auto* item = new QListWidgetItem(QString::fromStdString(name), lbSFonts);
-    item->setData(Qt::UserRole, index);
+    item->setData(Qt::UserRole, QString::fromStdString(path));
     item->setSizeHint(QSize(0, kItemHeight));
-    PSF2Files e = SF2Files.Entry(index);
-    if (!selected.empty() && strcasecmp(e->FName.c_str(), selected.c_str()) == 0) lbSFonts->setCurrentItem(item);
+    if (!selected.empty() && strcasecmp(path.c_str(), selected.c_str()) == 0) lbSFonts->setCurrentItem(item);
   }
   const int caption = SoundFontsAsMenu ? 0 : style()->pixelMetric(QStyle::PM_TitleBarHeight);
   const int screenHeight = screen() != nullptr ? screen()->geometry().height() : 768;
@@ -142,8 +143,8 @@ void TfSoundFonts::ApplySoundFontChoice() {
       return;
     }
   } else {
-    PSF2Files entry = SF2Files.Entry(item->data(Qt::UserRole).toInt());
-    if (entry == nullptr) return;
+    PSF2Files entry = SF2Files.Find(item->data(Qt::UserRole).toString().toStdString());
+    if (entry == nullptr) return;  // the entry went meanwhile
     path = entry->FName;
     sf = main_.LoadListedSoundFont(entry);
     if (sf == nullptr) return;

@@ -167,7 +167,7 @@ std::string TfRemoveSF2::SelectedPath() const {
 
 void TfRemoveSF2::UpdateRemoveButtons() {
   for (QPushButton* b : {btnRemove, btnReinstall, btnUninstall, btnAll, btnStandard}) b->setEnabled(false);
-  if (lbSoundFonts->count() == 0) return;
+  if (lbSoundFonts->count() == 0 || main_.SoundFontWorkRuns()) return;
   ShowAlternative("<NONE>");
   const std::string path = SelectedPath();
   if (path.empty()) return;
@@ -189,7 +189,23 @@ void TfRemoveSF2::btnAllClick() {
   AllSelected = !AllSelected;
 }
 
+bool TfRemoveSF2::RefusedWhileBusy() {
+  if (!main_.SoundFontWorkRuns()) return false;
+  ShowInfoBox(strFileIsInUse.toStdString(), false);
+  return true;
+}
+
+void TfRemoveSF2::BuildCache(TSf2Riff* sf) {
+  // The build processes events: the list and the commands wait for its end.
+  lbSoundFonts->setEnabled(false);
+  for (QPushButton* b : {btnRemove, btnReinstall, btnUninstall, btnAll, btnStandard}) b->setEnabled(false);
+  main_.ExtractSFVX(sf);
+  lbSoundFonts->setEnabled(true);
+  UpdateRemoveButtons();
+}
+
 void TfRemoveSF2::btnRemoveClick() {
+  if (RefusedWhileBusy()) return;
   std::vector<std::string> paths;
   for (int i = 0; i < lbSoundFonts->count(); ++i)
     if (lbSoundFonts->item(i)->isSelected()) paths.push_back(lbSoundFonts->item(i)->text().toStdString());
@@ -216,6 +232,7 @@ void TfRemoveSF2::btnRemoveClick() {
 }
 
 void TfRemoveSF2::btnReinstallClick() {
+  if (RefusedWhileBusy()) return;
   const std::string path = SelectedPath();
   if (path.empty() || !IsPackedSoundFontName(path)) return;
   TSf2Riff* sf = main_.LoadListedSoundFont(SF2Files.Find(path));
@@ -229,10 +246,11 @@ void TfRemoveSF2::btnReinstallClick() {
       ShowInfoBox(strFileIsInUse.toStdString(), false);
     }
   }
-  main_.ExtractSFVX(sf);
+  BuildCache(sf);
 }
 
 void TfRemoveSF2::btnUninstallClick() {
+  if (RefusedWhileBusy()) return;
   const std::string path = SelectedPath();
   if (path.empty() || !IsPackedSoundFontName(path)) return;
   if (SamePath(path, DefaultSf2File)) {
@@ -250,6 +268,7 @@ void TfRemoveSF2::btnUninstallClick() {
 }
 
 void TfRemoveSF2::btnStandardClick() {
+  if (RefusedWhileBusy()) return;
   const std::string path = SelectedPath();
   if (path.empty()) return;
   TSf2Riff* sf = main_.LoadListedSoundFont(SF2Files.Find(path));
@@ -265,11 +284,14 @@ void TfRemoveSF2::btnStandardClick() {
 }
 
 void TfRemoveSF2::lbSoundFontsDblClick() {
+  if (RefusedWhileBusy()) return;
   const std::string path = SelectedPath();
   if (path.empty() || SamePath(path, DefaultSf2File)) return;
   TSf2Riff* sf = main_.LoadListedSoundFont(SF2Files.Find(path));
   if (sf == nullptr || !SamePath(sf->FileName, path)) return;
-  main_.ExtractSFVX(sf);
+  BuildCache(sf);
+  // The SoundFont may have gone while the build processed events.
+  if (SF2Files.Held(SF2Files.Find(path)) != sf) return;
   main_.ChangeDefSF2(sf, true);
   UpdateRemoveButtons();
 }

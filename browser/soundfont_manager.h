@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace sv {
 
+class TSf2Riff;
 class TfSVMainWin2;
 
 class TfRemoveSF2 : public QDialog {
@@ -54,6 +55,10 @@ class TfRemoveSF2 : public QDialog {
   std::string SelectedPath() const;
   // The group box: its caption text followed by the name of the alternative GM SoundFont.
   void ShowAlternative(const QString& none);
+  // While a cache build or a download's install runs, the commands say the file is in use.
+  bool RefusedWhileBusy();
+  // Builds the packed SoundFont's cache with the manager's commands held.
+  void BuildCache(TSf2Riff* sf);
   TfSVMainWin2& main_;
 };
 

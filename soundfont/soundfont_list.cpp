@@ -9,109 +9,11 @@
 
 namespace sv {
 
-TSF2FileList SF2Files;
-std::atomic<TSf2Riff*> DefaultSF2Riff{nullptr};
-std::atomic<TSf2Riff*> AltGMRiff{nullptr};
-std::atomic<TSf2Riff*> StdGMRiff{nullptr};
-std::atomic<TSf2Riff*> FreeGMRiff{nullptr};
-std::string DefaultSf2File, StdGMFile, FreeGMFile, SF2Path;
-std::vector<std::string> ExternalSoundFonts;
-std::array<std::atomic<TSf2Riff*>, 16> ChnlSF2{};
 std::array<std::atomic<RPresetData*>, 16> ChnlPresets{};
 constexpr uint16_t kE = kNoPendingPreset;
 std::array<std::atomic<uint16_t>, 16> PendingPresets{{kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE}};
 std::array<std::atomic<uint16_t>, 16> ChnlProgIndex{};
 int SF2ChooserChnl = 0;
-
-PSF2Files TSF2FileList::FindLocked(const std::string& fn) const {
-  for (const auto& e : items_)
-    if (strcasecmp(e->FName.c_str(), fn.c_str()) == 0) return e.get();
-  return nullptr;
-}
-
-PSF2Files TSF2FileList::Find(const std::string& fn) const {
-  std::lock_guard lock(mutex_);
-  return FindLocked(fn);
-}
-
-PSF2Files TSF2FileList::AddFileToLists(const std::string& fn) {
-  std::lock_guard lock(mutex_);
-  if (PSF2Files e = FindLocked(fn)) return e;
-  items_.push_back(std::make_unique<RSF2Files>(RSF2Files{fn, std::filesystem::path(fn).filename().string(), nullptr}));
-  return items_.back().get();
-}
-
-std::unique_ptr<TSf2Riff> TSF2FileList::AddFileToLists(std::unique_ptr<TSf2Riff> riff) {
-  if (!riff) return nullptr;
-  PSF2Files e = AddFileToLists(riff->FileName);
-  std::lock_guard lock(mutex_);
-  if (e->FRiff.get() == riff.get()) return nullptr;
-  std::swap(e->FRiff, riff);
-  return riff;
-}
-
-std::unique_ptr<TSf2Riff> TSF2FileList::Remove(const std::string& fn) {
-  std::lock_guard lock(mutex_);
-  for (auto it = items_.begin(); it != items_.end(); ++it) {
-    if (strcasecmp((*it)->FName.c_str(), fn.c_str()) != 0) continue;
-    std::unique_ptr<TSf2Riff> riff = std::move((*it)->FRiff);
-    items_.erase(it);
-    return riff;
-  }
-  return nullptr;
-}
-
-TSf2Riff* TSF2FileList::LoadLocked(RSF2Files& entry) {
-  if (!entry.FRiff) entry.FRiff = std::make_unique<TSf2Riff>(entry.FName);
-  return entry.FRiff->IsLoaded() ? entry.FRiff.get() : nullptr;
-}
-
-TSf2Riff* TSF2FileList::Load(PSF2Files entry) {
-  std::lock_guard lock(mutex_);
-  return entry ? LoadLocked(*entry) : nullptr;
-}
-
-TSf2Riff* TSF2FileList::LoadUsable(PSF2Files entry) {
-  std::lock_guard lock(mutex_);
-  if (entry == nullptr) return nullptr;
-  if (TSf2Riff* riff = LoadLocked(*entry)) return riff;
-  entry->FRiff.reset();
-  return nullptr;
-}
-
-TSf2Riff* TSF2FileList::Held(PSF2Files entry) const {
-  std::lock_guard lock(mutex_);
-  return entry ? entry->FRiff.get() : nullptr;
-}
-
-PSF2Files TSF2FileList::Entry(int index) const {
-  std::lock_guard lock(mutex_);
-  return index >= 0 && index < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(index)].get() : nullptr;
-}
-
-int TSF2FileList::Count() const {
-  std::lock_guard lock(mutex_);
-  return static_cast<int>(items_.size());
-}
-
-std::vector<std::string> TSF2FileList::Paths() const {
-  std::lock_guard lock(mutex_);
-  std::vector<std::string> out;
-  for (const auto& e : items_) out.push_back(e->FName);
-  return out;
-}
-
-PSF2Files TSF2FileList::SearchLoaded(const std::function<bool(RSF2Files&)>& visit) {
-  std::lock_guard lock(mutex_);
-  for (const auto& e : items_)
-    if (LoadLocked(*e) != nullptr && visit(*e)) return e.get();
-  return nullptr;
-}
-
-void TSF2FileList::Clear() {
-  std::lock_guard lock(mutex_);
-  items_.clear();
-}
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/midi_in.h"
 #include "synth/effects/effect_buses.h"
 #include "platform/wave_out.h"
+#include "soundfont/soundfont_set.h"
 #include "synth/wasapi_binding.h"
 
 namespace sv {
@@ -143,6 +144,8 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   std::vector<std::unique_ptr<TrackDataRec>> notes_;
   uint16_t savedWorkers_;
   std::array<float, kNumBuses> LiveSavedLoudness{};
+  // The notes play samples of the SoundFonts: none is freed while the engine lives.
+  TSoundFontSet::TRunHold soundFonts_ = SoundFontSet.HoldForRun();
 };
 
 struct TLiveSetup {

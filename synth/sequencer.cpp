@@ -74,7 +74,7 @@ std::unique_ptr<TRender> TRender::Create(TMidiIO& song, IRenderHost& host, const
 }
 
 TRender::TRender(TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile)
-    : song_(song), host_(host), options_(options), outToFile_(outToFile) {}
+    : song_(song), host_(host), options_(options), outToFile_(outToFile), soundFonts_(SoundFontSet.HoldForRun()) {}
 
 TRender::~TRender() {
   if (thread_.joinable()) thread_.join();

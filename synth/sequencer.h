@@ -15,6 +15,7 @@
 #include "platform/sync_event.h"
 #include "platform/wave_out.h"
 #include "song/midi_io.h"
+#include "soundfont/soundfont_set.h"
 #include "synth/output/output_files.h"
 #include "synth/output/pcm_buffer.h"
 #include "synth/render_host.h"
@@ -99,6 +100,8 @@ class TRender {
   IRenderHost& host_;
   const TRenderOptions options_;
   const bool outToFile_;
+  // The run's voices play samples of the SoundFonts: none is freed while the run lives.
+  TSoundFontSet::TRunHold soundFonts_;
   TOutputFiles files_;
   std::string mixFileName_;
   std::unique_ptr<IWaveOut> waveOut_;

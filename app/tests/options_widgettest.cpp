@@ -238,6 +238,37 @@ class OptionsTest : public QObject {
     QVERIFY2(diff <= 2, qPrintable(QString::number(diff)));
   }
 
+  // The cache folder moves only while nothing plays; the move opens the packed SoundFonts anew
+  // in their places, and the old ones go.
+  void cacheFolderWaitsForThePlaybackToEnd() {
+    TOptionsWindow t({}, true);
+    WriteThreeNoteSong(t.home / "long.mid", 16);
+    QVERIFY(t.w->ReadMidiFile((t.home / "long.mid").string()));
+    TSf2Riff* before = DefaultSF2Riff.load();
+    QVERIFY(before != nullptr && before->IsVXFile);
+    const fs::path folder = t.home / "cache1";
+    fs::create_directories(folder);
+    t.fake.FolderAnswers = {QString::fromStdString(folder.string())};
+    QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
+    QVERIFY(Playing);
+    QVERIFY(!t.o().btnSelectFolder->isEnabled());
+    QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
+    QVERIFY(t.fake.FolderRequests.empty());
+    t.w->btnStopClick();
+    QVERIFY(t.o().btnSelectFolder->isEnabled());
+    QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
+    QCOMPARE(AppPath, folder.string() + "/");
+    TSf2Riff* after = DefaultSF2Riff.load();
+    QVERIFY(after != nullptr && after != before && after->CacheIsOpen());
+    QCOMPARE(fs::path(after->CacheFile).parent_path(), folder);
+    QVERIFY(SF2Files.Held(SF2Files.Find(FreeGMFile)) == after && FreeGMRiff.load() == after);
+    QVERIFY(!t.w->HoldsRetiredSoundFonts());
+    QVERIFY(WaitFor([&] { return t.w->btnPlay->isEnabled(); }));
+    QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
+    QVERIFY(Playing);
+    t.w->btnStopClick();
+  }
+
   void cacheMove() {
     TOptionsWindow t({}, true);
     QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsVXFile);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <thread>
 
 #include "app/main_window.h"
 #include "app/program_state.h"
@@ -63,6 +64,23 @@ bool DownloadFolderLeft(const fs::path& folder) {
     if (e.path().filename().string().rfind(".sfvx-download-", 0) == 0) return true;
   return false;
 }
+
+// The https transport whose HEAD requests wait until released; the first one queues whileHeld
+// to the GUI thread, which processes events meanwhile.
+struct THeldHead : IHttpTransport {
+  explicit THeldHead(std::shared_ptr<IHttpTransport> real) : real_(std::move(real)) {}
+  THttpReply Get(const THttpRequest& request, const THttpBodySink& body) override { return real_->Get(request, body); }
+  THttpReply Head(const THttpRequest& request) override {
+    if (std::function<void()> f = std::exchange(whileHeld, nullptr)) QMetaObject::invokeMethod(qApp, f, Qt::QueuedConnection);
+    for (int i = 0; i < 1000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return real_->Head(request);
+  }
+  std::function<void()> whileHeld;
+  std::atomic<bool> released{false};
+
+ private:
+  std::shared_ptr<IHttpTransport> real_;
+};
 
 // A started window on the standard GM SoundFont, its tab open, its transport trusting the server.
 struct TWin {
@@ -128,6 +146,31 @@ class SFVXDownloadTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // While the HEAD request runs, the download is running already: a click on the offer leaves
+  // the button off, and a second download does not start.
+  void aSecondDownloadWaitsForTheFirst() {
+    TWin t;
+    const std::string bytes = PackedBytes(kGuid, 3);
+    t.Serve(bytes);
+    auto held = std::make_shared<THeldHead>(CreateHttpsTransport(t.cert.CertFile.string()));
+    t.frame->SetTransport(held);
+    bool runningDuringHead = false, buttonOffDuringHead = false;
+    held->whileHeld = [&] {
+      runningDuringHead = t.frame->Downloading;
+      QListWidget* list = t.frame->ListBox1;
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+      buttonOffDuringHead = !t.frame->btnDownload->isEnabled();
+      t.ClickDownload();
+      held->released = true;
+    };
+    t.ClickDownload();
+    QVERIFY(WaitFor([&] { return !t.frame->Downloading && SF2Files.Held(SF2Files.Find(t.Target())) != nullptr; }));
+    QVERIFY(runningDuringHead && buttonOffDuringHead);
+    QCOMPARE(t.server.Paths(), (std::vector<std::string>{kServerPath, kServerPath}));  // one HEAD, one GET
+    QVERIFY(ReadWholeFile(t.Target()) == bytes);
+    QVERIFY(t.frame->btnDownload->isEnabled());
+  }
+
   void installsTheCheckedCopyWhereTheOldOneWasUsed() {
     TWin t;
     const std::string oldBytes = PackedBytes(kGuid, 1);
@@ -155,9 +198,10 @@ class SFVXDownloadTest : public QObject {
     int managerOpened = 0;
     QObject::connect(t.w.btnManageSFs, &QPushButton::clicked, &t.w, [&] { ++managerOpened; });
     t.ClickDownload();
-    QVERIFY(WaitFor([&] { return !t.frame->Downloading && t.frame->newsf != nullptr && DefaultSF2Riff.load() == t.frame->newsf; }));
+    auto installed = [&] { return SF2Files.Held(SF2Files.Find(t.Target())); };
+    QVERIFY(WaitFor([&] { return !t.frame->Downloading && installed() != old && DefaultSF2Riff.load() == installed(); }));
 
-    TSf2Riff* fresh = t.frame->newsf;
+    TSf2Riff* fresh = installed();
     QVERIFY(defaultWhileExpanding == StdGMRiff.load());
     QCOMPARE(fresh->FileName, t.Target());
     QVERIFY(ReadWholeFile(t.Target()) == newBytes);

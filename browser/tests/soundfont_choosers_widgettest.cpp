@@ -15,6 +15,7 @@
 #include "app/tests/widget_test_support.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_chooser.h"
+#include "browser/soundfont_manager.h"
 #include "browser/tests/preset_fonts.h"
 #include "common/common_names.h"
 #include "common/ini_file.h"
@@ -192,6 +193,35 @@ class SoundFontChoosersTest : public QObject {
     for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P->Sf2 == DefaultSF2Riff.load());
     QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("A.sf2"));
     t.w.SoundFontChooser()->close();
+  }
+
+  // A strip's chooser left open while the manager removes an entry: each row still applies its
+  // own file, and the row of the removed one does nothing.
+  void aChooserLeftOpenKeepsEachRowsFile() {
+    TWin t;
+    t.OpenSong();
+    for (const char* name : {"B.sf2", "C.sf2", "D.sf2"}) QVERIFY(t.Open(name) != nullptr);
+    TfSoundFonts* chooser = t.w.SoundFontChooser();
+    ChnlCtrls[0]->btnSoundFont->click();
+    const QStringList shown{"Open ...", "A.sf2", "B.sf2", "C.sf2", "D.sf2"};
+    QCOMPARE(Lines(chooser->lbSFonts), shown);
+    TfRemoveSF2* m = t.w.SoundFontManager();
+    QTimer::singleShot(0, m, [&] {
+      if (!WaitFor([m] { return m->isVisible(); })) return;
+      m->lbSoundFonts->setCurrentItem(m->lbSoundFonts->findItems(QString::fromStdString(t.Path("B.sf2")), Qt::MatchExactly).value(0));
+      m->btnRemove->click();
+      m->btnClose->click();
+    });
+    t.w.btnManageSFsClick();
+    QVERIFY(SF2Files.Find(t.Path("B.sf2")) == nullptr);
+    QCOMPARE(Lines(chooser->lbSFonts), shown);
+    TSf2Riff* before = ChnlSF2[0].load();
+    ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "B.sf2"));
+    QVERIFY(ChnlSF2[0].load() == before);
+    ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "C.sf2"));
+    QVERIFY(ChnlSF2[0].load() == SF2Files.Held(SF2Files.Find(t.Path("C.sf2"))));
+    QCOMPARE(PresetName(0), std::string("C EPiano"));
+    chooser->close();
   }
 
   void newDefaultAsksAboutChannelsWithTheirOwn() {

@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
+#include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "browser/tests/preset_fonts.h"
 #include "song/midi_io.h"
@@ -86,6 +87,13 @@ void Select(TfRemoveSF2* m, const std::string& path) {
   const auto found = m->lbSoundFonts->findItems(QString::fromStdString(path), Qt::MatchExactly);
   QVERIFY(found.size() == 1);
   m->lbSoundFonts->setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
+}
+
+void ClickItem(QListWidget* list, const QString& text) {
+  const auto found = list->findItems(text, Qt::MatchExactly);
+  QVERIFY(found.size() == 1);
+  list->scrollToItem(found.front());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
 }
 
 QStringList Lines(QListWidget* list) {
@@ -204,6 +212,113 @@ class SoundFontManagerTest : public QObject {
     t.w.btnStopClick();
     QVERIFY(!t.w.HoldsRetiredSoundFonts());
     QVERIFY(t.w.btnManageSFs->isEnabled());
+  }
+
+  // The standard GM SoundFont is open as a global only; opening its file from a channel's
+  // chooser must give that same object, which then stays when it is chosen again, made the
+  // alternative or the default.
+  void theStandardGMFileIsOneSoundFontHoweverItIsChosen() {
+    TWin t;
+    t.OpenSong();
+    TSf2Riff* standard = StdGMRiff.load();
+    QVERIFY(standard != nullptr && SF2Files.Find(StdGMFile) == nullptr);
+    TfSoundFonts* chooser = t.w.SoundFontChooser();
+    ChnlCtrls[0]->btnSoundFont->click();
+    t.fake.OpenAnswers.push_back(QString::fromStdString(StdGMFile));
+    ClickItem(chooser->lbSFonts, "Open ...");
+    QVERIFY(SF2Files.Held(SF2Files.Find(StdGMFile)) == standard);
+    QVERIFY(ChnlSF2[0].load() == standard);
+    QCOMPARE(PresetName(0), std::string("Std 50"));
+    ChnlCtrls[0]->btnSoundFont->click();
+    ClickItem(chooser->lbSFonts, "Velorin2.sf2");
+    QVERIFY(ChnlSF2[0].load() == standard && StdGMRiff.load() == standard);
+    QCOMPARE(PresetName(0), std::string("Std 50"));
+    chooser->close();
+    t.WithManager([&](TfRemoveSF2* m) {
+      Select(m, StdGMFile);
+      m->btnStandard->click();
+      QVERIFY(AltGMRiff.load() == standard);
+      AnswerNextBox("btnYes");  // every channel, also the one with its own SoundFont
+      m->lbSoundFontsDblClick();
+    });
+    QVERIFY(DefaultSF2Riff.load() == standard && ChnlSF2[0].load() == standard);
+    QCOMPARE(PresetName(0), std::string("Std 50"));
+  }
+
+  // An arrangement whose channel plays the standard GM SoundFont, open only as a global, takes
+  // that object when it is opened again.
+  void anArrangementsChannelSoundFontIsTheOpenOne() {
+    TWin t;
+    t.OpenSong();
+    TSf2Riff* standard = StdGMRiff.load();
+    QVERIFY(t.w.ChangeChnlSF2(standard, 0));
+    const std::string arr = (t.home / "song.svl").string();
+    t.fake.SaveAnswers.push_back(QString::fromStdString(arr));
+    t.w.SaveArrAs->trigger();
+    QVERIFY(fs::exists(arr));
+    t.OpenSong();
+    QVERIFY(ChnlSF2[0].load() != standard);
+    QVERIFY(t.w.ReadMidiFile(arr));
+    QVERIFY(ChnlSF2[0].load() == standard && StdGMRiff.load() == standard);
+    QVERIFY(SF2Files.Held(SF2Files.Find(StdGMFile)) == standard);
+    QCOMPARE(PresetName(0), std::string("Std 50"));
+  }
+
+  // A cache build processes events: Remove and Uninstall of the SoundFont it reads wait for it,
+  // while a song plays.
+  void theSoundFontABuildReadsStaysUntilTheBuildEnds() {
+    TWin t;
+    t.OpenSong();
+    t.w.btnPlayClick();
+    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
+    TSf2Riff* k = t.Listed("K.sfvx");
+    std::chrono::steady_clock::time_point now{};
+    t.w.CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
+    int progress = 0;
+    t.WithManager([&](TfRemoveSF2* m) {
+      t.w.CacheHooks.Progress = [&](int, int) {
+        ++progress;
+        QVERIFY(!m->btnRemove->isEnabled() && !m->btnUninstall->isEnabled() && !m->lbSoundFonts->isEnabled());
+        m->btnRemove->click();
+        m->btnUninstall->click();
+        QVERIFY(t.Listed("K.sfvx") == k);
+      };
+      Select(m, t.Path("K.sfvx"));
+      AnswerNextBox("btnYes");
+      m->btnReinstall->click();
+      QVERIFY(m->btnRemove->isEnabled() && m->lbSoundFonts->isEnabled());
+    });
+    QVERIFY(progress > 0);
+    QVERIFY(t.Listed("K.sfvx") == k && fs::exists(t.Path("K.sfvx")) && k->CacheIsOpen());
+    QVERIFY(Playing);
+    t.w.btnStopClick();
+  }
+
+  // A program change that raced the retiring of a vanished file may leave the channel on its
+  // preset: once the run ends the channel is pointed away before the SoundFont goes.
+  void aVanishedFileRetiredDuringPlaybackLeavesNoPreset() {
+    TWin t;
+    t.OpenSong();
+    const RPresetDataPtr fromP = ChnlPresets[0].load();
+    QVERIFY(fromP != nullptr && fromP->Sf2 == t.Listed("P.sf2"));
+    t.w.btnPlayClick();
+    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
+    fs::remove(t.Path("P.sf2"));
+    TfSoundFonts* chooser = t.w.SoundFontChooser();
+    ChnlCtrls[0]->btnSoundFont->click();
+    QVERIFY(SF2Files.Find(t.Path("P.sf2")) == nullptr);
+    QCOMPARE(PresetName(0), std::string("G 50"));
+    // What the render thread's program change writes when it looked the channel up before.
+    MidiIO->ChnlProgs[0][0].P = fromP;
+    ChnlPresets[0] = fromP;
+    QVERIFY(t.w.HoldsRetiredSoundFonts());
+    t.w.btnStopClick();
+    QVERIFY(!t.w.HoldsRetiredSoundFonts());
+    QVERIFY(ChnlPresets[0].load() != fromP && MidiIO->ChnlProgs[0][0].P != fromP);
+    QCOMPARE(PresetName(0), std::string("G 50"));
+    chooser->SetHeight();
+    QCOMPARE(chooser->lbSFonts->currentItem()->text(), QString("G.sf2"));
+    chooser->close();
   }
 
   void escapeChangesNothingDoubleClickSetsTheDefault() {

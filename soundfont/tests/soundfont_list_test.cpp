@@ -1,6 +1,7 @@
 // The SoundFont list and the channel preset lookup over all SoundFonts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "common/debug_out.h"
@@ -14,11 +15,7 @@ namespace {
 
 class SoundFontList : public ::testing::Test {
  protected:
-  void TearDown() override {
-    for (auto& c : ChnlSF2) c = nullptr;
-    DefaultSF2Riff = AltGMRiff = StdGMRiff = nullptr;
-    SF2Files.Clear();
-  }
+  void TearDown() override { SoundFontSet.Clear(); }
   // A SoundFont file whose presets are the given (bank, program) pairs, named "tag b:p".
   std::string Font(const std::string& tag, std::vector<std::pair<int, int>> bp) {
     test::Sf2Builder b = test::Sf2Builder::Simple();
@@ -45,15 +42,36 @@ TEST_F(SoundFontList, EntriesAreKeyedByPathWithoutCase) {
   EXPECT_EQ(a->FRiff, nullptr);
   SF2Files.AddFileToLists("/x/b.sf2");
   SF2Files.AddFileToLists("/x/c.sf2");
-  SF2Files.Remove("/x/B.sf2");
+  SoundFontSet.RetirePath("/x/B.sf2");
   EXPECT_EQ(SF2Files.Paths(), (std::vector<std::string>{"/x/Font.SF2", "/x/c.sf2"}));
-  // A SoundFont put into its entry is owned there; the previous one is handed back.
-  auto riff = std::make_unique<TSf2Riff>(Font("own", {{0, 1}}));
-  TSf2Riff* raw = riff.get();
-  EXPECT_EQ(SF2Files.AddFileToLists(std::move(riff)), nullptr);
-  EXPECT_EQ(SF2Files.Find(raw->FileName)->FRiff.get(), raw);
-  auto again = std::make_unique<TSf2Riff>(raw->FileName);
-  EXPECT_EQ(SF2Files.AddFileToLists(std::move(again)).get(), raw);
+}
+
+// One object per file, however the file is named; a retired one leaves the list at once and is
+// freed only when no reference, no table and no run has it any more.
+TEST_F(SoundFontList, OneObjectPerFileFreedWhenTheLastUserLetsGo) {
+  const std::string path = Font("own", {{0, 1}});
+  const std::string link = (dir_ / "link.sf2").string();
+  std::filesystem::create_symlink(path, link);
+  TSoundFontRef riff = SoundFontSet.Open(path);
+  EXPECT_EQ(SoundFontSet.Open(link), riff);
+  EXPECT_EQ(SF2Files.Load(SF2Files.AddFileToLists(link)), riff.get());
+  EXPECT_EQ(SF2Files.FindFile(path), SF2Files.Find(link));
+  std::weak_ptr<TSf2Riff> watch = riff;
+
+  auto run = std::make_unique<TSoundFontSet::TRunHold>(SoundFontSet.HoldForRun());
+  ChnlSF2[3] = riff.get();
+  SoundFontSet.Retire(riff.get());
+  EXPECT_EQ(SF2Files.Count(), 0);
+  EXPECT_EQ(SoundFontSet.Find(path), nullptr);
+  EXPECT_NE(SoundFontSet.Open(path), riff);  // the file opens anew
+  riff.reset();
+  EXPECT_EQ(SoundFontSet.Collect(), 1u);  // a run holds the set
+  run.reset();
+  EXPECT_EQ(SoundFontSet.Collect(), 1u);  // a channel names it
+  ChnlSF2[3] = nullptr;
+  EXPECT_FALSE(watch.expired());
+  EXPECT_EQ(SoundFontSet.Collect(), 0u);
+  EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(SoundFontList, UsableLoadLeavesAFileWithoutSamplesUnloaded) {
@@ -110,7 +128,7 @@ TEST_F(SoundFontList, ExactKitInTheListBeatsTheClosestKit) {
   EXPECT_EQ(Name(LookupChannelPreset(9, 0, 25, false)), "list 128:25");
   EXPECT_NE(entry->FRiff, nullptr);  // loaded on the way
   EXPECT_TRUE(cap.Contains("FOUND Preset 128:25 for chnl 9 in file " + listed + "!"));
-  SF2Files.Remove(listed);
+  SoundFontSet.RetirePath(listed);
   EXPECT_EQ(Name(LookupChannelPreset(9, 0, 25, false)), "ch 128:32");
 }
 
@@ -169,7 +187,7 @@ TEST_F(SoundFontList, LazyLoadsAndListChangesAreSerialized) {
   });
   for (int round = 0; round < 50; ++round) {
     for (const std::string& f : fonts) SF2Files.AddFileToLists(f);
-    SF2Files.Remove(fonts[static_cast<size_t>(round % 8)]);
+    SoundFontSet.RetirePath(fonts[static_cast<size_t>(round % 8)]);
   }
   render.join();
   EXPECT_EQ(SF2Files.Count(), 7);
