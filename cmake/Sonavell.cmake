@@ -11,11 +11,37 @@ function(sonavell_add_subfolders)
   endforeach()
 endfunction()
 
+# sonavell_test_code(target...): the code of tests and their fixtures. Line tables are enough to
+# name a failing line, and full debug information makes these macro-heavy files compile about 40 %
+# longer; the sanitizer trees compile them unoptimised (the code under test keeps its -O1), which
+# halves their time with the sanitizers' checks left in.
+function(sonavell_test_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -g1 $<$<BOOL:${SONAVELL_SANITIZER_TREE}>:-O0>)
+  endforeach()
+endfunction()
+
+# sonavell_fixtures(NAME target SOURCES a.cpp LIBS libs...): a static library of test fixtures,
+# compiled once for every test executable that builds with them.
+function(sonavell_fixtures)
+  cmake_parse_arguments(X "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${X_NAME} STATIC ${X_SOURCES})
+  target_include_directories(${X_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${X_NAME} PUBLIC ${X_LIBS})
+  sonavell_test_code(${X_NAME})
+endfunction()
+
 # sonavell_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable, its tests registered with CTest one by one.
+# One GoogleTest executable, its tests registered with CTest one by one. Its files compile in
+# batches of eight (a unity build): most of a test file's time goes to the test framework's headers
+# and templates, which a batch reads and instantiates once. Two files of one executable therefore
+# must not both define a helper of the same name in their anonymous namespaces; a file that does
+# stays out of the batches (source property SKIP_UNITY_BUILD_INCLUSION).
 function(sonavell_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  sonavell_test_code(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} sv_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 LABELS ${T_NAME} ENVIRONMENT "SONAVELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -31,11 +57,16 @@ function(sonavell_library)
   target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
 endfunction()
 
-# sonavell_folder_tests(NAME target LIBS libs...)
-# One test executable of every .cpp file in the current folder's tests/ (not its sub-folders).
+# sonavell_folder_tests(NAME target LIBS libs... [EXCLUDE tests/fixture.cpp...])
+# One test executable of every .cpp file in the current folder's tests/ (not its sub-folders) but
+# those EXCLUDE names (fixtures that a library of their own holds).
 function(sonavell_folder_tests)
-  cmake_parse_arguments(F "" "NAME" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  list(TRANSFORM F_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  if(F_EXCLUDE)
+    list(REMOVE_ITEM sources ${F_EXCLUDE})
+  endif()
   if(sources)
     sonavell_test(NAME ${F_NAME} SOURCES ${sources} LIBS ${F_LIBS})
   endif()

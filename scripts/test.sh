@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite: set up, build, run every test; then the engine again under
-# AddressSanitizer + UndefinedBehaviorSanitizer; then the threaded parts (workers, sequencer, mixer,
-# live and MP3 threads, the device and event stand-ins) under ThreadSanitizer.
+# The whole test suite: set up, build, run every test; then all of them again (windows included)
+# under AddressSanitizer + UndefinedBehaviorSanitizer; then the threaded parts (workers, sequencer,
+# mixer, live and MP3 threads, the device and event stand-ins) under ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
