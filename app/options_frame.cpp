@@ -191,7 +191,7 @@ void TframeOptions::RetranslateUi() {
   Label2->setText(qtTrId("TframeOptions.Label2"));
   //% "Use MIDI channel 1 only"
   cbMidiInChnl1->setText(qtTrId("TframeOptions.cbMidiInChnl1"));
-  //% "Minimize to Windows' notification area"
+  //% "Minimize to the notification area"
   cbTrayIcon->setText(qtTrId("TframeOptions.cbTrayIcon"));
   //% "Start Live playback at program start-up"
   cbStartAtLoad->setText(qtTrId("TframeOptions.cbStartAtLoad"));
@@ -228,7 +228,11 @@ void TframeOptions::RetranslateUi() {
 }
 
 void TframeOptions::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  if (event->type() == QEvent::LanguageChange) {
+    RetranslateUi();
+    // The first device is the system's default, named in the current language.
+    if (lbAudioOut->count() > 0) ListAudioPorts();
+  }
   QFrame::changeEvent(event);
 }
 

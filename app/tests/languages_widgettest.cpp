@@ -149,7 +149,9 @@ class LanguagesTest : public QObject {
     QCOMPARE(vbr->currentText(), QString("Sehr hoch"));
     QCOMPARE(t.w.laFileName->text(), QString("33H_R&P.mid"));
     t.w.ArrHasChanged();
-    QCOMPARE(t.w.laFileName->text(), QString("33H_R&P.mid [Arrangement geändert]"));
+    // A name longer than its room is cut before the mark, which stays whole.
+    QCOMPARE(t.w.laFileName->FullText(), QString("33H_R&P.mid [Arrangement geändert]"));
+    QVERIFY(t.w.laFileName->text().endsWith(" [Arrangement geändert]"));
   }
 };
 

@@ -122,9 +122,9 @@ class LifecycleTest : public QObject {
     QVERIFY(!w.btnEffects->isChecked());
     QVERIFY(!w.btnEffects->graphicsEffect()->isEnabled());
     QCOMPARE(w.height(), WindowBaseHeight + 390);  // a lower page keeps the taller window
+    // "Tracks & Notes" is no tab: the open one stays (its window is in channel_notes_widgettest).
     QTest::mouseClick(w.btnTracksList, Qt::LeftButton);
-    QVERIFY(w.btnTracksList->isChecked());
-    QVERIFY(!w.btnOptions1->isChecked());
+    QVERIFY(w.btnOptions1->isChecked());
     QCOMPARE(w.minimumHeight(), WindowBaseHeight);
   }
 

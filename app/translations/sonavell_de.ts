@@ -380,8 +380,8 @@
         <translation>Nur MIDI-Kanal 1 verwenden</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows&apos; notification area</source>
-        <translation>In den Windows-Infobereich minimieren</translation>
+        <source>Minimize to the notification area</source>
+        <translation>In den Infobereich minimieren</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
@@ -1474,6 +1474,42 @@
     <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
         <source>Scroll through tracks</source>
         <translation>Durch die Spuren blättern</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document &quot;%s&quot; is not installed.</source>
+        <translation>Das Dokument &quot;%s&quot; ist nicht installiert.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>Es wurde kein Programm gefunden, das dieses Dokument anzeigt. Sie können es selbst öffnen: %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker&apos;s web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>Gepackte SoundFonts werden von der Website des Herstellers installiert, die nicht erreichbar ist (keine Verbindung, oder dieser Build nennt keine Website)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Abschließen.... Bitte warten</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Modus: %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Herunterladen ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Abschließen ... </translation>
     </message>
 </context>
 </TS>

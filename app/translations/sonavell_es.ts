@@ -380,8 +380,8 @@
         <translation>Usar solo el canal MIDI 1</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows&apos; notification area</source>
-        <translation>Minimizar en el área de notificación de Windows</translation>
+        <source>Minimize to the notification area</source>
+        <translation>Minimizar en el área de notificación</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
@@ -1474,6 +1474,42 @@
     <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
         <source>Scroll through tracks</source>
         <translation>Desplazarse por las pistas</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document &quot;%s&quot; is not installed.</source>
+        <translation>El documento &quot;%s&quot; no está instalado.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>No se encontró ningún programa para mostrar este documento. Puede abrirlo usted mismo: %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Pregunta</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker&apos;s web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>Los SoundFonts comprimidos se instalan desde el sitio web del fabricante, que no se puede alcanzar (sin conexión, o esta versión no indica ningún sitio)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Finalizando.... Espere</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Modo: %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Descargando ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Finalizando ... </translation>
     </message>
 </context>
 </TS>

@@ -380,8 +380,8 @@
         <translation>Utiliser uniquement le canal MIDI 1</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows&apos; notification area</source>
-        <translation>Réduire dans la zone de notification de Windows</translation>
+        <source>Minimize to the notification area</source>
+        <translation>Réduire dans la zone de notification</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
@@ -1474,6 +1474,42 @@
     <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
         <source>Scroll through tracks</source>
         <translation>Faire défiler les pistes</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document &quot;%s&quot; is not installed.</source>
+        <translation>Le document &quot;%s&quot; n&apos;est pas installé.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>Aucun programme n&apos;a été trouvé pour afficher ce document. Vous pouvez l&apos;ouvrir vous-même : %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker&apos;s web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>Les SoundFonts compressés s&apos;installent depuis le site web de l&apos;éditeur, qui est injoignable (pas de connexion, ou cette version n&apos;indique aucun site)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Finalisation.... Patientez</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Mode : %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Téléchargement ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Finalisation ... </translation>
     </message>
 </context>
 </TS>

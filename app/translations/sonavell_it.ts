@@ -380,8 +380,8 @@
         <translation>Usa solo il canale MIDI 1</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows&apos; notification area</source>
-        <translation>Riduci nell&apos;area di notifica di Windows</translation>
+        <source>Minimize to the notification area</source>
+        <translation>Riduci nell&apos;area di notifica</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
@@ -1474,6 +1474,42 @@
     <message id="TfTrackNotes.VertScrollBoxTracks.Hint">
         <source>Scroll through tracks</source>
         <translation>Scorri le tracce</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document &quot;%s&quot; is not installed.</source>
+        <translation>Il documento &quot;%s&quot; non è installato.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>Nessun programma trovato per mostrare questo documento. Puoi aprirlo tu stesso: %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Domanda</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker&apos;s web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>I SoundFont compressi si installano dal sito web del produttore, che non è raggiungibile (nessuna connessione, o questa versione non indica alcun sito)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Completamento.... Attendere</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Modo: %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Download in corso ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Completamento ... </translation>
     </message>
 </context>
 </TS>
