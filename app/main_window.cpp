@@ -493,6 +493,7 @@ void TfSVMainWin2::SideButtonClick(QToolButton* button) {
     if (normal && height() < wanted) resize(width(), wanted);
   } else {
     TabControl1->hide();
+    UpdateMinimumSize();  // first, or the tab's room would keep the window tall
     if (normal) resize(width(), WindowBaseHeight);
   }
   UpdateMinimumSize();
@@ -510,9 +511,15 @@ int TfSVMainWin2::ActiveTab() const {
   return -1;
 }
 
+// While a tab is open the window keeps the room the tab was opened with: a smaller size (one the
+// desktop restores, or a stored one) would lay the page over the top panel.
 void TfSVMainWin2::UpdateMinimumSize() {
   const int width = btnPlaylist->isChecked() ? std::max(Tabs[kTabFiles]->minimumSizeHint().width(), kTopWidth) : kTopWidth;
-  setMinimumSize(width, WindowBaseHeight);
+  const QToolButton* open = SideButtonOfTab(ActiveTab());
+  const int tab = open != nullptr && TabControl1->isVisibleTo(this)
+                      ? std::max(open->property(kHeightProperty).toInt(), Tabs[ActiveTab()]->minimumHeight())
+                      : 0;
+  setMinimumSize(width, WindowBaseHeight + tab);
 }
 
 void TfSVMainWin2::TrayIconActivated(int reason) {
