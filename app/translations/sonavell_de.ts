@@ -265,7 +265,7 @@
     </message>
     <message id="TfSVMainWin2.SaveArrAs.Hint">
         <source>Save Arr As...</source>
-        <translation>Speichern unter...</translation>
+        <translation>Speichern als...</translation>
     </message>
     <message id="TfSVMainWin2.btnSaveMidi">
         <source>Save MIDI file</source>
@@ -413,7 +413,7 @@
     </message>
     <message id="TframeOptions.cbSkipSilenceStart">
         <source>Skip initial silence (also when creating an audio file)</source>
-        <translation>Anfangsstille überspringen (auch beim Erstellen einer Audiodatei)</translation>
+        <translation>Anfangsstille überspringen (auch bei Audiodateien)</translation>
     </message>
     <message id="TframeOptions.Label1">
         <source>Fade in (sec)</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="TframeOptions.cbRepeatAll">
         <source>When playing a Playlist or Explorer list: repeat all  files</source>
-        <translation>Beim Abspielen einer Playlist oder Liste: alle  Dateien wiederholen</translation>
+        <translation>Playlist oder Liste abspielen: alle Dateien wiederholen</translation>
     </message>
     <message id="TframeOptions.gbStdOutPort">
         <source>Select standard audio out port</source>

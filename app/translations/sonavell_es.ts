@@ -53,7 +53,7 @@
     </message>
     <message id="TfSVMainWin2.rbInMidiFolder">
         <source>The same folders as the source file (source name -&gt; file name)</source>
-        <translation>Las mismas carpetas que el archivo de origen (nombre de origen -&gt; nombre de archivo)</translation>
+        <translation>Carpetas del archivo de origen (nombre de origen -&gt; nombre)</translation>
     </message>
     <message id="TfSVMainWin2.rbInFolder">
         <source>In the folder:</source>
@@ -61,7 +61,7 @@
     </message>
     <message id="TfSVMainWin2.btnFolder">
         <source>Choose folder and file name</source>
-        <translation>Elegir carpeta y nombre de archivo</translation>
+        <translation>Elegir carpeta y nombre</translation>
     </message>
     <message id="TfSVMainWin2.cbSaveChannels">
         <source>Save audio for each MIDI channel separately</source>
@@ -265,7 +265,7 @@
     </message>
     <message id="TfSVMainWin2.SaveArrAs.Hint">
         <source>Save Arr As...</source>
-        <translation>Guardar arr. como...</translation>
+        <translation>Guardar como...</translation>
     </message>
     <message id="TfSVMainWin2.btnSaveMidi">
         <source>Save MIDI file</source>
@@ -341,7 +341,7 @@
     </message>
     <message id="TfSVMainWin2.btnPitchReset">
         <source>Reset</source>
-        <translation>Restablecer</translation>
+        <translation>Inicio</translation>
     </message>
     <message id="TfSVMainWin2.laPitchCaption">
         <source>Transpose</source>
@@ -385,7 +385,7 @@
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
-        <translation>Iniciar la reproducción en directo al arrancar el programa</translation>
+        <translation>Iniciar en directo al arrancar el programa</translation>
     </message>
     <message id="TframeOptions.gbChannelOptions">
         <source>Channel Options</source>
@@ -413,7 +413,7 @@
     </message>
     <message id="TframeOptions.cbSkipSilenceStart">
         <source>Skip initial silence (also when creating an audio file)</source>
-        <translation>Saltar el silencio inicial (también al crear un archivo de audio)</translation>
+        <translation>Saltar el silencio inicial (también en audio)</translation>
     </message>
     <message id="TframeOptions.Label1">
         <source>Fade in (sec)</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="TframeOptions.cbRepeatAll">
         <source>When playing a Playlist or Explorer list: repeat all  files</source>
-        <translation>Al reproducir una lista o el explorador: repetir todos los  archivos</translation>
+        <translation>Lista o explorador: repetir todos los archivos</translation>
     </message>
     <message id="TframeOptions.gbStdOutPort">
         <source>Select standard audio out port</source>
@@ -581,7 +581,7 @@
     </message>
     <message id="TfLyrics.cbShowSecond">
         <source>Show Secondary window</source>
-        <translation>Mostrar la ventana secundaria</translation>
+        <translation>Mostrar 2.ª ventana</translation>
     </message>
     <message id="TfLyrics.cbFullScreen2">
         <source>Fullscreen</source>
@@ -593,11 +593,11 @@
     </message>
     <message id="TfLyrics.rbPrimary">
         <source>Primary</source>
-        <translation>Principal</translation>
+        <translation>Primera</translation>
     </message>
     <message id="TfLyrics.rbSecondary">
         <source>Secondary</source>
-        <translation>Secundaria</translation>
+        <translation>Segunda</translation>
     </message>
     <message id="TfLyrics.cbShowChords">
         <source>Show Chords</source>
@@ -645,7 +645,7 @@
     </message>
     <message id="TfLyrics.cbFloating">
         <source>Floating Primary window</source>
-        <translation>Ventana principal flotante</translation>
+        <translation>Ventana flotante</translation>
     </message>
     <message id="TfLyrics.cbShortChords">
         <source>Short Chords</source>

@@ -53,7 +53,7 @@
     </message>
     <message id="TfSVMainWin2.rbInMidiFolder">
         <source>The same folders as the source file (source name -&gt; file name)</source>
-        <translation>Les mêmes dossiers que le fichier source (nom source -&gt; nom de fichier)</translation>
+        <translation>Les dossiers du fichier source (nom source -&gt; nom de fichier)</translation>
     </message>
     <message id="TfSVMainWin2.rbInFolder">
         <source>In the folder:</source>
@@ -61,7 +61,7 @@
     </message>
     <message id="TfSVMainWin2.btnFolder">
         <source>Choose folder and file name</source>
-        <translation>Choisir le dossier et le nom du fichier</translation>
+        <translation>Choisir le dossier et le nom</translation>
     </message>
     <message id="TfSVMainWin2.cbSaveChannels">
         <source>Save audio for each MIDI channel separately</source>
@@ -385,7 +385,7 @@
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
-        <translation>Démarrer la lecture en direct au lancement du programme</translation>
+        <translation>Lecture en direct au lancement du programme</translation>
     </message>
     <message id="TframeOptions.gbChannelOptions">
         <source>Channel Options</source>
@@ -413,7 +413,7 @@
     </message>
     <message id="TframeOptions.cbSkipSilenceStart">
         <source>Skip initial silence (also when creating an audio file)</source>
-        <translation>Sauter le silence initial (aussi en créant un fichier audio)</translation>
+        <translation>Sauter le silence initial (aussi en fichier audio)</translation>
     </message>
     <message id="TframeOptions.Label1">
         <source>Fade in (sec)</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="TframeOptions.cbRepeatAll">
         <source>When playing a Playlist or Explorer list: repeat all  files</source>
-        <translation>En lisant une liste ou l&apos;explorateur : répéter tous les  fichiers</translation>
+        <translation>Liste ou explorateur : répéter tous les fichiers</translation>
     </message>
     <message id="TframeOptions.gbStdOutPort">
         <source>Select standard audio out port</source>
@@ -581,7 +581,7 @@
     </message>
     <message id="TfLyrics.cbShowSecond">
         <source>Show Secondary window</source>
-        <translation>Afficher la fenêtre secondaire</translation>
+        <translation>Montrer la 2e fenêtre</translation>
     </message>
     <message id="TfLyrics.cbFullScreen2">
         <source>Fullscreen</source>
@@ -593,11 +593,11 @@
     </message>
     <message id="TfLyrics.rbPrimary">
         <source>Primary</source>
-        <translation>Principale</translation>
+        <translation>Première</translation>
     </message>
     <message id="TfLyrics.rbSecondary">
         <source>Secondary</source>
-        <translation>Secondaire</translation>
+        <translation>Seconde</translation>
     </message>
     <message id="TfLyrics.cbShowChords">
         <source>Show Chords</source>
@@ -645,7 +645,7 @@
     </message>
     <message id="TfLyrics.cbFloating">
         <source>Floating Primary window</source>
-        <translation>Fenêtre principale flottante</translation>
+        <translation>Fenêtre flottante</translation>
     </message>
     <message id="TfLyrics.cbShortChords">
         <source>Short Chords</source>
@@ -761,7 +761,7 @@
     </message>
     <message id="TtabFilesFrame.btnDelPlaylist">
         <source>Delete list</source>
-        <translation>Supprimer la liste</translation>
+        <translation>Effacer la liste</translation>
     </message>
     <message id="TtabFilesFrame.btnAcceptNew">
         <source>Accept</source>

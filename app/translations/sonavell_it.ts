@@ -385,7 +385,7 @@
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
-        <translation>Avvia la riproduzione dal vivo all&apos;avvio del programma</translation>
+        <translation>Avvia dal vivo all&apos;avvio del programma</translation>
     </message>
     <message id="TframeOptions.gbChannelOptions">
         <source>Channel Options</source>
@@ -413,7 +413,7 @@
     </message>
     <message id="TframeOptions.cbSkipSilenceStart">
         <source>Skip initial silence (also when creating an audio file)</source>
-        <translation>Salta il silenzio iniziale (anche creando un file audio)</translation>
+        <translation>Salta il silenzio iniziale (anche nei file audio)</translation>
     </message>
     <message id="TframeOptions.Label1">
         <source>Fade in (sec)</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="TframeOptions.cbRepeatAll">
         <source>When playing a Playlist or Explorer list: repeat all  files</source>
-        <translation>Riproducendo una playlist o un elenco: ripeti tutti i  file</translation>
+        <translation>Playlist o elenco: ripeti tutti i file</translation>
     </message>
     <message id="TframeOptions.gbStdOutPort">
         <source>Select standard audio out port</source>
@@ -581,7 +581,7 @@
     </message>
     <message id="TfLyrics.cbShowSecond">
         <source>Show Secondary window</source>
-        <translation>Mostra la finestra secondaria</translation>
+        <translation>Mostra 2ª finestra</translation>
     </message>
     <message id="TfLyrics.cbFullScreen2">
         <source>Fullscreen</source>
@@ -589,15 +589,15 @@
     </message>
     <message id="TfLyrics.grpEditWindow">
         <source>Edit  window:</source>
-        <translation>Finestra da modificare:</translation>
+        <translation>Modifica finestra:</translation>
     </message>
     <message id="TfLyrics.rbPrimary">
         <source>Primary</source>
-        <translation>Principale</translation>
+        <translation>Prima</translation>
     </message>
     <message id="TfLyrics.rbSecondary">
         <source>Secondary</source>
-        <translation>Secondaria</translation>
+        <translation>Seconda</translation>
     </message>
     <message id="TfLyrics.cbShowChords">
         <source>Show Chords</source>
@@ -645,7 +645,7 @@
     </message>
     <message id="TfLyrics.cbFloating">
         <source>Floating Primary window</source>
-        <translation>Finestra principale mobile</translation>
+        <translation>Finestra mobile</translation>
     </message>
     <message id="TfLyrics.cbShortChords">
         <source>Short Chords</source>
