@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,6 +92,15 @@ QString Misfit(QWidget* w) {
       need = b->sizeHint().width();
     else  // the text, its icon and the frame of a push or tool button
       need = fm.size(Qt::TextShowMnemonic, text).width() + (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 8;
+  } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+    // The first section that is cut (the header draws its text with its margins and sort mark).
+    for (int c = 0; c < h->count(); ++c) {
+      const QString title = h->model()->headerData(c, h->orientation()).toString();
+      const int room = h->sectionSize(c), wanted = fm.horizontalAdvance(title) + 8;
+      if (!h->isSectionHidden(c) && room < wanted)
+        return QString("%1 header \"%2\" needs %3 of %4").arg(h->parentWidget()->objectName(), title).arg(wanted).arg(room);
+    }
+    return {};
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
     text = g->title();
     if (text.isEmpty()) return {};

@@ -777,7 +777,7 @@
     </message>
     <message id="TtabFilesFrame.btnAddFile">
         <source>Add File...</source>
-        <translation>Añadir archivo...</translation>
+        <translation>Añadir archivo…</translation>
     </message>
     <message id="TtabFilesFrame.btnAddFile.Hint">
         <source>Click here to open a file dialog to search</source>
