@@ -236,6 +236,13 @@ void TframeOptions::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
 }
 
+// A long folder is cut at its end by the box: the hint holds it whole.
+void TframeOptions::ShowCacheFolder(const std::string& folder) {
+  txtSFVXFolder->setText(QString::fromStdString(folder));
+  txtSFVXFolder->setToolTip(txtSFVXFolder->text());
+  txtSFVXFolder->setCursorPosition(0);
+}
+
 void TframeOptions::Init() {
   MidiInPortName = settings_.MIDIInPort;
   AudioOutPortName = settings_.AudioOutPort;
@@ -255,7 +262,7 @@ void TframeOptions::Init() {
   GetWASAPIDevices();
   if (UseWASAPI) SelectWASAPI();
   cbWASAP1->setChecked(UseWASAPI);
-  txtSFVXFolder->setText(QString::fromStdString(AppPath));
+  ShowCacheFolder(AppPath);
 }
 
 void TframeOptions::ListMidiPorts() {
@@ -449,7 +456,7 @@ void TframeOptions::btnSelectFolderClick() {
   if (WithoutSeparator(chosen) == WithoutSeparator(QString::fromStdString(AppPath))) return;
   const std::string oldFolder = AppPath;
   const std::string newFolder = WithoutSeparator(chosen).toStdString() + "/";
-  txtSFVXFolder->setText(QString::fromStdString(newFolder));
+  ShowCacheFolder(newFolder);
   AppPath = newFolder;
   settings_.AppPath = newFolder;
   ProgramSettings().WriteString(kFilesSection, "AppPath", newFolder);
