@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "app/about_form.h"
 #include "app/audio_file_tab.h"
 #include "app/languages.h"
 #include "app/main_window.h"
@@ -184,6 +185,9 @@ class LanguagesTest : public QObject {
       QCOMPARE(w.MasterControls->cbLanguages->itemText(0), QString::fromUtf8(c.english));
       QCOMPARE(w.MasterControls->cbLanguages->currentIndex(), index);
       SaveScreen(&w, QString("main_") + c.code);
+      w.About()->show();
+      SaveScreen(w.About(), QString("about_") + c.code);
+      w.About()->hide();
     }
   }
 
