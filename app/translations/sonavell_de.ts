@@ -917,7 +917,7 @@
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
-        <translation>Vorverstärkung</translation>
+        <translation>Verstärkung</translation>
     </message>
     <message id="TFrameEffects.laThreshold">
         <source>Threshold</source>

@@ -917,7 +917,7 @@
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
-        <translation>Preganancia</translation>
+        <translation>Ganancia</translation>
     </message>
     <message id="TFrameEffects.laThreshold">
         <source>Threshold</source>
@@ -925,7 +925,7 @@
     </message>
     <message id="TFrameEffects.laKnee">
         <source>Knee width</source>
-        <translation>Ancho de rodilla</translation>
+        <translation>Rodilla</translation>
     </message>
     <message id="TFrameEffects.laRatio">
         <source>Ratio</source>
@@ -941,7 +941,7 @@
     </message>
     <message id="TFrameEffects.laLFO1Mix">
         <source>LFO1 Mix</source>
-        <translation>Mezcla LFO1</translation>
+        <translation>Mix LFO1</translation>
     </message>
     <message id="TFrameEffects.laLFO1Fq">
         <source>LFO1 Freq</source>
@@ -949,7 +949,7 @@
     </message>
     <message id="TFrameEffects.laLFO2Mix">
         <source>LFO2 Mix</source>
-        <translation>Mezcla LFO2</translation>
+        <translation>Mix LFO2</translation>
     </message>
     <message id="TFrameEffects.laLFO2Fq">
         <source>LFO2 Freq</source>
@@ -961,15 +961,15 @@
     </message>
     <message id="TFrameEffects.laBassLvl">
         <source>Bass level</source>
-        <translation>Nivel de graves</translation>
+        <translation>Graves</translation>
     </message>
     <message id="TFrameEffects.laMidLvl">
         <source>Mid level</source>
-        <translation>Nivel de medios</translation>
+        <translation>Medios</translation>
     </message>
     <message id="TFrameEffects.laTrebleLvl">
         <source>Treble level</source>
-        <translation>Nivel de agudos</translation>
+        <translation>Agudos</translation>
     </message>
     <message id="TFrameEffects.rReverb">
         <source>Reverb</source>

@@ -925,7 +925,7 @@
     </message>
     <message id="TFrameEffects.laKnee">
         <source>Knee width</source>
-        <translation>Largeur du coude</translation>
+        <translation>Coude</translation>
     </message>
     <message id="TFrameEffects.laRatio">
         <source>Ratio</source>
@@ -937,7 +937,7 @@
     </message>
     <message id="TFrameEffects.laRelease">
         <source>Release</source>
-        <translation>Relâchement</translation>
+        <translation>Relâche</translation>
     </message>
     <message id="TFrameEffects.laLFO1Mix">
         <source>LFO1 Mix</source>
@@ -961,15 +961,15 @@
     </message>
     <message id="TFrameEffects.laBassLvl">
         <source>Bass level</source>
-        <translation>Niveau des graves</translation>
+        <translation>Graves</translation>
     </message>
     <message id="TFrameEffects.laMidLvl">
         <source>Mid level</source>
-        <translation>Niveau des médiums</translation>
+        <translation>Médiums</translation>
     </message>
     <message id="TFrameEffects.laTrebleLvl">
         <source>Treble level</source>
-        <translation>Niveau des aigus</translation>
+        <translation>Aigus</translation>
     </message>
     <message id="TFrameEffects.rReverb">
         <source>Reverb</source>

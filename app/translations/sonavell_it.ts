@@ -917,7 +917,7 @@
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
-        <translation>Pre-guadagno</translation>
+        <translation>Guadagno</translation>
     </message>
     <message id="TFrameEffects.laThreshold">
         <source>Threshold</source>
@@ -925,7 +925,7 @@
     </message>
     <message id="TFrameEffects.laKnee">
         <source>Knee width</source>
-        <translation>Ampiezza knee</translation>
+        <translation>Knee</translation>
     </message>
     <message id="TFrameEffects.laRatio">
         <source>Ratio</source>
@@ -961,15 +961,15 @@
     </message>
     <message id="TFrameEffects.laBassLvl">
         <source>Bass level</source>
-        <translation>Livello bassi</translation>
+        <translation>Bassi</translation>
     </message>
     <message id="TFrameEffects.laMidLvl">
         <source>Mid level</source>
-        <translation>Livello medi</translation>
+        <translation>Medi</translation>
     </message>
     <message id="TFrameEffects.laTrebleLvl">
         <source>Treble level</source>
-        <translation>Livello alti</translation>
+        <translation>Alti</translation>
     </message>
     <message id="TFrameEffects.rReverb">
         <source>Reverb</source>
