@@ -137,14 +137,14 @@ THelpFolders TfAbout::HelpFolders() const { return {DataPath, ProgramFolder(), M
 
 void TfAbout::btnSVLNewsClick() {
   if (Offline) return;
-  if (const QUrl notes = VersionNotesDocument(HelpFolders()); !notes.isEmpty()) opener_(notes);
+  OpenDocumentOrExplain(opener_, VersionNotesDocument(HelpFolders()), kVersionNotesFile);
 }
 
 void TfAbout::Image1Click() { OpenWebSite(opener_, MakerSite()); }
 void TfAbout::imPartnerClick() { OpenWebSite(opener_, PartnerSite()); }
 
 void TfAbout::GetHelpFile() {
-  if (const QUrl doc = HelpDocumentFor(Language, HelpFolders()); !doc.isEmpty()) opener_(doc);
+  OpenDocumentOrExplain(opener_, HelpDocumentFor(Language, HelpFolders()), kEnglishHelpFile);
 }
 
 }  // namespace sv

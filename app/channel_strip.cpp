@@ -83,11 +83,13 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   cbLoudness->setObjectName("cbLoudness");
   QFont tiny = font();
   tiny.setPointSizeF(tiny.pointSizeF() * 0.7);
-  cbLoudness->setGeometry(2, 336, 56, 22);
+  // "Loudness" and its amount share the strip's width: the box's text sits close to its mark.
+  cbLoudness->setGeometry(1, 336, 58, 22);
   cbLoudness->setFont(tiny);
+  cbLoudness->setStyleSheet("QCheckBox { spacing: 1px; }");
   popLoudness = new QComboBox(this);
   popLoudness->setObjectName("popLoudness");
-  popLoudness->setGeometry(57, 336, 37, 22);
+  popLoudness->setGeometry(59, 336, 36, 22);
   popLoudness->setFont(tiny);
   popLoudness->setStyleSheet("QComboBox { padding-left: 3px; } QComboBox::drop-down { width: 10px; }");
   for (const char* item : kLoudnessItems) popLoudness->addItem(item);

@@ -29,6 +29,7 @@
 #include "app/settings_store.h"
 #include "app/vst_plugin_editor.h"
 #include "app/vst_plugins_form.h"
+#include "browser/elided_label.h"
 #include "common/debug_out.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
@@ -123,8 +124,9 @@ void Save() {
   if (!SaveProgramSettings()) DebugOut("The effect settings could not be saved");
 }
 
-QLabel* SmallLabel(const QString& text, QWidget* parent, int pixelSize, bool bold = false) {
-  auto* l = new QLabel(text, parent);
+template <typename Label = QLabel>
+Label* SmallLabel(const QString& text, QWidget* parent, int pixelSize, bool bold = false) {
+  auto* l = new Label(text, parent);
   l->setAlignment(Qt::AlignCenter);
   QFont f = l->font();
   f.setPixelSize(pixelSize);
@@ -187,7 +189,7 @@ QWidget* TFrameEffects::KnobCell(Knob knob, QWidget* parent) {
   auto* v = new QVBoxLayout(cell);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
-  knobNames_[knob] = SmallLabel(QString(), cell, 11, true);
+  knobNames_[knob] = SmallLabel<TElidedLabel>(QString(), cell, 11, true);
   knobRanges_[knob] = SmallLabel(kKnobTexts[knob].Range, cell, 9);
   Knobs[knob] = new TEffectKnob(cell);
   Knobs[knob]->setObjectName(QString("imKnob%1").arg(knob));
@@ -422,7 +424,7 @@ void TFrameEffects::RetranslateUi() {
   rbClubRV->setText(qtTrId("TFrameEffects.rbClubRV"));
   //% "Stadium"
   rbStadiumRV->setText(qtTrId("TFrameEffects.rbStadiumRV"));
-  for (int k = kGain; k < kKnobCount; ++k) knobNames_[k]->setText(qtTrId(kKnobTexts[k].Name));
+  for (int k = kGain; k < kKnobCount; ++k) knobNames_[k]->SetFullText(qtTrId(kKnobTexts[k].Name));
   for (int s = kComprPresets; s <= kEQPresets; ++s) {
     //% "Saved Presets"
     presetCaptions_[s]->setText(qtTrId("TFrameEffects.laSavedPresets"));

@@ -23,6 +23,8 @@ class QToolButton;
 
 namespace sv {
 
+class TElidedLabel;
+
 class IArrangementSettings;
 class TEffectKnob;
 class TIniFile;
@@ -177,7 +179,7 @@ class TFrameEffects : public QFrame, public IMasterEffectsView {
   TChorusEngine* CChorus = nullptr;
   TMVerb* CMVerb = nullptr;
   TEqualizer3* CEqualizer3 = nullptr;
-  std::array<QLabel*, kKnobCount> knobNames_{};
+  std::array<TElidedLabel*, kKnobCount> knobNames_{};  // a long name is cut, whole in its hint
   std::array<QLabel*, kKnobCount> knobRanges_{};
   std::array<QLabel*, 5> sectionTitles_{};
   std::array<QLabel*, 4> presetCaptions_{};

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/message_bus.h"
 #include "app/program_state.h"
+#include "app/program_texts.h"
 #include "browser/level_queue.h"
 #include "song/midi_io.h"
 #include "synth/sequencer.h"
@@ -35,7 +36,7 @@ TGuiRenderHost::~TGuiRenderHost() { EndFollower(); }
 void TGuiRenderHost::SetProgress(int percent) { window_.SetProgress(static_cast<float>(percent)); }
 void TGuiRenderHost::ShowWaitForm(int kind) { window_.ShowAniWaitForm(kind); }
 void TGuiRenderHost::UpdateWaitForm(int percent) { window_.UpdateWaitForm(percent); }
-void TGuiRenderHost::ShowStatus(const std::string& text) { window_.ShowStatus(QString::fromStdString(text)); }
+void TGuiRenderHost::ShowStatus(const std::string& text) { window_.ShowStatus(LocalisedStatus(text)); }
 void TGuiRenderHost::ShowWritingFile(const std::string& bareName) { window_.ShowWritingFile(bareName); }
 void TGuiRenderHost::RenderEnded(bool toFile) { window_.RenderEnded(toFile); }
 

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "app/program_texts.h"
+#include "common/user_dialogs.h"
+
 namespace sv {
 namespace {
 
@@ -46,5 +49,17 @@ QUrl HelpDocumentFor(int language, const THelpFolders& folders) {
 }
 
 QUrl VersionNotesDocument(const THelpFolders& folders) { return LocalDocument(kVersionNotesFile, folders); }
+
+void OpenDocumentOrExplain(const TUrlOpener& opener, const QUrl& url, const char* fileName) {
+  if (url.isEmpty()) {
+    //% "The document \"%s\" is not installed."
+    ShowInfoBox(FormatS(qtTrId("strDocumentMissing"), QString::fromUtf8(fileName)).toStdString(), true);
+    return;
+  }
+  if (opener && opener(url)) return;
+  const QString where = url.isLocalFile() ? url.toLocalFile() : url.toString();
+  //% "No program was found to show this document. You can open it yourself: %s"
+  ShowInfoBox(FormatS(qtTrId("strDocumentNoViewer"), where).toStdString(), false);
+}
 
 }  // namespace sv

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <string>
 
+#include "app/web_links.h"
+
 namespace sv {
 
 constexpr const char* kEnglishHelpFile = "Sonavell (ENG).html";
@@ -22,5 +24,10 @@ struct THelpFolders {
 QUrl HelpDocumentFor(int language, const THelpFolders& folders);
 // The version notes; empty when missing.
 QUrl VersionNotesDocument(const THelpFolders& folders);
+
+// Opens the document through the opener. Nothing fails silently: an empty url (fileName not
+// installed) or an opener that finds no viewer (no desktop launcher) puts the reason, with the
+// document's path, in the information box.
+void OpenDocumentOrExplain(const TUrlOpener& opener, const QUrl& url, const char* fileName);
 
 }  // namespace sv

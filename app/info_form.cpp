@@ -62,9 +62,25 @@ TfInfo::TfInfo(QWidget* parent) : QDialog(parent) {
   SetBoxWidth(kWidth);
 }
 
-void TfInfo::RetranslateUi() {
+// The title names the kind of box, in the words of the desktop.
+QString TfInfo::TitleOf(Kind kind) {
+  switch (kind) {
+    case Kind::Error:
+      //% "Error"
+      return qtTrId("TfInfo.CaptionError");
+    case Kind::YesNo:
+    case Kind::YesNoCancel:
+      //% "Question"
+      return qtTrId("TfInfo.CaptionQuestion");
+    case Kind::Info:
+      break;
+  }
   //% "Information"
-  setWindowTitle(qtTrId("TfInfo.Caption"));
+  return qtTrId("TfInfo.Caption");
+}
+
+void TfInfo::RetranslateUi() {
+  setWindowTitle(TitleOf(kind_));
   //% "OK"
   btnOK->setText(qtTrId("TfInfo.btnOK"));
   //% "Yes"
@@ -119,6 +135,8 @@ int TfInfo::OnGuiThread(const std::function<int()>& f) {
 int TfInfo::ShowModal(const std::string& text, Kind kind) {
   return OnGuiThread([&] {
     const bool question = kind == Kind::YesNo || kind == Kind::YesNoCancel;
+    kind_ = kind;
+    setWindowTitle(TitleOf(kind));
     btnOK->setVisible(!question);
     btnYes->setVisible(question);
     btnNo->setVisible(question);

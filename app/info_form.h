@@ -43,10 +43,13 @@ class TfInfo : public QDialog, public IUserDialogs {
 
  private:
   enum class Kind { Info, Error, YesNo, YesNoCancel };
+  static QString TitleOf(Kind kind);
   int ShowModal(const std::string& text, Kind kind);
   int OnGuiThread(const std::function<int()>& f);
   void RetranslateUi();
   void LayoutButtons();
+
+  Kind kind_ = Kind::Info;
 };
 
 // The box that ShowInfoBox and the questions use; set by the main block.

@@ -24,6 +24,7 @@
 #include "app/midi_save.h"
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
+#include "browser/elided_label.h"
 #include "browser/files_tab_host.h"
 #include "browser/font_dialog.h"
 #include "browser/lyrics_form.h"
@@ -38,6 +39,7 @@
 #include "app/program_icons.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
+#include "common/app_state.h"
 #include "common/file_names.h"
 #include "song/midi_io.h"
 
@@ -156,7 +158,7 @@ void TfSVMainWin2::BuildLayout() {
   auto* songColumn = new QVBoxLayout();
   songColumn->setSpacing(6);
   auto* fileRow = new QHBoxLayout();
-  laFileName = new QLabel(layTop);
+  laFileName = new TElidedLabel(layTop);
   laFileName->setObjectName("laFileName");
   laFileName->setTextFormat(Qt::PlainText);
   QFont nameFont = laFileName->font();
@@ -427,6 +429,13 @@ void TfSVMainWin2::RetranslateUi() {
   btnNextSong->setToolTip(qtTrId("TfSVMainWin2.btnNextSong.Hint"));
   NoFileText = StrNoFileLoadedYet();
   ShowFileName();
+  if (MidiIO) laMode->setText(ModeText(MidiIO->GMmode));
+  ShowSFVXButtonHint();
+}
+
+void TfSVMainWin2::ShowSFVXButtonHint() {
+  //% "Packed SoundFonts are installed from the maker's web site, which cannot be reached (no connection, or this build names no site)"
+  btnSFVX->setToolTip(Offline ? qtTrId("TfSVMainWin2.btnSFVX.Offline") : QString());
 }
 
 void TfSVMainWin2::changeEvent(QEvent* event) {
@@ -440,22 +449,23 @@ void TfSVMainWin2::TMP3LengthView::SetLengthText(const std::string& text) {
 
 void TfSVMainWin2::ShowFileName() {
   if (LiveMode) {
-    laFileName->setText("----- MIDI INPUT -----");
+    laFileName->SetFullText("----- MIDI INPUT -----");
     return;
   }
   QString name = NoFileText;
+  QString mark;  // a long name is cut before the mark, which stays
   if (MidiIO) {
     name = QString::fromStdString(FileNameOnly(MidiIO->Filename));
     //% " [Arr Changed]"
-    if (ArrChanged) name += qtTrId("IDS_33");
+    if (ArrChanged) mark = qtTrId("IDS_33");
   } else if (MP3Loaded) {
     name = QString::fromStdString(FileNameOnly(MP3FileName));
   }
-  laFileName->setText(name);
+  laFileName->SetFullText(name, mark);
 }
 
 void TfSVMainWin2::UpdateButtons(QToolButton* aButton) {
-  for (QToolButton* b : {btnOptions1, btnPlaylist, btnChnlCtrl, btnEffects, btnAudioFile, btnSFVX, btnLyrics, btnTracksList}) {
+  for (QToolButton* b : {btnOptions1, btnPlaylist, btnChnlCtrl, btnEffects, btnAudioFile, btnSFVX, btnLyrics}) {
     if (b != aButton) b->setChecked(false);
     b->graphicsEffect()->setEnabled(b->isChecked());
   }
@@ -463,6 +473,13 @@ void TfSVMainWin2::UpdateButtons(QToolButton* aButton) {
 
 void TfSVMainWin2::SideButtonClick(QToolButton* button) {
   if (button == btnLyrics && ShowFloatingKaraoke()) return;
+  // "Tracks & Notes" opens and closes the note strips window; it stays pressed while that shows
+  // (the event filter follows the window), whatever tab is open.
+  if (button == btnTracksList) {
+    btnTracksList->setChecked(!btnTracksList->isChecked());
+    btnChannelNotesClick();
+    return;
+  }
   UpdateButtons(button);
   const int tab = button->property(kTabProperty).toInt();
   if (tab < 0) return;
@@ -476,6 +493,7 @@ void TfSVMainWin2::SideButtonClick(QToolButton* button) {
     if (normal && height() < wanted) resize(width(), wanted);
   } else {
     TabControl1->hide();
+    UpdateMinimumSize();  // first, or the tab's room would keep the window tall
     if (normal) resize(width(), WindowBaseHeight);
   }
   UpdateMinimumSize();
@@ -493,9 +511,15 @@ int TfSVMainWin2::ActiveTab() const {
   return -1;
 }
 
+// While a tab is open the window keeps the room the tab was opened with: a smaller size (one the
+// desktop restores, or a stored one) would lay the page over the top panel.
 void TfSVMainWin2::UpdateMinimumSize() {
   const int width = btnPlaylist->isChecked() ? std::max(Tabs[kTabFiles]->minimumSizeHint().width(), kTopWidth) : kTopWidth;
-  setMinimumSize(width, WindowBaseHeight);
+  const QToolButton* open = SideButtonOfTab(ActiveTab());
+  const int tab = open != nullptr && TabControl1->isVisibleTo(this)
+                      ? std::max(open->property(kHeightProperty).toInt(), Tabs[ActiveTab()]->minimumHeight())
+                      : 0;
+  setMinimumSize(width, WindowBaseHeight + tab);
 }
 
 void TfSVMainWin2::TrayIconActivated(int reason) {

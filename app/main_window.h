@@ -18,6 +18,7 @@
 #include "app/main_window_env.h"
 #include "app/startup_soundfonts.h"
 #include "app/view_hooks.h"
+#include "browser/elided_label.h"
 #include "browser/follower_poster.h"
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
@@ -246,7 +247,7 @@ class TfSVMainWin2 : public QMainWindow,
   TWaitPopup* WaitPopup;
   QScrollArea* ChannelsScroll;
   QWidget* layChannels;
-  QLabel* laFileName;
+  TElidedLabel* laFileName;
   QLabel* imLogo;         // the program's logo: the maker's web site
   QLabel* imPartnerLogo;  // the SoundFont partner's logo: its web site
   QPushButton* btnChooseSF2;
@@ -488,6 +489,8 @@ class TfSVMainWin2 : public QMainWindow,
   void FormClose();
   void WriteSettings();
   void OpenDocument(const QUrl& url);
+  // The packed-SoundFont button says why it is disabled while offline.
+  void ShowSFVXButtonHint();
   void TrayIconActivated(int reason);
 
   // The MP3 module's length display.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "app/save_midi_form.h"
 #include "app/web_links.h"
 #include "app/settings_store.h"
+#include "browser/track_notes.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
@@ -174,6 +176,11 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
     OpenWebSite(env_.OpenUrl, watched == imLogo ? MakerSite() : PartnerSite());
     return true;
   }
+  if ((t == QEvent::Show || t == QEvent::Hide) && fTrackNotes != nullptr &&
+      watched == static_cast<QObject*>(fTrackNotes)) {
+    btnTracksList->setChecked(t == QEvent::Show);
+    btnTracksList->graphicsEffect()->setEnabled(t == QEvent::Show);
+  }
   // Shift+Space acts on the key's release anywhere in the window; its press is swallowed so that
   // a focused button does not take it as a click.
   if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && IsShiftSpace(event)) {
@@ -274,10 +281,8 @@ void TfSVMainWin2::btnFullScreenClick() {
 
 void TfSVMainWin2::btnAboutClick() {
   if (!about_) return;
-  QString caption = MasterControls->btnAbout->text();
-  caption.remove(' ');
-  caption.remove('-');
-  about_->setWindowTitle(caption);
+  // The button's words as they stand ("About Sonavell64"), as a desktop's about box is titled.
+  about_->setWindowTitle(MasterControls->btnAbout->text());
   NewVersionAvailable = false;
   about_->exec();
 }

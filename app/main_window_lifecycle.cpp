@@ -37,6 +37,7 @@
 #include "platform/folders.h"
 #include "platform/system_info.h"
 #include "browser/level_queue.h"
+#include "browser/soundfont_chooser.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
@@ -314,7 +315,8 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   const QString defaultTitle = qtTrId("IDS_1");
   //% "Choose SoundFont for channel"
   const QString channelTitle = qtTrId("IDS_2");
-  request.Title = setDef ? defaultTitle : channelTitle;
+  // The SoundFont chooser opened as the default's menu asks for the default, too.
+  request.Title = setDef || SoundFontsAsMenu ? defaultTitle : channelTitle;
   request.Filter = "All supported files (*.sfvx *.sf2);;ViXpressed SoundFonts (*.sfvx);;SoundFonts (*.sf2)";
   const std::string path = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
   if (path.empty() || strcasecmp(path.c_str(), currSF2.c_str()) == 0) return nullptr;
@@ -426,6 +428,7 @@ void TfSVMainWin2::DeferredStart() {
   // The request pumps events: the window may have been closed meanwhile.
   if (closing_ || closed_) return;
   if (Offline) btnSFVX->setEnabled(false);
+  ShowSFVXButtonHint();
   InitVSTHost(VSTHostInfo, 44100, 2048);
   if (!commandLineFile_.empty()) {
     OpenCommandLineFile(commandLineFile_);
@@ -447,7 +450,11 @@ void TfSVMainWin2::DeferredStart() {
 }
 
 void TfSVMainWin2::OpenDocument(const QUrl& url) {
-  if (!url.isEmpty() && env_.OpenUrl) env_.OpenUrl(url);
+  // Notes that were not installed are no news to tell at start.
+  if (url.isEmpty())
+    DebugOutFmt("%s is not installed", kVersionNotesFile);
+  else
+    OpenDocumentOrExplain(env_.OpenUrl, url, kVersionNotesFile);
 }
 
 // ---- Closing ----

@@ -121,7 +121,8 @@ void TfSVMainWin2::EnableLiveControls() {
   const bool port = MidiInDevice >= 0;
   btnPlayLive->setVisible(!LiveMode);
   btnStopLive->setVisible(LiveMode);
-  btnPlayLive->setEnabled(port && !LiveMode && !Playing && !transportBusy_);
+  // Without a port the button still answers: its click says what is missing.
+  btnPlayLive->setEnabled(!LiveMode && !Playing && !transportBusy_);
   LivePlayStop->setEnabled(port || LiveMode);
 }
 

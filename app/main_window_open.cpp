@@ -214,7 +214,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     if (Settings.UseMIDIChorus) SetMidiChorusControl(true);
     if (Settings.UseMIDIReverb) SetMidiReverbControl(true);
     CallHook(Views.FileTabFindMidiFileSource);
-    laMode->setText(MidiIO->GMmode == 2 ? "Mode: XG" : "Mode: GM");
+    laMode->setText(ModeText(MidiIO->GMmode));
     laMode->show();
     btnChnlCtrl->setEnabled(true);
     btnTracksList->setEnabled(true);

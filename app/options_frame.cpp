@@ -191,7 +191,7 @@ void TframeOptions::RetranslateUi() {
   Label2->setText(qtTrId("TframeOptions.Label2"));
   //% "Use MIDI channel 1 only"
   cbMidiInChnl1->setText(qtTrId("TframeOptions.cbMidiInChnl1"));
-  //% "Minimize to Windows' notification area"
+  //% "Minimize to the notification area"
   cbTrayIcon->setText(qtTrId("TframeOptions.cbTrayIcon"));
   //% "Start Live playback at program start-up"
   cbStartAtLoad->setText(qtTrId("TframeOptions.cbStartAtLoad"));
@@ -228,8 +228,19 @@ void TframeOptions::RetranslateUi() {
 }
 
 void TframeOptions::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  if (event->type() == QEvent::LanguageChange) {
+    RetranslateUi();
+    // The first device is the system's default, named in the current language.
+    if (lbAudioOut->count() > 0) ListAudioPorts();
+  }
   QFrame::changeEvent(event);
+}
+
+// A long folder is cut at its end by the box: the hint holds it whole.
+void TframeOptions::ShowCacheFolder(const std::string& folder) {
+  txtSFVXFolder->setText(QString::fromStdString(folder));
+  txtSFVXFolder->setToolTip(txtSFVXFolder->text());
+  txtSFVXFolder->setCursorPosition(0);
 }
 
 void TframeOptions::Init() {
@@ -251,7 +262,7 @@ void TframeOptions::Init() {
   GetWASAPIDevices();
   if (UseWASAPI) SelectWASAPI();
   cbWASAP1->setChecked(UseWASAPI);
-  txtSFVXFolder->setText(QString::fromStdString(AppPath));
+  ShowCacheFolder(AppPath);
 }
 
 void TframeOptions::ListMidiPorts() {
@@ -447,7 +458,7 @@ void TframeOptions::btnSelectFolderClick() {
   if (WithoutSeparator(chosen) == WithoutSeparator(QString::fromStdString(AppPath))) return;
   const std::string oldFolder = AppPath;
   const std::string newFolder = WithoutSeparator(chosen).toStdString() + "/";
-  txtSFVXFolder->setText(QString::fromStdString(newFolder));
+  ShowCacheFolder(newFolder);
   AppPath = newFolder;
   settings_.AppPath = newFolder;
   ProgramSettings().WriteString(kFilesSection, "AppPath", newFolder);

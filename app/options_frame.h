@@ -128,6 +128,7 @@ class TframeOptions : public QFrame {
 
  private:
   void RetranslateUi();
+  void ShowCacheFolder(const std::string& folder);
   void ToneTick();
   void EndTone();
 

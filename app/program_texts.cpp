@@ -29,6 +29,18 @@ QString StrNoFileLoadedYet() {
   return qtTrId("noFileLoadedYet");
 }
 
+QString LocalisedStatus(const std::string& text) {
+  //% "Finalizing.... Wait"
+  if (text == "Finalizing.... Wait") return qtTrId("strFinalizingWait");
+  return QString::fromStdString(text);
+}
+
+QString ModeText(int gmMode) {
+  // The standards' names stay as they are.
+  //% "Mode: %s"
+  return FormatS(qtTrId("strMode"), gmMode == 2 ? "XG" : "GM");
+}
+
 QString FormatS(const QString& text, const QString& argument) {
   QString out = text;
   const int at = out.indexOf("%s");

@@ -1,6 +1,7 @@
 #pragma once
 // The localised texts that several windows share, looked up by key in the current language.
 #include <QString>
+#include <string>
 
 namespace sv {
 
@@ -9,6 +10,12 @@ QString StrNothingFound();     // strlnNothingFound
 QString StrProceed();          // strlaProceed
 QString StrArrChangedSave();   // strARRChangedSave
 QString StrNoFileLoadedYet();  // noFileLoadedYet (NoFileText)
+
+// A status text of the engine (which has no translations) in the current language; others as
+// they stand.
+QString LocalisedStatus(const std::string& text);
+// The mode label of a song: "Mode: XG" for GM mode 2, else "Mode: GM".
+QString ModeText(int gmMode);
 
 // A song's length, "%d:%.2d" of whole seconds rounded half to even.
 QString LengthText(double seconds);

@@ -72,10 +72,12 @@ void TWaitPopup::ShowMode(int mode, const std::string& name) {
       text = qtTrId("strlaNewVersion");
       break;
     case kDownloading:
-      text = "Downloading ... ";
+      //% "Downloading ... "
+      text = qtTrId("strlaDownloading");
       break;
     case kFinalizing:
-      text = "Finalizing ... ";
+      //% "Finalizing ... "
+      text = qtTrId("strlaFinalizing");
       break;
     default:
       break;

@@ -300,6 +300,7 @@ void TtabFilesFrame::RetranslateUi() {
   btnClear->setText(qtTrId("TtabFilesFrame.btnClear"));
   explModel_->Retranslate();
   plModel_->Retranslate();
+  for (TListGrid* grid : {ExplGrid, sgMidiFiles}) grid->FitColumnsToHeaders();
 }
 
 void TtabFilesFrame::changeEvent(QEvent* event) {

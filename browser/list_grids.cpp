@@ -1,6 +1,7 @@
 #include "browser/list_grids.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <filesystem>
@@ -104,6 +105,28 @@ void TListGrid::SetColumnWidths(const std::array<int, 3>& widths, int stretched)
     setColumnWidth(c, widths[static_cast<size_t>(c)]);
   }
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  widths_ = widths;
+  stretched_ = stretched;
+  FitColumnsToHeaders();
+}
+
+void TListGrid::FitColumnsToHeaders() {
+  if (model() == nullptr || stretched_ < 0) return;
+  QHeaderView* h = horizontalHeader();
+  // The header's own margins on both sides and its sort mark.
+  const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 12;
+  int fixed = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int need = h->fontMetrics().horizontalAdvance(model()->headerData(c, Qt::Horizontal).toString()) + margins;
+    if (c == stretched_) {  // names keep room for some twenty characters
+      fixed += std::max(need, widths_[static_cast<size_t>(c)] * 2 / 3);
+      continue;
+    }
+    const int width = std::max(widths_[static_cast<size_t>(c)], need);
+    setColumnWidth(c, width);
+    fixed += width;
+  }
+  setMinimumWidth(fixed + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void TListGrid::mouseReleaseEvent(QMouseEvent* event) {

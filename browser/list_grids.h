@@ -30,6 +30,9 @@ class TListGrid : public QTableView {
   // The three columns' widths; the stretched one takes what the others leave, so the grid never
   // scrolls sideways.
   void SetColumnWidths(const std::array<int, 3>& widths, int stretched);
+  // Widens a column beyond its width when its header text (in the current language) needs it,
+  // and keeps room for the stretched column's header too; run after the headers change.
+  void FitColumnsToHeaders();
   // The row kept while the other list holds the selection ("its tag").
   int Tag = -1;
 
@@ -41,6 +44,10 @@ class TListGrid : public QTableView {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  std::array<int, 3> widths_{};
+  int stretched_ = -1;
 };
 
 // The explorer's columns.

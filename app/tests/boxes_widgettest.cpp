@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/about_form.h"
+#include "app/help_files.h"
 #include "app/info_form.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
@@ -119,7 +120,22 @@ class BoxesTest : public QObject {
     QCOMPARE(fake.Opened.size(), size_t{1});
     QVERIFY(fake.Opened[0].toLocalFile().endsWith("/Sonavell64/SonavellVersionInfo.html"));
 
+    // Without a viewer on the desktop, or without the document, the box tells why.
     QString seen;
+    fake.OpenResult = false;
+    AnswerNextBox("btnOK", &seen);
+    about->btnSVLNewsClick();
+    QVERIFY2(seen.endsWith(fake.Opened.back().toLocalFile()) && seen.startsWith("No program was found"), qPrintable(seen));
+    AnswerNextBox("btnOK", &seen);
+    about->GetHelpFile();
+    QVERIFY2(seen.endsWith("/Sonavell (ENG).html"), qPrintable(seen));
+    const size_t opened = fake.Opened.size();
+    AnswerNextBox("btnOK", &seen);
+    OpenDocumentOrExplain(w.Env().OpenUrl, QUrl(), kVersionNotesFile);
+    QCOMPARE(seen, QString("The document \"SonavellVersionInfo.html\" is not installed."));
+    QCOMPARE(fake.Opened.size(), opened);
+    fake.OpenResult = true;
+
     AnswerNextBox("btnOK", &seen);
     about->btnVersionClick();
     QCOMPARE(seen, QString("Nothing right now! Come back later"));

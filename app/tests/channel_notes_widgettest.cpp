@@ -4,11 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QGraphicsEffect>
+#include <QToolButton>
 #include <QTimer>
 
 #include "app/main_window.h"
 #include "app/mp3_tags_form.h"
 #include "app/tests/widget_test_support.h"
+#include "browser/track_notes.h"
 #include "common/app_state.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "song/id3v2.h"
@@ -120,6 +123,21 @@ class ChannelNotesTest : public QObject {
     QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
     QCOMPARE(toggles, 2);
     QVERIFY(!t.w.MP3TagsForm->isVisible());
+  }
+
+  // "Tracks & Notes" shows and hides the note strips window and is pressed exactly while it shows.
+  void tracksButtonFollowsTheNoteStrips() {
+    TNotesWindow t;
+    WriteFixtureSong(t.home / "song.mid");
+    QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
+    QToolButton* b = t.w.btnTracksList;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY(t.w.fTrackNotes->isVisible() && b->isChecked() && b->graphicsEffect()->isEnabled());
+    t.w.fTrackNotes->close();
+    QVERIFY(!b->isChecked() && !b->graphicsEffect()->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY(!t.w.fTrackNotes->isVisible() && !b->isChecked());
   }
 };
 

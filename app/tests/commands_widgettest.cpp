@@ -218,9 +218,7 @@ class CommandsTest : public QObject {
     AnswerNextBox("btnCLose");
     QTest::mouseClick(c.m().btnAbout, Qt::LeftButton);
     QVERIFY(!NewVersionAvailable);
-    const QString title = c.w.About()->windowTitle();
-    QVERIFY(!title.isEmpty());
-    QVERIFY2(!title.contains(' ') && !title.contains('-'), qPrintable(title));
+    QCOMPARE(c.w.About()->windowTitle(), QString("About Sonavell64"));
   }
 
   void rendersFollowTempoAndBalance() {

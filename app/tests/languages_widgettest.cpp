@@ -1,11 +1,14 @@
 // The five languages: every text id of the program translated in the four translation files, the
 // language chooser switching the windows' texts, and the chosen VBR quality kept.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -13,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "app/about_form.h"
 #include "app/audio_file_tab.h"
 #include "app/languages.h"
 #include "app/main_window.h"
@@ -64,6 +68,51 @@ std::set<QString> FinishedIds(const QString& path) {
     }
   }
   return ids;
+}
+
+// A control whose text does not fit its room and is not cut with an ellipsis and a hint holding
+// the whole text, as "name "text" needs N of W"; empty when it fits.
+QString Misfit(QWidget* w) {
+  const QFontMetrics fm = w->fontMetrics();
+  QString text;
+  int need = 0, has = w->width();
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    text = l->text();
+    const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (text.isEmpty() || rich || !l->pixmap().isNull()) return {};
+    if (l->wordWrap()) {
+      need = l->heightForWidth(l->width());
+      has = l->height();
+    } else {
+      need = fm.size(0, text).width() + 2 * l->margin() + 2 * l->frameWidth() + std::max(l->indent(), 0);
+    }
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    text = b->text();
+    if (text.isEmpty()) return {};
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+      need = b->sizeHint().width();
+    else  // the text, its icon and the frame of a push or tool button
+      need = fm.size(Qt::TextShowMnemonic, text).width() + (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 8;
+  } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+    // The first section that is cut (the header draws its text with its margins and sort mark).
+    for (int c = 0; c < h->count(); ++c) {
+      const QString title = h->model()->headerData(c, h->orientation()).toString();
+      const int room = h->sectionSize(c), wanted = fm.horizontalAdvance(title) + 8;
+      if (!h->isSectionHidden(c) && room < wanted)
+        return QString("%1 header \"%2\" needs %3 of %4").arg(h->parentWidget()->objectName(), title).arg(wanted).arg(room);
+    }
+    return {};
+  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    text = g->title();
+    if (text.isEmpty()) return {};
+    need = fm.size(Qt::TextShowMnemonic, text).width() + 16;
+  } else {
+    return {};
+  }
+  const bool elided = text.contains(QChar(0x2026)) && !w->toolTip().isEmpty();
+  if (need <= has || elided) return {};
+  const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+  return QString("%1 \"%2\" needs %3 of %4").arg(name, text).arg(need).arg(has);
 }
 
 struct TLanguageWindow {
@@ -136,7 +185,39 @@ class LanguagesTest : public QObject {
       QCOMPARE(w.MasterControls->cbLanguages->itemText(0), QString::fromUtf8(c.english));
       QCOMPARE(w.MasterControls->cbLanguages->currentIndex(), index);
       SaveScreen(&w, QString("main_") + c.code);
+      w.About()->show();
+      SaveScreen(w.About(), QString("about_") + c.code);
+      w.About()->hide();
     }
+  }
+
+  // Every tab in every language at the window's own sizes: each text fits its control or is cut
+  // with an ellipsis and the whole text in its hint.
+  void everyTextFitsItsControl() {
+    TLanguageWindow t;
+    TfSVMainWin2& w = t.w;
+    const std::pair<QToolButton*, const char*> tabs[] = {
+        {w.btnOptions1, "options"}, {w.btnPlaylist, "files"},    {w.btnChnlCtrl, "channels"}, {w.btnEffects, "effects"},
+        {w.btnAudioFile, "audio"},  {w.btnSFVX, "sfvx"},         {w.btnLyrics, "lyrics"}};
+    std::map<QString, QString> misfits;  // where first seen
+    for (int language = 0; language < kLanguageCount; ++language) {
+      w.MasterControls->cbLanguages->setCurrentIndex(language);
+      QVERIFY(WaitFor([&] { return w.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
+      for (auto [button, name] : tabs) {
+        button->setEnabled(true);
+        button->setChecked(true);
+        w.SideButtonClick(button);
+        QCoreApplication::processEvents();
+        for (QWidget* c : w.findChildren<QWidget*>())
+          if (c->window() == &w && c->isVisibleTo(&w))
+            if (const QString m = Misfit(c); !m.isEmpty()) misfits.emplace(QString(LanguageCode(language)) + ": " + m, name);
+        SaveScreen(&w, QString("tab_%1_%2").arg(LanguageCode(language), name));
+      }
+    }
+    QStringList lines;
+    for (const auto& [m, tab] : misfits) lines << m + " (" + tab + ")";
+    for (const QString& line : lines) qWarning("%s", qPrintable(line));
+    QVERIFY2(lines.isEmpty(), qPrintable(QString("%1 texts do not fit").arg(lines.size())));
   }
 
   void switchingKeepsTheVbrItem() {
@@ -149,7 +230,9 @@ class LanguagesTest : public QObject {
     QCOMPARE(vbr->currentText(), QString("Sehr hoch"));
     QCOMPARE(t.w.laFileName->text(), QString("33H_R&P.mid"));
     t.w.ArrHasChanged();
-    QCOMPARE(t.w.laFileName->text(), QString("33H_R&P.mid [Arrangement geändert]"));
+    // A name longer than its room is cut before the mark, which stays whole.
+    QCOMPARE(t.w.laFileName->FullText(), QString("33H_R&P.mid [Arrangement geändert]"));
+    QVERIFY(t.w.laFileName->text().endsWith(" [Arrangement geändert]"));
   }
 };
 

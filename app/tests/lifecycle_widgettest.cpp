@@ -117,6 +117,42 @@ class LifecycleTest : public QObject {
     }
   }
 
+  // A window left small (restored so by the desktop, or a width stored narrow) with the audio tab
+  // stored: the first show brings it back to the tab's layout, and no two controls overlap.
+  void smallStoredWindowWithTheAudioTab() {
+    TTestHome home;
+    FillDataFolder(home);
+    StoreTab(home, kTabAudioFile);
+    TIniFile ini;
+    QVERIFY(ini.LoadFromFile(home.ConfigFile().string()));
+    ini.WriteInteger("Options", "Win width", 300);
+    QVERIFY(ini.SaveToFile(home.ConfigFile().string()));
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+    w.resize(300, 200);  // as a desktop restoring a small window would ask
+    QCoreApplication::processEvents();
+    SaveScreen(&w, "small_stored_audio_tab");
+    QCOMPARE(w.ActiveTab(), int(kTabAudioFile));
+    QVERIFY(w.width() >= 1000);
+    QVERIFY(w.height() >= WindowBaseHeight + 290);
+    QVERIFY(w.height() >= w.minimumSizeHint().height());
+    // The top panel's controls and the tab's never share a pixel, and all of them lie inside.
+    std::vector<QRect> top, tab;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+      if (c->window() != &w || !c->isVisibleTo(&w) || c->findChildren<QWidget*>().size() > 0) continue;
+      const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+      QVERIFY2(w.rect().contains(r), qPrintable(c->objectName()));
+      if (w.layTop->isAncestorOf(c)) top.push_back(r);
+      if (w.TabControl1->isAncestorOf(c)) tab.push_back(r);
+    }
+    QVERIFY(!top.empty() && !tab.empty());
+    for (const QRect& a : top)
+      for (const QRect& b : tab) QVERIFY(!a.intersects(b));
+  }
+
   void sideButtonsAndAltKeys() {
     TTestHome home;
     FillDataFolder(home);
@@ -131,10 +167,10 @@ class LifecycleTest : public QObject {
     QVERIFY(!w.btnEffects->isChecked());
     QVERIFY(!w.btnEffects->graphicsEffect()->isEnabled());
     QCOMPARE(w.height(), WindowBaseHeight + 390);  // a lower page keeps the taller window
+    // "Tracks & Notes" is no tab: the open one stays (its window is in channel_notes_widgettest).
     QTest::mouseClick(w.btnTracksList, Qt::LeftButton);
-    QVERIFY(w.btnTracksList->isChecked());
-    QVERIFY(!w.btnOptions1->isChecked());
-    QCOMPARE(w.minimumHeight(), WindowBaseHeight);
+    QVERIFY(w.btnOptions1->isChecked());
+    QCOMPARE(w.minimumHeight(), WindowBaseHeight + 390);  // the open tab's room
   }
 
   void firstShowRunsOnce() {

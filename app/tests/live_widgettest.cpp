@@ -278,9 +278,11 @@ class LiveTest : public QObject {
   void failuresEndLiveModeWithABox() {
     {  // no ports: the box, and the page about virtual ports unless offline
       for (bool offline : {false, true}) {
-        TLive t;
+        // Gone since the options listed it (online), or none at the start: the button still answers.
+        TLive t(offline ? std::vector<std::string>{} : std::vector<std::string>{"Keyboard"});
         Offline = offline;
-        t.fake.MidiInPorts.clear();  // gone since the options listed it
+        t.fake.MidiInPorts.clear();
+        QVERIFY(t.w->btnPlayLive->isEnabled());
         const size_t opened = t.fake.Opened.size();  // the version notes of the first start
         QString seen;
         AnswerNextBox("btnOK", &seen);

@@ -151,7 +151,7 @@ TMainWindowEnv TFakeEnv::Make() {
   env.Now = [this] { return Now; };
   env.OpenUrl = [this](const QUrl& url) {
     Opened.push_back(url);
-    return true;
+    return OpenResult;
   };
   // Sound goes to the null device, paced in real time.
   env.OpenDevice = [this](int device, uint32_t rate, WaveResult& result) -> std::unique_ptr<IWaveOut> {

@@ -101,6 +101,7 @@ struct TFakeEnv {
   bool Shift = false;
   DateTime Now = std::chrono::system_clock::now();
   std::vector<QUrl> Opened;
+  bool OpenResult = true;  // what the opener answers: false as on a desktop without a launcher
   int DevicesOpened = 0;
   std::vector<TStartRequest> Started;
   // Live mode's input: the fake last made, and the result its Open gives.

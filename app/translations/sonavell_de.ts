@@ -265,7 +265,7 @@
     </message>
     <message id="TfSVMainWin2.SaveArrAs.Hint">
         <source>Save Arr As...</source>
-        <translation>Speichern unter...</translation>
+        <translation>Speichern als...</translation>
     </message>
     <message id="TfSVMainWin2.btnSaveMidi">
         <source>Save MIDI file</source>
@@ -380,8 +380,8 @@
         <translation>Nur MIDI-Kanal 1 verwenden</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows&apos; notification area</source>
-        <translation>In den Windows-Infobereich minimieren</translation>
+        <source>Minimize to the notification area</source>
+        <translation>In den Infobereich minimieren</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
@@ -413,7 +413,7 @@
     </message>
     <message id="TframeOptions.cbSkipSilenceStart">
         <source>Skip initial silence (also when creating an audio file)</source>
-        <translation>Anfangsstille überspringen (auch beim Erstellen einer Audiodatei)</translation>
+        <translation>Anfangsstille überspringen (auch bei Audiodateien)</translation>
     </message>
     <message id="TframeOptions.Label1">
         <source>Fade in (sec)</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="TframeOptions.cbRepeatAll">
         <source>When playing a Playlist or Explorer list: repeat all  files</source>
-        <translation>Beim Abspielen einer Playlist oder Liste: alle  Dateien wiederholen</translation>
+        <translation>Playlist oder Liste abspielen: alle Dateien wiederholen</translation>
     </message>
     <message id="TframeOptions.gbStdOutPort">
         <source>Select standard audio out port</source>
@@ -917,7 +917,7 @@
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
-        <translation>Vorverstärkung</translation>
+        <translation>Verstärkung</translation>
     </message>
     <message id="TFrameEffects.laThreshold">
         <source>Threshold</source>
@@ -1494,6 +1494,42 @@
     <message id="strCannotWriteFile">
         <source>Cannot write to file %s.</source>
         <translation>Die Datei %s kann nicht geschrieben werden.</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document &quot;%s&quot; is not installed.</source>
+        <translation>Das Dokument &quot;%s&quot; ist nicht installiert.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>Es wurde kein Programm gefunden, das dieses Dokument anzeigt. Sie können es selbst öffnen: %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker&apos;s web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>Gepackte SoundFonts werden von der Website des Herstellers installiert, die nicht erreichbar ist (keine Verbindung, oder dieser Build nennt keine Website)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Abschließen.... Bitte warten</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Modus: %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Herunterladen ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Abschließen ... </translation>
     </message>
 </context>
 </TS>

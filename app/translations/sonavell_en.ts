@@ -776,8 +776,9 @@
         <translation>Use MIDI channel 1 only</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows' notification area</source>
-        <translation>Minimize to Windows' notification area</translation>
+        <source>Minimize to the notification area</source>
+        <oldsource>Minimize to Windows' notification area</oldsource>
+        <translation>Minimize to the notification area</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
@@ -1494,6 +1495,42 @@
     <message id="strCannotWriteFile">
         <source>Cannot write to file %s.</source>
         <translation>Cannot write to file %s.</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document "%s" is not installed.</source>
+        <translation>The document "%s" is not installed.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>No program was found to show this document. You can open it yourself: %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker's web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>Packed SoundFonts are installed from the maker's web site, which cannot be reached (no connection, or this build names no site)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Finalizing.... Wait</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Mode: %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Downloading ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Finalizing ... </translation>
     </message>
 </context>
 </TS>

@@ -53,7 +53,7 @@
     </message>
     <message id="TfSVMainWin2.rbInMidiFolder">
         <source>The same folders as the source file (source name -&gt; file name)</source>
-        <translation>Las mismas carpetas que el archivo de origen (nombre de origen -&gt; nombre de archivo)</translation>
+        <translation>Carpetas del archivo de origen (nombre de origen -&gt; nombre)</translation>
     </message>
     <message id="TfSVMainWin2.rbInFolder">
         <source>In the folder:</source>
@@ -61,7 +61,7 @@
     </message>
     <message id="TfSVMainWin2.btnFolder">
         <source>Choose folder and file name</source>
-        <translation>Elegir carpeta y nombre de archivo</translation>
+        <translation>Elegir carpeta y nombre</translation>
     </message>
     <message id="TfSVMainWin2.cbSaveChannels">
         <source>Save audio for each MIDI channel separately</source>
@@ -265,7 +265,7 @@
     </message>
     <message id="TfSVMainWin2.SaveArrAs.Hint">
         <source>Save Arr As...</source>
-        <translation>Guardar arr. como...</translation>
+        <translation>Guardar como...</translation>
     </message>
     <message id="TfSVMainWin2.btnSaveMidi">
         <source>Save MIDI file</source>
@@ -341,7 +341,7 @@
     </message>
     <message id="TfSVMainWin2.btnPitchReset">
         <source>Reset</source>
-        <translation>Restablecer</translation>
+        <translation>Inicio</translation>
     </message>
     <message id="TfSVMainWin2.laPitchCaption">
         <source>Transpose</source>
@@ -380,12 +380,12 @@
         <translation>Usar solo el canal MIDI 1</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows&apos; notification area</source>
-        <translation>Minimizar en el área de notificación de Windows</translation>
+        <source>Minimize to the notification area</source>
+        <translation>Minimizar en el área de notificación</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
-        <translation>Iniciar la reproducción en directo al arrancar el programa</translation>
+        <translation>Iniciar en directo al arrancar el programa</translation>
     </message>
     <message id="TframeOptions.gbChannelOptions">
         <source>Channel Options</source>
@@ -413,7 +413,7 @@
     </message>
     <message id="TframeOptions.cbSkipSilenceStart">
         <source>Skip initial silence (also when creating an audio file)</source>
-        <translation>Saltar el silencio inicial (también al crear un archivo de audio)</translation>
+        <translation>Saltar el silencio inicial (también en audio)</translation>
     </message>
     <message id="TframeOptions.Label1">
         <source>Fade in (sec)</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="TframeOptions.cbRepeatAll">
         <source>When playing a Playlist or Explorer list: repeat all  files</source>
-        <translation>Al reproducir una lista o el explorador: repetir todos los  archivos</translation>
+        <translation>Lista o explorador: repetir todos los archivos</translation>
     </message>
     <message id="TframeOptions.gbStdOutPort">
         <source>Select standard audio out port</source>
@@ -581,7 +581,7 @@
     </message>
     <message id="TfLyrics.cbShowSecond">
         <source>Show Secondary window</source>
-        <translation>Mostrar la ventana secundaria</translation>
+        <translation>Mostrar 2.ª ventana</translation>
     </message>
     <message id="TfLyrics.cbFullScreen2">
         <source>Fullscreen</source>
@@ -593,11 +593,11 @@
     </message>
     <message id="TfLyrics.rbPrimary">
         <source>Primary</source>
-        <translation>Principal</translation>
+        <translation>Primera</translation>
     </message>
     <message id="TfLyrics.rbSecondary">
         <source>Secondary</source>
-        <translation>Secundaria</translation>
+        <translation>Segunda</translation>
     </message>
     <message id="TfLyrics.cbShowChords">
         <source>Show Chords</source>
@@ -645,7 +645,7 @@
     </message>
     <message id="TfLyrics.cbFloating">
         <source>Floating Primary window</source>
-        <translation>Ventana principal flotante</translation>
+        <translation>Ventana flotante</translation>
     </message>
     <message id="TfLyrics.cbShortChords">
         <source>Short Chords</source>
@@ -777,7 +777,7 @@
     </message>
     <message id="TtabFilesFrame.btnAddFile">
         <source>Add File...</source>
-        <translation>Añadir archivo...</translation>
+        <translation>Añadir archivo…</translation>
     </message>
     <message id="TtabFilesFrame.btnAddFile.Hint">
         <source>Click here to open a file dialog to search</source>
@@ -917,7 +917,7 @@
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
-        <translation>Preganancia</translation>
+        <translation>Ganancia</translation>
     </message>
     <message id="TFrameEffects.laThreshold">
         <source>Threshold</source>
@@ -925,7 +925,7 @@
     </message>
     <message id="TFrameEffects.laKnee">
         <source>Knee width</source>
-        <translation>Ancho de rodilla</translation>
+        <translation>Rodilla</translation>
     </message>
     <message id="TFrameEffects.laRatio">
         <source>Ratio</source>
@@ -941,7 +941,7 @@
     </message>
     <message id="TFrameEffects.laLFO1Mix">
         <source>LFO1 Mix</source>
-        <translation>Mezcla LFO1</translation>
+        <translation>Mix LFO1</translation>
     </message>
     <message id="TFrameEffects.laLFO1Fq">
         <source>LFO1 Freq</source>
@@ -949,7 +949,7 @@
     </message>
     <message id="TFrameEffects.laLFO2Mix">
         <source>LFO2 Mix</source>
-        <translation>Mezcla LFO2</translation>
+        <translation>Mix LFO2</translation>
     </message>
     <message id="TFrameEffects.laLFO2Fq">
         <source>LFO2 Freq</source>
@@ -961,15 +961,15 @@
     </message>
     <message id="TFrameEffects.laBassLvl">
         <source>Bass level</source>
-        <translation>Nivel de graves</translation>
+        <translation>Graves</translation>
     </message>
     <message id="TFrameEffects.laMidLvl">
         <source>Mid level</source>
-        <translation>Nivel de medios</translation>
+        <translation>Medios</translation>
     </message>
     <message id="TFrameEffects.laTrebleLvl">
         <source>Treble level</source>
-        <translation>Nivel de agudos</translation>
+        <translation>Agudos</translation>
     </message>
     <message id="TFrameEffects.rReverb">
         <source>Reverb</source>
@@ -1494,6 +1494,42 @@
     <message id="strCannotWriteFile">
         <source>Cannot write to file %s.</source>
         <translation>No se puede escribir el archivo %s.</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document &quot;%s&quot; is not installed.</source>
+        <translation>El documento &quot;%s&quot; no está instalado.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>No se encontró ningún programa para mostrar este documento. Puede abrirlo usted mismo: %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Pregunta</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker&apos;s web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>Los SoundFonts comprimidos se instalan desde el sitio web del fabricante, que no se puede alcanzar (sin conexión, o esta versión no indica ningún sitio)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Finalizando.... Espere</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Modo: %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Descargando ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Finalizando ... </translation>
     </message>
 </context>
 </TS>

@@ -53,7 +53,7 @@
     </message>
     <message id="TfSVMainWin2.rbInMidiFolder">
         <source>The same folders as the source file (source name -&gt; file name)</source>
-        <translation>Les mêmes dossiers que le fichier source (nom source -&gt; nom de fichier)</translation>
+        <translation>Les dossiers du fichier source (nom source -&gt; nom de fichier)</translation>
     </message>
     <message id="TfSVMainWin2.rbInFolder">
         <source>In the folder:</source>
@@ -61,7 +61,7 @@
     </message>
     <message id="TfSVMainWin2.btnFolder">
         <source>Choose folder and file name</source>
-        <translation>Choisir le dossier et le nom du fichier</translation>
+        <translation>Choisir le dossier et le nom</translation>
     </message>
     <message id="TfSVMainWin2.cbSaveChannels">
         <source>Save audio for each MIDI channel separately</source>
@@ -380,12 +380,12 @@
         <translation>Utiliser uniquement le canal MIDI 1</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows&apos; notification area</source>
-        <translation>Réduire dans la zone de notification de Windows</translation>
+        <source>Minimize to the notification area</source>
+        <translation>Réduire dans la zone de notification</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
-        <translation>Démarrer la lecture en direct au lancement du programme</translation>
+        <translation>Lecture en direct au lancement du programme</translation>
     </message>
     <message id="TframeOptions.gbChannelOptions">
         <source>Channel Options</source>
@@ -413,7 +413,7 @@
     </message>
     <message id="TframeOptions.cbSkipSilenceStart">
         <source>Skip initial silence (also when creating an audio file)</source>
-        <translation>Sauter le silence initial (aussi en créant un fichier audio)</translation>
+        <translation>Sauter le silence initial (aussi en fichier audio)</translation>
     </message>
     <message id="TframeOptions.Label1">
         <source>Fade in (sec)</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="TframeOptions.cbRepeatAll">
         <source>When playing a Playlist or Explorer list: repeat all  files</source>
-        <translation>En lisant une liste ou l&apos;explorateur : répéter tous les  fichiers</translation>
+        <translation>Liste ou explorateur : répéter tous les fichiers</translation>
     </message>
     <message id="TframeOptions.gbStdOutPort">
         <source>Select standard audio out port</source>
@@ -581,7 +581,7 @@
     </message>
     <message id="TfLyrics.cbShowSecond">
         <source>Show Secondary window</source>
-        <translation>Afficher la fenêtre secondaire</translation>
+        <translation>Montrer la 2e fenêtre</translation>
     </message>
     <message id="TfLyrics.cbFullScreen2">
         <source>Fullscreen</source>
@@ -593,11 +593,11 @@
     </message>
     <message id="TfLyrics.rbPrimary">
         <source>Primary</source>
-        <translation>Principale</translation>
+        <translation>Première</translation>
     </message>
     <message id="TfLyrics.rbSecondary">
         <source>Secondary</source>
-        <translation>Secondaire</translation>
+        <translation>Seconde</translation>
     </message>
     <message id="TfLyrics.cbShowChords">
         <source>Show Chords</source>
@@ -645,7 +645,7 @@
     </message>
     <message id="TfLyrics.cbFloating">
         <source>Floating Primary window</source>
-        <translation>Fenêtre principale flottante</translation>
+        <translation>Fenêtre flottante</translation>
     </message>
     <message id="TfLyrics.cbShortChords">
         <source>Short Chords</source>
@@ -761,7 +761,7 @@
     </message>
     <message id="TtabFilesFrame.btnDelPlaylist">
         <source>Delete list</source>
-        <translation>Supprimer la liste</translation>
+        <translation>Effacer la liste</translation>
     </message>
     <message id="TtabFilesFrame.btnAcceptNew">
         <source>Accept</source>
@@ -925,7 +925,7 @@
     </message>
     <message id="TFrameEffects.laKnee">
         <source>Knee width</source>
-        <translation>Largeur du coude</translation>
+        <translation>Coude</translation>
     </message>
     <message id="TFrameEffects.laRatio">
         <source>Ratio</source>
@@ -937,7 +937,7 @@
     </message>
     <message id="TFrameEffects.laRelease">
         <source>Release</source>
-        <translation>Relâchement</translation>
+        <translation>Relâche</translation>
     </message>
     <message id="TFrameEffects.laLFO1Mix">
         <source>LFO1 Mix</source>
@@ -961,15 +961,15 @@
     </message>
     <message id="TFrameEffects.laBassLvl">
         <source>Bass level</source>
-        <translation>Niveau des graves</translation>
+        <translation>Graves</translation>
     </message>
     <message id="TFrameEffects.laMidLvl">
         <source>Mid level</source>
-        <translation>Niveau des médiums</translation>
+        <translation>Médiums</translation>
     </message>
     <message id="TFrameEffects.laTrebleLvl">
         <source>Treble level</source>
-        <translation>Niveau des aigus</translation>
+        <translation>Aigus</translation>
     </message>
     <message id="TFrameEffects.rReverb">
         <source>Reverb</source>
@@ -1494,6 +1494,42 @@
     <message id="strCannotWriteFile">
         <source>Cannot write to file %s.</source>
         <translation>Impossible d'écrire dans le fichier %s.</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document &quot;%s&quot; is not installed.</source>
+        <translation>Le document &quot;%s&quot; n&apos;est pas installé.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>Aucun programme n&apos;a été trouvé pour afficher ce document. Vous pouvez l&apos;ouvrir vous-même : %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker&apos;s web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>Les SoundFonts compressés s&apos;installent depuis le site web de l&apos;éditeur, qui est injoignable (pas de connexion, ou cette version n&apos;indique aucun site)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Finalisation.... Patientez</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Mode : %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Téléchargement ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Finalisation ... </translation>
     </message>
 </context>
 </TS>

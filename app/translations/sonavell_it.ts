@@ -380,12 +380,12 @@
         <translation>Usa solo il canale MIDI 1</translation>
     </message>
     <message id="TframeOptions.cbTrayIcon">
-        <source>Minimize to Windows&apos; notification area</source>
-        <translation>Riduci nell&apos;area di notifica di Windows</translation>
+        <source>Minimize to the notification area</source>
+        <translation>Riduci nell&apos;area di notifica</translation>
     </message>
     <message id="TframeOptions.cbStartAtLoad">
         <source>Start Live playback at program start-up</source>
-        <translation>Avvia la riproduzione dal vivo all&apos;avvio del programma</translation>
+        <translation>Avvia dal vivo all&apos;avvio del programma</translation>
     </message>
     <message id="TframeOptions.gbChannelOptions">
         <source>Channel Options</source>
@@ -413,7 +413,7 @@
     </message>
     <message id="TframeOptions.cbSkipSilenceStart">
         <source>Skip initial silence (also when creating an audio file)</source>
-        <translation>Salta il silenzio iniziale (anche creando un file audio)</translation>
+        <translation>Salta il silenzio iniziale (anche nei file audio)</translation>
     </message>
     <message id="TframeOptions.Label1">
         <source>Fade in (sec)</source>
@@ -429,7 +429,7 @@
     </message>
     <message id="TframeOptions.cbRepeatAll">
         <source>When playing a Playlist or Explorer list: repeat all  files</source>
-        <translation>Riproducendo una playlist o un elenco: ripeti tutti i  file</translation>
+        <translation>Playlist o elenco: ripeti tutti i file</translation>
     </message>
     <message id="TframeOptions.gbStdOutPort">
         <source>Select standard audio out port</source>
@@ -581,7 +581,7 @@
     </message>
     <message id="TfLyrics.cbShowSecond">
         <source>Show Secondary window</source>
-        <translation>Mostra la finestra secondaria</translation>
+        <translation>Mostra 2ª finestra</translation>
     </message>
     <message id="TfLyrics.cbFullScreen2">
         <source>Fullscreen</source>
@@ -589,15 +589,15 @@
     </message>
     <message id="TfLyrics.grpEditWindow">
         <source>Edit  window:</source>
-        <translation>Finestra da modificare:</translation>
+        <translation>Modifica finestra:</translation>
     </message>
     <message id="TfLyrics.rbPrimary">
         <source>Primary</source>
-        <translation>Principale</translation>
+        <translation>Prima</translation>
     </message>
     <message id="TfLyrics.rbSecondary">
         <source>Secondary</source>
-        <translation>Secondaria</translation>
+        <translation>Seconda</translation>
     </message>
     <message id="TfLyrics.cbShowChords">
         <source>Show Chords</source>
@@ -645,7 +645,7 @@
     </message>
     <message id="TfLyrics.cbFloating">
         <source>Floating Primary window</source>
-        <translation>Finestra principale mobile</translation>
+        <translation>Finestra mobile</translation>
     </message>
     <message id="TfLyrics.cbShortChords">
         <source>Short Chords</source>
@@ -917,7 +917,7 @@
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
-        <translation>Pre-guadagno</translation>
+        <translation>Guadagno</translation>
     </message>
     <message id="TFrameEffects.laThreshold">
         <source>Threshold</source>
@@ -925,7 +925,7 @@
     </message>
     <message id="TFrameEffects.laKnee">
         <source>Knee width</source>
-        <translation>Ampiezza knee</translation>
+        <translation>Knee</translation>
     </message>
     <message id="TFrameEffects.laRatio">
         <source>Ratio</source>
@@ -961,15 +961,15 @@
     </message>
     <message id="TFrameEffects.laBassLvl">
         <source>Bass level</source>
-        <translation>Livello bassi</translation>
+        <translation>Bassi</translation>
     </message>
     <message id="TFrameEffects.laMidLvl">
         <source>Mid level</source>
-        <translation>Livello medi</translation>
+        <translation>Medi</translation>
     </message>
     <message id="TFrameEffects.laTrebleLvl">
         <source>Treble level</source>
-        <translation>Livello alti</translation>
+        <translation>Alti</translation>
     </message>
     <message id="TFrameEffects.rReverb">
         <source>Reverb</source>
@@ -1494,6 +1494,42 @@
     <message id="strCannotWriteFile">
         <source>Cannot write to file %s.</source>
         <translation>Impossibile scrivere il file %s.</translation>
+    </message>
+    <message id="strDocumentMissing">
+        <source>The document &quot;%s&quot; is not installed.</source>
+        <translation>Il documento &quot;%s&quot; non è installato.</translation>
+    </message>
+    <message id="strDocumentNoViewer">
+        <source>No program was found to show this document. You can open it yourself: %s</source>
+        <translation>Nessun programma trovato per mostrare questo documento. Puoi aprirlo tu stesso: %s</translation>
+    </message>
+    <message id="TfInfo.CaptionError">
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message id="TfInfo.CaptionQuestion">
+        <source>Question</source>
+        <translation>Domanda</translation>
+    </message>
+    <message id="TfSVMainWin2.btnSFVX.Offline">
+        <source>Packed SoundFonts are installed from the maker&apos;s web site, which cannot be reached (no connection, or this build names no site)</source>
+        <translation>I SoundFont compressi si installano dal sito web del produttore, che non è raggiungibile (nessuna connessione, o questa versione non indica alcun sito)</translation>
+    </message>
+    <message id="strFinalizingWait">
+        <source>Finalizing.... Wait</source>
+        <translation>Completamento.... Attendere</translation>
+    </message>
+    <message id="strMode">
+        <source>Mode: %s</source>
+        <translation>Modo: %s</translation>
+    </message>
+    <message id="strlaDownloading">
+        <source>Downloading ... </source>
+        <translation>Download in corso ... </translation>
+    </message>
+    <message id="strlaFinalizing">
+        <source>Finalizing ... </source>
+        <translation>Completamento ... </translation>
     </message>
 </context>
 </TS>
