@@ -47,6 +47,8 @@ class TfInfo : public QDialog, public IUserDialogs {
   int OnGuiThread(const std::function<int()>& f);
   void RetranslateUi();
   void LayoutButtons();
+
+  bool inLoop_ = false;  // exec() is running (the box may already be closed)
 };
 
 // The box that ShowInfoBox and the questions use; set by the main block.
