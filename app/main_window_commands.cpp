@@ -37,7 +37,6 @@ namespace sv {
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
-constexpr const char* kCaptionProperty = "svCaption";
 constexpr const char* kTagProperty = "svTag";
 
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Q .. Ctrl+Y toggle channels 1 to 16.
@@ -69,7 +68,10 @@ void TfSVMainWin2::CreateCommandViews() {
   TimerA = new QTimer(this);
   TimerA->setSingleShot(true);
   TimerA->setInterval(100);
-  connect(TimerA, &QTimer::timeout, this, &TfSVMainWin2::ExitFullscreen);
+  connect(TimerA, &QTimer::timeout, this, [this] {
+    ExitFullscreen();
+    RelayoutKaraoke();
+  });
   connect(MasterControls->btnFullScreen, &QPushButton::clicked, this, &TfSVMainWin2::btnFullScreenClick);
   connect(MasterControls->btnHelp, &QPushButton::clicked, this, [this] {
     if (about_) about_->GetHelpFile();
@@ -251,10 +253,7 @@ void TfSVMainWin2::UnmuteAll() {
 
 void TfSVMainWin2::EnterFullScreen() {
   IsFullScreen = true;
-  QPushButton* b = MasterControls->btnFullScreen;
-  b->setProperty(kCaptionProperty, b->text());
-  //% "Normal Screen"
-  b->setText(qtTrId("strlaNormalScreen"));
+  MasterControls->ShowFullScreen(true);
   setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
@@ -262,14 +261,14 @@ void TfSVMainWin2::ExitFullscreen() {
   TimerA->stop();
   setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
   IsFullScreen = false;
-  QPushButton* b = MasterControls->btnFullScreen;
-  if (const QVariant caption = b->property(kCaptionProperty); caption.isValid()) b->setText(caption.toString());
-  b->setEnabled(true);
+  MasterControls->ShowFullScreen(false);
+  MasterControls->btnFullScreen->setEnabled(true);
 }
 
 void TfSVMainWin2::btnFullScreenClick() {
   if (!IsFullScreen) {
     EnterFullScreen();
+    RelayoutKaraoke();
     return;
   }
   // Leaving waits for the click to finish: the window's state changes outside the handler.

@@ -23,6 +23,7 @@
 #include "app/main_effect_settings.h"
 #include "app/options_frame.h"
 #include "app/main_window.h"
+#include "app/master_controls.h"
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
@@ -375,6 +376,7 @@ void TfSVMainWin2::LoadMainEffectSettings() {
   const TIniFile& ini = ReadSettings ? ProgramSettings() : none;
   BindMasterEffects();
   ShowMainEffectSettings(sv::LoadMainEffectSettings(ini, arrSettings_), ini);
+  if (MasterControls != nullptr) MasterControls->ShowMasterLoudness();
 }
 
 // ---- First show ----
@@ -407,6 +409,7 @@ void TfSVMainWin2::FormShow() {
   // The options list their ports and devices with the names just read.
   if (Options != nullptr) Options->Init();
   IsFullScreen = windowState().testFlag(Qt::WindowFullScreen);
+  if (MasterControls != nullptr) MasterControls->ShowFullScreen(IsFullScreen);
   CallHook(Views.FileTabInit);
   MainTimerTag = 2;
   MainTimer1->start();

@@ -121,7 +121,7 @@ void TfSVMainWin2::EnableLiveControls() {
   const bool port = MidiInDevice >= 0;
   btnPlayLive->setVisible(!LiveMode);
   btnStopLive->setVisible(LiveMode);
-  btnPlayLive->setEnabled(port && !LiveMode && !Playing && !transportBusy_);
+  btnPlayLive->setEnabled(port && !LiveMode && !Playing && !transportBusy_ && !MP3Loaded);
   LivePlayStop->setEnabled(port || LiveMode);
 }
 

@@ -333,7 +333,8 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   Show_txtOutFileName();
   Equalizers(kArrMasterBus).Init(-1);
   laMode->hide();
-  MasterVolume = 1;
+  ShowSongTempo();
+  SetMasterVolume(1);
   pbAllNotes->ShowPaintBox();
   if (btnLyrics->isChecked() && !lyrics) {
     btnPlaylist->setChecked(true);

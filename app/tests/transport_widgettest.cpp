@@ -1,6 +1,9 @@
 // Playing from the window on the null device: progress, pause, seeks, stop, the meters, MP3 files.
 #include <QLabel>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -8,6 +11,7 @@
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/meter_widgets.h"
+#include "app/options_frame.h"
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
@@ -29,9 +33,10 @@ using namespace sv::test;
 namespace {
 
 struct TPlayer {
-  explicit TPlayer(const std::filesystem::path& song) : w(fake.Make()) {
+  explicit TPlayer(const std::filesystem::path& song, bool forms = false) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     w.FormCreate();
+    if (forms) w.CreateForms();
     w.show();
     opened = w.ReadMidiFile(song.string());
   }
@@ -154,6 +159,48 @@ class TransportTest : public QObject {
     p.w.StopPlayback();
   }
 
+  void playbackOptionsWaitForTheStop() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
+    TframeOptions& o = *p.w.Options;
+    const std::vector<QWidget*> locked{o.cbSkipSilenceStart, o.spinFadeIn, o.spinFadeOut, o.lbAudioOut, o.btnTestPlayback};
+    auto enabled = [&] {
+      return std::count_if(locked.begin(), locked.end(), [](QWidget* w) { return w->isEnabled(); });
+    };
+    QCOMPARE(enabled(), long(locked.size()));
+    p.w.btnPlayClick();
+    QVERIFY(Playing);
+    QCOMPARE(enabled(), 0L);
+    o.btnTestPlaybackClick();
+    QCOMPARE(p.fake.DevicesOpened, 1);  // no tone on a second device
+    p.w.btnStopClick();
+    QCOMPARE(enabled(), long(locked.size()));
+  }
+
+  // The pictures of the stopped, playing and paused transport; pause darkens the meters and
+  // marks its button; stopped, the BPM is the song's own again.
+  void transportStates() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
+    const QString songBpm = p.w.txtBPM->text();
+    QVERIFY(!songBpm.isEmpty());
+    SaveScreen(&p.w, "transport_stopped");
+    const QImage pauseIcon = p.w.btnPause->icon().pixmap(16, 16).toImage();
+    p.w.btnPlayClick();
+    QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 1000; }, 30000));
+    SaveScreen(&p.w, "transport_playing");
+    p.w.ShowMidiTempo(250000);  // where the follower is: 240 BPM
+    QCOMPARE(p.w.txtBPM->text(), QString("240.0"));
+    p.w.PlayPause->trigger();
+    QVERIFY(Paused);
+    QCOMPARE(p.w.rMasterLeft->Level(), 0.0f);
+    QVERIFY(std::all_of(p.w.rMasterRight->Holds().begin(), p.w.rMasterRight->Holds().end(), [](uint8_t h) { return h == 0; }));
+    QVERIFY2(p.w.btnPause->icon().pixmap(16, 16).toImage() != pauseIcon, "pause looks as before");
+    SaveScreen(&p.w, "transport_paused");
+    p.w.PlayPause->trigger();
+    QVERIFY(p.w.btnPause->icon().pixmap(16, 16).toImage() == pauseIcon);
+    p.w.btnStopClick();
+    QVERIFY(WaitFor([&] { return p.w.txtBPM->text() == songBpm; }));
+  }
+
   void waitPopup() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid");
     p.w.WaitPopup->ShowMode(TWaitPopup::kWriting, "/songs/33H_R&P.wav");
@@ -186,6 +233,11 @@ class TransportTest : public QObject {
     w.btnPlayClick();
     QVERIFY(w.MP3Player() != nullptr);
     QCOMPARE(fake.DevicesOpened, 2);
+    // A click on the waveform seeks to its place.
+    SaveScreen(&w, "transport_mp3_playing");
+    QTest::mouseClick(w.pbAllNotes, Qt::LeftButton, {}, QPoint(w.pbAllNotes->width() * 4 / 5, w.pbAllNotes->height() / 2));
+    QVERIFY(w.MP3Player()->Position() < 2000);
+    QVERIFY(WaitFor([&] { return w.MP3Player() == nullptr || w.MP3Player()->Position() > 4000; }, 1500));
     w.StopPlayback();
     QVERIFY(w.MP3Player() == nullptr);
   }

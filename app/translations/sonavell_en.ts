@@ -713,6 +713,7 @@
     </message>
     <message id="strlaNormalScreen">
         <source>Normal Screen</source>
+        <extracomment>The full-screen button while the window is in full screen</extracomment>
         <translation>Normal Screen</translation>
     </message>
     <message id="TframeOptions.MoveFiles">

@@ -277,6 +277,7 @@
     </message>
     <message id="strlaNormalScreen">
         <source>Normal Screen</source>
+        <extracomment>The full-screen button while the window is in full screen</extracomment>
         <translation>Schermo normale</translation>
     </message>
     <message id="IDS_1">
