@@ -17,6 +17,7 @@
 #include "app/channel_strip.h"
 #include "app/languages.h"
 #include "app/main_window.h"
+#include "browser/files_tab_frame.h"
 #include "app/master_controls.h"
 #include "app/midi_save.h"
 #include "app/program_state.h"
@@ -309,6 +310,8 @@ void TfSVMainWin2::LanguageChanged() {
 
 void TfSVMainWin2::UpdateStrings() {
   NoFileText = StrNoFileLoadedYet();
+  //% "Playing ..."
+  if (tabFilesFrame1 != nullptr) tabFilesFrame1->strPlaying = qtTrId("TtabFilesFrame.strPlaying");
   ShowFileName();
   if (MasterControls == nullptr) return;
   // The chooser is refilled in the new language; its tag tells its handler to keep still.

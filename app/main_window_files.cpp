@@ -60,6 +60,7 @@ class TWindowFilesHost : public IFilesTabHost {
 void TfSVMainWin2::CreateFilesViews() {
   FilesTabHost = std::make_unique<TWindowFilesHost>(*this);
   tabFilesFrame1 = new TtabFilesFrame(*FilesTabHost, Tabs[kTabFiles]);
+  tabFilesFrame1->strPlaying = qtTrId("TtabFilesFrame.strPlaying");  // again at each language change
   auto* page = new QVBoxLayout(Tabs[kTabFiles]);
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(tabFilesFrame1);

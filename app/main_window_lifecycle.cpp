@@ -302,7 +302,7 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
       looseSoundFonts_.GiveToList(AltGMRiff);
     }
   }
-  if (!asked) btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)));
+  if (!asked) btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
 
   MasterVolume = 1;
   MasterPitch = 0;

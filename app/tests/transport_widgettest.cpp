@@ -10,6 +10,8 @@
 #include "app/channel_strip.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
+#include "app/master_controls.h"
+#include "app/audio_file_tab.h"
 #include "app/meter_widgets.h"
 #include "app/options_frame.h"
 #include "app/overview_box.h"
@@ -199,6 +201,36 @@ class TransportTest : public QObject {
     QVERIFY(p.w.btnPause->icon().pixmap(16, 16).toImage() == pauseIcon);
     p.w.btnStopClick();
     QVERIFY(WaitFor([&] { return p.w.txtBPM->text() == songBpm; }));
+  }
+
+  // An MP3 plays without the synthesizer: what only a MIDI song uses is off, the fader shows the
+  // volume the MP3 plays at, no BPM; a MIDI song brings it all back.
+  void mp3Mode() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
+    p.fake.MidiInPorts = {"Keys"};
+    p.w.Options->ListMidiPorts();
+    TMasterControls& m = *p.w.MasterControls;
+    const std::vector<QWidget*> synthOnly{m.imPitch,    m.btnPitchUp,  m.btnTempoDown, p.w.btnPlayLive,
+                                          p.w.btnMenuSF2, p.w.btnSFVX, p.w.AudioFileTab->cbSaveChannels};
+    auto enabled = [&] { return std::count_if(synthOnly.begin(), synthOnly.end(), [](QWidget* w) { return w->isEnabled(); }); };
+    m.SetMasterVolume(0.5f);
+    const QString atOne = [&] {
+      m.SetMasterVolume(1);
+      const QString t = m.laMasterVolume->text();
+      m.SetMasterVolume(0.5f);
+      return t;
+    }();
+    const auto mp3 = p.home / "tone.mp3";
+    QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100, 440, 8000), 2, 44100));
+    QVERIFY(p.w.LoadMP3Song(mp3.string()));
+    SaveScreen(&p.w, "transport_mp3_stopped");
+    QCOMPARE(enabled(), 0L);
+    QCOMPARE(MasterVolume.load(), 1.0f);
+    QCOMPARE(m.laMasterVolume->text(), atOne);
+    QVERIFY(p.w.txtBPM->text().isEmpty());
+    QVERIFY(p.w.ReadMidiFile((std::filesystem::path(ProgramFolder()) / "33H_R&P.mid").string()));
+    QCOMPARE(enabled(), long(synthOnly.size()));
+    QVERIFY(!p.w.txtBPM->text().isEmpty());
   }
 
   void waitPopup() {

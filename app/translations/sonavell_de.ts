@@ -1476,5 +1476,9 @@
         <source>Scroll through tracks</source>
         <translation>Durch die Spuren blättern</translation>
     </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>Wiedergabe ...</translation>
+    </message>
 </context>
 </TS>

@@ -1476,5 +1476,9 @@
         <source>Scroll through tracks</source>
         <translation>Scroll through tracks</translation>
     </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>Playing ...</translation>
+    </message>
 </context>
 </TS>

@@ -1476,5 +1476,9 @@
         <source>Scroll through tracks</source>
         <translation>Desplazarse por las pistas</translation>
     </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>Reproduciendo ...</translation>
+    </message>
 </context>
 </TS>

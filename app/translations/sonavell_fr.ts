@@ -1476,5 +1476,9 @@
         <source>Scroll through tracks</source>
         <translation>Faire défiler les pistes</translation>
     </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>Lecture en cours ...</translation>
+    </message>
 </context>
 </TS>

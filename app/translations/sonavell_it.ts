@@ -1476,5 +1476,9 @@
         <source>Scroll through tracks</source>
         <translation>Scorri le tracce</translation>
     </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>In riproduzione ...</translation>
+    </message>
 </context>
 </TS>

@@ -283,6 +283,35 @@ class LyricsFormTest : public QObject {
     QVERIFY(k.lyrics.rbPrimary->isChecked());
   }
 
+  void aSolidColourAndASongWithoutLyricsAreWhatStays() {
+    TTestHome home;
+    TKaraoke k(home);
+    const auto png = home / "stage.png";
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(QString::fromStdString(png.string())));
+    k.host.answers.push_back(QString::fromStdString(png.string()));
+    QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
+    QCOMPARE(k.lyrics.BkgImageFile, png.string());
+    k.lyrics.cbBkgImage->setCurrentIndex(0);  // "None (solid color)"
+    emit k.lyrics.cbBkgImage->activated(0);
+    QVERIFY(k.lyrics.BkgImageFile.empty());
+    TIniFile arr;
+    k.lyrics.SaveSettings(arr);
+    QCOMPARE(arr.ReadString("Karaoke", "Bkg image file", "?"), std::string());
+
+    // The second window shows a song's lyrics; the next song has none: it closes, titled for none.
+    LoadSong(kVerse);
+    k.lyrics.SongOpened();
+    QTest::mouseClick(k.lyrics.cbShowSecond, Qt::LeftButton);
+    QVERIFY(k.second.isVisible() && !k.second.Text1->text().isEmpty());
+    LoadSong({});
+    k.lyrics.SongOpened();
+    QVERIFY(!k.second.isVisible());
+    QVERIFY(!k.lyrics.cbShowSecond->isChecked());
+    QVERIFY(k.second.Text1->text().isEmpty());
+  }
+
   void picturesAreAddedRefusedAndRemoved() {
     TTestHome home;
     TKaraoke k(home);
