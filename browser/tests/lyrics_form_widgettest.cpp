@@ -119,6 +119,15 @@ void WhenModal(std::function<void(QWidget*)> act) {
   timer->start(10);
 }
 
+// A small picture that opens, in the home folder.
+std::filesystem::path WriteStagePicture(const TTestHome& home) {
+  const auto png = home / "stage.png";
+  QImage image(64, 40, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  image.save(QString::fromStdString(png.string()));
+  return png;
+}
+
 void ClickItem(QListWidget* list, const QString& text) {
   QListWidgetItem* item = list->findItems(text, Qt::MatchExactly).value(0);
   QVERIFY(item != nullptr);
@@ -286,10 +295,7 @@ class LyricsFormTest : public QObject {
   void aSolidColourAndASongWithoutLyricsAreWhatStays() {
     TTestHome home;
     TKaraoke k(home);
-    const auto png = home / "stage.png";
-    QImage image(64, 40, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QVERIFY(image.save(QString::fromStdString(png.string())));
+    const auto png = WriteStagePicture(home);
     k.host.answers.push_back(QString::fromStdString(png.string()));
     QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
     QCOMPARE(k.lyrics.BkgImageFile, png.string());
@@ -315,10 +321,7 @@ class LyricsFormTest : public QObject {
   void picturesAreAddedRefusedAndRemoved() {
     TTestHome home;
     TKaraoke k(home);
-    const auto png = home / "stage.png";
-    QImage image(64, 40, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QVERIFY(image.save(QString::fromStdString(png.string())));
+    const auto png = WriteStagePicture(home);
     const auto broken = home / "broken.png";
     WriteWholeFile(broken, "no picture at all");
 
@@ -351,7 +354,7 @@ class LyricsFormTest : public QObject {
     QCOMPARE(k.lyrics.cbBkgImage->currentIndex(), 1);
 
     const auto jpg = home / "hall.jpg";
-    QVERIFY(image.save(QString::fromStdString(jpg.string()), "JPEG"));
+    QVERIFY(QImage(QString::fromStdString(png.string())).save(QString::fromStdString(jpg.string()), "JPEG"));
     k.host.answers.push_back(QString::fromStdString(jpg.string()));
     QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
     QCOMPARE(k.lyrics.BkgImageFile, jpg.string());
