@@ -31,6 +31,7 @@
 #include "app/select_folder_dlg.h"
 #include "app/settings_store.h"
 #include "app/version_update.h"
+#include "browser/sfvx_files_frame.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
@@ -438,7 +439,10 @@ void TfSVMainWin2::DeferredStart() {
   env_.Version->FetchLatestVersionInfo();
   // The request pumps events: the window may have been closed meanwhile.
   if (closing_ || closed_) return;
-  if (Offline) btnSFVX->setEnabled(false);
+  if (Offline) {
+    btnSFVX->setEnabled(false);
+    if (sfvxFiles_) sfvxFiles_->DisableWebFunctions();
+  }
   InitVSTHost(VSTHostInfo, 44100, 2048);
   if (IsExistingFile(Midifile)) {
     if (IsMp3FileName(Midifile)) {

@@ -17,6 +17,8 @@
 #include "platform/folders.h"
 #include "song/arrangement_settings.h"
 #include "song/midi_io.h"
+#include <QListWidget>
+#include "browser/sfvx_files_frame.h"
 #include "synth/mixer.h"
 #include <QComboBox>
 #include <QCheckBox>
@@ -196,6 +198,12 @@ class LifecycleTest : public QObject {
     QCOMPARE(Loudness(kArrMasterBus).load(), 0.3f);
     QVERIFY2(w.MasterControls->cbLoudness->isChecked(), "the stored loudness plays with its box off");
     QCOMPARE(w.MasterControls->popLoudness->currentText(), QString("0.3"));
+    // No connection: the packed-SoundFont tab and the frame's web functions are off.
+    QVERIFY(Offline);
+    QVERIFY(!w.btnSFVX->isEnabled());
+    QVERIFY(w.SFVXFiles() != nullptr);
+    for (QWidget* web : std::initializer_list<QWidget*>{w.SFVXFiles()->btnWeb1, w.SFVXFiles()->btnWeb2, w.SFVXFiles()->ListBox1})
+      QVERIFY(!web->isEnabled());
   }
 
   void timerTagsDrivenDirectly() {
