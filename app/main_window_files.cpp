@@ -68,6 +68,11 @@ void TfSVMainWin2::CreateFilesViews() {
 
   TtabFilesFrame* tab = tabFilesFrame1;
   Views.FileTabListSource = [tab] { return tab->FileSource != fsNone; };
+  Views.FileTabSelectedEntry = [tab] {
+    const int row = tab->sgMidiFiles->SelectedRow();
+    return row >= 0 && row < static_cast<int>(tab->Entries().size()) ? tab->Entries()[static_cast<size_t>(row)].Path
+                                                                      : std::string();
+  };
   Views.FileTabStopAll = [tab] { tab->StopAll(); };
   Views.FileTabCanPlayNext = [tab] { return tab->CanPlayNext(); };
   Views.FileTabCanPlayPrev = [tab] { return tab->CanPlayPrev(); };

@@ -51,7 +51,10 @@ void StoreMidifile(const std::string& fn) {
 void TfSVMainWin2::OpenMidiExecute() {
   if (LiveMode) return;
   if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
-  std::string preselect = MidiIO ? MidiIO->Filename : std::string();
+  // Without a song, the playlist's selected entry.
+  std::string preselect = MidiIO                       ? MidiIO->Filename
+                          : Views.FileTabSelectedEntry ? Views.FileTabSelectedEntry()
+                                                       : std::string();
   TOpenDialogRequest request;
   //% "Open MIDI, Arrangement or MP3"
   request.Title = qtTrId("TfSVMainWin2.btnOpenMidi");

@@ -100,6 +100,14 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(t.w.txtTrackNum->text(), QString("0001"));
   }
 
+  void theOpenDialogStartsAtTheSelectedEntryWithoutASong() {
+    TWindow t;
+    QVERIFY(MidiIO == nullptr);
+    t.fake.OpenAnswers.push_back("");
+    t.w.OpenMidiExecute();
+    QCOMPARE(t.fake.OpenRequests.back().Folder, QString::fromStdString(t.Path("s2.mid")));
+  }
+
   void startsFromTheSettingsAndWritesThemBack() {
     TWindow t(true);
     TtabFilesFrame* tab = t.tab;
