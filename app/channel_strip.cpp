@@ -13,6 +13,8 @@
 #include "app/meter_widgets.h"
 #include "app/program_icons.h"
 #include "app/program_state.h"
+#include "browser/track_control_frame.h"
+#include "browser/track_notes.h"
 #include "song/midi_io.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
@@ -262,6 +264,9 @@ void TChnlCtrlFrame::ShowPresetName(RPresetDataPtr preset) {
   const QString shown = btnPreset->fontMetrics().elidedText(name, Qt::ElideRight, btnPreset->width() - 8);
   btnPreset->setText(QString(shown).replace("&", "&&"));
   btnPreset->setToolTip(name);
+  // The channel's note-strip row names the same preset, whoever changed it.
+  if (ch_ >= 0 && ch_ < static_cast<int>(TrackCtrls.size()))
+    if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(ch_)]) row->SetPresetName(name);
 }
 
 void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {

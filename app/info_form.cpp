@@ -132,8 +132,25 @@ int TfInfo::OnGuiThread(const std::function<int()>& f) {
   return result;
 }
 
+namespace {
+// A box of this kind is showing: another request waits for it to close.
+bool ABoxIsShown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<TfInfo*>(w) != nullptr && w->isVisible()) return true;
+  return false;
+}
+}  // namespace
+
 int TfInfo::ShowModal(const std::string& text, Kind kind) {
   return OnGuiThread([&] {
+    // Asked from an event handled inside an open box's loop (a timer, another thread): wait for
+    // that box to close. Its loop stays on the stack until this returns, so the request is then
+    // asked in a form of its own.
+    while (ABoxIsShown()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (inLoop_) {
+      TfInfo next(parentWidget());
+      return next.ShowModal(text, kind);
+    }
     const bool question = kind == Kind::YesNo || kind == Kind::YesNoCancel;
     kind_ = kind;
     setWindowTitle(TitleOf(kind));
@@ -155,7 +172,9 @@ int TfInfo::ShowModal(const std::string& text, Kind kind) {
       raise();
       activateWindow();
     }
+    inLoop_ = true;
     const int r = exec();
+    inLoop_ = false;
     return r == QDialog::Rejected ? static_cast<int>(mrCancel) : r;
   });
 }

@@ -50,6 +50,7 @@ class TfInfo : public QDialog, public IUserDialogs {
   void LayoutButtons();
 
   Kind kind_ = Kind::Info;
+  bool inLoop_ = false;  // exec() is running (the box may already be closed)
 };
 
 // The box that ShowInfoBox and the questions use; set by the main block.

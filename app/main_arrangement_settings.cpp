@@ -97,6 +97,10 @@ bool TMainArrangementSettings::UseMidiChorus() const { return UseMIDIChorus.load
 bool TMainArrangementSettings::UseMidiReverb() const { return UseMIDIReverb.load(kRelaxed); }
 
 void TMainArrangementSettings::SetUseMidiEffects(bool chorus, bool reverb) {
+  if (midiEffectsView_) {
+    midiEffectsView_(chorus, reverb);
+    return;
+  }
   UseMIDIChorus.store(chorus, kRelaxed);
   UseMIDIReverb.store(reverb, kRelaxed);
 }

@@ -36,6 +36,9 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   // Until the karaoke window is linked, the sync value is kept here and no karaoke settings are saved.
   void SetKaraoke(TKaraokeArrangementLink link) { karaoke_ = std::move(link); }
 
+  // The options' CC93 / CC91 boxes, which show, store and apply an arrangement's switches;
+  // without them only the engine's switches change.
+  void SetMidiEffectsView(std::function<void(bool chorus, bool reverb)> view) { midiEffectsView_ = std::move(view); }
   // The main effects panel (not owned; nullptr: none).
   void SetMasterView(IMasterEffectsView* view) { masterView_ = view; }
   // The master's chain leaves the panel first and is listed there after.
@@ -65,6 +68,7 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   bool masterVstExpanded_ = false;
   double lyricsSync_ = 0;
   TKaraokeArrangementLink karaoke_;
+  std::function<void(bool, bool)> midiEffectsView_;
   std::function<bool(std::string&)> askFileName_;
 };
 

@@ -303,7 +303,7 @@ void TfSVMainWin2::BuildTransport() {
       {btnPlay, QStyle::SP_MediaPlay},                {btnStop, QStyle::SP_MediaStop},
       {btnPause, QStyle::SP_MediaPause},              {btnFastForw, QStyle::SP_MediaSeekForward},
       {btnNextSong, QStyle::SP_MediaSkipForward}};
-  for (auto [b, icon] : icons) b->setIcon(style()->standardIcon(icon));
+  for (auto [b, icon] : icons) b->setIcon(TransportIcon(style()->standardIcon(icon)));
   auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
   connect(btnFastBack, &QPushButton::clicked, this, [this, ctrlHeld] { RewindClick(ctrlHeld()); });
   connect(btnFastForw, &QPushButton::clicked, this, [this, ctrlHeld] { FastForwardClick(ctrlHeld()); });

@@ -149,6 +149,9 @@ class TfSVMainWin2 : public QMainWindow,
   void SetProgress(float position) override;
   void SetProgressAudio(float ms);
   void ShowMidiTempo(int tempo) override;
+  void ShowSongTempo();
+  // The pause button glows gold while a song is held.
+  void ShowPauseGlow();
   void ShowMidiProg(int channel) override;
   void ShowVolLevels();
   void ResetVolLevels();
@@ -279,6 +282,8 @@ class TfSVMainWin2 : public QMainWindow,
   void EnterFullScreen();
   void ExitFullscreen();
   void btnFullScreenClick();
+  // After the full-screen button: the karaoke lines of the lyrics tab fit the new width.
+  void RelayoutKaraoke();
   void btnAboutClick();
   void SaveArrAsExecute() { SaveArrExecute(true); }
   void btnSaveMidiClick();

@@ -18,6 +18,7 @@
 #include "app/channel_strip.h"
 #include "app/languages.h"
 #include "app/main_window.h"
+#include "browser/files_tab_frame.h"
 #include "app/master_controls.h"
 #include "app/midi_save.h"
 #include "app/program_state.h"
@@ -39,7 +40,6 @@ namespace sv {
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
-constexpr const char* kCaptionProperty = "svCaption";
 constexpr const char* kTagProperty = "svTag";
 
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Q .. Ctrl+Y toggle channels 1 to 16.
@@ -71,7 +71,10 @@ void TfSVMainWin2::CreateCommandViews() {
   TimerA = new QTimer(this);
   TimerA->setSingleShot(true);
   TimerA->setInterval(100);
-  connect(TimerA, &QTimer::timeout, this, &TfSVMainWin2::ExitFullscreen);
+  connect(TimerA, &QTimer::timeout, this, [this] {
+    ExitFullscreen();
+    RelayoutKaraoke();
+  });
   connect(MasterControls->btnFullScreen, &QPushButton::clicked, this, &TfSVMainWin2::btnFullScreenClick);
   connect(MasterControls->btnHelp, &QPushButton::clicked, this, [this] {
     if (about_) about_->GetHelpFile();
@@ -253,10 +256,7 @@ void TfSVMainWin2::UnmuteAll() {
 
 void TfSVMainWin2::EnterFullScreen() {
   IsFullScreen = true;
-  QPushButton* b = MasterControls->btnFullScreen;
-  b->setProperty(kCaptionProperty, b->text());
-  //% "Normal Screen"
-  b->setText(qtTrId("strlaNormalScreen"));
+  MasterControls->ShowFullScreen(true);
   setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
@@ -264,14 +264,14 @@ void TfSVMainWin2::ExitFullscreen() {
   TimerA->stop();
   setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
   IsFullScreen = false;
-  QPushButton* b = MasterControls->btnFullScreen;
-  if (const QVariant caption = b->property(kCaptionProperty); caption.isValid()) b->setText(caption.toString());
-  b->setEnabled(true);
+  MasterControls->ShowFullScreen(false);
+  MasterControls->btnFullScreen->setEnabled(true);
 }
 
 void TfSVMainWin2::btnFullScreenClick() {
   if (!IsFullScreen) {
     EnterFullScreen();
+    RelayoutKaraoke();
     return;
   }
   // Leaving waits for the click to finish: the window's state changes outside the handler.
@@ -310,6 +310,8 @@ void TfSVMainWin2::LanguageChanged() {
 
 void TfSVMainWin2::UpdateStrings() {
   NoFileText = StrNoFileLoadedYet();
+  //% "Playing ..."
+  if (tabFilesFrame1 != nullptr) tabFilesFrame1->strPlaying = qtTrId("TtabFilesFrame.strPlaying");
   ShowFileName();
   if (MasterControls == nullptr) return;
   // The chooser is refilled in the new language; its tag tells its handler to keep still.

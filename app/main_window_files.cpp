@@ -62,6 +62,7 @@ class TWindowFilesHost : public IFilesTabHost {
 void TfSVMainWin2::CreateFilesViews() {
   FilesTabHost = std::make_unique<TWindowFilesHost>(*this);
   tabFilesFrame1 = new TtabFilesFrame(*FilesTabHost, Tabs[kTabFiles]);
+  tabFilesFrame1->strPlaying = qtTrId("TtabFilesFrame.strPlaying");  // again at each language change
   auto* page = new QVBoxLayout(Tabs[kTabFiles]);
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(tabFilesFrame1);
@@ -69,6 +70,11 @@ void TfSVMainWin2::CreateFilesViews() {
 
   TtabFilesFrame* tab = tabFilesFrame1;
   Views.FileTabListSource = [tab] { return tab->FileSource != fsNone; };
+  Views.FileTabSelectedEntry = [tab] {
+    const int row = tab->sgMidiFiles->SelectedRow();
+    return row >= 0 && row < static_cast<int>(tab->Entries().size()) ? tab->Entries()[static_cast<size_t>(row)].Path
+                                                                      : std::string();
+  };
   Views.FileTabStopAll = [tab] { tab->StopAll(); };
   Views.FileTabCanPlayNext = [tab] { return tab->CanPlayNext(); };
   Views.FileTabCanPlayPrev = [tab] { return tab->CanPlayPrev(); };

@@ -1,5 +1,6 @@
 // The karaoke windows in the main window: the font dialog, the karaoke window whose panels live in
 // the lyrics tab (or float in its own window), the second karaoke window, and their hooks.
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,8 +60,8 @@ void TfSVMainWin2::CreateKaraokeViews() {
   fLyrics2 = lyrics2_.get();
 
   TfLyrics* l = lyrics_.get();
-  Views.KaraokeCreateLyrics = [l] { l->CreateLyrics(); };
-  Views.KaraokeCreateMP3Lyrics = [l] { l->CreateMP3Lyrics(); };
+  Views.KaraokeCreateLyrics = [l] { l->SongOpened(); };
+  Views.KaraokeCreateMP3Lyrics = [l] { l->SongOpened(); };
   Views.KaraokeStartPlayback = [l] { l->StartPlayback(); };
   Views.KaraokeResetSync = [l] { l->SetLyricsSync(0); };
   Views.KaraokeFloating = [l] { return l->Floating(); };
@@ -90,6 +91,14 @@ void TfSVMainWin2::KaraokeFirstShow(int& tab) {
     lyrics_->DockPanels();
   }
   if (btnLyrics->isEnabled()) lyrics_->CreateLyrics();
+}
+
+void TfSVMainWin2::RelayoutKaraoke() {
+  // The lyrics tab's lines are laid out again once the window has its new size.
+  if (!btnLyrics->isEnabled() || !btnLyrics->isChecked()) return;
+  QTimer::singleShot(0, this, [this] {
+    if (lyrics_) lyrics_->LayoutLyrics(true);
+  });
 }
 
 bool TfSVMainWin2::ShowFloatingKaraoke() {

@@ -23,6 +23,7 @@
 #include "app/main_effect_settings.h"
 #include "app/options_frame.h"
 #include "app/main_window.h"
+#include "app/master_controls.h"
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
@@ -30,6 +31,7 @@
 #include "app/select_folder_dlg.h"
 #include "app/settings_store.h"
 #include "app/version_update.h"
+#include "browser/sfvx_files_frame.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
@@ -289,7 +291,7 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
     if (altGMFile_ != StdGMFile && IsExistingFile(altGMFile_) && AltGMRiff.load() != nullptr)
       SF2Files.AddFileToLists(altGMFile_);
   }
-  if (!asked) btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)));
+  if (!asked) btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
 
   MasterVolume = 1;
   MasterPitch = 0;
@@ -367,6 +369,7 @@ void TfSVMainWin2::LoadMainEffectSettings() {
   const TIniFile& ini = ReadSettings ? ProgramSettings() : none;
   BindMasterEffects();
   ShowMainEffectSettings(sv::LoadMainEffectSettings(ini, arrSettings_), ini);
+  if (MasterControls != nullptr) MasterControls->ShowMasterLoudness();
 }
 
 // ---- First show ----
@@ -399,6 +402,7 @@ void TfSVMainWin2::FormShow() {
   // The options list their ports and devices with the names just read.
   if (Options != nullptr) Options->Init();
   IsFullScreen = windowState().testFlag(Qt::WindowFullScreen);
+  if (MasterControls != nullptr) MasterControls->ShowFullScreen(IsFullScreen);
   CallHook(Views.FileTabInit);
   MainTimerTag = 2;
   MainTimer1->start();
@@ -427,7 +431,10 @@ void TfSVMainWin2::DeferredStart() {
   env_.Version->FetchLatestVersionInfo();
   // The request pumps events: the window may have been closed meanwhile.
   if (closing_ || closed_) return;
-  if (Offline) btnSFVX->setEnabled(false);
+  if (Offline) {
+    btnSFVX->setEnabled(false);
+    if (sfvxFiles_) sfvxFiles_->DisableWebFunctions();
+  }
   ShowSFVXButtonHint();
   InitVSTHost(VSTHostInfo, 44100, 2048);
   if (!commandLineFile_.empty()) {

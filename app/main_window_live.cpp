@@ -122,7 +122,7 @@ void TfSVMainWin2::EnableLiveControls() {
   btnPlayLive->setVisible(!LiveMode);
   btnStopLive->setVisible(LiveMode);
   // Without a port the button still answers: its click says what is missing.
-  btnPlayLive->setEnabled(!LiveMode && !Playing && !transportBusy_);
+  btnPlayLive->setEnabled(!LiveMode && !Playing && !transportBusy_ && !MP3Loaded);
   LivePlayStop->setEnabled(port || LiveMode);
 }
 

@@ -69,7 +69,10 @@ void TellUnreadable(const std::string& fn, const std::string& reason) {
 void TfSVMainWin2::OpenMidiExecute() {
   if (LiveMode) return;
   if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
-  std::string preselect = MidiIO ? MidiIO->Filename : std::string();
+  // Without a song, the playlist's selected entry.
+  std::string preselect = MidiIO                       ? MidiIO->Filename
+                          : Views.FileTabSelectedEntry ? Views.FileTabSelectedEntry()
+                                                       : std::string();
   TOpenDialogRequest request;
   //% "Open MIDI, Arrangement or MP3"
   request.Title = qtTrId("TfSVMainWin2.btnOpenMidi");
@@ -389,7 +392,8 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   SongOpenedForAudio();
   Equalizers(kArrMasterBus).Init(-1);
   laMode->hide();
-  MasterVolume = 1;
+  ShowSongTempo();
+  SetMasterVolume(1);
   pbAllNotes->ShowPaintBox();
   if (btnLyrics->isChecked() && !lyrics) {
     btnPlaylist->setChecked(true);

@@ -34,6 +34,7 @@ void TfSVMainWin2::CreateOptionsViews() {
       RefreshOverview();
     }
   };
+  arrSettings_.SetMidiEffectsView([this](bool chorus, bool reverb) { Options->SetMidiEffects(chorus, reverb); });
   Options->MoveCacheFolder = [this](const std::string& from, const std::string& to) { return MoveCacheFolder(from, to); };
 }
 

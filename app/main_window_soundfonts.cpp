@@ -149,7 +149,7 @@ RPresetDataPtr TfSVMainWin2::ReresolveChannel(int ch, bool ask) {
 void TfSVMainWin2::ChangeDefSF2(TSf2Riff* fn, bool all) {
   if (fn == nullptr) return;
   DefaultSf2File = fn->FileName;
-  btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)));
+  btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
   ApplyNewDefaultSoundFont(fn, all);
   CallHook(Views.UpdatePlayButtons);
   ProgramSettings().WriteString(kFilesSection, "Default SoundFont", DefaultSf2File);

@@ -1,24 +1,31 @@
 // The transport: play, pause, stop, the end of a song, seeks; the progress displays, the level
 // meters and the wait popup.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <chrono>
 #include <thread>
 
+#include "app/audio_file_tab.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
+#include "app/master_controls.h"
 #include "app/meter_widgets.h"
 #include "app/options_frame.h"
 #include "app/overview_box.h"
+#include "app/program_icons.h"
 #include "app/program_state.h"
 #include "app/program_texts.h"
 #include "app/wait_popup.h"
 #include "browser/level_queue.h"
+#include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/rounding.h"
 #include "common/user_dialogs.h"
@@ -116,6 +123,9 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
     } else if (device == nullptr) {
       Playing = false;
     } else {
+      // The sequencer clears the stop flag of the last run as it starts; the MP3 player leaves it
+      // to us, and a flag still set would refuse the overview's seeks.
+      StopPlaying = false;
       mp3Player_ = std::make_unique<TMP3Player>(MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
       mp3Player_->Start(std::move(device), nullptr);
       if (id3v2Tag_->SYLT.TextContent) CallHook(Views.KaraokeStartPlayback);
@@ -156,8 +166,15 @@ void TfSVMainWin2::PlayPauseExecute() {
     if (render_) render_->Pause();
     if (mp3Player_) mp3Player_->Pause();
     Paused = true;
+    // Nothing sounds: the meters go dark instead of holding the last levels.
+    ResetVolLevels();
   }
   btnPause->setChecked(Paused);
+  ShowPauseGlow();
+}
+
+void TfSVMainWin2::ShowPauseGlow() {
+  btnPause->setIcon(TransportIcon(style()->standardIcon(QStyle::SP_MediaPause), Paused));
 }
 
 void TfSVMainWin2::btnStopClick() {
@@ -235,11 +252,13 @@ void TfSVMainWin2::PlayNextSong1() {
   } else if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) {
     return;
   }
+  ShowSongTempo();
   writingFile_ = false;
   if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
   CallHook(Views.FileTabEnableItems, true);
   Paused = false;
   btnPause->setChecked(false);
+  ShowPauseGlow();
   pbAllNotes->ShowPaintBox();
   EnableTransport();
   CallHook(Views.UpdatePlayButtons);
@@ -269,6 +288,13 @@ void TfSVMainWin2::EnableTransport() {
   // The SoundFont manager frees SoundFonts: not while a run or an MP3 song uses the window.
   if (btnManageSFs) btnManageSFs->setEnabled(!playing && !LiveMode && !MP3Loaded);
   if (Options) Options->EnableCacheFolderChoice(!Playing && !running && !LiveMode && !renderLive_);
+  if (Options != nullptr) Options->EnablePlaybackOptions(!playing);
+  // What only the synthesizer plays is off while an MP3 is the song.
+  const bool synth = !MP3Loaded;
+  if (MasterControls != nullptr) MasterControls->EnablePitchTempo(synth);
+  if (btnMenuSF2 != nullptr) btnMenuSF2->setEnabled(synth);
+  btnSFVX->setEnabled(synth && !Offline);
+  if (AudioFileTab != nullptr) AudioFileTab->cbSaveChannels->setEnabled(synth);
   EnableCommandStates();
   EnableLiveControls();
 }
@@ -360,6 +386,15 @@ void TfSVMainWin2::SetProgressAudio(float ms) {
   PositionSlide->SetFraction(f);
   pbAllNotes->SetPositionFraction(f);
   txtPosition->setText(ClockText(ms / 1000.0));
+}
+
+// Stopped: the tempo the song starts with (the follower showed the tempo of where it stopped);
+// an MP3 has none.
+void TfSVMainWin2::ShowSongTempo() {
+  if (MidiIO)
+    ShowMidiTempo(MidiIO->MidiTempo);
+  else
+    txtBPM->clear();
 }
 
 void TfSVMainWin2::ShowMidiTempo(int tempo) {

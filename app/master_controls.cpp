@@ -259,12 +259,26 @@ void TMasterControls::RetranslateUi() {
   findChild<QLabel*>("laPitchCaption")->setText(qtTrId("TfSVMainWin2.laPitchCaption"));
   //% "Tempo factor"
   findChild<QLabel*>("laTempoCaption")->setText(qtTrId("TfSVMainWin2.laTempoCaption"));
-  //% "Full Screen"
-  if (!IsFullScreen) btnFullScreen->setText(qtTrId("TfSVMainWin2.btnFullScreen"));
+  ShowFullScreen(fullScreen_);
   //% "About Sonavell64"
   btnAbout->setText(qtTrId("TfSVMainWin2.btnAbout"));
   //% "Help"
   btnHelp->setToolTip(qtTrId("TfSVMainWin2.btnHelp.Hint"));
+}
+
+void TMasterControls::EnablePitchTempo(bool on) {
+  for (QWidget* w : std::initializer_list<QWidget*>{imPitch, btnPitchUp, btnPitchDown, btnPitchReset, laPitch, imTempo,
+                                                    btnTempoUp, btnTempoDown, btnTempoReset, laTempo})
+    w->setEnabled(on);
+}
+
+void TMasterControls::ShowFullScreen(bool on) {
+  fullScreen_ = on;
+  //% "Normal Screen"
+  //: The full-screen button while the window is in full screen
+  btnFullScreen->setText(on ? qtTrId("strlaNormalScreen") :
+                            //% "Full Screen"
+                            qtTrId("TfSVMainWin2.btnFullScreen"));
 }
 
 void TMasterControls::changeEvent(QEvent* event) {
@@ -352,6 +366,10 @@ void TMasterControls::ShowEngineValues() {
   const int bar = static_cast<int>(std::lround((BalanceR.load(kRelaxed) - BalanceL.load(kRelaxed)) * 100));
   tbPan->setValue(bar);
   tbPanChange(tbPan->value());
+  ShowMasterLoudness();
+}
+
+void TMasterControls::ShowMasterLoudness() {
   const float loudness = Loudness(kArrMasterBus).load(kRelaxed);
   cbLoudness->setChecked(loudness > 0);
   popLoudness->setEnabled(loudness > 0);

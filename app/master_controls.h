@@ -76,6 +76,12 @@ class TMasterControls : public QFrame {
   void SetDbScale(bool db);
   // Every display from the engine's master values (a song or an arrangement was opened).
   void ShowEngineValues();
+  // The loudness box and its amount from the master bus's Loudness.
+  void ShowMasterLoudness();
+  // The transposition and tempo panels: a MIDI song's, off for an MP3.
+  void EnablePitchTempo(bool on);
+  // The full-screen button's caption: "Normal Screen" while the window is in full screen.
+  void ShowFullScreen(bool on);
   bool SliderDragging() const { return dragging_; }
 
   TVolumeFader* im_LinScale;
@@ -121,6 +127,7 @@ class TMasterControls : public QFrame {
   void RetranslateUi();
 
   bool dragging_ = false;
+  bool fullScreen_ = false;
 };
 
 }  // namespace sv

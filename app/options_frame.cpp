@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -161,12 +162,20 @@ TframeOptions::TframeOptions(TMainSettings& settings, TDeviceLists lists, TOpenD
   for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
 
   connect(cbWASAP1, &QCheckBox::clicked, this, &TframeOptions::cbWASAP1Click);
-  connect(lbWASAPIPorts, &QListWidget::itemClicked, this, &TframeOptions::lbWASAPIPortsClick);
-  connect(lbMidiIn, &QListWidget::itemClicked, this, &TframeOptions::lbMidiInClick);
-  connect(lbAudioOut, &QListWidget::itemClicked, this, &TframeOptions::lbAudioOutClick);
+  // An entry chosen by mouse or by keys; the lists' own fills block these.
+  connect(lbWASAPIPorts, &QListWidget::currentRowChanged, this, &TframeOptions::lbWASAPIPortsClick);
+  connect(lbMidiIn, &QListWidget::currentRowChanged, this, &TframeOptions::lbMidiInClick);
+  connect(lbAudioOut, &QListWidget::currentRowChanged, this, &TframeOptions::lbAudioOutClick);
   connect(btnPlayAll, &QPushButton::clicked, this, &TframeOptions::btnPlayAllClick);
-  connect(cbCC91Reverb, &QCheckBox::clicked, this, [](bool on) { SetMidiReverbControl(on); });
-  connect(cbCC93Chorus, &QCheckBox::clicked, this, [](bool on) { SetMidiChorusControl(on); });
+  // The box is the stored value and the engine's switch at once; an arrangement sets it too.
+  connect(cbCC91Reverb, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.UseMIDIReverb = on;
+    SetMidiReverbControl(on);
+  });
+  connect(cbCC93Chorus, &QCheckBox::toggled, this, [this](bool on) {
+    settings_.UseMIDIChorus = on;
+    SetMidiChorusControl(on);
+  });
   connect(cbChnl4Muted, &QCheckBox::clicked, this, &TframeOptions::cbChnl4MutedChange);
   connect(btnTestPlayback, &QPushButton::clicked, this, &TframeOptions::btnTestPlaybackClick);
   connect(btnSelectFolder, &QPushButton::clicked, this, &TframeOptions::btnSelectFolderClick);
@@ -265,8 +274,14 @@ void TframeOptions::Init() {
   ShowCacheFolder(AppPath);
 }
 
+void TframeOptions::SetMidiEffects(bool chorus, bool reverb) {
+  cbCC93Chorus->setChecked(chorus);
+  cbCC91Reverb->setChecked(reverb);
+}
+
 void TframeOptions::ListMidiPorts() {
   const std::vector<std::string> ports = lists_.MidiIn ? lists_.MidiIn() : std::vector<std::string>{};
+  const QSignalBlocker filling(lbMidiIn);
   lbMidiIn->clear();
   for (const std::string& p : ports) lbMidiIn->addItem(QString::fromStdString(Cut(p)));
   const TPortChoice c = ChooseMidiInPort(ports, MidiInPortName);
@@ -280,6 +295,7 @@ void TframeOptions::ListMidiPorts() {
 
 void TframeOptions::ListAudioPorts() {
   const std::vector<std::string> devices = lists_.WaveOut ? lists_.WaveOut() : std::vector<std::string>{};
+  const QSignalBlocker filling(lbAudioOut);
   lbAudioOut->clear();
   if (devices.empty()) {
     AudioOutDevice = -1;
@@ -304,6 +320,7 @@ void TframeOptions::GetWASAPIDevices() {
     return;
   }
   cbWASAP1->setEnabled(true);
+  const QSignalBlocker filling(lbWASAPIPorts);
   lbWASAPIPorts->clear();
   // Each entry keeps its endpoint's index: an empty name is left out without shifting the others.
   auto add = [this](const std::string& name, int endpoint) {
@@ -325,6 +342,7 @@ void TframeOptions::GetWASAPIDevices() {
 }
 
 void TframeOptions::SelectWASAPI() {
+  const QSignalBlocker selecting(lbWASAPIPorts);
   for (int r = 0; r < lbWASAPIPorts->count(); ++r)
     if (lbWASAPIPorts->item(r)->data(Qt::UserRole).toInt() == WASAPIDevice) lbWASAPIPorts->setCurrentRow(r);
 }
@@ -368,9 +386,21 @@ void TframeOptions::FillRenderOptions(TRenderOptions& options) const {
 }
 
 void TframeOptions::EnableDeviceChoice(bool on) {
-  lbAudioOut->setEnabled(on);
-  btnTestPlayback->setEnabled(on && !ToneRunning());
-  gbMIDIIn->setEnabled(on);
+  liveLocked_ = !on;
+  EnableLockedControls();
+}
+
+void TframeOptions::EnablePlaybackOptions(bool on) {
+  playLocked_ = !on;
+  EnableLockedControls();
+}
+
+void TframeOptions::EnableLockedControls() {
+  const bool devices = !liveLocked_ && !playLocked_;
+  lbAudioOut->setEnabled(devices);
+  btnTestPlayback->setEnabled(devices && !ToneRunning());
+  gbMIDIIn->setEnabled(!liveLocked_);
+  for (QWidget* w : std::initializer_list<QWidget*>{cbSkipSilenceStart, spinFadeIn, spinFadeOut}) w->setEnabled(!playLocked_);
 }
 
 void TframeOptions::EnableCacheFolderChoice(bool on) { btnSelectFolder->setEnabled(on); }
@@ -388,13 +418,13 @@ void TframeOptions::cbChnl4MutedChange() {
 // ---- Test tone ----
 
 void TframeOptions::btnTestPlaybackClick() {
-  if (ToneRunning()) return;
+  if (ToneRunning() || liveLocked_ || playLocked_) return;
   btnTestPlayback->setEnabled(false);
   WaveResult result = kWaveOk;
   toneDevice_ = openDevice_ ? openDevice_(WaveOutDeviceOf(AudioOutDevice), kToneRate, result) : nullptr;
   if (toneDevice_ == nullptr) {
     ShowInfoBox(QString::asprintf("waveOutOpen error %u", result ? result : kWaveError).toStdString(), true);
-    btnTestPlayback->setEnabled(true);
+    EnableLockedControls();
     return;
   }
   tone_ = TTestTone{};
@@ -408,7 +438,7 @@ void TframeOptions::btnTestPlaybackClick() {
       toneDevice_->Close();
       toneDevice_.reset();
       ShowInfoBox(QString::asprintf("waveOutPrepareHeader error %u", r).toStdString(), true);
-      btnTestPlayback->setEnabled(true);
+      EnableLockedControls();
       return;
     }
   }
@@ -445,7 +475,7 @@ void TframeOptions::EndTone() {
   for (WaveHeader& h : toneHeaders_) toneDevice_->UnprepareHeader(h);
   toneDevice_->Close();
   toneDevice_.reset();
-  btnTestPlayback->setEnabled(true);
+  EnableLockedControls();
 }
 
 // ---- The cache folder ----

@@ -72,12 +72,17 @@ class TframeOptions : public QFrame {
   void ListAudioPorts();
   void GetWASAPIDevices();
   void SelectWASAPI();
+  // An arrangement's CC93 / CC91 switches: the boxes show them, which applies and stores them.
+  void SetMidiEffects(bool chorus, bool reverb);
   // The options of a run: skipping silence, the fades, the device.
   void FillRenderOptions(TRenderOptions& options) const;
   // Live mode on or off: the device lists and the test button are usable only without it.
   void EnableDeviceChoice(bool on);
   // The cache folder moves only while no run plays: the move reopens the packed SoundFonts.
   void EnableCacheFolderChoice(bool on);
+  // Playing or not: skipping silence, the fades, the device list and the test tone apply to a
+  // run at its start, so they are usable only between runs.
+  void EnablePlaybackOptions(bool on);
   bool ToneRunning() const { return toneTimer_ != nullptr && toneDevice_ != nullptr; }
 
   // Called with the strips' state changed (mutes), and to unmute all.
@@ -131,6 +136,7 @@ class TframeOptions : public QFrame {
   void ShowCacheFolder(const std::string& folder);
   void ToneTick();
   void EndTone();
+  void EnableLockedControls();
 
   TMainSettings& settings_;
   TDeviceLists lists_;
@@ -145,6 +151,7 @@ class TframeOptions : public QFrame {
   TTestTone tone_;
   QElapsedTimer toneClock_;
   QTimer* toneTimer_ = nullptr;
+  bool liveLocked_ = false, playLocked_ = false;
 };
 
 }  // namespace sv

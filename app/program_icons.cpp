@@ -114,4 +114,27 @@ QPixmap CircleSymbol(TCircleSymbol symbol, int size) {
   return pm;
 }
 
+namespace {
+
+QPixmap Silhouette(const QPixmap& picture, const QColor& color) {
+  QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&image);
+  p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  p.fillRect(image.rect(), color);
+  p.end();
+  return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+QIcon TransportIcon(const QIcon& styleIcon, bool glowing) {
+  QIcon icon;
+  for (const int size : {16, 24, 32}) {
+    const QPixmap picture = styleIcon.pixmap(size, size);
+    icon.addPixmap(glowing ? Silhouette(picture, kGold) : picture, QIcon::Normal);
+    icon.addPixmap(Silhouette(picture, QColor(200, 200, 200, 110)), QIcon::Disabled);
+  }
+  return icon;
+}
+
 }  // namespace sv

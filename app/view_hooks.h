@@ -33,6 +33,7 @@ struct TViewHooks {
   std::function<bool()> FileTabPlayPrevSong;
   std::function<void(const std::string& file, const QString& length)> FileTabSetDuration;
   std::function<void()> FileTabFindMidiFileSource;
+  std::function<std::string()> FileTabSelectedEntry;  // the playlist entry selected; empty for none
   std::function<void(bool on)> FileTabEnableItems;
   std::function<void()> FileTabInit;        // the first show, after the settings were read
   std::function<void()> FileTabClose;       // the closing: list play ends, changes may be saved

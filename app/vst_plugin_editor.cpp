@@ -161,7 +161,9 @@ void TfVSTPluginEditor::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (ThisPlugin == nullptr) return;
   cbEnabled->setChecked(ThisPlugin->Enabled.load(std::memory_order_relaxed));
-  if (Embeds()) {
+  // Shown again after being minimised or hidden, the plug-in still draws into its window: a
+  // second open without a close in between is more than many plug-ins survive.
+  if (Embeds() && !ThisPlugin->FEditOpen) {
     EditorHost->setAttribute(Qt::WA_NativeWindow);
     WinHandle = EditorHost->winId();
     ThisPlugin->EditOpen(reinterpret_cast<void*>(WinHandle));

@@ -42,16 +42,18 @@ void TtabFilesFrame::FindMidiFileSource(bool select) {
   const std::string loaded = host_.LoadedSong();
   if (loaded.empty()) return;
   bool inExplorer = false, inPlaylist = false;
+  int explorerRow = -1, playlistRow = -1;
   if (!SelDir.empty() && CleanPath(FolderOf(loaded)) == CleanPath(SelDir)) {
-    const int row = ExplorerRowOf(loaded);
-    if (row >= 0) {
+    explorerRow = ExplorerRowOf(loaded);
+    if (explorerRow >= 0) {
       inExplorer = true;
-      if (select) ExplGrid->SelectRow(row);
+      if (select) ExplGrid->SelectRow(explorerRow);
     }
   }
   for (size_t i = 0; i < entries_.size(); ++i)
     if (SameFileName(entries_[i].Path, loaded)) {
       inPlaylist = true;
+      playlistRow = static_cast<int>(i);
       if (select) SelectEntry(static_cast<int>(i));
     }
   if (explorerGlow_ && inExplorer)
@@ -65,6 +67,8 @@ void TtabFilesFrame::FindMidiFileSource(bool select) {
   else
     FileSource = fsNone;
   if (!select) return;
+  // The row counter shows where the song is in the list it belongs to, 0 outside the lists.
+  host_.ShowTrackNumber(FileSource == fsExplorerList ? explorerRow + 1 : FileSource == fsPlayList ? playlistRow + 1 : 0);
   switch (FileSource) {
     case fsNone:
       SetGlows(false, false);

@@ -584,7 +584,9 @@ void TfLyrics::cbBkgImageChange() {
     return;
   }
   if (index <= 0) {
+    // A solid colour is stored as no picture, as the second window does.
     BkgImage = 0;
+    BkgImageFile.clear();
     layBotton->imBackground->hide();
   } else {
     const int16_t before = BkgImage;
@@ -674,6 +676,12 @@ void TfLyrics::cbShowSecondChange() {
   secondary_->show();
   secondary_->View().SetChordTexts(layBotton->laChord->text(), layBotton->laChords->text());
   cbFullScreen2->setEnabled(true);
+}
+
+void TfLyrics::SongOpened() {
+  CreateLyrics();
+  // Its hide event unticks the box and hands the edit panel back to the primary window.
+  if (layBotton->LyricsList.empty() && secondary_ != nullptr && secondary_->isVisible()) secondary_->hide();
 }
 
 void TfLyrics::SecondaryHidden() {

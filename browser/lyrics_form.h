@@ -104,6 +104,10 @@ class TfLyrics : public QWidget {
   TfLyrics2* Secondary() const { return secondary_; }
   // The second window was hidden: the panel edits the primary window again.
   void SecondaryHidden();
+  // A song was opened: CreateLyrics; without lyrics the second window, with nothing to show,
+  // closes (in full screen it has no frame to close it by, and the lyrics tab that holds its
+  // box is disabled).
+  void SongOpened();
 
   TKaraokeView& View() { return *layBotton; }
   const std::vector<TBkgImage>& BkgImages() const { return bkgImages_; }

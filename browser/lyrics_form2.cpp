@@ -198,6 +198,7 @@ void TfLyrics2::ChangeFont(const TKaraokeFont& font) {
 // ---- The syllables ----
 
 void TfLyrics2::Clear() {
+  Text1->clear();  // a new song's lyrics bring their title
   view_->LyricsList.clear();
   view_->pbLyrics->update();
 }

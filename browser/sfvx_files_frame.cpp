@@ -488,4 +488,8 @@ void TFrameSFVXFiles::RetranslateUi() {
   laNotice->setText(QString::fromUtf8(TextForLanguage(kDiscountNotice)));
 }
 
+void TFrameSFVXFiles::DisableWebFunctions() {
+  for (QWidget* w : std::initializer_list<QWidget*>{btnWeb1, btnWeb2, ListBox1, btnDownload}) w->setEnabled(false);
+}
+
 }  // namespace sv

@@ -70,6 +70,8 @@ class TFrameSFVXFiles : public QFrame {
   bool Uninstall(const std::string& guid, bool askIf);
   // After installing: the new copy where Uninstall took the old one away, then the manager.
   void ReassignInstalledSoundFont();
+  // Offline: the two web buttons and the list of offers (whose choice starts a download) are off.
+  void DisableWebFunctions();
   // The closing: a running download is aborted and waited for, pumping events; none starts after.
   void AbortAndWait();
 

@@ -84,6 +84,26 @@ class BoxesTest : public QObject {
     QVERIFY(!fInfo->isVisible());
   }
 
+  void aBoxAskedWhileOneIsOpenWaitsForItsTurn() {
+    // The question comes while the error box is open, as a timer's or a thread's would.
+    QString firstSeen, secondSeen;
+    DialogResult answer = DialogResult::Cancel;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      AnswerNextBox("btnOK", &firstSeen);
+      AnswerNextBox("btnYes", &secondSeen);
+      answer = ShowYesNo("second");
+      asked = true;
+    });
+    ShowInfoBox("first", true);
+    QVERIFY(asked);
+    QCOMPARE(firstSeen, QString("first"));
+    QCOMPARE(secondSeen, QString("second"));
+    QCOMPARE(answer, DialogResult::Yes);
+    Answer("btnNo");
+    QCOMPARE(ShowYesNo("and the box still serves"), DialogResult::No);
+  }
+
   void aCallFromAnotherThreadRunsOnTheGuiThread() {
     Answer("btnNo");
     auto result = std::async(std::launch::async, [] { return ShowYesNo("from a worker"); });

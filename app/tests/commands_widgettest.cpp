@@ -11,6 +11,7 @@
 #include "app/about_form.h"
 #include "app/channel_strip.h"
 #include "app/main_window.h"
+#include "browser/files_tab_frame.h"
 #include "app/master_controls.h"
 #include "app/meter_widgets.h"
 #include "app/program_state.h"
@@ -213,6 +214,12 @@ class CommandsTest : public QObject {
     QCOMPARE(c.m().btnFullScreen->text(), caption);
     QVERIFY(c.m().btnFullScreen->isEnabled());
     QVERIFY(!c.w.windowState().testFlag(Qt::WindowFullScreen));
+    // The keys twice in, then out: the caption follows the window.
+    for (int i = 0; i < 2; ++i) QTest::keyClick(&c.w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(c.m().btnFullScreen->text(), QString("Normal Screen"));
+    QTest::keyClick(&c.w, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(c.m().btnFullScreen->text(), caption);
+    QCOMPARE(c.w.tabFilesFrame1->strPlaying, QString("Playing ..."));
 
     NewVersionAvailable = true;
     AnswerNextBox("btnCLose");

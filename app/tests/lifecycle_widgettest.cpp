@@ -24,7 +24,14 @@
 #include "common/debug_out.h"
 #include "common/ini_file.h"
 #include "platform/folders.h"
+#include "song/arrangement_settings.h"
 #include "song/midi_io.h"
+#include <QListWidget>
+#include "browser/sfvx_files_frame.h"
+#include "synth/mixer.h"
+#include <QComboBox>
+#include <QCheckBox>
+#include "app/master_controls.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -212,6 +219,36 @@ class LifecycleTest : public QObject {
     w.MainTimer1Timer();
     QVERIFY(MidiIO != nullptr);
     QVERIFY(fake.Opened.empty());
+  }
+
+  void aStartWithoutSongShowsTheStoredState() {
+    TTestHome home;
+    FillDataFolder(home);
+    TIniFile ini;
+    ini.WriteString("Files", "Midifile", "");
+    ini.WriteInteger("Options", "Current tab", 0);
+    ini.WriteBool("Options", "Fullscreen", true);
+    ini.WriteFloat("Main Effects", "Main  Loudness", 0.3);
+    std::filesystem::create_directories(home.ConfigFile().parent_path());
+    ini.SaveToFile(home.ConfigFile());
+    TStartedWindow started(false);
+    auto& [fake, w] = started;
+    w.CreateForms();
+    w.show();
+    QVERIFY(w.windowState().testFlag(Qt::WindowFullScreen));
+    QCOMPARE(w.MasterControls->btnFullScreen->text(), QString("Normal Screen"));
+    w.MainTimerTag = 2;
+    w.MainTimer1Timer();
+    QVERIFY(MidiIO == nullptr);
+    QCOMPARE(Loudness(kArrMasterBus).load(), 0.3f);
+    QVERIFY2(w.MasterControls->cbLoudness->isChecked(), "the stored loudness plays with its box off");
+    QCOMPARE(w.MasterControls->popLoudness->currentText(), QString("0.3"));
+    // No connection: the packed-SoundFont tab and the frame's web functions are off.
+    QVERIFY(Offline);
+    QVERIFY(!w.btnSFVX->isEnabled());
+    QVERIFY(w.SFVXFiles() != nullptr);
+    for (QWidget* web : std::initializer_list<QWidget*>{w.SFVXFiles()->btnWeb1, w.SFVXFiles()->btnWeb2, w.SFVXFiles()->ListBox1})
+      QVERIFY(!web->isEnabled());
   }
 
   void timerTagsDrivenDirectly() {

@@ -15,11 +15,13 @@
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
 #include "common/app_state.h"
+#include "common/ini_file.h"
 #include "common/user_dialogs.h"
 #include "platform/folders.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 #include "soundfont/sf2_riff.h"
+#include "synth/controllers.h"
 #include "synth/engine_state.h"
 #include "synth/render_host.h"
 
@@ -148,6 +150,49 @@ class OptionsTest : public QObject {
     QCOMPARE(t.w->Settings.FadeIn, 3);
     QCOMPARE(t.o().spinFadeOut->maximum(), 60);
     SaveScreen(t.w.get(), "options");
+  }
+
+  void devicesChosenByKeys() {
+    TOptionsWindow t;
+    t.o().lbAudioOut->setFocus();
+    QTest::keyClick(t.o().lbAudioOut, Qt::Key_Down);
+    QCOMPARE(AudioOutDevice, 1);
+    QCOMPARE(t.w->Settings.AudioOutPort, std::string("Card A"));
+    TRenderOptions options;
+    t.w->FillViewRenderOptions(options, false);
+    QCOMPARE(options.AudioOutDevice, 0);
+    QTest::keyClick(t.o().lbAudioOut, Qt::Key_Up);
+    QCOMPARE(AudioOutDevice, 0);
+    QCOMPARE(t.w->Settings.AudioOutPort, std::string("System default"));
+  }
+
+  void midiEffectBoxesAreTheEngineSwitches() {
+    TOptionsWindow t;
+    auto tick = [&](QCheckBox* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); };
+    // Ticked by the user: it holds through the next song and is what closing stores.
+    tick(t.o().cbCC91Reverb);
+    QVERIFY(UseMIDIReverb && t.w->Settings.UseMIDIReverb);
+    const std::string arr = (t.home / "reverb.svl").string();
+    QVERIFY(MidiIO->SaveArr(t.w->ArrangementSettings(), false, arr));
+    SmfBuilder smf(1, 96);
+    smf.Track().NoteOn(0, 0, 62, 100).NoteOff(96, 0, 62);
+    WriteWholeFile(t.home / "other.mid", smf.Bytes());
+    QVERIFY(t.w->ReadMidiFile((t.home / "other.mid").string()));
+    QVERIFY(t.o().cbCC91Reverb->isChecked());
+    QVERIFY2(UseMIDIReverb, "the next song took the start-up value");
+    QVERIFY(!UseMIDIChorus && !t.o().cbCC93Chorus->isChecked());
+
+    // Unticked, then an arrangement saved with it on: the arrangement's switch shows and applies.
+    tick(t.o().cbCC91Reverb);
+    QVERIFY(!UseMIDIReverb && !t.w->Settings.UseMIDIReverb);
+    QVERIFY(t.w->ReadMidiFile(arr));
+    QVERIFY(t.o().cbCC91Reverb->isChecked());
+    QVERIFY(UseMIDIReverb);
+    t.w->close();
+    TIniFile written;
+    written.LoadFromFile(t.home.ConfigFile());
+    QVERIFY(written.ReadBool("Options", "UseMIDIReverb", false));
+    QVERIFY(!written.ReadBool("Options", "UseMIDIChorus", true));
   }
 
   void wasapiEntriesKeepTheirEndpoint() {

@@ -87,6 +87,8 @@ struct TWin {
   explicit TWin(const std::function<void(const fs::path& data)>& before = {}) {
     LinkProgramData(home.DataFolder());
     if (before) before(home.DataFolder());
+    // Online, however soon the deferred start's version fetch runs: offline it switches the tab off.
+    fake.Version->Offline = false;
     w.FormCreate();
     w.CreateForms();
     w.show();

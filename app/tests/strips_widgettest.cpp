@@ -11,8 +11,11 @@
 #include "app/meter_widgets.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
+#include "browser/track_control_frame.h"
+#include "browser/track_notes.h"
 #include "common/app_state.h"
 #include "song/midi_io.h"
+#include "soundfont/soundfont_list.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 
@@ -23,10 +26,11 @@ namespace {
 
 // A window with a song of channels 1, 2, 3 and 4.
 struct TStrips {
-  explicit TStrips(bool muteChnl4 = false) : w(fake.Make()) {
+  explicit TStrips(bool muteChnl4 = false, bool forms = false) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     SmfBuilderSong();
     w.FormCreate();
+    if (forms) w.CreateForms();
     MuteChnl4 = muteChnl4;  // as the settings would set it
     w.show();
     w.ReadMidiFile((home / "four.mid").string());
@@ -107,6 +111,17 @@ class StripsTest : public QObject {
     // A box set by the program runs no handler.
     ChnlCtrls[1]->cbMute->setChecked(false);
     QVERIFY(ChnlMuted[1].load());
+  }
+
+  void aPresetChosenOnTheStripNamesTheNoteStripRowToo() {
+    TStrips s(false, true);
+    const RPresetDataPtr before = ChnlPresets[0].load();
+    const RPresetDataPtr other = LookupChannelPreset(0, 0, 1, false);
+    QVERIFY(before != nullptr && other != nullptr && other->PresetName != before->PresetName);
+    QVERIFY(TrackCtrls[0] != nullptr);
+    ChnlCtrls[0]->ChangePreset(other, 0);
+    QCOMPARE(ChnlPresets[0].load(), other);
+    QCOMPARE(TrackCtrls[0]->laPreset->text(), QString::fromStdString(other->PresetName));
   }
 
   void panShowsItsShare() {

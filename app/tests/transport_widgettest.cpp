@@ -1,13 +1,19 @@
 // Playing from the window on the null device: progress, pause, seeks, stop, the meters, MP3 files.
 #include <QLabel>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/channel_strip.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
+#include "app/master_controls.h"
+#include "app/audio_file_tab.h"
 #include "app/meter_widgets.h"
+#include "app/options_frame.h"
 #include "app/overview_box.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
@@ -29,9 +35,10 @@ using namespace sv::test;
 namespace {
 
 struct TPlayer {
-  explicit TPlayer(const std::filesystem::path& song) : w(fake.Make()) {
+  explicit TPlayer(const std::filesystem::path& song, bool forms = false) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     w.FormCreate();
+    if (forms) w.CreateForms();
     w.show();
     opened = w.ReadMidiFile(song.string());
   }
@@ -154,6 +161,78 @@ class TransportTest : public QObject {
     p.w.StopPlayback();
   }
 
+  void playbackOptionsWaitForTheStop() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
+    TframeOptions& o = *p.w.Options;
+    const std::vector<QWidget*> locked{o.cbSkipSilenceStart, o.spinFadeIn, o.spinFadeOut, o.lbAudioOut, o.btnTestPlayback};
+    auto enabled = [&] {
+      return std::count_if(locked.begin(), locked.end(), [](QWidget* w) { return w->isEnabled(); });
+    };
+    QCOMPARE(enabled(), long(locked.size()));
+    p.w.btnPlayClick();
+    QVERIFY(Playing);
+    QCOMPARE(enabled(), 0L);
+    o.btnTestPlaybackClick();
+    QCOMPARE(p.fake.DevicesOpened, 1);  // no tone on a second device
+    p.w.btnStopClick();
+    QCOMPARE(enabled(), long(locked.size()));
+  }
+
+  // The pictures of the stopped, playing and paused transport; pause darkens the meters and
+  // marks its button; stopped, the BPM is the song's own again.
+  void transportStates() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
+    const QString songBpm = p.w.txtBPM->text();
+    QVERIFY(!songBpm.isEmpty());
+    SaveScreen(&p.w, "transport_stopped");
+    const QImage pauseIcon = p.w.btnPause->icon().pixmap(16, 16).toImage();
+    p.w.btnPlayClick();
+    QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 1000; }, 30000));
+    SaveScreen(&p.w, "transport_playing");
+    p.w.ShowMidiTempo(250000);  // where the follower is: 240 BPM
+    QCOMPARE(p.w.txtBPM->text(), QString("240.0"));
+    p.w.PlayPause->trigger();
+    QVERIFY(Paused);
+    QCOMPARE(p.w.rMasterLeft->Level(), 0.0f);
+    QVERIFY(std::all_of(p.w.rMasterRight->Holds().begin(), p.w.rMasterRight->Holds().end(), [](uint8_t h) { return h == 0; }));
+    QVERIFY2(p.w.btnPause->icon().pixmap(16, 16).toImage() != pauseIcon, "pause looks as before");
+    SaveScreen(&p.w, "transport_paused");
+    p.w.PlayPause->trigger();
+    QVERIFY(p.w.btnPause->icon().pixmap(16, 16).toImage() == pauseIcon);
+    p.w.btnStopClick();
+    QVERIFY(WaitFor([&] { return p.w.txtBPM->text() == songBpm; }));
+  }
+
+  // An MP3 plays without the synthesizer: what only a MIDI song uses is off, the fader shows the
+  // volume the MP3 plays at, no BPM; a MIDI song brings it all back.
+  void mp3Mode() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
+    p.fake.MidiInPorts = {"Keys"};
+    p.w.Options->ListMidiPorts();
+    TMasterControls& m = *p.w.MasterControls;
+    const std::vector<QWidget*> synthOnly{m.imPitch,    m.btnPitchUp,  m.btnTempoDown, p.w.btnPlayLive,
+                                          p.w.btnMenuSF2, p.w.btnSFVX, p.w.AudioFileTab->cbSaveChannels};
+    auto enabled = [&] { return std::count_if(synthOnly.begin(), synthOnly.end(), [](QWidget* w) { return w->isEnabled(); }); };
+    m.SetMasterVolume(0.5f);
+    const QString atOne = [&] {
+      m.SetMasterVolume(1);
+      const QString t = m.laMasterVolume->text();
+      m.SetMasterVolume(0.5f);
+      return t;
+    }();
+    const auto mp3 = p.home / "tone.mp3";
+    QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100, 440, 8000), 2, 44100));
+    QVERIFY(p.w.LoadMP3Song(mp3.string()));
+    SaveScreen(&p.w, "transport_mp3_stopped");
+    QCOMPARE(enabled(), 0L);
+    QCOMPARE(MasterVolume.load(), 1.0f);
+    QCOMPARE(m.laMasterVolume->text(), atOne);
+    QVERIFY(p.w.txtBPM->text().isEmpty());
+    QVERIFY(p.w.ReadMidiFile((std::filesystem::path(ProgramFolder()) / "33H_R&P.mid").string()));
+    QCOMPARE(enabled(), long(synthOnly.size()));
+    QVERIFY(!p.w.txtBPM->text().isEmpty());
+  }
+
   void waitPopup() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid");
     p.w.WaitPopup->ShowMode(TWaitPopup::kWriting, "/songs/33H_R&P.wav");
@@ -186,6 +265,11 @@ class TransportTest : public QObject {
     w.btnPlayClick();
     QVERIFY(w.MP3Player() != nullptr);
     QCOMPARE(fake.DevicesOpened, 2);
+    // A click on the waveform seeks to its place.
+    SaveScreen(&w, "transport_mp3_playing");
+    QTest::mouseClick(w.pbAllNotes, Qt::LeftButton, {}, QPoint(w.pbAllNotes->width() * 4 / 5, w.pbAllNotes->height() / 2));
+    QVERIFY(w.MP3Player()->Position() < 2000);
+    QVERIFY(WaitFor([&] { return w.MP3Player() == nullptr || w.MP3Player()->Position() > 4000; }, 1500));
     w.StopPlayback();
     QVERIFY(w.MP3Player() == nullptr);
   }

@@ -30,11 +30,13 @@ F Export(const TVSTPlugin& p, const char* name) {
   return reinterpret_cast<F>(::dlsym(p.FDLLHandle, name));
 }
 
-bool Received(const TVSTPlugin& p, int32_t opcode) {
+long TimesReceived(const TVSTPlugin& p, int32_t opcode) {
   int32_t n = 0;
   const int32_t* ops = Export<const int32_t* (*)(int32_t*)>(p, "TestPluginOpcodes")(&n);
-  return std::find(ops, ops + n, opcode) != ops + n;
+  return std::count(ops, ops + n, opcode);
 }
+
+bool Received(const TVSTPlugin& p, int32_t opcode) { return TimesReceived(p, opcode) > 0; }
 
 }  // namespace
 
@@ -82,6 +84,16 @@ class VstEditorX11Test : public QObject {
       QVERIFY(!e->RectangleParams->isVisible());
       QVERIFY(WaitFor([&] { return Received(p, vst::effEditIdle); }));
       if (i == 1) SaveScreen(e, "vst_editor");
+      // Minimised and restored, or hidden and shown: the editor stays open, it is not opened twice.
+      e->showMinimized();
+      QVERIFY(WaitFor([&] { return e->isMinimized(); }));
+      e->showNormal();
+      QVERIFY(QTest::qWaitForWindowExposed(e));
+      e->hide();
+      e->show();
+      QVERIFY(QTest::qWaitForWindowExposed(e));
+      QCOMPARE(TimesReceived(p, vst::effEditOpen), 1L);
+      QVERIFY(!Received(p, vst::effEditClose));
       e->close();
       QVERIFY(!p.FEditOpen);
       QVERIFY(Received(p, vst::effEditClose));

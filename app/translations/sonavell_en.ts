@@ -713,6 +713,7 @@
     </message>
     <message id="strlaNormalScreen">
         <source>Normal Screen</source>
+        <extracomment>The full-screen button while the window is in full screen</extracomment>
         <translation>Normal Screen</translation>
     </message>
     <message id="TframeOptions.MoveFiles">
@@ -1531,6 +1532,10 @@
     <message id="strlaFinalizing">
         <source>Finalizing ... </source>
         <translation>Finalizing ... </translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>Playing ...</translation>
     </message>
 </context>
 </TS>

@@ -277,6 +277,7 @@
     </message>
     <message id="strlaNormalScreen">
         <source>Normal Screen</source>
+        <extracomment>The full-screen button while the window is in full screen</extracomment>
         <translation>Pantalla normal</translation>
     </message>
     <message id="IDS_1">
@@ -1530,6 +1531,10 @@
     <message id="strlaFinalizing">
         <source>Finalizing ... </source>
         <translation>Finalizando ... </translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>Reproduciendo ...</translation>
     </message>
 </context>
 </TS>

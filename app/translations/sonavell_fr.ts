@@ -277,6 +277,7 @@
     </message>
     <message id="strlaNormalScreen">
         <source>Normal Screen</source>
+        <extracomment>The full-screen button while the window is in full screen</extracomment>
         <translation>Écran normal</translation>
     </message>
     <message id="IDS_1">
@@ -1530,6 +1531,10 @@
     <message id="strlaFinalizing">
         <source>Finalizing ... </source>
         <translation>Finalisation ... </translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>Lecture en cours ...</translation>
     </message>
 </context>
 </TS>

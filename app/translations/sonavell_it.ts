@@ -277,6 +277,7 @@
     </message>
     <message id="strlaNormalScreen">
         <source>Normal Screen</source>
+        <extracomment>The full-screen button while the window is in full screen</extracomment>
         <translation>Schermo normale</translation>
     </message>
     <message id="IDS_1">
@@ -1530,6 +1531,10 @@
     <message id="strlaFinalizing">
         <source>Finalizing ... </source>
         <translation>Completamento ... </translation>
+    </message>
+    <message id="TtabFilesFrame.strPlaying">
+        <source>Playing ...</source>
+        <translation>In riproduzione ...</translation>
     </message>
 </context>
 </TS>

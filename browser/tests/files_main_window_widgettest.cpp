@@ -98,6 +98,24 @@ class FilesMainWindowTest : public QObject {
  private slots:
   void init() { Offline = false; }
 
+  void theRowCounterFollowsTheOpenedSong() {
+    TWindow t;
+    QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));  // the stored entry
+    WriteSong(t.home / "elsewhere.mid", 2);
+    QVERIFY(t.w.ReadMidiFile((t.home / "elsewhere.mid").string()));
+    QCOMPARE(t.w.txtTrackNum->text(), QString("0000"));
+    QVERIFY(t.w.ReadMidiFile(t.Path("s1.mid")));
+    QCOMPARE(t.w.txtTrackNum->text(), QString("0001"));
+  }
+
+  void theOpenDialogStartsAtTheSelectedEntryWithoutASong() {
+    TWindow t;
+    QVERIFY(MidiIO == nullptr);
+    t.fake.OpenAnswers.push_back("");
+    t.w.OpenMidiExecute();
+    QCOMPARE(t.fake.OpenRequests.back().Folder, QString::fromStdString(t.Path("s2.mid")));
+  }
+
   void startsFromTheSettingsAndWritesThemBack() {
     TWindow t(true);
     TtabFilesFrame* tab = t.tab;

@@ -119,6 +119,15 @@ void WhenModal(std::function<void(QWidget*)> act) {
   timer->start(10);
 }
 
+// A small picture that opens, in the home folder.
+std::filesystem::path WriteStagePicture(const TTestHome& home) {
+  const auto png = home / "stage.png";
+  QImage image(64, 40, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  image.save(QString::fromStdString(png.string()));
+  return png;
+}
+
 void ClickItem(QListWidget* list, const QString& text) {
   QListWidgetItem* item = list->findItems(text, Qt::MatchExactly).value(0);
   QVERIFY(item != nullptr);
@@ -283,13 +292,36 @@ class LyricsFormTest : public QObject {
     QVERIFY(k.lyrics.rbPrimary->isChecked());
   }
 
+  void aSolidColourAndASongWithoutLyricsAreWhatStays() {
+    TTestHome home;
+    TKaraoke k(home);
+    const auto png = WriteStagePicture(home);
+    k.host.answers.push_back(QString::fromStdString(png.string()));
+    QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
+    QCOMPARE(k.lyrics.BkgImageFile, png.string());
+    k.lyrics.cbBkgImage->setCurrentIndex(0);  // "None (solid color)"
+    emit k.lyrics.cbBkgImage->activated(0);
+    QVERIFY(k.lyrics.BkgImageFile.empty());
+    TIniFile arr;
+    k.lyrics.SaveSettings(arr);
+    QCOMPARE(arr.ReadString("Karaoke", "Bkg image file", "?"), std::string());
+
+    // The second window shows a song's lyrics; the next song has none: it closes, titled for none.
+    LoadSong(kVerse);
+    k.lyrics.SongOpened();
+    QTest::mouseClick(k.lyrics.cbShowSecond, Qt::LeftButton);
+    QVERIFY(k.second.isVisible() && !k.second.Text1->text().isEmpty());
+    LoadSong({});
+    k.lyrics.SongOpened();
+    QVERIFY(!k.second.isVisible());
+    QVERIFY(!k.lyrics.cbShowSecond->isChecked());
+    QVERIFY(k.second.Text1->text().isEmpty());
+  }
+
   void picturesAreAddedRefusedAndRemoved() {
     TTestHome home;
     TKaraoke k(home);
-    const auto png = home / "stage.png";
-    QImage image(64, 40, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QVERIFY(image.save(QString::fromStdString(png.string())));
+    const auto png = WriteStagePicture(home);
     const auto broken = home / "broken.png";
     WriteWholeFile(broken, "no picture at all");
 
@@ -322,7 +354,7 @@ class LyricsFormTest : public QObject {
     QCOMPARE(k.lyrics.cbBkgImage->currentIndex(), 1);
 
     const auto jpg = home / "hall.jpg";
-    QVERIFY(image.save(QString::fromStdString(jpg.string()), "JPEG"));
+    QVERIFY(QImage(QString::fromStdString(png.string())).save(QString::fromStdString(jpg.string()), "JPEG"));
     k.host.answers.push_back(QString::fromStdString(jpg.string()));
     QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
     QCOMPARE(k.lyrics.BkgImageFile, jpg.string());
