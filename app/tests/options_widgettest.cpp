@@ -293,12 +293,12 @@ class OptionsTest : public QObject {
     QVERIFY(before != nullptr && before->IsVXFile);
     const fs::path folder = t.home / "cache1";
     fs::create_directories(folder);
-    t.fake.FolderAnswers = {QString::fromStdString(folder.string())};
+    t.fake.OpenAnswers = {QString::fromStdString(folder.string())};
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
     QVERIFY(Playing);
     QVERIFY(!t.o().btnSelectFolder->isEnabled());
     QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
-    QVERIFY(t.fake.FolderRequests.empty());
+    QVERIFY(t.fake.OpenRequests.empty());
     t.w->btnStopClick();
     QVERIFY(t.o().btnSelectFolder->isEnabled());
     QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
