@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "app/program_icons.h"
 #include "app/program_state.h"
@@ -13,48 +14,85 @@ namespace sv {
 TLedMeter::TLedMeter(double pitch, double ledHeight, QWidget* parent)
     : QWidget(parent), pitch_(pitch), ledHeight_(ledHeight) {
   holds_.fill(1);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // it fills itself: nothing under it is painted first
 }
 
 void TLedMeter::SetLevel(float peak16) {
   level_ = peak16;
-  update();
+  // Lit LEDs hold from now on, whether or not a paint comes before the next fade step; a dark
+  // meter lights none.
+  if (dark_) return UpdateIfChanged();
+  const double level = MeterLevelOf(level_, VolumeDbScale);
+  const double step = LedStep > 0 ? LedStep : LedStepFor(VolumeDbScale);
+  for (int i = 0; i < kLedCount; ++i)
+    if (LedLit(i, level, step)) holds_[i] = 5;
+  UpdateIfChanged();
 }
 
 void TLedMeter::FadeStep() {
   for (auto& h : holds_) h = h > 1 ? static_cast<uint8_t>(h - 1) : uint8_t{1};
-  update();
+  UpdateIfChanged();
 }
 
 void TLedMeter::ResetHolds(uint8_t v) {
   holds_.fill(v);
-  update();
+  UpdateIfChanged();
 }
 
 void TLedMeter::SetDark(bool dark) {
   dark_ = dark;
-  update();
+  UpdateIfChanged();
+}
+
+TLedMeter::TLook TLedMeter::Look() const {
+  TLook look{};
+  look[kLedCount] = dark_ ? 1 : 0;
+  if (dark_) return look;
+  const double level = MeterLevelOf(level_, VolumeDbScale);
+  const double step = LedStep > 0 ? LedStep : LedStepFor(VolumeDbScale);
+  for (int i = 0; i < kLedCount; ++i) look[i] = LedLit(i, level, step) ? 5 : std::min<uint8_t>(holds_[i], 5);
+  return look;
+}
+
+void TLedMeter::UpdateIfChanged() {
+  if (!painted_ || Look() != shown_) update();
+}
+
+void TLedMeter::RenderLeds(const QSize& pixels, double ratio) {
+  leds_ = QPixmap(pixels);
+  leds_.setDevicePixelRatio(ratio);
+  leds_.fill(Qt::transparent);
+  QPainter p(&leds_);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const double h = height();
+  for (int i = 0; i < kLedCount; ++i) {
+    p.setBrush(i <= 26 ? QColor(0x7c, 0xfc, 0x00) : i <= 30 ? QColor(0xff, 0xd7, 0x00) : QColor(0xff, 0x00, 0x00));
+    const double bottom = h - pitch_ * i - 1;
+    p.drawRoundedRect(QRectF(2, bottom - ledHeight_, 14, ledHeight_), 1, 1);
+  }
 }
 
 void TLedMeter::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(0x33, 0x33, 0x1a));  // dark olive
+  shown_ = Look();
+  painted_ = true;
   if (dark_) return;
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  const double level = MeterLevelOf(level_, VolumeDbScale);
-  const double step = LedStep > 0 ? LedStep : LedStepFor(VolumeDbScale);
+  const double ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (leds_.size() != pixels || leds_.devicePixelRatio() != ratio) RenderLeds(pixels, ratio);
   const double h = height();
   for (int i = 0; i < kLedCount; ++i) {
-    double opacity = holds_[i] * 0.2;
-    if (LedLit(i, level, step)) {
-      holds_[i] = 5;
-      opacity = 1;
-    }
-    const QColor c = i <= 26 ? QColor(0x7c, 0xfc, 0x00) : i <= 30 ? QColor(0xff, 0xd7, 0x00) : QColor(0xff, 0x00, 0x00);
-    p.setOpacity(std::min(opacity, 1.0));
-    p.setBrush(c);
-    const double bottom = h - pitch_ * i - 1;
-    p.drawRoundedRect(QRectF(2, bottom - ledHeight_, 14, ledHeight_), 1, 1);
+    if (shown_[i] == 5) holds_[i] = 5;  // lit (the scale may have changed since the level came)
+    if (shown_[i] == 0) continue;
+    p.setOpacity(std::min(shown_[i] * 0.2, 1.0));
+    // The LED's own rows of the drawing made for this size, split from its neighbours' in the
+    // middle of the gap: its antialiased edges stay as they were drawn.
+    const double bottom = h - pitch_ * i - 1, half = (pitch_ - ledHeight_) / 2;
+    const double top = std::round((bottom - ledHeight_ - half) * ratio) / ratio;
+    const QRectF box(2, top, 14, std::round((bottom + half) * ratio) / ratio - top);
+    p.drawPixmap(box, leds_, QRectF(box.topLeft() * ratio, box.size() * ratio));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The painted controls of the mixer: the LED level meter (channel strips and master) and the
 // volume fader with its two-scale rule.
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -13,6 +14,8 @@ namespace sv {
 
 // 34 LEDs from the bottom: green, gold from LED 27, red from LED 31. A lit LED's hold counter
 // becomes 5; an unlit one shows at counter x 0.2 opacity while FadeStep counts it down to 1.
+// The meter repaints only when what it shows changes (a silent channel's meters stay as they
+// are), from LEDs drawn once for its size.
 class TLedMeter : public QWidget {
   Q_OBJECT
 
@@ -31,10 +34,19 @@ class TLedMeter : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // What the LEDs show: each one's opacity step (5 lit, else its hold counter), and the dark flag.
+  using TLook = std::array<uint8_t, kLedCount + 1>;
+  TLook Look() const;
+  void UpdateIfChanged();
+  void RenderLeds(const QSize& pixels, double ratio);
+
   double pitch_, ledHeight_;
   float level_ = 0;
   bool dark_ = false;
   std::array<uint8_t, kLedCount + 1> holds_{};
+  TLook shown_{};  // what the last paint drew
+  bool painted_ = false;
+  QPixmap leds_;  // every LED lit, on a transparent ground
 };
 
 // The fader: marks and labels of the linear (2.0 .. 0) or dB (6 .. -48) rule, the slot, the gold

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "app/program_icons.h"
 #include "app/program_state.h"
@@ -41,9 +42,18 @@ void TOverviewBox::ShowPaintBox() {
 }
 
 void TOverviewBox::SetPositionFraction(double f) {
+  const int before = LineX();
   position_ = f;
-  update();
+  // Only the snapshot shows the line; only the strips it leaves and enters are painted again.
+  const int after = LineX();
+  if (!snapshotShown_ || after == before) return;
+  update(LineRect(before));
+  update(LineRect(after));
 }
+
+int TOverviewBox::LineX() const { return static_cast<int>(std::lround(position_ * width())); }
+
+QRect TOverviewBox::LineRect(int x) const { return QRect(x - 2, 0, 5, height()); }
 
 void TOverviewBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -52,7 +62,7 @@ void TOverviewBox::paintEvent(QPaintEvent*) {
   else
     PaintContent(p);
   if (snapshotShown_) {
-    const double x = position_ * width();
+    const int x = LineX();
     p.setPen(QPen(kGold, 2));
     p.drawLine(QPointF(x, 0), QPointF(x, height() - 1));
   }
@@ -73,8 +83,9 @@ TPositionSlide::TPositionSlide(QWidget* parent) : QWidget(parent) {
 }
 
 void TPositionSlide::SetFraction(double f) {
+  const int before = MarkX();
   fraction_ = f;
-  update();
+  if (MarkX() != before) update();
 }
 
 int TPositionSlide::MarkX() const { return static_cast<int>(fraction_ * (width() - 20)) + 10; }

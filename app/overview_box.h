@@ -33,6 +33,8 @@ class TOverviewBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  int LineX() const;              // the position line's x, whole pixels
+  QRect LineRect(int x) const;    // what a line at x covers (its pen is 2 wide, antialiased)
   QPixmap snapshot_;
   bool snapshotShown_ = false;
   double position_ = 0;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/debug_out.h"
+#include "platform/sync_event.h"
 
 namespace sv {
 
@@ -76,11 +77,21 @@ WaveResult QueuedWaveOut::Reset() {
   std::unique_lock lock(mutex_);
   if (!open_) return kWaveInvalidHandle;
   for (WaveHeader* header : queue_) header->Flags = (header->Flags & ~kWaveHdrInQueue) | kWaveHdrDone;
+  if (!queue_.empty()) SignalDoneLocked();
   queue_.clear();
   frontOffset_ = 0;
   ResetLocked(lock);
   wake_.notify_all();
   return kWaveOk;
+}
+
+void QueuedWaveOut::SetDoneEvent(SyncEvent* event) {
+  std::lock_guard lock(mutex_);
+  doneEvent_ = event;
+}
+
+void QueuedWaveOut::SignalDoneLocked() {
+  if (doneEvent_ != nullptr) doneEvent_->Set();
 }
 
 void QueuedWaveOut::ResetLocked(std::unique_lock<std::mutex>&) { position_ = 0; }
@@ -120,6 +131,7 @@ void QueuedWaveOut::CloseForDestruction() {
 size_t QueuedWaveOut::TakeFramesLocked(uint8_t* dst, size_t maxFrames) {
   const size_t align = format_.BlockAlign();
   size_t taken = 0;
+  bool finished = false;
   while (!queue_.empty()) {
     WaveHeader* header = queue_.front();
     const size_t n = std::min<size_t>((header->BufferLength - frontOffset_) / align, maxFrames - taken);
@@ -133,7 +145,9 @@ size_t QueuedWaveOut::TakeFramesLocked(uint8_t* dst, size_t maxFrames) {
     header->Flags = (header->Flags & ~kWaveHdrInQueue) | kWaveHdrDone;
     queue_.pop_front();
     frontOffset_ = 0;
+    finished = true;
   }
+  if (finished) SignalDoneLocked();
   return taken;
 }
 
@@ -208,6 +222,14 @@ class NullWaveOut : public QueuedWaveOut {
     auto last = Clock::now();
     double due = 0;  // frames the clock has made due but not yet taken
     while (!quit_) {
+      // Paused or with nothing queued there is nothing to pace: it sleeps until a write, a
+      // restart or the close, and the clock starts again from there.
+      if (paused_ || !HasQueuedLocked()) {
+        wake_.wait(lock, [this] { return quit_ || (!paused_ && HasQueuedLocked()); });
+        last = Clock::now();
+        due = 0;
+        continue;
+      }
       wake_.wait_for(lock, std::chrono::milliseconds(5));
       const auto now = Clock::now();
       const double elapsed = std::chrono::duration<double>(now - last).count();

@@ -15,6 +15,8 @@
 
 namespace sv {
 
+class SyncEvent;
+
 // Result codes: 0 success, nonzero an error, with the numbers callers test for.
 using WaveResult = uint32_t;
 inline constexpr WaveResult kWaveOk = 0;
@@ -35,7 +37,8 @@ inline constexpr uint32_t kWaveHdrDone = 0x01;
 inline constexpr uint32_t kWaveHdrPrepared = 0x02;
 inline constexpr uint32_t kWaveHdrInQueue = 0x10;
 
-// One buffer of the caller. The device writes Flags from its own thread; the caller polls them.
+// One buffer of the caller. The device writes Flags from its own thread; the caller reads them,
+// and sleeps on the done event between the reads.
 struct WaveHeader {
   void* Data = nullptr;
   uint32_t BufferLength = 0;  // bytes
@@ -61,6 +64,9 @@ class IWaveOut {
   virtual WaveResult GetPosition(uint64_t& samples) = 0;
   // kWaveStillPlaying (and the device stays open) while buffers are queued.
   virtual WaveResult Close() = 0;
+  // The event the device sets whenever buffers become done (played or returned by Reset), as an
+  // event callback would: the caller sleeps on it instead of polling the flags. Null: none.
+  virtual void SetDoneEvent(SyncEvent* event) = 0;
 };
 
 // The queue, the flags and the state rules shared by every backend. Backends consume frames from
@@ -77,6 +83,7 @@ class QueuedWaveOut : public IWaveOut {
   WaveResult Reset() override;
   WaveResult GetPosition(uint64_t& samples) override;
   WaveResult Close() override;
+  void SetDoneEvent(SyncEvent* event) override;
 
  protected:
   struct Format {
@@ -94,7 +101,7 @@ class QueuedWaveOut : public IWaveOut {
   void CloseForDestruction();
 
   // Copies up to maxFrames queued frames to dst (nothing is copied when dst is null), marks the
-  // buffers it finishes as done and returns how many frames it took.
+  // buffers it finishes as done (setting the done event) and returns how many frames it took.
   size_t TakeFramesLocked(uint8_t* dst, size_t maxFrames);
   bool HasQueuedLocked() const { return !queue_.empty(); }
   // Sets quit under the lock, wakes the device thread and joins it.
@@ -108,8 +115,11 @@ class QueuedWaveOut : public IWaveOut {
   uint64_t position_ = 0;  // frames played; maintained by the backend
 
  private:
+  void SignalDoneLocked();
+
   std::deque<WaveHeader*> queue_;
   size_t frontOffset_ = 0;  // bytes of the front buffer already taken
+  SyncEvent* doneEvent_ = nullptr;
 };
 
 // The fake: no thread, no sound. The test advances its clock; queued frames are played at the

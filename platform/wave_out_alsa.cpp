@@ -152,7 +152,14 @@ class AlsaWaveOut : public QueuedWaveOut {
         }
         UpdatePositionLocked(written);
         if (devicePaused || staged == 0) {
-          wake_.wait_for(lock, std::chrono::milliseconds(kPollMs));
+          // While the ring still plays out the position moves and is followed; paused, or with
+          // everything played, there is nothing to do until a command comes.
+          if (!devicePaused && position_ < written)
+            wake_.wait_for(lock, std::chrono::milliseconds(kPollMs));
+          else
+            wake_.wait(lock, [&] {
+              return quit_ || dropRequest_ || paused_ != devicePaused || (!devicePaused && HasQueuedLocked());
+            });
           continue;
         }
       }

@@ -112,6 +112,8 @@ void TRender::PrepareRendering() {
     if (waveOut_ == nullptr) {
       DebugOutFmt("Render: the sound device cannot be opened (%u)", result);
       Playing = false;
+    } else {
+      waveOut_->SetDoneEvent(&headerDone_);
     }
   }
   if (Playing) {
@@ -338,9 +340,10 @@ void TRender::OutputBlock() {
 
 bool TRender::WaitForHeader(const WaveHeader& h) {
   // Paced by the device; a stop or a seek ends the wait (a paused or stuck device would hold it).
+  // Both set the event, so the thread sleeps until something changes.
   while ((h.Flags & kWaveHdrInQueue) != 0) {
     if (StopPlaying || seekRequested_ || endRequested_) return false;
-    SleepMs(1);
+    headerDone_.Wait();
   }
   return true;
 }
@@ -507,6 +510,7 @@ void TRender::Stop() {
     blockDoneEvent_.Set();
     host_.EndFollower();
     StopPlaying = true;
+    headerDone_.Set();
   } catch (const std::exception& ex) {
     DebugOut(std::string("Render stop ") + ex.what());
   }
@@ -517,6 +521,7 @@ void TRender::GoToWhen(int startNext) {
   std::lock_guard lock(cs_);
   if (song_.MEvents.Get(song_.MEvents.Count() - 1)->When < startNext) {
     endRequested_ = true;  // the run ends; the event walk never passes its last event
+    headerDone_.Set();
     PauseEvent.Set();
     return;
   }
@@ -531,6 +536,7 @@ void TRender::GoToWhen(int startNext) {
   }
   seekTarget_ = startNext;
   seekRequested_ = true;
+  headerDone_.Set();
   host_.FollowerGoToPos(startNext);
   if (song_.LyricsNote != 255 && back) host_.ResetLyrics();
   if (!Paused) {
@@ -596,6 +602,7 @@ void TRender::RenderStopped() {
   // Joined before anything they use goes away.
   EndWorkers();
   if (waveOut_) {
+    waveOut_->SetDoneEvent(nullptr);
     waveOut_->Reset();
     for (auto& h : headers_) waveOut_->UnprepareHeader(h);
     SleepMs(100);

@@ -104,6 +104,9 @@ class TRender {
   TSoundFontSet::TRunHold soundFonts_;
   TOutputFiles files_;
   std::string mixFileName_;
+  // Set by the device as buffers finish, and by a stop or a seek: the render sleeps on it while
+  // the ring is full (before the device, which may set it until it is gone).
+  SyncEvent headerDone_{SyncEvent::Mode::AutoReset, false};
   std::unique_ptr<IWaveOut> waveOut_;
   std::array<WaveHeader, kRingBuffers> headers_;
   int ringIndex_ = 0;

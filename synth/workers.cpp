@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -70,11 +71,14 @@ void CpuRelax() {
 #endif
 }
 
-// Sleeps while `word` holds `value`. The waits are woken explicitly; the bound only keeps a
-// wake-up that went astray from holding the render for longer than a moment.
-void SleepWhile(std::atomic<uint32_t>& word, uint32_t value) {
+// Sleeps while `word` holds `value`, at most 20 ms when bounded; false when the bound passed. The
+// waits are woken explicitly; the bound only keeps a wake-up that went astray from holding the
+// render for longer than a moment.
+bool SleepWhile(std::atomic<uint32_t>& word, uint32_t value, bool bounded) {
   static const timespec bound{0, 20'000'000};
-  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, &bound, nullptr, 0);
+  return syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, bounded ? &bound : nullptr,
+                 nullptr, 0) == 0 ||
+         errno != ETIMEDOUT;
 }
 void WakeAll(std::atomic<uint32_t>& word) {
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
@@ -82,17 +86,21 @@ void WakeAll(std::atomic<uint32_t>& word) {
 
 // A sleeper that others wake: the waiter announces itself before it looks at its condition a last
 // time, the waker looks for it after changing the condition, so one of them always sees the other.
+// An idle sleeper (a worker between runs or pieces: its wake-up is never needed for a piece to
+// end, the caller takes every task left) drops the bound once it has passed without a wake-up, so
+// a paused or stopped song costs no wake-ups at all.
 struct TWakeable {
   std::atomic<uint32_t> word{0};
   std::atomic<bool> sleeping{false};
 
   template <typename Done>
-  void SleepUntil(Done done) {
+  void SleepUntil(Done done, bool idle = false) {
+    bool bounded = true;
     while (!done()) {
       const uint32_t seen = word.load(std::memory_order_acquire);
       sleeping.store(true, std::memory_order_seq_cst);
       if (done()) break;
-      SleepWhile(word, seen);
+      if (!SleepWhile(word, seen, bounded) && idle) bounded = false;
     }
     sleeping.store(false, std::memory_order_relaxed);
   }
@@ -415,7 +423,7 @@ bool TWorkerPool::WaitForGeneration(TPlayNotesV2& self, uint32_t& seen) {
         if (n % 64 == 0 && (quitting() || std::chrono::steady_clock::now() >= until)) break;
       }
     }
-    slot_[tid].wake.SleepUntil([&] { return quitting() || ready(); });
+    slot_[tid].wake.SleepUntil([&] { return quitting() || ready(); }, true);
     // Woken for a piece: the others that sleep are woken from here.
     if (!quitting() && gen_.load(std::memory_order_acquire) != seen && tid < Active()) WakeSleepers(1, true);
   }

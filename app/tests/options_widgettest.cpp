@@ -54,6 +54,7 @@ class TKeptWaveOut : public IWaveOut {
   WaveResult Reset() override { return fake_->Reset(); }
   WaveResult GetPosition(uint64_t& s) override { return fake_->GetPosition(s); }
   WaveResult Close() override { return fake_->Close(); }
+  void SetDoneEvent(SyncEvent* e) override { fake_->SetDoneEvent(e); }
 
  private:
   std::shared_ptr<FakeWaveOut> fake_;

@@ -1,10 +1,12 @@
 // The channel strips by mouse: the fader and its rule, mute and solo, pan; and the LED meters.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "app/channel_strip.h"
 #include "app/main_window.h"
@@ -43,6 +45,16 @@ struct TStrips {
 };
 
 void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+// Counts the paint events a widget gets.
+struct TPaintCounter : QObject {
+  explicit TPaintCounter(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
 
 std::vector<bool> Muted() {
   std::vector<bool> m;
@@ -158,6 +170,35 @@ class StripsTest : public QObject {
       count += qAlpha(img.pixel(9, y)) == 255 && QColor(img.pixel(9, y)).value() > 150;
     }
     QCOMPARE(count, lit);
+  }
+
+  // Sixteen strips and the master repaint at every level snapshot: a meter whose LEDs look the
+  // same (a silent channel, every LED faded out) is not painted again.
+  void metersRepaintOnlyWhenTheirLedsChange() {
+    VolumeDbScale = false;
+    LedStep = static_cast<float>(LedStepFor(false));
+    TLedMeter meter(5.8, 4.8);
+    meter.resize(18, 199);
+    meter.ResetHolds(1);
+    TPaintCounter paints(&meter);
+    meter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&meter));
+    QTRY_VERIFY(paints.count > 0);
+    const auto paintedAfter = [&](const std::function<void()>& step) {
+      const int before = paints.count;
+      step();
+      QCoreApplication::processEvents();
+      return paints.count > before;
+    };
+    QVERIFY(!paintedAfter([&] { meter.FadeStep(); meter.SetLevel(0); }));
+    QVERIFY(paintedAfter([&] { meter.SetLevel(30000); }));
+    QVERIFY(!paintedAfter([&] { meter.FadeStep(); meter.SetLevel(30000); }));
+    // Silence: the 24 lit LEDs fade over four steps, then nothing changes.
+    for (int step = 0; step < 4; ++step) QVERIFY(paintedAfter([&] { meter.FadeStep(); meter.SetLevel(0); }));
+    QVERIFY(!paintedAfter([&] { meter.FadeStep(); meter.SetLevel(0); }));
+    QCOMPARE(int(meter.Holds()[0]), 1);
+    QVERIFY(paintedAfter([&] { meter.SetDark(true); }));
+    QVERIFY(!paintedAfter([&] { meter.SetLevel(30000); meter.SetLevel(0); }));
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
+#include "platform/sync_event.h"
 
 namespace sv {
 namespace {
@@ -156,6 +157,32 @@ TEST(FakeWaveOut, ResetReturnsQueuedBuffersAndCloseWaitsForIt) {
   EXPECT_FALSE(out.IsOpen());
 }
 
+// The player sleeps on the done event while its ring is full: every way a buffer leaves the queue
+// (played, returned by a reset) must set it, or the player sleeps on for good.
+TEST(FakeWaveOut, TheDoneEventIsSetWheneverBuffersLeaveTheQueue) {
+  FakeWaveOut out;
+  SyncEvent done;
+  ASSERT_EQ(out.Open(kWaveMapper, 44100), kWaveOk);
+  out.SetDoneEvent(&done);
+  Buffer a(100), b(100);
+  for (Buffer* x : {&a, &b}) {
+    ASSERT_EQ(out.PrepareHeader(x->header), kWaveOk);
+    ASSERT_EQ(out.Write(x->header), kWaveOk);
+  }
+  out.AdvanceFrames(50);
+  EXPECT_FALSE(done.IsSet()) << "half a buffer played";
+  out.AdvanceFrames(50);
+  EXPECT_TRUE(a.Done());
+  EXPECT_TRUE(done.WaitFor(0ms)) << "a buffer played out";
+  ASSERT_EQ(out.Reset(), kWaveOk);
+  EXPECT_TRUE(b.Done());
+  EXPECT_TRUE(done.WaitFor(0ms)) << "a buffer returned by the reset";
+  ASSERT_EQ(out.Reset(), kWaveOk);
+  EXPECT_FALSE(done.IsSet()) << "a reset of an empty queue finishes nothing";
+  out.SetDoneEvent(nullptr);
+  EXPECT_EQ(out.Close(), kWaveOk);
+}
+
 TEST(FakeWaveOut, ATrailingPartOfAFrameIsNotPlayed) {
   FakeWaveOut out;
   ASSERT_EQ(out.Open(kWaveMapper, 44100), kWaveOk);
@@ -235,6 +262,33 @@ TEST(NullWaveOut, PlaysInRealTime) {
   ASSERT_EQ(out->Reset(), kWaveOk);
   EXPECT_TRUE(a.Done());
   EXPECT_EQ(Position(*out), 0u);
+  EXPECT_EQ(out->Close(), kWaveOk);
+}
+
+// The null device sleeps while paused: the time it slept is not played when it goes on.
+TEST(NullWaveOut, APauseIsNotPlayedAfterwards) {
+  auto out = CreateNullWaveOut();
+  ASSERT_EQ(out->Open(kWaveMapper, 44100), kWaveOk);
+  SyncEvent done;
+  out->SetDoneEvent(&done);
+  Buffer a(44100);  // 1 s
+  ASSERT_EQ(out->Pause(), kWaveOk);
+  ASSERT_EQ(out->PrepareHeader(a.header), kWaveOk);
+  ASSERT_EQ(out->Write(a.header), kWaveOk);
+  EXPECT_TRUE(test::HoldsFor([&] { return Position(*out) == 0; }, 300ms)) << "a paused device plays nothing";
+  const auto restarted = std::chrono::steady_clock::now();
+  ASSERT_EQ(out->Restart(), kWaveOk);
+  // Never ahead of the clock since the restart (a step's rounding aside).
+  EXPECT_TRUE(test::HoldsFor(
+      [&] {
+        const uint64_t pos = Position(*out);
+        const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - restarted).count();
+        return pos <= static_cast<uint64_t>((since + 0.01) * 44100);
+      },
+      200ms));
+  ASSERT_EQ(out->Reset(), kWaveOk);
+  EXPECT_TRUE(done.IsSet());
+  out->SetDoneEvent(nullptr);
   EXPECT_EQ(out->Close(), kWaveOk);
 }
 
