@@ -1494,7 +1494,7 @@
     </message>
     <message id="strCannotWriteFile">
         <source>Cannot write to file %s.</source>
-        <translation>Impossible d'écrire dans le fichier %s.</translation>
+        <translation>Impossible d&apos;écrire dans le fichier %s.</translation>
     </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
