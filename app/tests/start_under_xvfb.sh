@@ -15,6 +15,12 @@ export XDG_RUNTIME_DIR=$home/run SONAVELL_DEBUG=1
 # The sanitizer build reports leaks; those of the system's libraries are not the program's.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_program.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# A desktop opener that only notes what it was asked to show: the first start opens the version
+# notes, and without an opener it would say so in a box of its own (tested with the windows).
+mkdir -p "$home/bin"
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$home" > "$home/bin/xdg-open"
+chmod +x "$home/bin/xdg-open"
+export PATH="$home/bin:$PATH"
 
 cat > "$home/session.sh" <<'SESSION'
 #!/usr/bin/env bash
