@@ -36,7 +36,7 @@ wait_for 120 grep -q "Song opened:.*33H_R&P.mid" "$home/first.log" || { echo "th
 # A second start shows its message in the information box and ends with 0.
 "$prog" > "$home/second.log" 2>&1 &
 second=$!
-wait_for 60 xdotool search --sync --onlyvisible --name "^Information$" > "$home/box" 2>/dev/null || { echo "no message from the second start"; kill -9 $first $second; exit 1; }
+wait_for 60 xdotool search --onlyvisible --name "^Information$" > "$home/box" 2>/dev/null || { echo "no message from the second start"; kill -9 $first $second; exit 1; }
 box=$(head -n1 "$home/box")
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key --window "$box" Return
@@ -54,12 +54,12 @@ sleep 3
 kill -TERM $first
 wait $first; echo "first=$?"
 
-# A file named on the command line that does not open says why in the information box, and
+# A file named on the command line that does not open says why in an error box, and
 # SIGTERM while that box is open ends the program with 0 all the same.
 mkfifo "$home/pipe.mid"
 "$prog" "$home/pipe.mid" > "$home/third.log" 2>&1 &
 third=$!
-wait_for 60 xdotool search --sync --onlyvisible --name "^Information$" > /dev/null 2>&1 || { echo "no message for the FIFO"; kill -9 $third; exit 1; }
+wait_for 60 xdotool search --onlyvisible --name "^Error$" > /dev/null 2>&1 || { echo "no message for the FIFO"; kill -9 $third; exit 1; }
 kill -TERM $third
 wait_for 30 bash -c "! kill -0 $third 2>/dev/null" || { echo "SIGTERM did not end the program while its box was open"; kill -9 $third; exit 1; }
 wait $third; echo "third=$?"
