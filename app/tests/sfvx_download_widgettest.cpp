@@ -23,6 +23,7 @@
 #include "browser/soundfont_manager.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
+#include "platform/sync_event.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 #include "soundfont/soundfont_list.h"
@@ -72,11 +73,11 @@ struct THeldHead : IHttpTransport {
   THttpReply Get(const THttpRequest& request, const THttpBodySink& body) override { return real_->Get(request, body); }
   THttpReply Head(const THttpRequest& request) override {
     if (std::function<void()> f = std::exchange(whileHeld, nullptr)) QMetaObject::invokeMethod(qApp, f, Qt::QueuedConnection);
-    for (int i = 0; i < 1000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    released.WaitFor(std::chrono::seconds(10));
     return real_->Head(request);
   }
   std::function<void()> whileHeld;
-  std::atomic<bool> released{false};
+  SyncEvent released{SyncEvent::Mode::ManualReset};
 
  private:
   std::shared_ptr<IHttpTransport> real_;
@@ -163,7 +164,7 @@ class SFVXDownloadTest : public QObject {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
       buttonOffDuringHead = !t.frame->btnDownload->isEnabled();
       t.ClickDownload();
-      held->released = true;
+      held->released.Set();
     };
     t.ClickDownload();
     QVERIFY(WaitFor([&] { return !t.frame->Downloading && SF2Files.Held(SF2Files.Find(t.Target())) != nullptr; }));
