@@ -196,24 +196,13 @@ class LanguagesTest : public QObject {
   void everyTextFitsItsControl() {
     TLanguageWindow t;
     TfSVMainWin2& w = t.w;
-    const std::pair<QToolButton*, const char*> tabs[] = {
-        {w.btnOptions1, "options"}, {w.btnPlaylist, "files"},    {w.btnChnlCtrl, "channels"}, {w.btnEffects, "effects"},
-        {w.btnAudioFile, "audio"},  {w.btnSFVX, "sfvx"},         {w.btnLyrics, "lyrics"}};
     std::map<QString, QString> misfits;  // where first seen
-    for (int language = 0; language < kLanguageCount; ++language) {
-      w.MasterControls->cbLanguages->setCurrentIndex(language);
-      QVERIFY(WaitFor([&] { return w.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
-      for (auto [button, name] : tabs) {
-        button->setEnabled(true);
-        button->setChecked(true);
-        w.SideButtonClick(button);
-        QCoreApplication::processEvents();
-        for (QWidget* c : w.findChildren<QWidget*>())
-          if (c->window() == &w && c->isVisibleTo(&w))
-            if (const QString m = Misfit(c); !m.isEmpty()) misfits.emplace(QString(LanguageCode(language)) + ": " + m, name);
-        SaveScreen(&w, QString("tab_%1_%2").arg(LanguageCode(language), name));
-      }
-    }
+    EachTabInEachLanguage(w, [&](const char* language, const char* tab) {
+      for (QWidget* c : w.findChildren<QWidget*>())
+        if (c->window() == &w && c->isVisibleTo(&w))
+          if (const QString m = Misfit(c); !m.isEmpty()) misfits.emplace(QString(language) + ": " + m, tab);
+      SaveScreen(&w, QString("tab_%1_%2").arg(language, tab));
+    });
     QStringList lines;
     for (const auto& [m, tab] : misfits) lines << m + " (" + tab + ")";
     for (const QString& line : lines) qWarning("%s", qPrintable(line));
