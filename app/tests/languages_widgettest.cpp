@@ -7,9 +7,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -70,6 +72,40 @@ std::set<QString> FinishedIds(const QString& path) {
   return ids;
 }
 
+// The English texts that each language translates into another text, by language code: shown in
+// that language, such a text was left untranslated.
+std::map<QString, std::set<QString>> EnglishTextsTranslatedAway() {
+  std::map<QString, std::set<QString>> english;
+  for (const char* code : {"it", "es", "de", "fr"}) {
+    QFile f(SourceTop() + "/app/translations/sonavell_" + code + ".ts");
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QXmlStreamReader xml(&f);
+    QString source;
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+      if (xml.name() == u"source") source = xml.readElementText();
+      if (xml.name() == u"translation")
+        if (const QString text = xml.readElementText(); !text.isEmpty() && text != source) english[code].insert(source);
+    }
+  }
+  return english;
+}
+
+// The texts a control shows: its own, its hint, the items of its list or box, its header titles.
+QStringList ShownTexts(QWidget* w) {
+  QStringList texts{w->toolTip()};
+  if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+  if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+  if (auto* c = qobject_cast<QComboBox*>(w))
+    for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+  if (auto* list = qobject_cast<QListWidget*>(w))
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  if (auto* h = qobject_cast<QHeaderView*>(w))
+    for (int c = 0; c < h->count(); ++c) texts << h->model()->headerData(c, h->orientation()).toString();
+  return texts;
+}
+
 // A control whose text does not fit its room and is not cut with an ellipsis and a hint holding
 // the whole text, as "name "text" needs N of W"; empty when it fits.
 QString Misfit(QWidget* w) {
@@ -100,6 +136,24 @@ QString Misfit(QWidget* w) {
       const int room = h->sectionSize(c), wanted = fm.horizontalAdvance(title) + 8;
       if (!h->isSectionHidden(c) && room < wanted)
         return QString("%1 header \"%2\" needs %3 of %4").arg(h->parentWidget()->objectName(), title).arg(wanted).arg(room);
+    }
+    return {};
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    // Each item as the closed box would show it once chosen: its text and icon in the box's frame.
+    // The language chooser shows only the current language's own name: choosing another lists
+    // them all again in that language (the list that drops down is as wide as its items).
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    option.editable = c->isEditable();
+    const bool languages = c->objectName() == "cbLanguages";
+    const int first = languages ? c->currentIndex() : 0, last = languages ? c->currentIndex() : c->count() - 1;
+    for (int i = first; i <= last; ++i) {
+      const QString item = c->itemText(i);
+      const int icon = c->itemIcon(i).isNull() ? 0 : c->iconSize().width() + 4;
+      const QSize content(fm.horizontalAdvance(item) + icon, fm.height());
+      const int wanted = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, c).width();
+      if (wanted > c->width())
+        return QString("%1 item \"%2\" needs %3 of %4").arg(c->objectName(), item).arg(wanted).arg(c->width());
     }
     return {};
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -196,11 +250,19 @@ class LanguagesTest : public QObject {
   void everyTextFitsItsControl() {
     TLanguageWindow t;
     TfSVMainWin2& w = t.w;
+    const std::map<QString, std::set<QString>> english = EnglishTextsTranslatedAway();
+    QVERIFY(english.size() == 4);
     std::map<QString, QString> misfits;  // where first seen
     EachTabInEachLanguage(w, [&](const char* language, const char* tab) {
-      for (QWidget* c : w.findChildren<QWidget*>())
-        if (c->window() == &w && c->isVisibleTo(&w))
-          if (const QString m = Misfit(c); !m.isEmpty()) misfits.emplace(QString(language) + ": " + m, tab);
+      const auto untranslated = english.find(language);
+      for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->window() != &w || !c->isVisibleTo(&w)) continue;
+        if (const QString m = Misfit(c); !m.isEmpty()) misfits.emplace(QString(language) + ": " + m, tab);
+        if (untranslated == english.end()) continue;
+        for (const QString& text : ShownTexts(c))
+          if (untranslated->second.count(text) > 0)
+            misfits.emplace(QString("%1: %2 shows \"%3\" in English").arg(language, c->objectName(), text), tab);
+      }
       SaveScreen(&w, QString("tab_%1_%2").arg(language, tab));
     });
     QStringList lines;

@@ -144,7 +144,7 @@ TMainWindowEnv TFakeEnv::Make() {
     return SaveMidiAnswer ? SaveMidiAnswer(dialog) : 2;
   };
   env.DeviceLists.MidiIn = [this] { return MidiInPorts; };
-  env.DeviceLists.WaveOut = [this] { return WaveOutNames; };
+  env.DeviceLists.WaveOut = [this] { return WithSystemDefault(WaveOutNames); };
   env.DeviceLists.Wasapi = [this] { return WasapiNames; };
   env.MoveFile = [this](const std::string& from, const std::string& to) {
     return MoveFile ? MoveFile(from, to) : MoveFileAcrossFolders(from, to);

@@ -93,7 +93,7 @@ struct TFakeEnv {
   int SaveMidiShown = 0;
   // The options' device lists (no WASAPI endpoints unless set), and cache-file moves.
   std::vector<std::string> MidiInPorts;
-  std::vector<std::string> WaveOutNames{"System default", "Card A"};
+  std::vector<std::string> WaveOutNames{"Card A"};  // listed after the system default, as the machine's
   std::vector<std::string> WasapiNames;
   std::function<bool(const std::string& from, const std::string& to)> MoveFile;  // unset: the real move
   std::shared_ptr<TFakeVersionCheck> Version = std::make_shared<TFakeVersionCheck>();
