@@ -1536,5 +1536,13 @@
         <source>Playing ...</source>
         <translation>Wiedergabe ...</translation>
     </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker&apos;s site cannot be reached (no connection, or this build names no site).</source>
+        <translation>Es können keine gepackten SoundFonts angeboten werden: Die Website des Herstellers ist nicht erreichbar (keine Verbindung, oder dieser Build nennt keine Website).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>Es werden keine gepackten SoundFonts angeboten: Dieser Build nennt keine Website, von der sie geladen werden.</translation>
+    </message>
 </context>
 </TS>

@@ -1536,5 +1536,13 @@
         <source>Playing ...</source>
         <translation>Reproduciendo ...</translation>
     </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker&apos;s site cannot be reached (no connection, or this build names no site).</source>
+        <translation>No se puede ofrecer ningún SoundFont comprimido: no se puede alcanzar el sitio del fabricante (sin conexión, o esta versión no indica ningún sitio).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>No se ofrece ningún SoundFont comprimido: esta versión no indica ningún sitio desde el que descargarlos.</translation>
+    </message>
 </context>
 </TS>

@@ -1536,5 +1536,13 @@
         <source>Playing ...</source>
         <translation>Lecture en cours ...</translation>
     </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker&apos;s site cannot be reached (no connection, or this build names no site).</source>
+        <translation>Aucun SoundFont compressé ne peut être proposé : le site de l&apos;éditeur est injoignable (pas de connexion, ou cette version n&apos;indique aucun site).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>Aucun SoundFont compressé n&apos;est proposé : cette version n&apos;indique aucun site d&apos;où les télécharger.</translation>
+    </message>
 </context>
 </TS>

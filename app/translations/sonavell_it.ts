@@ -1536,5 +1536,13 @@
         <source>Playing ...</source>
         <translation>In riproduzione ...</translation>
     </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker&apos;s site cannot be reached (no connection, or this build names no site).</source>
+        <translation>Nessun SoundFont compresso può essere offerto: il sito del produttore non è raggiungibile (nessuna connessione, o questa versione non indica alcun sito).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>Nessun SoundFont compresso è offerto: questa versione non indica alcun sito da cui scaricarli.</translation>
+    </message>
 </context>
 </TS>
