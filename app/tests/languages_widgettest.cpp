@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -20,12 +22,17 @@
 
 #include "app/about_form.h"
 #include "app/audio_file_tab.h"
+#include "app/chnl_effects_form.h"
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "app/options_frame.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
+#include "app/vst_plugins_form.h"
+#include "browser/preset_choosers.h"
+#include "browser/soundfont_manager.h"
+#include "browser/track_notes.h"
 #include "common/app_state.h"
 
 using namespace sv;
@@ -125,15 +132,28 @@ QString Misfit(QWidget* w) {
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     text = b->text();
     if (text.isEmpty()) return {};
-    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+    const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
       need = b->sizeHint().width();
-    else  // the text, its icon and the frame of a push or tool button
-      need = fm.size(Qt::TextShowMnemonic, text).width() + (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 8;
+    } else if (qobject_cast<QPushButton*>(w)) {  // the text and its icon in the room the style leaves
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = text;
+      need = fm.size(Qt::TextShowMnemonic, text).width() + icon;
+      has = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+    } else {  // a tool button's text, icon and frame
+      need = fm.size(Qt::TextShowMnemonic, text).width() + icon + 8;
+    }
   } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
-    // The first section that is cut (the header draws its text with its margins and sort mark).
+    // The first section that is cut: its title wider than the room the style gives the label.
     for (int c = 0; c < h->count(); ++c) {
-      const QString title = h->model()->headerData(c, h->orientation()).toString();
-      const int room = h->sectionSize(c), wanted = fm.horizontalAdvance(title) + 8;
+      QStyleOptionHeader option;
+      option.initFrom(h);
+      option.rect = QRect(0, 0, h->sectionSize(c), h->height());
+      option.text = h->model()->headerData(c, h->orientation()).toString();
+      const QString& title = option.text;
+      const int room = h->style()->subElementRect(QStyle::SE_HeaderLabel, &option, h).width();
+      const int wanted = fm.horizontalAdvance(title);
       if (!h->isSectionHidden(c) && room < wanted)
         return QString("%1 header \"%2\" needs %3 of %4").arg(h->parentWidget()->objectName(), title).arg(wanted).arg(room);
     }
@@ -168,6 +188,32 @@ QString Misfit(QWidget* w) {
   const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
   return QString("%1 \"%2\" needs %3 of %4").arg(name, text).arg(need).arg(has);
 }
+
+// What the shown controls of windows get wrong, with where each was first seen; each is also
+// written to the test's output.
+class TFaults {
+ public:
+  void Look(QWidget* window, const char* language, const char* where) {
+    const auto untranslated = english_.find(language);
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+      if (c->window() != window || !c->isVisibleTo(window)) continue;
+      if (const QString m = Misfit(c); !m.isEmpty()) Add(QString(language) + ": " + m, where);
+      if (untranslated == english_.end()) continue;
+      for (const QString& text : ShownTexts(c))
+        if (untranslated->second.count(text) > 0)
+          Add(QString("%1: %2 shows \"%3\" in English").arg(language, c->objectName(), text), where);
+    }
+  }
+  bool None() const { return english_.size() == 4 && seen_.empty(); }
+  size_t Count() const { return seen_.size(); }
+
+ private:
+  void Add(const QString& fault, const char* where) {
+    if (seen_.emplace(fault, where).second) qWarning("%s (%s)", qPrintable(fault), where);
+  }
+  const std::map<QString, std::set<QString>> english_ = EnglishTextsTranslatedAway();
+  std::map<QString, QString> seen_;
+};
 
 struct TLanguageWindow {
   TLanguageWindow() : w(fake.Make()) {
@@ -246,29 +292,39 @@ class LanguagesTest : public QObject {
   }
 
   // Every tab in every language at the window's own sizes: each text fits its control or is cut
-  // with an ellipsis and the whole text in its hint.
+  // with an ellipsis and the whole text in its hint, and none stays English.
   void everyTextFitsItsControl() {
     TLanguageWindow t;
     TfSVMainWin2& w = t.w;
-    const std::map<QString, std::set<QString>> english = EnglishTextsTranslatedAway();
-    QVERIFY(english.size() == 4);
-    std::map<QString, QString> misfits;  // where first seen
+    TFaults faults;
     EachTabInEachLanguage(w, [&](const char* language, const char* tab) {
-      const auto untranslated = english.find(language);
-      for (QWidget* c : w.findChildren<QWidget*>()) {
-        if (c->window() != &w || !c->isVisibleTo(&w)) continue;
-        if (const QString m = Misfit(c); !m.isEmpty()) misfits.emplace(QString(language) + ": " + m, tab);
-        if (untranslated == english.end()) continue;
-        for (const QString& text : ShownTexts(c))
-          if (untranslated->second.count(text) > 0)
-            misfits.emplace(QString("%1: %2 shows \"%3\" in English").arg(language, c->objectName(), text), tab);
-      }
+      faults.Look(&w, language, tab);
       SaveScreen(&w, QString("tab_%1_%2").arg(language, tab));
     });
-    QStringList lines;
-    for (const auto& [m, tab] : misfits) lines << m + " (" + tab + ")";
-    for (const QString& line : lines) qWarning("%s", qPrintable(line));
-    QVERIFY2(lines.isEmpty(), qPrintable(QString("%1 texts do not fit").arg(lines.size())));
+    QVERIFY2(faults.None(), qPrintable(QString("%1 texts do not fit").arg(faults.Count())));
+  }
+
+  // The same for the windows of their own, shown in every language.
+  void everyWindowsTextFits() {
+    TLanguageWindow t;
+    TfSVMainWin2& w = t.w;
+    const std::pair<QWidget*, const char*> windows[] = {
+        {w.ChnlEffectsForm, "channel_effects"}, {w.SoundFontManager(), "remove_sf2"},
+        {w.PresetsTree(), "presets_tree"},      {w.PresetPicker(), "sf2_presets"},
+        {w.fVSTPluginsForm, "vst_plugins"},     {w.fTrackNotes, "note_strips"},
+        {w.About(), "about"}};
+    TFaults faults;
+    for (int language = 0; language < kLanguageCount; ++language) {
+      ChooseLanguage(w, language);
+      for (auto [window, name] : windows) {
+        QVERIFY2(window != nullptr, name);
+        window->show();
+        SaveScreen(window, QString("%1_%2").arg(name, LanguageCode(language)));  // laid out as seen
+        faults.Look(window, LanguageCode(language), name);
+        window->hide();
+      }
+    }
+    QVERIFY2(faults.None(), qPrintable(QString("%1 texts do not fit").arg(faults.Count())));
   }
 
   void switchingKeepsTheVbrItem() {

@@ -255,14 +255,18 @@ void SaveScreen(QWidget* widget, const QString& name) {
   widget->grab().save(QString(SONAVELL_SCREENS_DIR) + "/" + name + ".png");
 }
 
+void ChooseLanguage(TfSVMainWin2& window, int language) {
+  window.MasterControls->cbLanguages->setCurrentIndex(language);
+  QVERIFY(WaitFor([&] { return window.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
+}
+
 void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look) {
   TfSVMainWin2& w = window;
   const std::pair<QToolButton*, const char*> tabs[] = {
       {w.btnOptions1, "options"}, {w.btnPlaylist, "files"}, {w.btnChnlCtrl, "channels"}, {w.btnEffects, "effects"},
       {w.btnAudioFile, "audio"},  {w.btnSFVX, "sfvx"},      {w.btnLyrics, "lyrics"}};
   for (int language = 0; language < kLanguageCount; ++language) {
-    w.MasterControls->cbLanguages->setCurrentIndex(language);
-    QVERIFY(WaitFor([&] { return w.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
+    ChooseLanguage(w, language);
     for (auto [button, name] : tabs) {
       button->setEnabled(true);
       button->setChecked(true);

@@ -139,6 +139,8 @@ int PeakOf(const std::vector<int16_t>& pcm);
 
 // Saves the widget's picture as build/screens/<name>.png.
 void SaveScreen(QWidget* widget, const QString& name);
+// The language chosen in the window's chooser, once its texts show.
+void ChooseLanguage(TfSVMainWin2& window, int language);
 // Each language in turn, and in each every tab opened by its side button (enabled, as a song with
 // lyrics and a connection would have it): look gets the language's code and the tab's name.
 void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look);

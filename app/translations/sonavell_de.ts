@@ -902,7 +902,7 @@
     </message>
     <message id="TChnlEffectsForm.btnResetPitch">
         <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <translation>Zurück</translation>
     </message>
     <message id="TChnlEffectsForm.laVOLUME">
         <source>VOLUME</source>
@@ -918,7 +918,7 @@
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
-        <translation>Verstärkung</translation>
+        <translation>Gain</translation>
     </message>
     <message id="TFrameEffects.laThreshold">
         <source>Threshold</source>

@@ -342,7 +342,7 @@
     </message>
     <message id="TfSVMainWin2.btnPitchReset">
         <source>Reset</source>
-        <translation>Inicio</translation>
+        <translation>Restab.</translation>
     </message>
     <message id="TfSVMainWin2.laPitchCaption">
         <source>Transpose</source>
@@ -902,7 +902,7 @@
     </message>
     <message id="TChnlEffectsForm.btnResetPitch">
         <source>Reset</source>
-        <translation>Restablecer</translation>
+        <translation>Restab.</translation>
     </message>
     <message id="TChnlEffectsForm.laVOLUME">
         <source>VOLUME</source>
@@ -1250,7 +1250,7 @@
     </message>
     <message id="TPresetsTreeForm.colTime">
         <source>Bar:Beat:Tick</source>
-        <translation>Compás:Tiempo:Tick</translation>
+        <translation>Comp:Tiem:Tick</translation>
     </message>
     <message id="TPresetsTreeForm.colProgram">
         <source>MIDI Program</source>

@@ -898,7 +898,7 @@
     </message>
     <message id="TChnlEffectsForm.laPITCH">
         <source>PITCH</source>
-        <translation>INTONAZIONE</translation>
+        <translation>ALTEZZA</translation>
     </message>
     <message id="TChnlEffectsForm.btnResetPitch">
         <source>Reset</source>
@@ -1250,11 +1250,11 @@
     </message>
     <message id="TPresetsTreeForm.colTime">
         <source>Bar:Beat:Tick</source>
-        <translation>Battuta:Movimento:Tick</translation>
+        <translation>Batt:Mov:Tick</translation>
     </message>
     <message id="TPresetsTreeForm.colProgram">
         <source>MIDI Program</source>
-        <translation>Programma MIDI</translation>
+        <translation>Programma</translation>
     </message>
     <message id="TPresetsTreeForm.colPreset">
         <source>SoundFont Preset</source>
