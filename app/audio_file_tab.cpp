@@ -105,6 +105,7 @@ TAudioFileTab::TAudioFileTab(QWidget* parent) : QFrame(parent) {
   dl->addWidget(rbInFolder, 1, 0);
   dl->addWidget(btnFolder, 1, 1);
   dl->addWidget(txtOutFileName, 2, 0, 1, 2);
+  dl->setRowStretch(3, 1);  // the name stays under the choice it follows
   grid->addWidget(dest, 0, 2, 2, 1);
 
   auto* playlist = new QHBoxLayout();

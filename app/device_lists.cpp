@@ -15,17 +15,19 @@ namespace sv {
 TDeviceLists SystemDeviceLists() {
   TDeviceLists l;
   l.MidiIn = MidiInDeviceNames;
-  l.WaveOut = [] {
-    //% "System default"
-    std::vector<std::string> names{qtTrId("TframeOptions.SystemDefault").toStdString()};
-    for (const std::string& n : WaveOutDeviceNames()) names.push_back(n);
-    return names;
-  };
+  l.WaveOut = [] { return WithSystemDefault(WaveOutDeviceNames()); };
   l.Wasapi = [] {
     LoadWasapiLibrary(ProgramFolder());
     return WasapiEndpointNames();
   };
   return l;
+}
+
+std::vector<std::string> WithSystemDefault(const std::vector<std::string>& devices) {
+  //% "System default"
+  std::vector<std::string> names{qtTrId("TframeOptions.SystemDefault").toStdString()};
+  names.insert(names.end(), devices.begin(), devices.end());
+  return names;
 }
 
 int WaveOutDeviceOf(int listIndex) { return listIndex <= 0 ? kWaveMapper : listIndex - 1; }

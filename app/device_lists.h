@@ -15,6 +15,8 @@ struct TDeviceLists {
 // The machine's: the sequencer's ports; "System default" and the ALSA devices; the endpoints of
 // the WASAPI library of the program folder.
 TDeviceLists SystemDeviceLists();
+// The audio out list of these devices: the system default first, named in the current language.
+std::vector<std::string> WithSystemDefault(const std::vector<std::string>& devices);
 // The device a run opens for an entry of the audio out list (entry 0 or none: the wave mapper).
 int WaveOutDeviceOf(int listIndex);
 

@@ -63,6 +63,15 @@ QWidget* PlaceholderArea(QWidget* parent, const char* name, int minHeight) {
   return f;
 }
 
+// The stack of pages asks for no room of its own, not even through a page whose height follows its
+// width: that would make the stack as tall as its tallest page (the channel strips' page, hidden or
+// not) and squeeze the top panel under it. The window's minimum gives the open page its room.
+class TPageStack final : public QStackedWidget {
+ public:
+  using QStackedWidget::QStackedWidget;
+  bool hasHeightForWidth() const override { return false; }
+};
+
 }  // namespace
 
 TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
@@ -212,10 +221,11 @@ void TfSVMainWin2::BuildLayout() {
   top->addWidget(meters);
   column->addWidget(layTop);
 
-  TabControl1 = new QStackedWidget(central);
+  TabControl1 = new TPageStack(central);
   TabControl1->setObjectName("TabControl1");
-  // Pages are cut off rather than forcing the window taller: the window's height is the tab's.
   TabControl1->setMinimumSize(1, 1);
+  // A page's controls that grow (another language, a longer text) ask for more room.
+  TabControl1->installEventFilter(this);
   static constexpr const char* kPageNames[kTabCount] = {"tabFiles", "tabMainEffects", "tabMidiChannels", "tabAudioFile",
                                                         "tabSFVX", "tabLyrics", "tabOptions"};
   for (int i = 0; i < kTabCount; ++i) {
@@ -487,16 +497,11 @@ void TfSVMainWin2::SideButtonClick(QToolButton* button) {
   if (button->isChecked()) {
     TabControl1->setCurrentIndex(tab);
     TabControl1->show();
-    // At least the page's height of the table, more when the page needs it.
-    const int wanted = WindowBaseHeight + std::max(button->property(kHeightProperty).toInt(),
-                                                   Tabs[tab]->minimumHeight());
-    if (normal && height() < wanted) resize(width(), wanted);
   } else {
     TabControl1->hide();
-    UpdateMinimumSize();  // first, or the tab's room would keep the window tall
-    if (normal) resize(width(), WindowBaseHeight);
   }
-  UpdateMinimumSize();
+  UpdateMinimumSize();  // the window grows to the open tab's room
+  if (!button->isChecked() && normal) resize(width(), WindowBaseHeight);
 }
 
 QToolButton* TfSVMainWin2::SideButtonOfTab(int tab) const {
@@ -511,15 +516,24 @@ int TfSVMainWin2::ActiveTab() const {
   return -1;
 }
 
-// While a tab is open the window keeps the room the tab was opened with: a smaller size (one the
-// desktop restores, or a stored one) would lay the page over the top panel.
+// The room below the top panel while a tab is open: the tab's height of the table, more when the
+// page needs more at that width (its texts in this language, this system's fonts). With less, the
+// layout would lay the page over the top panel or cut it at its foot.
+int TfSVMainWin2::TabRoom(int width) const {
+  const int tab = ActiveTab();
+  if (tab < 0 || !TabControl1->isVisibleTo(this)) return 0;
+  const QWidget* page = Tabs[tab];
+  const QLayout* layout = page->layout();
+  const int needs = layout != nullptr && layout->hasHeightForWidth() ? layout->totalMinimumHeightForWidth(width)
+                                                                     : page->minimumSizeHint().height();
+  return std::max({SideButtonOfTab(tab)->property(kHeightProperty).toInt(), page->minimumHeight(), needs});
+}
+
+// While a tab is open the window keeps its room at its narrowest: a smaller size (one the desktop
+// restores, or a stored one) would lay the page over the top panel. Setting it grows a smaller window.
 void TfSVMainWin2::UpdateMinimumSize() {
   const int width = btnPlaylist->isChecked() ? std::max(Tabs[kTabFiles]->minimumSizeHint().width(), kTopWidth) : kTopWidth;
-  const QToolButton* open = SideButtonOfTab(ActiveTab());
-  const int tab = open != nullptr && TabControl1->isVisibleTo(this)
-                      ? std::max(open->property(kHeightProperty).toInt(), Tabs[ActiveTab()]->minimumHeight())
-                      : 0;
-  setMinimumSize(width, WindowBaseHeight + tab);
+  setMinimumSize(width, WindowBaseHeight + TabRoom(width));
 }
 
 void TfSVMainWin2::TrayIconActivated(int reason) {

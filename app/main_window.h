@@ -479,6 +479,7 @@ class TfSVMainWin2 : public QMainWindow,
   void ApplyChannelSoundFont(int ch, const std::string& soundFont);
   QToolButton* AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey);
   void RetranslateUi();
+  int TabRoom(int width) const;
   void UpdateMinimumSize();
 
   // Creation, in its three guarded stretches.

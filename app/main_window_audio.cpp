@@ -86,8 +86,6 @@ void TfSVMainWin2::CreateAudioFileViews() {
   });
   AudioFileTab->ShowFormats(FormatIndex(), OutputFormatAvailable.data());
   AudioFileTab->ShowFormatControls(FormatIndex(), SongHasMp3Lyrics());
-  // The window grows to the page when it needs more than the tab's height.
-  Tabs[kTabAudioFile]->setMinimumHeight(Tabs[kTabAudioFile]->minimumSizeHint().height());
 }
 
 std::string TfSVMainWin2::SongFileName() const { return MidiIO ? MidiIO->Filename : MP3FileName; }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,6 +176,7 @@ void TfSVMainWin2::EnableCommandStates() {
 
 bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
+  if (t == QEvent::LayoutRequest && watched == TabControl1) UpdateMinimumSize();
   if (t == QEvent::MouseButtonRelease && (watched == imLogo || watched == imPartnerLogo)) {
     OpenWebSite(env_.OpenUrl, watched == imLogo ? MakerSite() : PartnerSite());
     return true;

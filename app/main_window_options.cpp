@@ -25,7 +25,6 @@ void TfSVMainWin2::CreateOptionsViews() {
   page->setContentsMargins(0, 0, 0, 0);
   Options = new TframeOptions(Settings, env_.DeviceLists, env_.OpenDevice, PickFolder, Tabs[kTabOptions]);
   page->addWidget(Options);
-  Tabs[kTabOptions]->setMinimumHeight(Tabs[kTabOptions]->minimumSizeHint().height());
   Options->UnmuteAll = [this] { UnmuteAll(); };
   Options->MutesChanged = [this] {
     if (TChnlCtrlFrame* s = ChnlCtrls[3]) {

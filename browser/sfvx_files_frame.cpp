@@ -79,6 +79,12 @@ TFrameSFVXFiles::TFrameSFVXFiles(ISFVXHost& host, std::shared_ptr<IHttpTransport
   ListBox1->setObjectName("ListBox1");
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   listRow->addWidget(ListBox1, 1);
+  laNoOffers = new QLabel(ListBox1->viewport());
+  laNoOffers->setObjectName("laNoOffers");
+  laNoOffers->setTextFormat(Qt::PlainText);
+  laNoOffers->setWordWrap(true);
+  auto* inList = new QVBoxLayout(ListBox1->viewport());
+  inList->addWidget(laNoOffers, 0, Qt::AlignTop);
   auto* buttons = new QVBoxLayout();
   btnDownload = new QPushButton(this);
   btnDownload->setObjectName("btnDownload");
@@ -140,6 +146,7 @@ void TFrameSFVXFiles::SetOffers(TSFVXOffers offers) {
   for (const TSFAllData& d : offers_.Files) ListBox1->addItem(QString::fromStdString(d.name));
   selectedFile = -1;
   btnDownload->setEnabled(false);
+  ShowWhyNothingIsOffered();
   for (auto [button, address] : {std::pair{btnWeb1, &offers_.Web1}, std::pair{btnWeb2, &offers_.Web2}}) {
     button->setText(QUrl(QString::fromStdString(*address)).host());
     button->setEnabled(!address->empty());
@@ -486,10 +493,22 @@ void TFrameSFVXFiles::RetranslateUi() {
   //% "Visit this web site for more high quality SoundFonts:"
   laWeb->setText(qtTrId("TFrameSFVXFiles.laWeb"));
   laNotice->setText(QString::fromUtf8(TextForLanguage(kDiscountNotice)));
+  ShowWhyNothingIsOffered();
+}
+
+void TFrameSFVXFiles::ShowWhyNothingIsOffered() {
+  laNoOffers->setVisible(offers_.Files.empty());
+  if (Offline)
+    //% "No packed SoundFonts can be offered: the maker's site cannot be reached (no connection, or this build names no site)."
+    laNoOffers->setText(qtTrId("TFrameSFVXFiles.NoOffersOffline"));
+  else
+    //% "No packed SoundFonts are offered: this build names no site to download them from."
+    laNoOffers->setText(qtTrId("TFrameSFVXFiles.NoOffers"));
 }
 
 void TFrameSFVXFiles::DisableWebFunctions() {
   for (QWidget* w : std::initializer_list<QWidget*>{btnWeb1, btnWeb2, ListBox1, btnDownload}) w->setEnabled(false);
+  ShowWhyNothingIsOffered();
 }
 
 }  // namespace sv

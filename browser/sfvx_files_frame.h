@@ -93,6 +93,7 @@ class TFrameSFVXFiles : public QFrame {
   int selectedFile = -1;
 
   QListWidget* ListBox1;
+  QLabel* laNoOffers;  // over the empty list: why nothing is offered
   QPushButton* btnDownload;
   QPushButton* btnPause;
   QPushButton* btnCancel;
@@ -119,6 +120,7 @@ class TFrameSFVXFiles : public QFrame {
   void EndTransferControls();
   void RemoveTemporary();
   void OpenShop(const std::string& address);
+  void ShowWhyNothingIsOffered();
   void RetranslateUi();
 
   ISFVXHost& host_;

@@ -7,9 +7,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -18,12 +22,17 @@
 
 #include "app/about_form.h"
 #include "app/audio_file_tab.h"
+#include "app/chnl_effects_form.h"
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "app/options_frame.h"
 #include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
+#include "app/vst_plugins_form.h"
+#include "browser/preset_choosers.h"
+#include "browser/soundfont_manager.h"
+#include "browser/track_notes.h"
 #include "common/app_state.h"
 
 using namespace sv;
@@ -70,6 +79,40 @@ std::set<QString> FinishedIds(const QString& path) {
   return ids;
 }
 
+// The English texts that each language translates into another text, by language code: shown in
+// that language, such a text was left untranslated.
+std::map<QString, std::set<QString>> EnglishTextsTranslatedAway() {
+  std::map<QString, std::set<QString>> english;
+  for (const char* code : {"it", "es", "de", "fr"}) {
+    QFile f(SourceTop() + "/app/translations/sonavell_" + code + ".ts");
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QXmlStreamReader xml(&f);
+    QString source;
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+      if (xml.name() == u"source") source = xml.readElementText();
+      if (xml.name() == u"translation")
+        if (const QString text = xml.readElementText(); !text.isEmpty() && text != source) english[code].insert(source);
+    }
+  }
+  return english;
+}
+
+// The texts a control shows: its own, its hint, the items of its list or box, its header titles.
+QStringList ShownTexts(QWidget* w) {
+  QStringList texts{w->toolTip()};
+  if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+  if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+  if (auto* c = qobject_cast<QComboBox*>(w))
+    for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+  if (auto* list = qobject_cast<QListWidget*>(w))
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  if (auto* h = qobject_cast<QHeaderView*>(w))
+    for (int c = 0; c < h->count(); ++c) texts << h->model()->headerData(c, h->orientation()).toString();
+  return texts;
+}
+
 // A control whose text does not fit its room and is not cut with an ellipsis and a hint holding
 // the whole text, as "name "text" needs N of W"; empty when it fits.
 QString Misfit(QWidget* w) {
@@ -89,17 +132,48 @@ QString Misfit(QWidget* w) {
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     text = b->text();
     if (text.isEmpty()) return {};
-    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+    const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
       need = b->sizeHint().width();
-    else  // the text, its icon and the frame of a push or tool button
-      need = fm.size(Qt::TextShowMnemonic, text).width() + (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 8;
+    } else if (qobject_cast<QPushButton*>(w)) {  // the text and its icon in the room the style leaves
+      QStyleOptionButton option;
+      option.initFrom(b);
+      option.text = text;
+      need = fm.size(Qt::TextShowMnemonic, text).width() + icon;
+      has = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b).width();
+    } else {  // a tool button's text, icon and frame
+      need = fm.size(Qt::TextShowMnemonic, text).width() + icon + 8;
+    }
   } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
-    // The first section that is cut (the header draws its text with its margins and sort mark).
+    // The first section that is cut: its title wider than the room the style gives the label.
     for (int c = 0; c < h->count(); ++c) {
-      const QString title = h->model()->headerData(c, h->orientation()).toString();
-      const int room = h->sectionSize(c), wanted = fm.horizontalAdvance(title) + 8;
+      QStyleOptionHeader option;
+      option.initFrom(h);
+      option.rect = QRect(0, 0, h->sectionSize(c), h->height());
+      option.text = h->model()->headerData(c, h->orientation()).toString();
+      const QString& title = option.text;
+      const int room = h->style()->subElementRect(QStyle::SE_HeaderLabel, &option, h).width();
+      const int wanted = fm.horizontalAdvance(title);
       if (!h->isSectionHidden(c) && room < wanted)
         return QString("%1 header \"%2\" needs %3 of %4").arg(h->parentWidget()->objectName(), title).arg(wanted).arg(room);
+    }
+    return {};
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    // Each item as the closed box would show it once chosen: its text and icon in the box's frame.
+    // The language chooser shows only the current language's own name: choosing another lists
+    // them all again in that language (the list that drops down is as wide as its items).
+    QStyleOptionComboBox option;
+    option.initFrom(c);
+    option.editable = c->isEditable();
+    const bool languages = c->objectName() == "cbLanguages";
+    const int first = languages ? c->currentIndex() : 0, last = languages ? c->currentIndex() : c->count() - 1;
+    for (int i = first; i <= last; ++i) {
+      const QString item = c->itemText(i);
+      const int icon = c->itemIcon(i).isNull() ? 0 : c->iconSize().width() + 4;
+      const QSize content(fm.horizontalAdvance(item) + icon, fm.height());
+      const int wanted = c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, c).width();
+      if (wanted > c->width())
+        return QString("%1 item \"%2\" needs %3 of %4").arg(c->objectName(), item).arg(wanted).arg(c->width());
     }
     return {};
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -114,6 +188,32 @@ QString Misfit(QWidget* w) {
   const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
   return QString("%1 \"%2\" needs %3 of %4").arg(name, text).arg(need).arg(has);
 }
+
+// What the shown controls of windows get wrong, with where each was first seen; each is also
+// written to the test's output.
+class TFaults {
+ public:
+  void Look(QWidget* window, const char* language, const char* where) {
+    const auto untranslated = english_.find(language);
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+      if (c->window() != window || !c->isVisibleTo(window)) continue;
+      if (const QString m = Misfit(c); !m.isEmpty()) Add(QString(language) + ": " + m, where);
+      if (untranslated == english_.end()) continue;
+      for (const QString& text : ShownTexts(c))
+        if (untranslated->second.count(text) > 0)
+          Add(QString("%1: %2 shows \"%3\" in English").arg(language, c->objectName(), text), where);
+    }
+  }
+  bool None() const { return english_.size() == 4 && seen_.empty(); }
+  size_t Count() const { return seen_.size(); }
+
+ private:
+  void Add(const QString& fault, const char* where) {
+    if (seen_.emplace(fault, where).second) qWarning("%s (%s)", qPrintable(fault), where);
+  }
+  const std::map<QString, std::set<QString>> english_ = EnglishTextsTranslatedAway();
+  std::map<QString, QString> seen_;
+};
 
 struct TLanguageWindow {
   TLanguageWindow() : w(fake.Make()) {
@@ -192,32 +292,39 @@ class LanguagesTest : public QObject {
   }
 
   // Every tab in every language at the window's own sizes: each text fits its control or is cut
-  // with an ellipsis and the whole text in its hint.
+  // with an ellipsis and the whole text in its hint, and none stays English.
   void everyTextFitsItsControl() {
     TLanguageWindow t;
     TfSVMainWin2& w = t.w;
-    const std::pair<QToolButton*, const char*> tabs[] = {
-        {w.btnOptions1, "options"}, {w.btnPlaylist, "files"},    {w.btnChnlCtrl, "channels"}, {w.btnEffects, "effects"},
-        {w.btnAudioFile, "audio"},  {w.btnSFVX, "sfvx"},         {w.btnLyrics, "lyrics"}};
-    std::map<QString, QString> misfits;  // where first seen
+    TFaults faults;
+    EachTabInEachLanguage(w, [&](const char* language, const char* tab) {
+      faults.Look(&w, language, tab);
+      SaveScreen(&w, QString("tab_%1_%2").arg(language, tab));
+    });
+    QVERIFY2(faults.None(), qPrintable(QString("%1 texts do not fit").arg(faults.Count())));
+  }
+
+  // The same for the windows of their own, shown in every language.
+  void everyWindowsTextFits() {
+    TLanguageWindow t;
+    TfSVMainWin2& w = t.w;
+    const std::pair<QWidget*, const char*> windows[] = {
+        {w.ChnlEffectsForm, "channel_effects"}, {w.SoundFontManager(), "remove_sf2"},
+        {w.PresetsTree(), "presets_tree"},      {w.PresetPicker(), "sf2_presets"},
+        {w.fVSTPluginsForm, "vst_plugins"},     {w.fTrackNotes, "note_strips"},
+        {w.About(), "about"}};
+    TFaults faults;
     for (int language = 0; language < kLanguageCount; ++language) {
-      w.MasterControls->cbLanguages->setCurrentIndex(language);
-      QVERIFY(WaitFor([&] { return w.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
-      for (auto [button, name] : tabs) {
-        button->setEnabled(true);
-        button->setChecked(true);
-        w.SideButtonClick(button);
-        QCoreApplication::processEvents();
-        for (QWidget* c : w.findChildren<QWidget*>())
-          if (c->window() == &w && c->isVisibleTo(&w))
-            if (const QString m = Misfit(c); !m.isEmpty()) misfits.emplace(QString(LanguageCode(language)) + ": " + m, name);
-        SaveScreen(&w, QString("tab_%1_%2").arg(LanguageCode(language), name));
+      ChooseLanguage(w, language);
+      for (auto [window, name] : windows) {
+        QVERIFY2(window != nullptr, name);
+        window->show();
+        SaveScreen(window, QString("%1_%2").arg(name, LanguageCode(language)));  // laid out as seen
+        faults.Look(window, LanguageCode(language), name);
+        window->hide();
       }
     }
-    QStringList lines;
-    for (const auto& [m, tab] : misfits) lines << m + " (" + tab + ")";
-    for (const QString& line : lines) qWarning("%s", qPrintable(line));
-    QVERIFY2(lines.isEmpty(), qPrintable(QString("%1 texts do not fit").arg(lines.size())));
+    QVERIFY2(faults.None(), qPrintable(QString("%1 texts do not fit").arg(faults.Count())));
   }
 
   void switchingKeepsTheVbrItem() {

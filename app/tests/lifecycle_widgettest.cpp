@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include "app/master_controls.h"
+#include <QAbstractScrollArea>
 
 using namespace sv;
 using namespace sv::test;
@@ -55,6 +56,30 @@ void FillDataFolder(const TTestHome& home) {
   else
     WriteFixtureSong(home.DataFolder() / "33H_R&P.mid");
   WriteWholeFile(home.DataFolder() / "SonavellVersionInfo.html", "<html></html>");
+}
+
+// Where the top panel or the open tab leaves its own room, as "name leaves the panel": the panel
+// lower than its height (the layout squeezes it when the page asks for more than the window has),
+// one of its controls outside it (drawn under the page), the page over the panel or one of its
+// controls outside the page (cut at the window's foot); empty when each keeps to its room. What a
+// list or scroll area scrolls is its own.
+QString LaidOverEachOther(TfSVMainWin2& w) {
+  auto scrolled = [&w](QWidget* c) {
+    for (QWidget* p = c->parentWidget(); p != nullptr && p != &w; p = p->parentWidget())
+      if (qobject_cast<QAbstractScrollArea*>(p) != nullptr) return true;
+    return false;
+  };
+  auto rectOf = [&w](QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+  const QRect panel = rectOf(w.layTop), page = rectOf(w.TabControl1);
+  if (panel.height() != WindowBaseHeight) return QString("the top panel is %1 high").arg(panel.height());
+  if (panel.intersects(page) || !w.rect().contains(page)) return "the page leaves the window below the panel";
+  for (QWidget* c : w.findChildren<QWidget*>()) {
+    if (c->window() != &w || !c->isVisibleTo(&w) || scrolled(c)) continue;
+    const QRect r = rectOf(c);
+    if (w.layTop->isAncestorOf(c) && !panel.contains(r)) return c->objectName() + " leaves the panel";
+    if (w.TabControl1->isAncestorOf(c) && !page.contains(r)) return c->objectName() + " leaves the page";
+  }
+  return {};
 }
 
 // A main window created (and shown) in a home with a filled data folder.
@@ -125,13 +150,15 @@ class LifecycleTest : public QObject {
   }
 
   // A window left small (restored so by the desktop, or a width stored narrow) with the audio tab
-  // stored: the first show brings it back to the tab's layout, and no two controls overlap.
+  // stored and the demo song loaded: the first show brings it back to the tab's layout, and so does
+  // every other tab at the narrowest width in every language: no two controls overlap.
   void smallStoredWindowWithTheAudioTab() {
     TTestHome home;
     FillDataFolder(home);
     StoreTab(home, kTabAudioFile);
     TIniFile ini;
     QVERIFY(ini.LoadFromFile(home.ConfigFile().string()));
+    ini.WriteString("Files", "Midifile", (home.DataFolder() / "33H_R&P.mid").string());
     ini.WriteInteger("Options", "Win width", 300);
     QVERIFY(ini.SaveToFile(home.ConfigFile().string()));
     TFakeEnv fake;
@@ -139,25 +166,30 @@ class LifecycleTest : public QObject {
     w.FormCreate();
     w.CreateForms();
     w.show();
-    w.resize(300, 200);  // as a desktop restoring a small window would ask
-    QCoreApplication::processEvents();
+    w.MainTimer1Timer();  // the deferred start: the song is loaded, its name shown in the audio tab
+    QVERIFY(MidiIO != nullptr);
+    // As a desktop restoring a small window would ask, and at the narrowest the window can be.
+    auto shrink = [&w] {
+      w.resize(300, 200);
+      QCoreApplication::processEvents();
+    };
+    QStringList faults;
+    auto check = [&](const QString& what) {
+      if (const QString fault = LaidOverEachOther(w); !fault.isEmpty())
+        faults << QString("%1 at %2x%3: %4").arg(what).arg(w.width()).arg(w.height()).arg(fault);
+    };
+    shrink();
     SaveScreen(&w, "small_stored_audio_tab");
     QCOMPARE(w.ActiveTab(), int(kTabAudioFile));
-    QVERIFY(w.width() >= 1000);
     QVERIFY(w.height() >= WindowBaseHeight + 290);
-    QVERIFY(w.height() >= w.minimumSizeHint().height());
-    // The top panel's controls and the tab's never share a pixel, and all of them lie inside.
-    std::vector<QRect> top, tab;
-    for (QWidget* c : w.findChildren<QWidget*>()) {
-      if (c->window() != &w || !c->isVisibleTo(&w) || c->findChildren<QWidget*>().size() > 0) continue;
-      const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-      QVERIFY2(w.rect().contains(r), qPrintable(c->objectName()));
-      if (w.layTop->isAncestorOf(c)) top.push_back(r);
-      if (w.TabControl1->isAncestorOf(c)) tab.push_back(r);
-    }
-    QVERIFY(!top.empty() && !tab.empty());
-    for (const QRect& a : top)
-      for (const QRect& b : tab) QVERIFY(!a.intersects(b));
+    check("the stored audio tab");
+    EachTabInEachLanguage(w, [&](const char* language, const char* tab) {
+      shrink();
+      check(QString("%1 %2").arg(language, tab));
+      SaveScreen(&w, QString("small_%1_%2").arg(language, tab));
+    });
+    w.SelectLanguage(0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
   }
 
   void sideButtonsAndAltKeys() {

@@ -368,6 +368,22 @@ class SFVXDownloadTest : public QObject {
     }
   }
 
+  // A build without offers, or offline, says so in the empty list instead of a blank box; offers
+  // take its place.
+  void anEmptyListSaysWhy() {
+    TWin t;
+    QVERIFY(t.frame->Offers().Files.empty());
+    QVERIFY(t.frame->laNoOffers->isVisible());
+    QVERIFY(t.frame->laNoOffers->text().contains("this build names no site"));
+    Offline = true;
+    t.frame->DisableWebFunctions();
+    QVERIFY(t.frame->laNoOffers->text().contains("cannot be reached (no connection"));
+    Offline = false;
+    t.Offer(std::string(64, 'a'), 20000);
+    QVERIFY(!t.frame->laNoOffers->isVisible());
+    QCOMPARE(t.frame->ListBox1->count(), 1);
+  }
+
   void shopLinksOpenOnlyOnline() {
     TWin t;
     QCOMPARE(t.w.ActiveTab(), int(kTabSFVX));  // by Alt+6

@@ -1,17 +1,21 @@
 #include "app/tests/widget_test_support.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/application.h"
 #include "app/info_form.h"
+#include "app/languages.h"
 #include "app/main_window.h"
+#include "app/master_controls.h"
 #include "synth/render_host.h"
 #include "synth/sequencer.h"
 #include "common/app_state.h"
@@ -140,7 +144,7 @@ TMainWindowEnv TFakeEnv::Make() {
     return SaveMidiAnswer ? SaveMidiAnswer(dialog) : 2;
   };
   env.DeviceLists.MidiIn = [this] { return MidiInPorts; };
-  env.DeviceLists.WaveOut = [this] { return WaveOutNames; };
+  env.DeviceLists.WaveOut = [this] { return WithSystemDefault(WaveOutNames); };
   env.DeviceLists.Wasapi = [this] { return WasapiNames; };
   env.MoveFile = [this](const std::string& from, const std::string& to) {
     return MoveFile ? MoveFile(from, to) : MoveFileAcrossFolders(from, to);
@@ -249,6 +253,28 @@ void SaveScreen(QWidget* widget, const QString& name) {
   // window as the user sees it once that layout is done, not the widths of the texts before.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   widget->grab().save(QString(SONAVELL_SCREENS_DIR) + "/" + name + ".png");
+}
+
+void ChooseLanguage(TfSVMainWin2& window, int language) {
+  window.MasterControls->cbLanguages->setCurrentIndex(language);
+  QVERIFY(WaitFor([&] { return window.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
+}
+
+void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look) {
+  TfSVMainWin2& w = window;
+  const std::pair<QToolButton*, const char*> tabs[] = {
+      {w.btnOptions1, "options"}, {w.btnPlaylist, "files"}, {w.btnChnlCtrl, "channels"}, {w.btnEffects, "effects"},
+      {w.btnAudioFile, "audio"},  {w.btnSFVX, "sfvx"},      {w.btnLyrics, "lyrics"}};
+  for (int language = 0; language < kLanguageCount; ++language) {
+    ChooseLanguage(w, language);
+    for (auto [button, name] : tabs) {
+      button->setEnabled(true);
+      button->setChecked(true);
+      w.SideButtonClick(button);
+      QCoreApplication::processEvents();
+      look(LanguageCode(language), name);
+    }
+  }
 }
 
 }  // namespace sv::test

@@ -93,7 +93,7 @@ struct TFakeEnv {
   int SaveMidiShown = 0;
   // The options' device lists (no WASAPI endpoints unless set), and cache-file moves.
   std::vector<std::string> MidiInPorts;
-  std::vector<std::string> WaveOutNames{"System default", "Card A"};
+  std::vector<std::string> WaveOutNames{"Card A"};  // listed after the system default, as the machine's
   std::vector<std::string> WasapiNames;
   std::function<bool(const std::string& from, const std::string& to)> MoveFile;  // unset: the real move
   std::shared_ptr<TFakeVersionCheck> Version = std::make_shared<TFakeVersionCheck>();
@@ -139,6 +139,11 @@ int PeakOf(const std::vector<int16_t>& pcm);
 
 // Saves the widget's picture as build/screens/<name>.png.
 void SaveScreen(QWidget* widget, const QString& name);
+// The language chosen in the window's chooser, once its texts show.
+void ChooseLanguage(TfSVMainWin2& window, int language);
+// Each language in turn, and in each every tab opened by its side button (enabled, as a song with
+// lyrics and a connection would have it): look gets the language's code and the tab's name.
+void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look);
 
 }  // namespace sv::test
 

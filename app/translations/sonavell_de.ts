@@ -902,7 +902,7 @@
     </message>
     <message id="TChnlEffectsForm.btnResetPitch">
         <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <translation>Zurück</translation>
     </message>
     <message id="TChnlEffectsForm.laVOLUME">
         <source>VOLUME</source>
@@ -918,7 +918,7 @@
     </message>
     <message id="TFrameEffects.laGain">
         <source>Pregain</source>
-        <translation>Verstärkung</translation>
+        <translation>Gain</translation>
     </message>
     <message id="TFrameEffects.laThreshold">
         <source>Threshold</source>
@@ -1535,6 +1535,14 @@
     <message id="TtabFilesFrame.strPlaying">
         <source>Playing ...</source>
         <translation>Wiedergabe ...</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker&apos;s site cannot be reached (no connection, or this build names no site).</source>
+        <translation>Es können keine gepackten SoundFonts angeboten werden: Die Website des Herstellers ist nicht erreichbar (keine Verbindung, oder dieser Build nennt keine Website).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>Es werden keine gepackten SoundFonts angeboten: Dieser Build nennt keine Website, von der sie geladen werden.</translation>
     </message>
 </context>
 </TS>

@@ -1537,5 +1537,13 @@
         <source>Playing ...</source>
         <translation>Playing ...</translation>
     </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker's site cannot be reached (no connection, or this build names no site).</source>
+        <translation>No packed SoundFonts can be offered: the maker's site cannot be reached (no connection, or this build names no site).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>No packed SoundFonts are offered: this build names no site to download them from.</translation>
+    </message>
 </context>
 </TS>

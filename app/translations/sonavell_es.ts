@@ -342,7 +342,7 @@
     </message>
     <message id="TfSVMainWin2.btnPitchReset">
         <source>Reset</source>
-        <translation>Inicio</translation>
+        <translation>Restab.</translation>
     </message>
     <message id="TfSVMainWin2.laPitchCaption">
         <source>Transpose</source>
@@ -902,7 +902,7 @@
     </message>
     <message id="TChnlEffectsForm.btnResetPitch">
         <source>Reset</source>
-        <translation>Restablecer</translation>
+        <translation>Restab.</translation>
     </message>
     <message id="TChnlEffectsForm.laVOLUME">
         <source>VOLUME</source>
@@ -1250,7 +1250,7 @@
     </message>
     <message id="TPresetsTreeForm.colTime">
         <source>Bar:Beat:Tick</source>
-        <translation>Compás:Tiempo:Tick</translation>
+        <translation>Comp:Tiem:Tick</translation>
     </message>
     <message id="TPresetsTreeForm.colProgram">
         <source>MIDI Program</source>
@@ -1535,6 +1535,14 @@
     <message id="TtabFilesFrame.strPlaying">
         <source>Playing ...</source>
         <translation>Reproduciendo ...</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker&apos;s site cannot be reached (no connection, or this build names no site).</source>
+        <translation>No se puede ofrecer ningún SoundFont comprimido: no se puede alcanzar el sitio del fabricante (sin conexión, o esta versión no indica ningún sitio).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>No se ofrece ningún SoundFont comprimido: esta versión no indica ningún sitio desde el que descargarlos.</translation>
     </message>
 </context>
 </TS>

@@ -762,7 +762,7 @@
     </message>
     <message id="TtabFilesFrame.btnDelPlaylist">
         <source>Delete list</source>
-        <translation>Effacer la liste</translation>
+        <translation>Supprimer la liste</translation>
     </message>
     <message id="TtabFilesFrame.btnAcceptNew">
         <source>Accept</source>
@@ -902,7 +902,7 @@
     </message>
     <message id="TChnlEffectsForm.btnResetPitch">
         <source>Reset</source>
-        <translation>Réinitialiser</translation>
+        <translation>Réinit.</translation>
     </message>
     <message id="TChnlEffectsForm.laVOLUME">
         <source>VOLUME</source>
@@ -1106,7 +1106,7 @@
     </message>
     <message id="TfVSTPluginsForm.btnFolders">
         <source>Add VST folder</source>
-        <translation>Ajouter un dossier VST</translation>
+        <translation>Ajouter dossier VST</translation>
     </message>
     <message id="TfVSTPluginsForm.btnScan">
         <source>Scan folder</source>
@@ -1250,11 +1250,11 @@
     </message>
     <message id="TPresetsTreeForm.colTime">
         <source>Bar:Beat:Tick</source>
-        <translation>Mesure:Temps:Tick</translation>
+        <translation>Mes:Temps:Tick</translation>
     </message>
     <message id="TPresetsTreeForm.colProgram">
         <source>MIDI Program</source>
-        <translation>Programme MIDI</translation>
+        <translation>Programme</translation>
     </message>
     <message id="TPresetsTreeForm.colPreset">
         <source>SoundFont Preset</source>
@@ -1535,6 +1535,14 @@
     <message id="TtabFilesFrame.strPlaying">
         <source>Playing ...</source>
         <translation>Lecture en cours ...</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker&apos;s site cannot be reached (no connection, or this build names no site).</source>
+        <translation>Aucun SoundFont compressé ne peut être proposé : le site de l&apos;éditeur est injoignable (pas de connexion, ou cette version n&apos;indique aucun site).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>Aucun SoundFont compressé n&apos;est proposé : cette version n&apos;indique aucun site d&apos;où les télécharger.</translation>
     </message>
 </context>
 </TS>

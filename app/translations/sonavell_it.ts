@@ -898,7 +898,7 @@
     </message>
     <message id="TChnlEffectsForm.laPITCH">
         <source>PITCH</source>
-        <translation>INTONAZIONE</translation>
+        <translation>ALTEZZA</translation>
     </message>
     <message id="TChnlEffectsForm.btnResetPitch">
         <source>Reset</source>
@@ -1250,11 +1250,11 @@
     </message>
     <message id="TPresetsTreeForm.colTime">
         <source>Bar:Beat:Tick</source>
-        <translation>Battuta:Movimento:Tick</translation>
+        <translation>Batt:Mov:Tick</translation>
     </message>
     <message id="TPresetsTreeForm.colProgram">
         <source>MIDI Program</source>
-        <translation>Programma MIDI</translation>
+        <translation>Programma</translation>
     </message>
     <message id="TPresetsTreeForm.colPreset">
         <source>SoundFont Preset</source>
@@ -1535,6 +1535,14 @@
     <message id="TtabFilesFrame.strPlaying">
         <source>Playing ...</source>
         <translation>In riproduzione ...</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffersOffline">
+        <source>No packed SoundFonts can be offered: the maker&apos;s site cannot be reached (no connection, or this build names no site).</source>
+        <translation>Nessun SoundFont compresso può essere offerto: il sito del produttore non è raggiungibile (nessuna connessione, o questa versione non indica alcun sito).</translation>
+    </message>
+    <message id="TFrameSFVXFiles.NoOffers">
+        <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
+        <translation>Nessun SoundFont compresso è offerto: questa versione non indica alcun sito da cui scaricarli.</translation>
     </message>
 </context>
 </TS>
