@@ -422,6 +422,21 @@ class LifecycleTest : public QObject {
     QVERIFY(written.SectionExists("Options"));
   }
 
+  // A signal that comes before the message loop runs (the start serves events while it reads a
+  // long playlist): the window closes once the loop runs, and the loop ends with 0.
+  void aSignalBeforeTheMessageLoopEndsItOnceItRuns() {
+    TTestHome home;
+    FillDataFolder(home);
+    TStartedWindow started;
+    auto& [fake, w] = started;
+    TSignalCloser closer(&w);
+    ::kill(::getpid(), SIGTERM);
+    QVERIFY(HoldsWhilePumping([&] { return w.isVisible(); }, 200));
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!w.isVisible());
+  }
+
   // The settings folder on a full file system (a small tmpfs of the test's own): the closing keeps
   // the old file whole, leaves nothing beside it and tells the user why the settings are not saved.
   void aFullDiskKeepsTheOldSettingsAndSaysSo() {
