@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/program_texts.h"
 #include "common/debug_out.h"
 #include "common/user_dialogs.h"
 #include "platform/folders.h"
@@ -67,17 +68,15 @@ const std::string& SettingsSaveRefusal() { return State().refusal; }
 void ResetProgramSettingsState() { State() = TStoreState{}; }
 
 bool LoadProgramSettings() {
+  // A load starts the store afresh: what was refused or told before no longer counts.
+  State() = TStoreState{};
   const std::string path = SettingsFilePath();
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
     ProgramSettings().Clear();
-    State() = TStoreState{};
     return true;
   }
-  if (ProgramSettings().LoadFromFile(path)) {
-    State() = TStoreState{};
-    return true;
-  }
+  if (ProgramSettings().LoadFromFile(path)) return true;
   //% "The settings file \"%1\" could not be read: %2"
   State().refusal = qtTrId("SettingsStore.strUnreadable")
                         .arg(QString::fromStdString(path), QString::fromStdString(ProgramSettings().LoadError()))
@@ -103,11 +102,16 @@ bool SaveProgramSettings() {
   if (created) ::close(fd);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::chmod(path.c_str(), 0600);
-  if (!ProgramSettings().SaveToFile(path)) {
-    DebugOutFmt("Cannot write the settings to %s", path.c_str());
+  std::string why;
+  if (!ProgramSettings().SaveToFile(path, &why)) {
     if (created) ::unlink(path.c_str());
+    // A full disk, for one: the old file stays whole, and the user learns why it is not updated.
+    //% "Cannot write to file %s."
+    TellOnce((FormatS(qtTrId("strCannotWriteFile"), QString::fromStdString(path)) + " " + QString::fromStdString(why)).toStdString());
     return false;
   }
+  // A later failure is told again.
+  State().told = false;
   return true;
 }
 

@@ -20,7 +20,8 @@ std::string SettingsFilePath();
 bool LoadProgramSettings();
 // Writes the whole document atomically; false, with the reason in the debug output, when the
 // file could not be written (the old file then stays), when it could not be read at start, or
-// when the settings folder is not a folder (the information box says so once).
+// when the settings folder is not a folder. The information box says so once, until a save
+// succeeds again.
 bool SaveProgramSettings();
 // Why the settings file is not written (empty when it is).
 const std::string& SettingsSaveRefusal();

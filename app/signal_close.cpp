@@ -90,9 +90,11 @@ void TSignalCloser::Step() {
     CancelLater(box);
     boxOpen = true;
   }
-  // The window closes from the message loop itself, never from inside a box's loop: the code
-  // that opened the box goes on once its box returns.
-  if (boxOpen || QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() > 1) return;
+  // The window closes from the message loop itself, never from inside a box's loop (the code
+  // that opened the box goes on once its box returns), nor before the loop runs: events served
+  // during the start (a long playlist is read meanwhile) would close it with an end of the loop
+  // that no loop sees.
+  if (boxOpen || QApplication::activeModalWidget() != nullptr || QThread::currentThread()->loopLevel() != 1) return;
   if (window_->close()) {
     steps_->stop();
     QCoreApplication::exit(0);

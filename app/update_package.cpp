@@ -3,14 +3,15 @@
 #include <openssl/evp.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "common/debug_out.h"
 #include "common/number_text.h"
+#include "common/read_file.h"
 
 namespace sv {
 namespace {
@@ -107,16 +108,20 @@ std::optional<TUpdateManifest> VerifiedManifest(std::string_view record, const s
 }
 
 std::optional<std::string> FileSha256Hex(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // A regular file only, opened without blocking, and read up to the size it had when opened.
+  TReadFile file;
   std::unique_ptr<EVP_MD_CTX, TMdCtxFree> ctx(EVP_MD_CTX_new());
-  if (!in || !ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
-  std::array<char, 65536> buffer;
-  while (in) {
-    in.read(buffer.data(), buffer.size());
-    if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<size_t>(in.gcount())) != 1)
-      return std::nullopt;
+  if (!file.Open(path)) {
+    DebugOut(file.Error());
+    return std::nullopt;
   }
-  if (!in.eof()) return std::nullopt;
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
+  std::array<char, 65536> buffer;
+  for (uint64_t at = 0; at < file.Size();) {
+    const size_t n = file.ReadAt(at, buffer.data(), static_cast<size_t>(std::min<uint64_t>(buffer.size(), file.Size() - at)));
+    if (n == 0 || EVP_DigestUpdate(ctx.get(), buffer.data(), n) != 1) return std::nullopt;
+    at += n;
+  }
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int n = 0;
   if (EVP_DigestFinal_ex(ctx.get(), digest.data(), &n) != 1) return std::nullopt;

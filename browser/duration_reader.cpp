@@ -6,30 +6,53 @@
 
 namespace sv {
 
-TDurationReader::TDurationReader(QObject* parent) : QObject(parent), read_(GetDuration) {
+TDurationReader::TDurationReader(QObject* parent) : QObject(parent) {
+  SetReadFunction(nullptr);
   pool_.setMaxThreadCount(1);
   pool_.setObjectName("SongLengths");
 }
 
 TDurationReader::~TDurationReader() { Cancel(); }
 
-void TDurationReader::SetReadFunction(TReadFunction read) { read_ = read ? std::move(read) : TReadFunction(GetDuration); }
+void TDurationReader::SetReadFunction(TReadFunction read) {
+  read_ = std::make_shared<const TReadFunction>(read ? std::move(read) : TReadFunction(GetDuration));
+}
 
 void TDurationReader::Request(uint64_t key, const std::string& path) {
-  const uint64_t generation = generation_.load();
   ++pending_;
-  pool_.start(QRunnable::create([this, generation, key, path, read = read_] {
-    if (generation != generation_.load()) return;
-    const uint32_t seconds = read(path);
+  const std::lock_guard lock(mutex_);
+  queue_.push_back({generation_.load(), key, path, read_});
+  if (reading_) return;
+  reading_ = true;
+  pool_.start(QRunnable::create([this] { ReadQueued(); }));
+}
+
+void TDurationReader::ReadQueued() {
+  for (;;) {
+    TRequest r;
+    {
+      const std::lock_guard lock(mutex_);
+      if (queue_.empty()) {
+        reading_ = false;
+        return;
+      }
+      r = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    if (r.Generation != generation_.load()) continue;
+    const uint32_t seconds = (*r.Read)(r.Path);
     // Queued to the GUI thread; the object outlives this call, since its end waits for the pool.
-    QMetaObject::invokeMethod(this, [this, generation, key, seconds] { Deliver(generation, key, seconds); },
+    QMetaObject::invokeMethod(this, [this, generation = r.Generation, key = r.Key, seconds] { Deliver(generation, key, seconds); },
                               Qt::QueuedConnection);
-  }));
+  }
 }
 
 void TDurationReader::DropQueued() {
   ++generation_;
-  pool_.clear();
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.clear();
+  }
   pending_ = 0;
 }
 

@@ -6,7 +6,10 @@
 #include <QThreadPool>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace sv {
@@ -23,6 +26,7 @@ class TDurationReader : public QObject {
 
   // GetDuration unless a test holds or counts the reads.
   void SetReadFunction(TReadFunction read);
+  // Queues the read (a long list's requests cost little each: one task reads them all in turn).
   void Request(uint64_t key, const std::string& path);
   // Drops the requests not started; a running read still ends, but its result is not delivered.
   void DropQueued();
@@ -39,10 +43,21 @@ class TDurationReader : public QObject {
   void batchDone();
 
  private:
+  struct TRequest {
+    uint64_t Generation = 0;
+    uint64_t Key = 0;
+    std::string Path;
+    std::shared_ptr<const TReadFunction> Read;  // the function at the time of the request
+  };
+  // On the pool's thread: reads the queued requests until none is left.
+  void ReadQueued();
   void Deliver(uint64_t generation, uint64_t key, uint32_t seconds);
 
   QThreadPool pool_;
-  TReadFunction read_;
+  std::shared_ptr<const TReadFunction> read_;
+  std::mutex mutex_;
+  std::deque<TRequest> queue_;  // guarded by mutex_
+  bool reading_ = false;        // guarded by mutex_: a task takes the queue
   std::atomic<uint64_t> generation_{0};
   std::atomic<bool> cancelling_{false};
   int pending_ = 0;

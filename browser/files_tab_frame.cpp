@@ -31,6 +31,7 @@
 #include "browser/files_found_form.h"
 #include "browser/files_tab_host.h"
 #include "browser/playlist_file.h"
+#include "browser/playlist_listing.h"
 #include "common/file_names.h"
 
 namespace sv {
@@ -325,7 +326,7 @@ void TtabFilesFrame::Init(const std::string& pl, const std::string& plitem) {
     ReadPlaylist();
     btnAddFile->setEnabled(true);
     if (found && !plitem.empty()) {
-      const int row = FirstEntryOf(plitem);
+      const int row = FirstEntryOf(entries_, plitem);
       if (row >= 0) {
         SelectEntry(row);
         SetArrowsFor(row);

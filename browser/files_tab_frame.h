@@ -235,8 +235,6 @@ class TtabFilesFrame : public QFrame {
   void ReleaseToggles();
   std::vector<bool> ExplorerChecks() const;
   int ExplorerRowOf(const std::string& path) const;
-  int FirstEntryOf(const std::string& path) const;
-  int LastEntryOf(const std::string& path) const;
   bool SameAsLoaded(const std::string& path) const;
   // "Remove File" and "Remove All" may edit the list.
   bool EntriesRemovable() const;
@@ -255,7 +253,8 @@ class TtabFilesFrame : public QFrame {
   void ReadLength(TPlaylistEntry& entry);
   void LengthRead(uint64_t key, uint32_t seconds);
   void LengthsDone();
-  void ShowSortedEntries(int selectRow);
+  // After a sort: "Save" enabled, the loaded song's row selected (row 0 when it is none).
+  void ShowSorted(int loadedRow);
   void SelectEntry(int row);
   void SetArrowsFor(int row);
   void EditedPlaylist();
@@ -270,9 +269,16 @@ class TtabFilesFrame : public QFrame {
   // Where each entry's Id stood at the last change: a length read finds its row at once, so a
   // long list's lengths take time in proportion to their count.
   std::unordered_map<uint64_t, size_t> rowOfId_;
-  // Counts the reads of a list: one that pumps events between its slices gives up when a newer
-  // read, or the closing, has counted on.
+  // Counts the reads of a list: one that serves events while it waits for its listing gives up
+  // when a newer read, or the closing, has counted on.
   uint64_t readGeneration_ = 0;
+  int readsRunning_ = 0;         // reads waiting for their listing
+  uint64_t entriesVersion_ = 0;  // counts the changes of the list as a whole
+  // A sort waits for its sorted copy; the changes of single entries meanwhile are done again on
+  // it, and a batch of lengths that ended meanwhile sorts once more.
+  bool sorting_ = false;
+  std::vector<std::function<void()>> changedWhileSorting_;
+  bool lengthsDoneWhileSorting_ = false;
   uint64_t nextEntryId_ = 1;
   TExplorerModel* explModel_;
   TPlaylistModel* plModel_;

@@ -7,6 +7,7 @@
 
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
+#include "browser/playlist_listing.h"
 
 namespace sv {
 
@@ -50,12 +51,9 @@ void TtabFilesFrame::FindMidiFileSource(bool select) {
       if (select) ExplGrid->SelectRow(explorerRow);
     }
   }
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (SameFileName(entries_[i].Path, loaded)) {
-      inPlaylist = true;
-      playlistRow = static_cast<int>(i);
-      if (select) SelectEntry(static_cast<int>(i));
-    }
+  playlistRow = LastEntryOf(entries_, loaded);
+  inPlaylist = playlistRow >= 0;
+  if (select && inPlaylist) SelectEntry(playlistRow);
   if (explorerGlow_ && inExplorer)
     FileSource = fsExplorerList;
   else if (playlistGlow_ && inPlaylist)
@@ -122,7 +120,7 @@ bool TtabFilesFrame::PlayNextSong() {
   const bool repeat = host_.RepeatAll();
   int row = -1;
   if (FileSource == fsPlayList) {
-    int i = FirstEntryOf(host_.LoadedSong());
+    int i = FirstEntryOf(entries_, host_.LoadedSong());
     if (i < 0) {
       FileSource = fsNone;
       EndListPlay();
@@ -196,7 +194,7 @@ void TtabFilesFrame::PlayPrevSong() {
   if (host_.LoadedSong().empty() || FileSource == fsNone) return;
   const bool repeat = host_.RepeatAll();
   if (FileSource == fsPlayList) {
-    int i = FirstEntryOf(host_.LoadedSong());
+    int i = FirstEntryOf(entries_, host_.LoadedSong());
     if (i < 0) {
       FileSource = fsNone;
       EndListPlay();
@@ -262,7 +260,7 @@ bool TtabFilesFrame::CanStep(bool next) {
     return (next ? NextExplorerIndex(i, checks, only, repeat) : PrevExplorerIndex(i, checks, only, repeat)) != i;
   }
   if (FileSource == fsPlayList) {
-    const int i = FirstEntryOf(host_.LoadedSong());
+    const int i = FirstEntryOf(entries_, host_.LoadedSong());
     return i >= 0 && (repeat || (next ? i < static_cast<int>(entries_.size()) - 1 : i > 0));
   }
   return false;

@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +24,7 @@
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
 #include "browser/playlist_file.h"
+#include "browser/playlist_listing.h"
 #include "browser/short_date.h"
 #include "common/atomic_file.h"
 #include "common/debug_out.h"
@@ -36,7 +37,6 @@ namespace sv {
 namespace {
 
 constexpr size_t kLeftOutShown = 10;
-constexpr qint64 kReadSliceMs = 40;
 
 }  // namespace
 
@@ -134,18 +134,6 @@ std::vector<std::string> TtabFilesFrame::PlaylistFiles() const {
   return paths;
 }
 
-int TtabFilesFrame::FirstEntryOf(const std::string& path) const {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (SameFileName(entries_[i].Path, path)) return static_cast<int>(i);
-  return -1;
-}
-
-int TtabFilesFrame::LastEntryOf(const std::string& path) const {
-  for (size_t i = entries_.size(); i-- > 0;)
-    if (SameFileName(entries_[i].Path, path)) return static_cast<int>(i);
-  return -1;
-}
-
 // ---- The chooser ----
 
 void TtabFilesFrame::SetChooser(const std::vector<std::string>& names, int index) {
@@ -194,6 +182,7 @@ std::string TtabFilesFrame::PlaylistPath(int index) const {
 void TtabFilesFrame::ChangeEntries(const std::function<void()>& change) {
   plModel_->BeginChange();
   change();
+  ++entriesVersion_;
   rowOfId_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) rowOfId_[entries_[i].Id] = i;
   plModel_->EndChange();
@@ -202,10 +191,8 @@ void TtabFilesFrame::ChangeEntries(const std::function<void()>& change) {
 }
 
 TPlaylistEntry TtabFilesFrame::NewEntry(const std::string& path) {
-  TPlaylistEntry e;
+  TPlaylistEntry e = DatedEntry(path);
   e.Id = nextEntryId_++;
-  e.Path = path;
-  if (FileDate(path, e.Date)) e.DateCell = ShortDateText(e.Date);
   return e;
 }
 
@@ -216,6 +203,7 @@ void TtabFilesFrame::ReadLength(TPlaylistEntry& entry) {
 }
 
 void TtabFilesFrame::LengthRead(uint64_t key, uint32_t seconds) {
+  if (sorting_) changedWhileSorting_.push_back([this, key, seconds] { LengthRead(key, seconds); });
   // The row of the last change, unless an edit moved the entry since (then it is looked for).
   const auto known = rowOfId_.find(key);
   const size_t first = known != rowOfId_.end() && known->second < entries_.size() && entries_[known->second].Id == key
@@ -234,6 +222,10 @@ void TtabFilesFrame::LengthRead(uint64_t key, uint32_t seconds) {
 
 void TtabFilesFrame::LengthsDone() {
   if (PListFileSortMode != sShortest && PListFileSortMode != sLongest) return;
+  if (sorting_) {
+    lengthsDoneWhileSorting_ = true;
+    return;
+  }
   // The lengths just read decide the order; the selected entry stays selected.
   const int row = sgMidiFiles->SelectedRow();
   const uint64_t selected = row >= 0 && row < static_cast<int>(entries_.size()) ? entries_[static_cast<size_t>(row)].Id : 0;
@@ -269,66 +261,39 @@ void TtabFilesFrame::ShowLeftOut(const std::vector<std::string>& paths) {
 
 void TtabFilesFrame::ReadPlaylist() {
   durations_->DropQueued();
+  const uint64_t generation = ++readGeneration_;
   ChangeEntries([this] { entries_.clear(); });
+  // The list on show is given up: nothing asks to save it over the list being read.
+  PlayListChanged = false;
   const std::string file = PlaylistPath(PlayList);
-  std::string bytes, error;
   if (PlayLists.empty() || file.empty()) return;
-  if (!ReadPlaylistFile(file, bytes, error)) {
-    DebugOut(error);
+  // Each entry costs a few file-system calls and the sort all of them: a long list is listed off
+  // the GUI thread, which meanwhile paints and serves timers and signals; a newer read or the
+  // closing ends it, and only a whole listing is shown.
+  std::optional<TListedPlaylist> listed;
+  {
+    const QScopedValueRollback<int> reading(readsRunning_, readsRunning_ + 1);
+    listed = RunWhileServing(
+        [file, mode = PListFileSortMode, loaded = host_.LoadedSong()](std::stop_token stop) { return ListPlaylist(file, mode, loaded, stop); },
+        [this, generation] { return generation != readGeneration_; });
+  }
+  if (!listed) return;
+  if (!listed->Error.empty()) {
+    DebugOut(listed->Error);
     return;
   }
-  const std::vector<TPlaylistLine> lines = ParsePlaylistText(DecodePlaylistBytes(bytes));
-  if (lines.empty()) return;
-
-  std::vector<std::string> leftOut;
-  std::vector<TPlaylistEntry> read;
-  // Each entry costs a few file-system calls: a long list is read in slices, between which the
-  // window paints and timers and signals are served (user input waits for the list).
-  const uint64_t generation = ++readGeneration_;
-  QElapsedTimer slice;
-  slice.start();
-  for (const TPlaylistLine& line : lines) {
-    if (slice.elapsed() >= kReadSliceMs) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      if (generation != readGeneration_) return;
-      slice.restart();
-    }
-    if (line.Path.empty()) continue;
-    if (CheckPlaylistEntry(line.Path) != TEntryCheck::Ok) {
-      leftOut.push_back(line.Path);
-      continue;
-    }
-    TPlaylistEntry e = NewEntry(line.Path);
-    uint32_t stored = 0;
-    // A stored length counts only while the file keeps the date it was stored with.
-    if (line.HasFields && line.LengthText != kPendingLength && QString::fromStdString(line.DateText) == e.DateCell &&
-        ParseLengthText(line.LengthText, stored)) {
-      e.Length = stored;
-      e.LengthCell = QString::fromStdString(line.LengthText);
-    } else {
-      e.Reading = true;  // asked for once the entry is listed, where its length finds it
-      e.LengthCell = QString::fromUtf8(kPendingLength.data(), static_cast<qsizetype>(kPendingLength.size()));
-    }
-    read.push_back(std::move(e));
-  }
-  ChangeEntries([&] { entries_ = std::move(read); });
-  for (TPlaylistEntry& e : entries_)
-    if (e.Reading) ReadLength(e);
-
-  const std::string loaded = host_.LoadedSong();
-  const int row = loaded.empty() ? -1 : LastEntryOf(loaded);
-  if (row >= 0) {
-    SelectEntry(row);
-    host_.StopPlayback();
-  } else {
-    SelectEntry(0);
-  }
-  SortPlaylistFiles();
+  if (!listed->HasLines) return;
+  for (TPlaylistEntry& e : listed->Entries) e.Id = nextEntryId_++;
+  ChangeEntries([&] { entries_ = std::move(listed->Entries); });
+  for (const TPlaylistEntry& e : entries_)
+    if (e.Reading) durations_->Request(e.Id, e.Path);
+  if (listed->LoadedRow >= 0) host_.StopPlayback();
+  ShowSorted(listed->LoadedRow);
   btnAddFile->setEnabled(true);
   PlayListChanged = false;
   FindMidiFileSource(true);
   UpdateActions();
-  ShowLeftOut(leftOut);
+  ShowLeftOut(listed->LeftOut);
 }
 
 void TtabFilesFrame::btnSaveListClick() {
@@ -338,6 +303,8 @@ void TtabFilesFrame::btnSaveListClick() {
     edNewPList->setFocus();
     return;
   }
+  // Nor is a list stored while it is being read: what shows then is not yet the list.
+  if (readsRunning_ > 0) return;
   const std::string file = PlaylistPath(PlayList);
   if (PlayLists.empty() || PlayList < 0 || PlayList >= static_cast<int>(PlayLists.size())) return;
   std::vector<TPlaylistLine> lines;
@@ -374,31 +341,33 @@ bool TtabFilesFrame::ConfirmSavePlaylist() {
 // ---- Sorting ----
 
 void TtabFilesFrame::SortPlaylistFiles() {
-  std::vector<TFileInfo> infos;
-  infos.reserve(entries_.size());
-  for (const TPlaylistEntry& e : entries_) {
-    TFileInfo f;
-    f.FileName = FileNameOnly(e.Path);
-    f.FileSize = e.Length;
-    f.Modified = e.Date;
-    infos.push_back(std::move(f));
+  // A long list's sort runs off the GUI thread, on a copy of the entries: what changes an entry
+  // meanwhile is done again on the sorted copy, and a list replaced meanwhile (by a read, or
+  // given up by the closing) keeps its own order.
+  const uint64_t generation = readGeneration_, version = entriesVersion_;
+  std::optional<std::vector<TPlaylistEntry>> sorted;
+  {
+    const QScopedValueRollback<bool> sorting(sorting_, true);
+    sorted = RunWhileServing(
+        [entries = entries_, mode = PListFileSortMode](std::stop_token) mutable {
+          SortEntries(entries, mode);
+          return std::move(entries);
+        },
+        [this, generation, version] { return generation != readGeneration_ || version != entriesVersion_; });
   }
-  const std::vector<size_t> order = SortedOrder(infos, PListFileSortMode, true);
-  ChangeEntries([&] {
-    std::vector<TPlaylistEntry> sorted;
-    sorted.reserve(entries_.size());
-    for (size_t i : order) {
-      TPlaylistEntry e = std::move(entries_[i]);
-      if (e.Date != DateTime{}) e.DateCell = ShortDateText(e.Date);
-      if (!e.Reading) e.LengthCell = QString::fromStdString(LengthText(e.Length));
-      sorted.push_back(std::move(e));
-    }
-    entries_ = std::move(sorted);
-  });
-  btnSaveList->setEnabled(!naming_ && PlayList >= 0);
+  const std::vector<std::function<void()>> again = std::exchange(changedWhileSorting_, {});
+  if (!sorted) return;
+  ChangeEntries([&] { entries_ = std::move(*sorted); });
+  for (const std::function<void()>& change : again) change();
   const std::string loaded = host_.LoadedSong();
-  const int row = loaded.empty() ? -1 : LastEntryOf(loaded);
-  SelectEntry(row >= 0 ? row : 0);
+  ShowSorted(loaded.empty() ? -1 : LastEntryOf(entries_, loaded));
+  // Lengths that came in meanwhile decide the order again.
+  if (std::exchange(lengthsDoneWhileSorting_, false)) LengthsDone();
+}
+
+void TtabFilesFrame::ShowSorted(int loadedRow) {
+  btnSaveList->setEnabled(!naming_ && PlayList >= 0);
+  SelectEntry(loadedRow >= 0 ? loadedRow : 0);
 }
 
 void TtabFilesFrame::sgMidiFilesHeaderClick(int column) {
@@ -680,7 +649,8 @@ void TtabFilesFrame::sgMidiFilesCellClick(int row) {
 }
 
 void TtabFilesFrame::SetDuration(const std::string& fn, const QString& dur) {
-  const int row = FirstEntryOf(fn);
+  if (sorting_) changedWhileSorting_.push_back([this, fn, dur] { SetDuration(fn, dur); });
+  const int row = FirstEntryOf(entries_, fn);
   if (row < 0) return;
   entries_[static_cast<size_t>(row)].LengthCell = dur;
   plModel_->RowChanged(row);
@@ -745,7 +715,7 @@ void TtabFilesFrame::WriteSettings(std::string& topFolder, std::string& selected
   if (!SelDir.empty() && std::filesystem::is_directory(SelDir, ec)) selectedFolder = SelDir;
   if (PlayList >= 0 && PlayList < static_cast<int>(PlayLists.size())) playlist = PlayLists[static_cast<size_t>(PlayList)];
   const std::string loaded = host_.LoadedSong();
-  playlistFile = !loaded.empty() && FirstEntryOf(loaded) >= 0 ? loaded : std::string();
+  playlistFile = !loaded.empty() && FirstEntryOf(entries_, loaded) >= 0 ? loaded : std::string();
   explorerSort = ExpFileSortMode;
   playlistSort = PListFileSortMode;
 }

@@ -1,8 +1,7 @@
 #include "browser/song_length.h"
 
-#include <fstream>
-
 #include "common/file_names.h"
+#include "common/read_file.h"
 #include "common/rounding.h"
 #include "song/arrangement_length.h"
 #include "song/midi_io.h"
@@ -17,12 +16,12 @@ uint32_t MidiFileLength(const std::string& fileName) {
   return static_cast<uint32_t>(std::max(0, RoundHalfEven(song.SongLengthSec)));
 }
 
-// An arrangement-named file that begins "MThd" is a plain MIDI file, as the loader takes it.
+// An arrangement-named file that begins "MThd" is a plain MIDI file, as the loader takes it. Read
+// as the readers read: a FIFO or a device named like a song is no song and does not block.
 bool StartsAsMidi(const std::string& fileName) {
   char head[4] = {0, 0, 0, 0};
-  std::ifstream in(fileName, std::ios::binary);
-  in.read(head, 4);
-  return std::string_view(head, 4) == "MThd";
+  TReadFile file;
+  return file.Open(fileName) && file.ReadAt(0, head, sizeof head) == sizeof head && std::string_view(head, 4) == "MThd";
 }
 
 }  // namespace

@@ -39,6 +39,14 @@ uint32_t GetLe32(const unsigned char* p) {
 
 bool IsTextMeta(uint8_t type) { return type == 1 || type == 5 || type == 6; }
 
+// The first bytes of a UTF-8 text, at most maxBytes, cut between characters.
+std::string Utf8Head(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  size_t n = maxBytes;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return std::string(text.substr(0, n));
+}
+
 // A chord as the record stores it: x1 $ x2 $ ct $ nn1 $ nn2 and a 0 byte.
 std::string ChordPayload(const TChord& c) {
   std::string p = Utf8ToCp1252(c.x1) + '$' + Utf8ToCp1252(c.x2) + '$';
@@ -364,7 +372,10 @@ class TrackRecordReader {
     if (!Decode(e, len, payload, text)) return;
     e.Trck = static_cast<uint16_t>(track_);
     auto owned = std::make_unique<TrackDataRec>(e);
-    if (text) owned->Pointr = static_cast<uint32_t>(song_.TextMessages.AddObject(Cp1252ToUtf8(payload), owned.get()));
+    if (text) {
+      const std::string kept = Cp1252ToUtf8(payload.substr(0, TMidiIO::kMaxTextBytes));
+      owned->Pointr = static_cast<uint32_t>(song_.TextMessages.AddObject(kept, owned.get()));
+    }
     if (e.Ctrl == kNoteOn) {
       song_.FirstNoteAt = std::min(song_.FirstNoteAt, e.When);
       const int64_t end = int64_t{e.When} + len;
@@ -506,7 +517,7 @@ void ReadArrangementTracks(const TIniFile& arr, int numTracks, TMidiIO& song) {
       continue;
     }
     TrackInfoRec& track = song.TrackInfo[static_cast<size_t>(n)];
-    track.TrName = arr.ReadString(section, "Name", std::to_string(n));
+    track.TrName = Utf8Head(arr.ReadString(section, "Name", std::to_string(n)), TMidiIO::kMaxTextBytes);
     track.NumNotes = std::max(0, arr.ReadInteger(section, "NumNotes", 0));
     track.MidiChnl = static_cast<int8_t>(channel);
 

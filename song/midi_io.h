@@ -96,6 +96,10 @@ class TMidiIO {
   // model holds in memory. A larger file (a song with gigabytes of junk behind it) is refused
   // before it is read.
   static constexpr uint64_t kMaxSongFileBytes = uint64_t{64} << 20;
+  // A text of a song (a text or lyric event, a track name) keeps at most its first 10001 bytes, as
+  // a MIDI file's reader keeps of each: far beyond any lyric line or name, and short enough to be
+  // measured and painted at once (a syllable of megabytes would hold the window for minutes).
+  static constexpr size_t kMaxTextBytes = 10001;
   bool ReadFile(const std::string& fileName, bool skipWarnings = false);
   bool ReadFileFast(const std::string& fileName);
 

@@ -23,7 +23,6 @@ namespace {
 // Ticks stay below 2^30 so that later sums (note ends, the song end, the next bar line) fit
 // in 32 bits whatever deltas a file declares.
 constexpr int64_t kMaxTick = int64_t{1} << 30;
-constexpr size_t kMaxText = 10001;
 constexpr int kNoChannelList = 0;  // list 0 holds events without a channel, list 1 + c channel c
 constexpr uint8_t kAllSoundOff = 120, kAllNotesOff = 123;
 
@@ -561,7 +560,7 @@ void SmfParser::Meta() {
   std::string data;
   switch (type) {
     case 1: case 2: case 3: case 5: case 6: {
-      const int64_t kept = std::min<int64_t>(length, kMaxText);
+      const int64_t kept = std::min<int64_t>(length, TMidiIO::kMaxTextBytes);
       ReadData(kept, data);
       SkipData(length - kept);
       if (fast_) return;

@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <sched.h>
-#include <sys/mount.h>
 
 #include <cmath>
 
@@ -112,10 +110,6 @@ size_t Mp3LyricsCount(const fs::path& path) {
   TID3v2 tag;
   return tag.ReadFromFile(path.string()) && tag.SYLT.TextContent ? tag.SYLT.TextContent->size() : 0;
 }
-
-// Whether the process has a mount namespace of its own (made before any thread starts), where a
-// small file system can be mounted for the test and goes with the process.
-bool PrivateMounts = false;
 
 }  // namespace
 
@@ -358,15 +352,11 @@ class AudioFileTest : public QObject {
   }
 
   void aWriteOntoAFullDiskSaysSoAndKeepsTheOldFile() {
-    if (!PrivateMounts) QSKIP("no mount namespace of our own");
     TAudioWindow t;
     const fs::path full = t.home / "full";
     fs::create_directories(full);
-    if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0) QSKIP("tmpfs cannot be mounted");
-    struct TUnmount {
-      fs::path at;
-      ~TUnmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{full};
+    const TPrivateTmpfs tmpfs(full, "64k");
+    if (!tmpfs.Mounted()) QSKIP("no private tmpfs on this machine");
     const fs::path target = full / "tune.wav";
     WriteWholeFile(target, "old");
     t.fake.SaveAnswers = {QString::fromStdString(target.string())};
@@ -467,9 +457,5 @@ class AudioFileTest : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
-  PrivateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  AudioFileTest test;
-  return RunWidgetTest(argc, argv, &test);
-}
+SV_WIDGET_TEST_MAIN_WITH_MOUNTS(AudioFileTest)
 #include "audio_file_widgettest.moc"

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -453,6 +454,54 @@ class LifecycleTest : public QObject {
     QVERIFY(written.SectionExists("Options"));
   }
 
+  // A signal that comes before the message loop runs (the start serves events while it reads a
+  // long playlist): the window closes once the loop runs, and the loop ends with 0.
+  void aSignalBeforeTheMessageLoopEndsItOnceItRuns() {
+    TTestHome home;
+    FillDataFolder(home);
+    TStartedWindow started;
+    auto& [fake, w] = started;
+    TSignalCloser closer(&w);
+    ::kill(::getpid(), SIGTERM);
+    QVERIFY(HoldsWhilePumping([&] { return w.isVisible(); }, 200));
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!w.isVisible());
+  }
+
+  // The settings folder on a full file system (a small tmpfs of the test's own): the closing keeps
+  // the old file whole, leaves nothing beside it and tells the user why the settings are not saved.
+  void aFullDiskKeepsTheOldSettingsAndSaysSo() {
+    TTestHome home;
+    FillDataFolder(home);
+    const std::filesystem::path folder = home.ConfigFile().parent_path();
+    std::filesystem::create_directories(folder);
+    const TPrivateTmpfs tmpfs(folder, "64k");
+    if (!tmpfs.Mounted()) QSKIP("no private tmpfs on this machine");
+    const std::string old = "[Crash report]\nSMTP server=mail.home.test\n\n[Options]\nLanguage=0\n";
+    WriteWholeFile(home.ConfigFile(), old);
+    // The rest of the file system is taken.
+    const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+    TStartedWindow started;
+    auto& [fake, w] = started;
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    w.close();
+    QVERIFY(!w.isVisible());
+    QVERIFY2(seen.contains(QString::fromStdString(home.ConfigFile().string())) && seen.contains("No space left on device"),
+             qPrintable(seen));
+    QCOMPARE(ReadWholeFile(home.ConfigFile()), old);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (std::vector<std::string>{"Sonavell.ini", "filler"}));
+  }
+
   void unwritableSettingsFileDoesNotStopTheClosing() {
     TTestHome home;
     FillDataFolder(home);
@@ -471,5 +520,5 @@ class LifecycleTest : public QObject {
   }
 };
 
-SV_WIDGET_TEST_MAIN(LifecycleTest)
+SV_WIDGET_TEST_MAIN_WITH_MOUNTS(LifecycleTest)
 #include "lifecycle_widgettest.moc"

@@ -92,7 +92,9 @@ TEST(SettingsStoreTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
     EXPECT_FALSE(SaveProgramSettings());
     EXPECT_FALSE(SaveProgramSettings());
     EXPECT_EQ(std::filesystem::status(file).type(), before);
-    if (before == std::filesystem::file_type::regular) EXPECT_TRUE(test::ReadWholeFile(file) == bytes);
+    if (before == std::filesystem::file_type::regular) {
+      EXPECT_TRUE(test::ReadWholeFile(file) == bytes);
+    }
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_TRUE(boxes.Shown[0].IsError);
     EXPECT_NE(boxes.Shown[0].Text.find(file.string()), std::string::npos) << boxes.Shown[0].Text;

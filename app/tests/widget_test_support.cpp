@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <sched.h>
+#include <sys/mount.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -275,6 +277,26 @@ void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const 
       look(LanguageCode(language), name);
     }
   }
+}
+
+namespace {
+
+bool g_privateMounts = false;
+
+}  // namespace
+
+void TakePrivateMounts() {
+  // The copies of the mounts made private: what the tests mount stays in this process.
+  g_privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+TPrivateTmpfs::TPrivateTmpfs(std::filesystem::path at, const char* size) : at_(std::move(at)) {
+  const std::string options = std::string("size=") + size;
+  mounted_ = g_privateMounts && ::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+TPrivateTmpfs::~TPrivateTmpfs() {
+  if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
 }
 
 }  // namespace sv::test

@@ -145,6 +145,26 @@ void ChooseLanguage(TfSVMainWin2& window, int language);
 // lyrics and a connection would have it): look gets the language's code and the tab's name.
 void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look);
 
+// Gives the process a mount namespace of its own, where a test can mount a small file system that
+// goes with the process: from the test's main, before any thread starts (all threads must share
+// the namespace). Where the machine does not allow it, mounts are refused.
+void TakePrivateMounts();
+// A tmpfs of `size` (the mount option's form: "64k") at the folder while it lives, in the
+// process's own mount namespace: a full disk for a test. Mounted() is false where the process
+// has no such namespace or the mount is refused; the test skips then.
+class TPrivateTmpfs {
+ public:
+  TPrivateTmpfs(std::filesystem::path at, const char* size);
+  ~TPrivateTmpfs();
+  TPrivateTmpfs(const TPrivateTmpfs&) = delete;
+  TPrivateTmpfs& operator=(const TPrivateTmpfs&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+};
+
 }  // namespace sv::test
 
 // The main of a window test: the program's application, look, base language and message box.
@@ -153,4 +173,11 @@ int RunWidgetTest(int argc, char** argv, QObject* test);
   int main(int argc, char** argv) {            \
     TestClass test;                            \
     return RunWidgetTest(argc, argv, &test);   \
+  }
+// The same for a test that mounts file systems of its own (TPrivateTmpfs).
+#define SV_WIDGET_TEST_MAIN_WITH_MOUNTS(TestClass) \
+  int main(int argc, char** argv) {                \
+    sv::test::TakePrivateMounts();                 \
+    TestClass test;                                \
+    return RunWidgetTest(argc, argv, &test);       \
   }

@@ -1,6 +1,8 @@
 // The file tab with a folder of N small MIDI files and a playlist of the same N songs without
-// stored lengths. A 10 ms heartbeat timer runs on the GUI thread throughout; the longest gap
-// between two beats shows how long the window stood still.
+// stored lengths, the first of them the loaded song. A 10 ms heartbeat timer runs on the GUI
+// thread throughout; the longest gap between two beats shows how long the window stood still.
+// The playlist is read in name order, sorted by length with a header click, and read again in
+// length order, where the lengths read decide the order once they are all in.
 //   filetab_bench [N]   (default 1000)
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 #include "browser/duration_reader.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
+#include "browser/list_grids.h"
 #include "common/testsupport/test_support.h"
 #include "song/tests/smf_builder.h"
 
@@ -22,9 +25,10 @@ namespace {
 using namespace sv;
 namespace fs = std::filesystem;
 
-// A main window that loads and plays nothing.
+// A main window that plays nothing; its loaded song is the first of the list.
 struct TQuietHost : IFilesTabHost {
-  std::string LoadedSong() const override { return {}; }
+  std::string Loaded;
+  std::string LoadedSong() const override { return Loaded; }
   bool SongPlaying() const override { return false; }
   bool ReadMidiFile(const std::string&) override { return false; }
   void StopPlayback() override {}
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
   test::WriteWholeFile(dir / "data" / "bench.plst", playlist);
 
   TQuietHost host;
+  host.Loaded = (songs / "song0000.mid").string();
   TtabFilesFrame tab(host);
   tab.resize(1300, 440);
   tab.show();
@@ -143,28 +148,50 @@ int main(int argc, char** argv) {
   std::printf("the same folder listed again with its marks: %lld ms; longest heartbeat gap %lld ms\n",
               static_cast<long long>(listing), static_cast<long long>(relistGap));
 
-  // The playlist: read at once, its lengths in the background.
-  qint64 reading = 0, allLengths = 0;
+  // The playlist: listed off the GUI thread, its lengths in the background.
+  const auto readList = [&](TFileSort mode, const char* what) {
+    qint64 reading = 0, allLengths = 0;
+    heartbeat.Reset();
+    RunMeasured(
+        [&] {
+          clock.start();
+          tab.PListFileSortMode = mode;
+          tab.PlayLists = {"bench.plst"};
+          tab.PlayList = 0;
+          tab.ReadPlaylist();
+          reading = clock.elapsed();
+        },
+        [&] {
+          const bool done = tab.Durations().Pending() == 0;
+          if (done && allLengths == 0) allLengths = clock.elapsed();
+          return done;
+        });
+    std::printf("playlist of %zu entries %s: read in %lld ms, all lengths shown after %lld ms; longest heartbeat gap %lld ms\n",
+                tab.Entries().size(), what, static_cast<long long>(reading), static_cast<long long>(allLengths),
+                static_cast<long long>(heartbeat.Longest()));
+    return heartbeat.Longest();
+  };
+  const qint64 readGap = readList(sAtoZ, "in name order");
+
+  // A click on the length header: the whole list sorted again.
+  qint64 sorting = 0;
   heartbeat.Reset();
   RunMeasured(
       [&] {
         clock.start();
-        tab.PlayLists = {"bench.plst"};
-        tab.PlayList = 0;
-        tab.ReadPlaylist();
-        reading = clock.elapsed();
+        tab.sgMidiFilesHeaderClick(kColPlLength);
+        sorting = clock.elapsed();
       },
-      [&] {
-        const bool done = tab.Durations().Pending() == 0;
-        if (done && allLengths == 0) allLengths = clock.elapsed();
-        return done;
-      });
-  const qint64 readGap = heartbeat.Longest();
-  std::printf("playlist of %zu entries: read in %lld ms, all lengths shown after %lld ms; longest heartbeat gap %lld ms\n",
-              tab.Entries().size(), static_cast<long long>(reading), static_cast<long long>(allLengths),
-              static_cast<long long>(readGap));
+      [] { return true; });
+  const qint64 sortGap = heartbeat.Longest();
+  std::printf("sorted by length with a header click in %lld ms; longest heartbeat gap %lld ms\n", static_cast<long long>(sorting),
+              static_cast<long long>(sortGap));
+
+  const qint64 lengthOrderGap = readList(sShortest, "in length order");
   tab.Close();
-  const bool ok = listGap <= 100 && relistGap <= 100 && readGap <= 100;
-  std::printf("%s: no gap over 100 ms\n", ok ? "met" : "missed");
+  const bool listsOk = listGap <= 100 && relistGap <= 100;
+  const bool playlistOk = readGap <= 100 && sortGap <= 100 && lengthOrderGap <= 100;
+  std::printf("folder: %s, playlist: %s (no gap over 100 ms)\n", listsOk ? "met" : "missed", playlistOk ? "met" : "missed");
+  const bool ok = listsOk && playlistOk;
   return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // The file tab in the main window, playing on the null device: the start from the settings, list
-// play through the transport, lengths read while a song plays, and what closing writes back.
+// play through the transport, lengths read while a song plays, what closing writes back, and a
+// signal that ends the program while a long list is read.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,11 +10,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
 #include <cstring>
 
 #include "app/main_window.h"
 #include "app/options_frame.h"
 #include "app/settings_store.h"
+#include "app/signal_close.h"
 #include "browser/tests/files_tab_fixtures.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
@@ -448,6 +451,39 @@ class FilesMainWindowTest : public QObject {
     // The song plays to its end.
     QVERIFY(WaitFor([&] { return !Playing && !t.w.MainTimer1->isActive(); }, 30000));
     QVERIFY(EndReached || PlaybackFinished);
+  }
+
+  // SIGTERM while a long list is read: timers are served meanwhile, and so is the signal, whose
+  // closing ends the read; the program ends with 0, the settings naming the list chosen last.
+  void aSignalWhileALongListIsReadEndsTheProgram() {
+    TWindow t;
+    std::string list;
+    for (int i = 0; i < 50000; ++i) list += t.Path("s1.mid") + "\r\n";
+    WriteWholeFile(t.home.DataFolder() / "long.plst", list);
+    TSignalCloser closer(&t.w);
+    bool reading = false;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      if (reading && ++ticks == 1) ::kill(::getpid(), SIGTERM);
+    });
+    tick.start(0);
+    QTimer::singleShot(0, [&] {
+      t.tab->PlayLists = {"list.plst", "long.plst", "other.plst"};
+      t.tab->PlayList = 1;
+      reading = true;
+      t.tab->ReadPlaylist();
+      reading = false;
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(ticks > 0);
+    QVERIFY(!t.w.isVisible());
+    QVERIFY(t.tab->Entries().empty());
+    QCOMPARE(t.tab->Durations().Pending(), 0);
+    TIniFile written;
+    QVERIFY(written.LoadFromFile(t.home.ConfigFile()));
+    QCOMPARE(written.ReadString("Files", "Playlist", ""), std::string("long.plst"));
   }
 };
 

@@ -402,27 +402,77 @@ class PlaylistTest : public QObject {
     QCOMPARE(f.tab.Durations().Pending(), 0);
   }
 
-  // A long list is read in slices: timers (and so signals) are served while it is read, and the
-  // closing that comes meanwhile ends the read.
-  void aLongListIsReadInSlices() {
+  // A long list is listed off the GUI thread: timers (and so paints and signals) are served while
+  // it is read, nothing shows and nothing is saved until the list is whole, a newer read replaces
+  // it, and the closing ends it before any length is asked for.
+  void aLongListIsListedWhileTheWindowGoesOn() {
     TTabFixture f;
     TSongs songs(f.home);
     std::string bytes;
     for (int i = 0; i < 50000; ++i) bytes += songs.Line("a.mid", "1:00");
+    bytes += songs("c.mid") + "\r\n";  // no stored length: read once listed
+    WriteWholeFile(f.Data("other.plst"), songs.Line("b.mid", "2:00"));
+    bool reading = true;
     int ticks = 0;
+    size_t shown = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      if (!reading) return;
+      ++ticks;
+      shown = std::max(shown, f.tab.Entries().size());
+      f.tab.btnSaveListClick();
+    });
     tick.start(0);
     OpenList(f, bytes);
+    reading = false;
     QVERIFY(ticks > 0);
-    QCOMPARE(f.tab.Entries().size(), size_t{50000});
+    QCOMPARE(shown, size_t{0});
+    QCOMPARE(ReadWholeFile(f.Data("list.plst")), bytes);
+    QCOMPARE(f.tab.Entries().size(), size_t{50001});
+    QCOMPARE(f.tab.Durations().Pending(), 1);
 
-    QTimer closing;
-    closing.setSingleShot(true);
-    QObject::connect(&closing, &QTimer::timeout, [&] { f.tab.Close(); });
-    closing.start(0);
+    // A newer read that comes meanwhile (here from a timer) is the one that stands.
+    QTimer::singleShot(0, [&] {
+      f.tab.PlayList = 1;
+      f.tab.ReadPlaylist();
+    });
+    f.tab.PlayList = 0;
+    f.tab.ReadPlaylist();
+    QCOMPARE(f.EntryNames(), std::vector<std::string>{"b.mid"});
+    QCOMPARE(f.tab.Entries()[0].LengthCell, QString("2:00"));
+
+    QTimer::singleShot(0, [&] { f.tab.Close(); });
+    f.tab.PlayList = 0;
     f.tab.ReadPlaylist();
     QVERIFY(f.tab.Entries().empty());
+    QCOMPARE(f.tab.Durations().Pending(), 0);
+  }
+
+  // A long list is sorted off the GUI thread: a length that comes in meanwhile stays with its
+  // entry, and as it ends the batch under a length sort, the list is sorted again by it.
+  void aLengthReadDuringALongSortKeepsItsEntry() {
+    TTabFixture f;
+    TSongs songs(f.home);
+    std::string bytes;
+    for (int i = 0; i < 50000; ++i) bytes += songs.Line(i % 2 == 0 ? "a.mid" : "b.mid", "1:00");
+    bytes += songs("c.mid") + "\r\n";
+    TTestReader reader(f.tab.Durations(), 100);
+    reader.Hold();
+    OpenList(f, bytes);
+    QCOMPARE(f.tab.Durations().Pending(), 1);
+    bool sorting = true, deliveredWhileSorting = false;
+    QTimer::singleShot(0, [&] {
+      reader.Release();
+      deliveredWhileSorting = sorting && f.LengthsRead();
+    });
+    f.tab.sgMidiFilesHeaderClick(kColPlLength);
+    sorting = false;
+    QVERIFY(deliveredWhileSorting);
+    QCOMPARE(f.tab.PListFileSortMode, sShortest);
+    const TPlaylistEntry& last = f.tab.Entries().back();
+    QCOMPARE(fs::path(last.Path).filename().string(), std::string("c.mid"));
+    QCOMPARE(last.LengthCell, QString("1:40"));
+    QVERIFY(!last.Reading);
   }
 
   void aBatchEndingUnderALengthSortSortsAgain() {

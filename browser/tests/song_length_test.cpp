@@ -1,5 +1,8 @@
 // Song lengths for the lists: arrangements, MIDI files, MP3 files and files that cannot be read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "browser/song_length.h"
 #include "common/ini_file.h"
@@ -63,13 +66,16 @@ TEST(SongLength, Mp3FilesAreDecoded) {
   EXPECT_EQ(GetDuration(mp3), 3u);
 }
 
+// Also FIFOs and folders named like songs: they are refused without blocking.
 TEST(SongLength, FilesThatCannotBeReadAreZero) {
   test::TempDir dir;
   test::WriteWholeFile(dir / "junk.mid", "not a MIDI file");
   test::WriteWholeFile(dir / "junk.svl", "not an arrangement");
   test::WriteWholeFile(dir / "junk.mp3", "not an MP3 file");
   test::WriteWholeFile(dir / "song.txt", SongOfLength(61.5));
-  for (const char* name : {"junk.mid", "junk.svl", "junk.mp3", "song.txt", "missing.mid"})
+  for (const char* name : {"fifo.mid", "fifo.svl", "fifo.mp3"}) ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.svl");
+  for (const char* name : {"junk.mid", "junk.svl", "junk.mp3", "song.txt", "missing.mid", "fifo.mid", "fifo.svl", "fifo.mp3", "folder.svl"})
     EXPECT_EQ(GetDuration((dir / name).string()), 0u) << name;
 }
 

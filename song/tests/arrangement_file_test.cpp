@@ -197,6 +197,35 @@ TEST_F(Arrangement, ControllerLyricsTravelAsText) {
   EXPECT_EQ(back.LyricsText[0].Text, "Hal");
 }
 
+// Texts and track names keep the bound of a song's texts, as a MIDI file's do (a syllable of
+// megabytes would hold the window while it is measured); a name is cut between characters, and
+// the events after a long text are read as they stand.
+TEST_F(Arrangement, TextsAndNamesKeepTheBoundOfASongsTexts) {
+  test::SmfBuilder b(1, 96);
+  b.Track().Tempo(0, 500000);
+  auto& t = b.Track().TrackName(0, "Piano");
+  for (int i = 0; i < 6; ++i) t.Text(i == 0 ? 96 : 0, 5, "la ").NoteOn(0, 0, 60 + i, 90).NoteOff(48, 0, 60 + i);
+  ASSERT_TRUE(test::ReadSmfBytes(song, b.Bytes()));
+  ASSERT_EQ(song.LyricsNote, 5);
+  for (int i = 0; i < song.TextMessages.Count(); ++i) song.TextMessages.Put(i, std::string(TMidiIO::kMaxTextBytes + 5000, 'L'));
+  TIniFile ini = Save();
+  std::string name;
+  for (int i = 0; i < 6000; ++i) name += "\xC3\xA9";  // two bytes each: the bound falls inside one
+  ASSERT_TRUE(ini.SectionExists("MidiTrack2"));
+  ini.WriteString("MidiTrack2", "Name", name);
+  ASSERT_TRUE(ini.SaveToFile(path()));
+
+  TMidiIO back;
+  FakeArrangementSettings fresh;
+  ASSERT_TRUE(back.ReadArr(fresh, path()));
+  EXPECT_EQ(back.TrackInfo[2].TrName, name.substr(0, TMidiIO::kMaxTextBytes - 1));
+  ASSERT_EQ(back.NumLines, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(back.LyricsText[static_cast<size_t>(i)].Text, std::string(TMidiIO::kMaxTextBytes, 'L'));
+  const auto notes = EventsOf(back, kNoteOn);
+  ASSERT_EQ(notes.size(), 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(notes[static_cast<size_t>(i)]->Note, 60 + i);
+}
+
 TEST_F(Arrangement, SavingOverAFileKeepsWhatItDoesNotWrite) {
   test::WriteWholeFile(path(), "[Playlist]\nEntry=x = y\n[MainSet]\nStale=1\n[ChnlSet0]\nOld=1\n");
   test::SmfBuilder b(1, 96);

@@ -159,7 +159,11 @@ intptr_t TVSTPlugin::DispatchOpcode(int32_t opcode, int32_t index, intptr_t valu
   }
 }
 
-void TVSTPlugin::SetProgram(int32_t n) { DispatchOpcode(vst::effSetProgram, 0, n, nullptr, 0); }
+void TVSTPlugin::SetProgram(int32_t n) {
+  // A number from a file (an arrangement, the settings) may lie outside the plug-in's programs,
+  // which it would take as an index: it is brought to the nearest one it has (0 without any).
+  DispatchOpcode(vst::effSetProgram, 0, std::clamp(n, 0, std::max(0, FnumPrograms - 1)), nullptr, 0);
+}
 
 int32_t TVSTPlugin::GetProgram() {
   return static_cast<int32_t>(DispatchOpcode(vst::effGetProgram, 0, 0, nullptr, 0));

@@ -42,6 +42,7 @@ class TVSTPlugin {
   // plug-in threw.
   virtual intptr_t DispatchOpcode(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
+  // Program n, brought into the plug-in's programs (0 .. FnumPrograms - 1).
   void SetProgram(int32_t n);
   int32_t GetProgram();
   std::string GetParamLabel(int32_t i);

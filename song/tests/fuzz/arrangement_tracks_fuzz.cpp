@@ -17,5 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t events = 0;
   for (const auto& t : song.TrackInfo) events += t.Data.size();
   if (events > size / 12 + 1) __builtin_trap();
+  // Texts and names keep the bound of a song's texts (a Windows-1252 byte is at most 3 UTF-8 bytes).
+  for (const auto& t : song.TrackInfo)
+    if (t.TrName.size() > sv::TMidiIO::kMaxTextBytes) __builtin_trap();
+  for (const auto& m : song.TextMessages.L)
+    if (m.Text.size() > 3 * sv::TMidiIO::kMaxTextBytes) __builtin_trap();
   return 0;
 }

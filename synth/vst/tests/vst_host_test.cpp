@@ -124,6 +124,17 @@ TEST_F(VstHost, EachOpenIsAnInstanceOfItsOwn) {
   EXPECT_FLOAT_EQ(b->GetParameter(0), 0.5f) << "closing one leaves the other";
 }
 
+// A program number read from a file reaches the plug-in as one of its programs: the nearest.
+TEST_F(VstHost, AProgramNumberIsBroughtIntoThePluginsPrograms) {
+  TVSTPlugin* p = OpenPlugin("params3", kEntryVSTPluginMain);  // two programs
+  ASSERT_NE(p, nullptr);
+  const std::pair<int32_t, int32_t> cases[] = {{1, 1}, {0, 0}, {2, 1}, {2147483647, 1}, {-1, 0}, {-2147483647 - 1, 0}};
+  for (const auto& [asked, set] : cases) {
+    p->SetProgram(asked);
+    EXPECT_EQ(p->GetProgram(), set) << asked;
+  }
+}
+
 TEST_F(VstHost, ProcessingGetsMainsOnFirstAndKeepsBuffersSeparate) {
   TVSTPlugin* gain = OpenPlugin("gain", kEntryVSTPluginMain);
   TVSTPlugin* wide = OpenPlugin("wide", kEntryMain);
