@@ -1,6 +1,7 @@
 #include "app/languages.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QTranslator>
@@ -13,9 +14,21 @@ namespace {
 
 constexpr const char* kCodes[kLanguageCount] = {"en", "it", "es", "de", "fr"};
 
-std::unique_ptr<QTranslator>& Current() {
-  static std::unique_ptr<QTranslator> translator;
-  return translator;
+// The program's texts of the chosen language, and Qt's own (the buttons and labels of its file,
+// folder and input dialogs), which are left out where the system has no translation of Qt.
+struct TTranslators {
+  std::unique_ptr<QTranslator> program, qt;
+};
+
+TTranslators& Current() {
+  static TTranslators translators;
+  return translators;
+}
+
+void Remove(std::unique_ptr<QTranslator>& t) {
+  if (!t) return;
+  QCoreApplication::removeTranslator(t.get());
+  t.reset();
 }
 
 // The flag's bands: three vertical (Italy, France) or horizontal (Spain 1:2:1, Germany) colours.
@@ -30,19 +43,25 @@ struct TFlag {
 const char* LanguageCode(int index) { return index >= 0 && index < kLanguageCount ? kCodes[index] : kCodes[0]; }
 
 bool InstallLanguage(int index) {
-  if (Current()) {
-    QCoreApplication::removeTranslator(Current().get());
-    Current().reset();
-  }
+  TTranslators& current = Current();
+  Remove(current.qt);
+  Remove(current.program);
   // Removing and installing a translator each tell every window of the change.
   if (index <= 0 || index >= kLanguageCount) return true;
+  auto qt = std::make_unique<QTranslator>();
+  if (qt->load(QString("qtbase_%1").arg(kCodes[index]), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(qt.get());
+    current.qt = std::move(qt);
+  } else {
+    DebugOutFmt("Qt's own texts of language %s are not installed", kCodes[index]);
+  }
   auto t = std::make_unique<QTranslator>();
   if (!t->load(QString(":/i18n/sonavell_%1.qm").arg(kCodes[index]))) {
     DebugOutFmt("The texts of language %s could not be loaded", kCodes[index]);
     return false;
   }
   QCoreApplication::installTranslator(t.get());
-  Current() = std::move(t);
+  current.program = std::move(t);
   return true;
 }
 

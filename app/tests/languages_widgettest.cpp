@@ -266,13 +266,14 @@ class LanguagesTest : public QObject {
       const char* about;
       const char* liveGroup;
       const char* english;
+      const char* qtCancel;  // Qt's own dialogs (file, folder, input) in the language too
     };
     const Case cases[] = {
-        {"it", "1 Opzioni", "Info su Sonavell64", "Riproduzione dal vivo (ingresso MIDI)", "Inglese"},
-        {"es", "1 Opciones", "Acerca de Sonavell64", "Reproducción en directo (entrada MIDI)", "Inglés"},
-        {"de", "1 Optionen", "Über Sonavell64", "Live-Wiedergabe (MIDI-Eingang)", "Englisch"},
-        {"fr", "1 Options", "À propos de Sonavell64", "Lecture en direct (entrée MIDI)", "Anglais"},
-        {"en", "1 Options", "About Sonavell64", "Live playback (MIDI In)", "English"},
+        {"it", "1 Opzioni", "Info su Sonavell64", "Riproduzione dal vivo (ingresso MIDI)", "Inglese", "Annulla"},
+        {"es", "1 Opciones", "Acerca de Sonavell64", "Reproducción en directo (entrada MIDI)", "Inglés", "Cancelar"},
+        {"de", "1 Optionen", "Über Sonavell64", "Live-Wiedergabe (MIDI-Eingang)", "Englisch", "Abbrechen"},
+        {"fr", "1 Options", "À propos de Sonavell64", "Lecture en direct (entrée MIDI)", "Anglais", "Annuler"},
+        {"en", "1 Options", "About Sonavell64", "Live playback (MIDI In)", "English", "Cancel"},
     };
     for (const Case& c : cases) {
       const int index = QString("en it es de fr").split(' ').indexOf(c.code);
@@ -284,6 +285,7 @@ class LanguagesTest : public QObject {
       QCOMPARE(w.Options->gbMIDIIn->title(), QString::fromUtf8(c.liveGroup));
       QCOMPARE(w.MasterControls->cbLanguages->itemText(0), QString::fromUtf8(c.english));
       QCOMPARE(w.MasterControls->cbLanguages->currentIndex(), index);
+      QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.qtCancel));
       SaveScreen(&w, QString("main_") + c.code);
       w.About()->show();
       SaveScreen(w.About(), QString("about_") + c.code);
