@@ -13,11 +13,11 @@ endfunction()
 
 # sonavell_test_code(target...): the code of tests and their fixtures. Line tables are enough to
 # name a failing line, and full debug information makes these macro-heavy files compile about 40 %
-# longer; the sanitizer trees compile them unoptimised (the code under test keeps its -O1), which
-# halves their time with the sanitizers' checks left in.
+# longer; unoptimised (the code under test keeps the tree's level) they compile in half the time
+# or less, with the sanitizers' checks left in.
 function(sonavell_test_code)
   foreach(target IN LISTS ARGN)
-    target_compile_options(${target} PRIVATE -g1 $<$<BOOL:${SONAVELL_SANITIZER_TREE}>:-O0>)
+    target_compile_options(${target} PRIVATE -g1 -O0)
   endforeach()
 endfunction()
 
