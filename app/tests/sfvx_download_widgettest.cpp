@@ -92,7 +92,7 @@ struct TWin {
     LinkProgramData(home.DataFolder());
     fs::remove(home.DataFolder() / "33H_R&P.mid");
     if (before) before(home.DataFolder());
-    // Online: offline, the deferred start's version fetch switches the tab off.
+    // Online: else the deferred start's version fetch switches the tab off.
     fake.Version->Offline = false;
     StartWithViews(w);
     fake.Opened.clear();  // the first start's version notes
