@@ -13,11 +13,11 @@ endfunction()
 
 # sonavell_test_code(target...): the code of tests and their fixtures. Line tables are enough to
 # name a failing line, and full debug information makes these macro-heavy files compile about 40 %
-# longer; the sanitizer trees compile them unoptimised (the code under test keeps its -O1), which
-# halves their time with the sanitizers' checks left in.
+# longer; unoptimised (the code under test keeps the tree's level) they compile in half the time
+# or less, with the sanitizers' checks left in.
 function(sonavell_test_code)
   foreach(target IN LISTS ARGN)
-    target_compile_options(${target} PRIVATE -g1 $<$<BOOL:${SONAVELL_SANITIZER_TREE}>:-O0>)
+    target_compile_options(${target} PRIVATE -g1 -O0)
   endforeach()
 endfunction()
 
@@ -33,26 +33,33 @@ endfunction()
 
 # sonavell_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest executable, its tests registered with CTest one by one. Its files compile in
-# batches of eight (a unity build): most of a test file's time goes to the test framework's headers
-# and templates, which a batch reads and instantiates once. Two files of one executable therefore
-# must not both define a helper of the same name in their anonymous namespaces; a file that does
-# stays out of the batches (source property SKIP_UNITY_BUILD_INCLUSION).
+# batches (sonavell_unity): a batch reads the test framework's headers and instantiates its
+# templates once.
 function(sonavell_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  sonavell_unity(${T_NAME})
   sonavell_test_code(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} sv_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 LABELS ${T_NAME} ENVIRONMENT "SONAVELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# sonavell_unity(target...): the target's files compile in batches of eight (a unity build), with
+# the same debug information: most of a file's time goes to the headers it shares with the others.
+# Two files of one batch must not both define a name of their own (anonymous namespace, static);
+# one that does stays out of the batches (source property SKIP_UNITY_BUILD_INCLUSION).
+function(sonavell_unity)
+  set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # sonavell_library(NAME target [DEPS libs...])
-# A static library of every .cpp file directly in the current folder.
+# A static library of every .cpp file directly in the current folder, compiled in batches.
 function(sonavell_library)
   cmake_parse_arguments(L "" "NAME" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${L_NAME} STATIC ${sources})
+  sonavell_unity(${L_NAME})
   target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
 endfunction()

@@ -83,16 +83,19 @@ struct THeldHead : IHttpTransport {
   std::shared_ptr<IHttpTransport> real_;
 };
 
-// A started window on the standard GM SoundFont, its tab open, its transport trusting the server.
+// A started window on the standard GM SoundFont and without a song, its tab open, its transport
+// trusting the server. The deferred start is done before the test acts: left to its timer, it
+// would load the start song at a moment that depends on the machine's speed, and a change of the
+// default SoundFont after that asks for the song's presets in a modal chooser.
 struct TWin {
   explicit TWin(const std::function<void(const fs::path& data)>& before = {}) {
     LinkProgramData(home.DataFolder());
+    fs::remove(home.DataFolder() / "33H_R&P.mid");
     if (before) before(home.DataFolder());
-    // Online, however soon the deferred start's version fetch runs: offline it switches the tab off.
+    // Online: else the deferred start's version fetch switches the tab off.
     fake.Version->Offline = false;
-    w.FormCreate();
-    w.CreateForms();
-    w.show();
+    StartWithViews(w);
+    fake.Opened.clear();  // the first start's version notes
     CloseManagerWhenShown(&w);
     frame = w.SFVXFiles();
     frame->SetTransport(CreateHttpsTransport(cert.CertFile.string()));
