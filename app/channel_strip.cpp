@@ -11,10 +11,10 @@
 
 #include "app/level_scales.h"
 #include "app/meter_widgets.h"
-#include "app/program_icons.h"
-#include "app/program_state.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
+#include "program/program_icons.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"

@@ -15,8 +15,8 @@
 #include "app/effects_panel_host.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
-#include "app/main_window_env.h"
-#include "app/startup_soundfonts.h"
+#include "program/main_window_env.h"
+#include "program/startup_soundfonts.h"
 #include "app/view_hooks.h"
 #include "browser/elided_label.h"
 #include "browser/follower_poster.h"
@@ -576,6 +576,10 @@ class TfSVMainWin2 : public QMainWindow,
   bool stoppingLive_ = false;
   QString liveEndReason_;  // the error box shown when live mode has ended
 };
+
+// The environment of the program itself: Qt's file dialog, the maker's version site, the real
+// libraries, the real keyboard, QProcess.
+TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments);
 
 extern TfSVMainWin2* fSVMainWin2;
 

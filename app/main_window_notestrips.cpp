@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "app/message_bus.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
+#include "program/message_bus.h"
 #include "song/channel_tables.h"
 #include "synth/engine_state.h"
 

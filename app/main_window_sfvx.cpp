@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/startup_soundfonts.h"
 #include "app/wait_popup.h"
 #include "browser/sfvx_files_frame.h"
 #include "platform/folders.h"
+#include "program/program_state.h"
+#include "program/startup_soundfonts.h"
 #include "synth/sequencer.h"
 
 namespace sv {

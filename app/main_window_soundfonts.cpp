@@ -9,10 +9,10 @@
 #include <strings.h>
 
 #include "app/gui_render_host.h"
-#include "app/info_form.h"
+#include "program/info_form.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/settings_store.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 #include "app/wait_popup.h"
 #include "browser/preset_choosers.h"
 #include "browser/sfvx_files_frame.h"

@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/program_state.h"
-#include "app/program_texts.h"
 #include "browser/duration_reader.h"
 #include "browser/files_found_form.h"
 #include "browser/files_tab_frame.h"
@@ -32,6 +30,8 @@
 #include "common/path_limits.h"
 #include "common/user_dialogs.h"
 #include "platform/recycle.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
 
 namespace sv {
 namespace {

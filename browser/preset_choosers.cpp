@@ -16,8 +16,8 @@
 #include <cstdio>
 
 #include "app/channel_strip.h"
-#include "app/program_state.h"
 #include "common/common_names.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 
 namespace sv {

@@ -11,9 +11,9 @@
 
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/startup_soundfonts.h"
 #include "common/debug_out.h"
+#include "program/program_state.h"
+#include "program/startup_soundfonts.h"
 #include "song/midi_io.h"
 #include "soundfont/sample_cache.h"
 #include "soundfont/soundfont_list.h"

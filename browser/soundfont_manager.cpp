@@ -13,12 +13,12 @@
 #include <strings.h>
 
 #include "app/main_window.h"
-#include "app/startup_soundfonts.h"
 #include "app/view_hooks.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "common/user_dialogs.h"
 #include "platform/recycle.h"
+#include "program/startup_soundfonts.h"
 #include "soundfont/sample_cache.h"
 #include "soundfont/soundfont_list.h"
 

@@ -19,9 +19,9 @@
 
 #include "app/channel_strip.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "browser/song_overview.h"
 #include "browser/track_control_frame.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/engine_state.h"
 

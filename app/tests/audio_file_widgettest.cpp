@@ -13,9 +13,9 @@
 #include <cmath>
 
 #include "app/audio_file_tab.h"
-#include "app/encoder_loaders.h"
+#include "program/encoder_loaders.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "app/wait_popup.h"
 #include "app/tests/widget_test_support.h"
 #include "browser/files_tab_frame.h"

@@ -15,7 +15,7 @@
 #include "app/meter_widgets.h"
 #include "app/options_frame.h"
 #include "app/overview_box.h"
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "app/tests/widget_test_support.h"
 #include "app/wait_popup.h"
 #include "browser/level_queue.h"

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/application.h"
-#include "app/info_form.h"
+#include "program/application.h"
+#include "program/info_form.h"
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_env.h"
 #include "common/testsupport/test_support.h"
+#include "program/main_window_env.h"
 
 class QWidget;
 

@@ -15,11 +15,11 @@
 
 #include "app/main_window.h"
 #include "app/options_frame.h"
-#include "app/settings_store.h"
 #include "app/signal_close.h"
 #include "browser/tests/files_tab_fixtures.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
+#include "program/settings_store.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "song/tests/arrangement_fake_settings.h"

@@ -12,7 +12,6 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
 #include "browser/combo_track_bar.h"
 #include "browser/lyrics_form.h"
@@ -20,6 +19,7 @@
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/output/synced_lyrics.h"

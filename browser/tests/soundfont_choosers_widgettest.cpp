@@ -11,7 +11,6 @@
 #include "app/channel_strip.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_chooser.h"
@@ -19,6 +18,7 @@
 #include "browser/tests/preset_fonts.h"
 #include "common/common_names.h"
 #include "common/ini_file.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 

@@ -11,11 +11,11 @@
 #include "app/channel_strip.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "browser/tests/preset_fonts.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 

@@ -16,12 +16,12 @@
 
 #include "app/channel_strip.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/tests/widget_test_support.h"
 #include "browser/song_overview.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
 #include "common/app_state.h"
+#include "program/program_state.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"

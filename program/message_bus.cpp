@@ -1,4 +1,4 @@
-#include "app/message_bus.h"
+#include "program/message_bus.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "app/program_texts.h"
+#include "program/program_texts.h"
 
 #include "common/rounding.h"
 

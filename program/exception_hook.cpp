@@ -1,4 +1,4 @@
-#include "app/exception_hook.h"
+#include "program/exception_hook.h"
 
 #include "common/debug_out.h"
 #include "common/user_dialogs.h"

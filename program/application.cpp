@@ -1,12 +1,12 @@
-#include "app/application.h"
+#include "program/application.h"
 
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTranslator>
 
-#include "app/exception_hook.h"
-#include "app/program_icons.h"
 #include "common/debug_out.h"
+#include "program/exception_hook.h"
+#include "program/program_icons.h"
 #include "synth/synth_tables.h"
 
 namespace sv {

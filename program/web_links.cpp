@@ -1,4 +1,4 @@
-#include "app/web_links.h"
+#include "program/web_links.h"
 
 #include <QDesktopServices>
 

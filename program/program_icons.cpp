@@ -1,4 +1,4 @@
-#include "app/program_icons.h"
+#include "program/program_icons.h"
 
 #include <QFont>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "program/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/tests/net_fixtures.h"
 #include "common/testsupport/test_support.h"
+#include "program/tests/net_fixtures.h"
 
 namespace sv {
 namespace {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/http_transport.h"
 #include "common/user_dialogs.h"
+#include "program/http_transport.h"
 
 namespace sv::test {
 

@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "program/settings_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/program_texts.h"
 #include "common/debug_out.h"
 #include "common/user_dialogs.h"
 #include "platform/folders.h"
+#include "program/program_texts.h"
 
 namespace sv {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/curl_transfer.h"
+#include "program/curl_transfer.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 // The digest that an update package (and a downloaded SoundFont) must match: read as the readers
 // read, so that a FIFO or a folder in its place gives no digest instead of blocking.
-#include "app/update_package.h"
+#include "program/update_package.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/tests/net_fixtures.h"
 #include "common/testsupport/test_support.h"
+#include "program/tests/net_fixtures.h"
 
 namespace sv {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/tests/net_fixtures.h"
+#include "program/tests/net_fixtures.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

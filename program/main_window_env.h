@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/device_lists.h"
-#include "app/encoder_loaders.h"
-#include "app/version_check.h"
-#include "app/web_links.h"
 #include "common/records.h"
 #include "platform/midi_in.h"
 #include "platform/wave_out.h"
+#include "program/device_lists.h"
+#include "program/encoder_loaders.h"
+#include "program/version_check.h"
+#include "program/web_links.h"
 
 namespace sv {
 
@@ -68,9 +68,5 @@ struct TMainWindowEnv {
   // window in the notification area only then.
   std::function<bool()> TrayAvailable;
 };
-
-// The program's own: Qt's file dialog, the maker's version site, the real libraries, the real
-// keyboard, QProcess.
-TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments);
 
 }  // namespace sv

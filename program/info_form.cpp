@@ -1,4 +1,4 @@
-#include "app/info_form.h"
+#include "program/info_form.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QThread>
 
-#include "app/program_icons.h"
+#include "program/program_icons.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "app/encoder_loaders.h"
+#include "program/encoder_loaders.h"
 
 #include "synth/output/mp3_writer.h"
 #include "synth/output/mp4_writer.h"

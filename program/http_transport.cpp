@@ -1,9 +1,9 @@
-#include "app/http_transport.h"
+#include "program/http_transport.h"
 
-#include "app/curl_transfer.h"
-#include "app/program_state.h"
-#include "app/web_links.h"
 #include "common/debug_out.h"
+#include "program/curl_transfer.h"
+#include "program/program_state.h"
+#include "program/web_links.h"
 
 namespace sv {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/startup_soundfonts.h"
+#include "program/startup_soundfonts.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/update_package.h"
+#include "program/update_package.h"
 
 #include <openssl/evp.h>
 

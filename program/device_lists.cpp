@@ -1,4 +1,4 @@
-#include "app/device_lists.h"
+#include "program/device_lists.h"
 
 #include <QString>
 #include <filesystem>
