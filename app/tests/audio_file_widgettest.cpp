@@ -17,7 +17,7 @@
 #include "app/main_window.h"
 #include "program/program_state.h"
 #include "app/wait_popup.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/files_tab_frame.h"
 #include "common/app_state.h"
 #include "song/id3v2.h"

@@ -18,7 +18,7 @@
 #include "app/main_window.h"
 #include "app/meter_widgets.h"
 #include "app/pitch_slider.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
 #include "program/program_state.h"
 #include "song/channel_tables.h"

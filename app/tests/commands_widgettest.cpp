@@ -15,7 +15,7 @@
 #include "app/master_controls.h"
 #include "app/meter_widgets.h"
 #include "program/program_state.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "program/web_links.h"
 #include "common/app_state.h"
 #include "song/midi_io.h"

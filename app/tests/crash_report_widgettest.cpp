@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/exception_form.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/debug_out.h"
 #include "platform/wave_out.h"
 #include "program/exception_hook.h"

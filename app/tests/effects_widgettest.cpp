@@ -16,7 +16,7 @@
 #include "app/knob_widget.h"
 #include "app/main_effect_settings.h"
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"

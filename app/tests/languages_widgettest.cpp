@@ -27,7 +27,7 @@
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "app/options_frame.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/vst_plugins_form.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_manager.h"

@@ -18,7 +18,7 @@
 #include "app/master_controls.h"
 #include "app/meter_widgets.h"
 #include "app/options_frame.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "program/program_state.h"

@@ -12,7 +12,7 @@
 #include "app/channel_strip.h"
 #include "app/main_window.h"
 #include "app/options_frame.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "common/user_dialogs.h"

@@ -13,7 +13,7 @@
 #include "app/save_midi_form.h"
 #include "program/settings_store.h"
 #include "app/main_settings.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "song/midi_io.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
 #include "browser/sfvx_files_frame.h"
 #include "browser/soundfont_manager.h"

@@ -6,7 +6,7 @@
 
 #include "app/file_association.h"
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/files_tab_frame.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"

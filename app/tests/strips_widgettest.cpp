@@ -11,7 +11,7 @@
 #include "app/channel_strip.h"
 #include "app/main_window.h"
 #include "app/meter_widgets.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
 #include "common/app_state.h"

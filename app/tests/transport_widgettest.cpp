@@ -16,7 +16,7 @@
 #include "app/options_frame.h"
 #include "app/overview_box.h"
 #include "program/program_state.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
 #include "browser/level_queue.h"
 #include "common/app_state.h"

@@ -8,7 +8,7 @@
 #include "app/wait_popup.h"
 #include "program/program_state.h"
 #include "program/tests/net_fixtures.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/version_update.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"

@@ -13,7 +13,7 @@
 
 #include "app/effects_frame.h"
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/vst_plugin_editor.h"
 #include "common/app_state.h"
 #include "common/rounding.h"

@@ -15,7 +15,7 @@
 
 #include "app/effects_frame.h"
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/vst_parameter_frame.h"
 #include "app/vst_plugin_editor.h"
 #include "app/vst_plugins_form.h"

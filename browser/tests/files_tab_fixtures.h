@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/widget_test_support.h"
 #include "browser/duration_reader.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
@@ -20,6 +19,7 @@
 #include "common/user_dialogs.h"
 #include "program/info_form.h"
 #include "program/program_state.h"
+#include "program/tests/widget_test_support.h"
 
 namespace sv::test {
 

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/tests/widget_test_support.h"
 #include "browser/combo_track_bar.h"
 #include "browser/font_dialog.h"
 #include "browser/frame_color_picker.h"
@@ -25,6 +24,7 @@
 #include "program/message_bus.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
+#include "program/tests/widget_test_support.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 

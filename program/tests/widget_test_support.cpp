@@ -1,29 +1,21 @@
-#include "app/tests/widget_test_support.h"
+#include "program/tests/widget_test_support.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 #include <sched.h>
 #include <sys/mount.h>
 #include <cstdlib>
-#include <cstring>
 
-#include "program/application.h"
-#include "program/info_form.h"
-#include "app/languages.h"
-#include "app/main_window.h"
-#include "app/master_controls.h"
-#include "synth/render_host.h"
-#include "synth/sequencer.h"
 #include "common/app_state.h"
 #include "platform/folders.h"
-#include "soundfont/tests/sf2_builder.h"
+#include "program/application.h"
+#include "program/info_form.h"
 #include "song/tests/smf_builder.h"
+#include "soundfont/tests/sf2_builder.h"
 
 namespace sv::test {
 
@@ -84,32 +76,6 @@ void WriteThreeNoteSong(const std::filesystem::path& path, int beats) {
   t.Tempo(0, 500000);
   for (int i = 0; i < 3; ++i) t.NoteOn(0, 0, 60 + 4 * i, 110).NoteOff(96 * beats, 0, 60 + 4 * i);
   WriteWholeFile(path, smf.Bytes());
-}
-
-void StartWithViews(TfSVMainWin2& window) {
-  window.FormCreate();
-  window.CreateForms();
-  window.show();
-  window.MainTimer1Timer();  // the deferred start: VST host, start song or stored master effects
-}
-
-std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file) {
-  window.Views.FillRenderOptions = [file](TRenderOptions& o, bool) {
-    o.OutFileName = file.string();
-    o.OutFileChosen = true;
-  };
-  window.btnPlayClick(true);
-  if (!WaitFor([&] { return window.Render() == nullptr && !Playing; }, 60000)) return {};
-  const std::string bytes = ReadWholeFile(file);
-  std::vector<int16_t> pcm(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
-  if (!pcm.empty()) std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);
-  return pcm;
-}
-
-int PeakOf(const std::vector<int16_t>& pcm) {
-  int peak = 0;
-  for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
-  return peak;
 }
 
 void TFakeVersionCheck::FetchLatestVersionInfo() {
@@ -255,28 +221,6 @@ void SaveScreen(QWidget* widget, const QString& name) {
   // window as the user sees it once that layout is done, not the widths of the texts before.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   widget->grab().save(QString(SONAVELL_SCREENS_DIR) + "/" + name + ".png");
-}
-
-void ChooseLanguage(TfSVMainWin2& window, int language) {
-  window.MasterControls->cbLanguages->setCurrentIndex(language);
-  QVERIFY(WaitFor([&] { return window.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
-}
-
-void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look) {
-  TfSVMainWin2& w = window;
-  const std::pair<QToolButton*, const char*> tabs[] = {
-      {w.btnOptions1, "options"}, {w.btnPlaylist, "files"}, {w.btnChnlCtrl, "channels"}, {w.btnEffects, "effects"},
-      {w.btnAudioFile, "audio"},  {w.btnSFVX, "sfvx"},      {w.btnLyrics, "lyrics"}};
-  for (int language = 0; language < kLanguageCount; ++language) {
-    ChooseLanguage(w, language);
-    for (auto [button, name] : tabs) {
-      button->setEnabled(true);
-      button->setChecked(true);
-      w.SideButtonClick(button);
-      QCoreApplication::processEvents();
-      look(LanguageCode(language), name);
-    }
-  }
 }
 
 namespace {

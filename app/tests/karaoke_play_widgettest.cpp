@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/combo_track_bar.h"
 #include "browser/lyrics_form.h"
 #include "browser/lyrics_form2.h"

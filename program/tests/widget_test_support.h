@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests share: a private home with its own XDG folders, fixture SoundFonts and
 // songs, a main-window environment of fakes, answers to modal boxes, and the pictures of the
-// windows under build/screens.
+// windows under build/screens. The main window's own helpers: app/tests/main_window_test_support.h.
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -13,12 +13,9 @@
 
 #include "common/testsupport/test_support.h"
 #include "program/main_window_env.h"
+#include "program/main_window_env.h"
 
 class QWidget;
-
-namespace sv {
-class TfSVMainWin2;
-}
 
 namespace sv::test {
 
@@ -129,21 +126,9 @@ bool HoldsWhilePumping(const std::function<bool()>& condition, int windowMs);
 // changing it); false when it never settles within seconds.
 bool WaitUntilSettled(const std::function<int64_t()>& value, int settleMs = 100);
 
-// The main window created with its views, shown, its deferred start done.
-void StartWithViews(TfSVMainWin2& window);
-// The loaded song rendered to that WAV file through the sequencer's file output (the main
-// window's "play to file"); the file's samples, none when the run did not end in time.
-std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file);
-// The largest magnitude of the samples.
-int PeakOf(const std::vector<int16_t>& pcm);
 
 // Saves the widget's picture as build/screens/<name>.png.
 void SaveScreen(QWidget* widget, const QString& name);
-// The language chosen in the window's chooser, once its texts show.
-void ChooseLanguage(TfSVMainWin2& window, int language);
-// Each language in turn, and in each every tab opened by its side button (enabled, as a song with
-// lyrics and a connection would have it): look gets the language's code and the tab's name.
-void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look);
 
 // Gives the process a mount namespace of its own, where a test can mount a small file system that
 // goes with the process: from the test's main, before any thread starts (all threads must share

@@ -16,7 +16,7 @@
 
 #include "app/channel_strip.h"
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/song_overview.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"

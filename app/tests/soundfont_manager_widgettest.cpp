@@ -11,7 +11,7 @@
 #include "app/channel_strip.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "browser/tests/preset_fonts.h"
