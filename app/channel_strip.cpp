@@ -216,6 +216,11 @@ void TChnlCtrlFrame::SetSolo(bool solo) { cbSolo->setChecked(solo); }
 bool TChnlCtrlFrame::Muted() const { return cbMute->isChecked(); }
 bool TChnlCtrlFrame::Solo() const { return cbSolo->isChecked(); }
 
+void TChnlCtrlFrame::PressMute(bool pressed) {
+  cbMute->setFocus();
+  if (Muted() != pressed) cbMute->click();
+}
+
 void TChnlCtrlFrame::cbMuteChange() {
   const bool muted = cbMute->isChecked();
   ChnlMuted[ch_].store(muted, kRelaxed);

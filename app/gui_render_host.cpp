@@ -14,8 +14,6 @@
 
 namespace sv {
 
-TChannelPresetLookup PresetLookup;
-
 TDeviceFactory DefaultDeviceFactory() {
   return [](int device, uint32_t rate, WaveResult& result) { return OpenWaveOut(device, rate, 2, 16, result); };
 }

@@ -67,4 +67,8 @@ void TfSVMainWin2::CreateSFVXViews() {
   Views.SFVXClose = [this] { sfvxFiles_->AbortAndWait(); };
 }
 
+bool TfSVMainWin2::SFVXUninstall(const std::string& guid, bool askIf) {
+  return Views.SFVXUninstall && Views.SFVXUninstall(guid, askIf);
+}
+
 }  // namespace sv

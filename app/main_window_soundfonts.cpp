@@ -59,7 +59,7 @@ void SetPendingToCurrent(int ch) {
 void TfSVMainWin2::CreateSoundFontViews() {
   presetPicker_ = std::make_unique<TfSF2_Presets>(this);
   sfChooser_ = std::make_unique<TfSoundFonts>(*this, this);
-  presetsTree_ = std::make_unique<TPresetsTreeForm>(*presetPicker_, this);
+  presetsTree_ = std::make_unique<TPresetsTreeForm>(*presetPicker_, *this, this);
   PresetLookup.Context.Picker = presetPicker_.get();
   btnMenuSF2 = new QPushButton(QString::fromUtf8("\u25BE"), layTop);
   btnMenuSF2->setObjectName("btnMenuSF2");
