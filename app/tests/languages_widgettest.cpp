@@ -46,7 +46,7 @@ QString SourceTop() { return qEnvironmentVariable("SONAVELL_SOURCE_DIR"); }
 std::set<QString> SourceIds() {
   std::set<QString> ids;
   const QRegularExpression call("qtTrId\\(\"([^\"]+)\"\\)");
-  for (const char* folder : {"app", "browser"}) {
+  for (const char* folder : {"program", "app", "browser"}) {
     QDirIterator it(SourceTop() + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
