@@ -1,9 +1,6 @@
 #include "program/encoder_loaders.h"
 
-#include "synth/output/mp3_writer.h"
-#include "synth/output/mp4_writer.h"
-#include "synth/output/vorbis_writer.h"
-#include "synth/output/wma_writer.h"
+#include "synth/output/encoder_libraries.h"
 
 namespace sv {
 

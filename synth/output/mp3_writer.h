@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "libs/lame64/lame64_api.h"
-#include "platform/folders.h"
+#include "synth/output/encoder_libraries.h"
 #include "synth/output/output_writer.h"
 
 namespace sv {
@@ -17,9 +17,6 @@ BE_CONFIG MakeMp3Config(int bitrateKbs, int preset, int sampleRate);
 // The ID3v2.3 tag at the start of every MP3 file: TIT2 (the title, in the one-byte code page, at
 // most 255 bytes), TYER (year), TENC and TSSE; no padding.
 std::string MakeMp3Tag(const std::string& title, int year);
-
-// Loads "libLAME64.so" from the folder (the program folder) once and registers the MP3 format.
-bool LoadMp3EncoderLibrary(const std::string& folder = ProgramFolder());
 
 class TMP3Out : public IOutputWriter {
  public:

@@ -7,7 +7,7 @@
 
 #include "libs/faac64/faac64_api.h"
 #include "libs/mp4v2x64/mp4v2x64_api.h"
-#include "platform/folders.h"
+#include "synth/output/encoder_libraries.h"
 #include "synth/output/output_writer.h"
 
 namespace sv {
@@ -15,11 +15,6 @@ namespace sv {
 // The encoder quality of a preset: 0..4 "Low".."Very high" 25, 50, 100, 200, 300; constant bit rate 400.
 unsigned long AacQuality(int preset);
 
-// Loads "libfaaclib64.so" (required) and "libmp4v2x64.so" (optional: without it the files are raw
-// AAC) from the folder (the program folder) once, and registers the M4A format.
-bool LoadAacEncoderLibraries(const std::string& folder = ProgramFolder());
-// Whether the container library loaded (M4A) or files are raw ADTS (".aac").
-bool AacContainerAvailable();
 // Whether the file is a complete MP4 file: its top-level boxes fill it exactly and include "ftyp"
 // and "moov" (the sample tables, written last).
 bool Mp4FileIsComplete(const std::string& path);
