@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/program_icons.h"
-#include "app/program_state.h"
-#include "app/program_texts.h"
-#include "app/version_check.h"
 #include "common/app_state.h"
 #include "common/user_dialogs.h"
 #include "platform/folders.h"
+#include "program/program_icons.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
+#include "program/version_check.h"
 
 namespace sv {
 

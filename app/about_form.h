@@ -4,7 +4,7 @@
 #include <QDialog>
 
 #include "app/help_files.h"
-#include "app/web_links.h"
+#include "program/web_links.h"
 
 class QLabel;
 class QPushButton;

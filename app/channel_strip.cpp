@@ -11,10 +11,10 @@
 
 #include "app/level_scales.h"
 #include "app/meter_widgets.h"
-#include "app/program_icons.h"
-#include "app/program_state.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
+#include "program/program_icons.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
@@ -215,6 +215,11 @@ void TChnlCtrlFrame::SetMuted(bool muted) {
 void TChnlCtrlFrame::SetSolo(bool solo) { cbSolo->setChecked(solo); }
 bool TChnlCtrlFrame::Muted() const { return cbMute->isChecked(); }
 bool TChnlCtrlFrame::Solo() const { return cbSolo->isChecked(); }
+
+void TChnlCtrlFrame::PressMute(bool pressed) {
+  cbMute->setFocus();
+  if (Muted() != pressed) cbMute->click();
+}
 
 void TChnlCtrlFrame::cbMuteChange() {
   const bool muted = cbMute->isChecked();

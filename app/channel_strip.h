@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <array>
 
+#include "browser/channel_strips.h"
 #include "soundfont/sf2_model.h"
 
 class QCheckBox;
@@ -29,7 +30,7 @@ class IChannelStripHost {
   virtual void MutesChanged() = 0;
 };
 
-class TChnlCtrlFrame : public QFrame {
+class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   Q_OBJECT
 
  public:
@@ -59,15 +60,16 @@ class TChnlCtrlFrame : public QFrame {
   void ShowLevels(float left, float right);
   void FadeLevels();
   // Program-side state changes (no handler runs).
-  void SetMuted(bool muted);
-  void SetSolo(bool solo);
-  bool Muted() const;
+  void SetMuted(bool muted) override;
+  void SetSolo(bool solo) override;
+  bool Muted() const override;
   bool Solo() const;
   void SetLoudnessDisplay(float loudness);
   void ShowPresetName(RPresetDataPtr preset);
   void ShowSoundFontName(const std::string& path);
+  void PressMute(bool pressed) override;
   // The preset tree popup's choice for program-list row selRow.
-  void ChangePreset(RPresetDataPtr selP, int selRow);
+  void ChangePreset(RPresetDataPtr selP, int selRow) override;
 
   // Controls, named as the form names them.
   QLabel* txtChannel;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/curl_transfer.h"
 #include "common/debug_out.h"
+#include "program/curl_transfer.h"
 
 namespace sv {
 namespace {

@@ -17,17 +17,17 @@
 #include <set>
 
 #include "app/crash_report.h"
-#include "app/exception_hook.h"
 #include "app/exception_tracking.h"
 #include "app/main_window.h"
-#include "app/program_icons.h"
-#include "app/program_state.h"
-#include "app/program_texts.h"
-#include "app/pumped_call.h"
-#include "app/settings_store.h"
 #include "app/zip_archive.h"
 #include "common/debug_out.h"
 #include "common/user_dialogs.h"
+#include "program/exception_hook.h"
+#include "program/program_icons.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
+#include "program/pumped_call.h"
+#include "program/settings_store.h"
 #include "song/midi_io.h"
 
 namespace sv {

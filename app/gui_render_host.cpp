@@ -4,17 +4,15 @@
 #include <QThread>
 
 #include "app/main_window.h"
-#include "app/message_bus.h"
-#include "app/program_state.h"
-#include "app/program_texts.h"
 #include "browser/level_queue.h"
+#include "program/message_bus.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
 #include "song/midi_io.h"
 #include "synth/sequencer.h"
 #include "synth/synth_tables.h"
 
 namespace sv {
-
-TChannelPresetLookup PresetLookup;
 
 TDeviceFactory DefaultDeviceFactory() {
   return [](int device, uint32_t rate, WaveResult& result) { return OpenWaveOut(device, rate, 2, 16, result); };

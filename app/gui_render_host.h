@@ -11,6 +11,7 @@
 
 #include "browser/follower.h"
 #include "browser/follower_poster.h"
+#include "program/program_state.h"
 #include "synth/channel_preset_lookup.h"
 #include "synth/mp3_player.h"
 #include "synth/render_host.h"
@@ -19,9 +20,6 @@
 namespace sv {
 
 class TfSVMainWin2;
-
-// The program's preset lookup: the loaded song and the picker of the choosers in its context.
-extern TChannelPresetLookup PresetLookup;
 
 // Opens the sound device a run plays to; tests give the null device or a fake.
 using TDeviceFactory = std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)>;

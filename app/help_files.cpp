@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/program_texts.h"
 #include "common/user_dialogs.h"
+#include "program/program_texts.h"
 
 namespace sv {
 namespace {

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <string>
 
-#include "app/web_links.h"
+#include "program/web_links.h"
 
 namespace sv {
 

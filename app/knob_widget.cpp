@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/effect_knobs.h"
-#include "app/program_icons.h"
+#include "program/program_icons.h"
 
 namespace sv {
 namespace {

@@ -5,15 +5,15 @@
 #include <utility>
 
 #include "app/about_form.h"
-#include "app/application.h"
 #include "app/exception_form.h"
-#include "app/info_form.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/signal_close.h"
 #include "common/user_dialogs.h"
 #include "platform/folders.h"
 #include "platform/single_instance.h"
+#include "program/application.h"
+#include "program/info_form.h"
+#include "program/program_state.h"
 #include "soundfont/sf2_riff.h"
 
 int main(int argc, char** argv) {

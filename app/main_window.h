@@ -15,11 +15,13 @@
 #include "app/effects_panel_host.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
-#include "app/main_window_env.h"
-#include "app/startup_soundfonts.h"
+#include "program/main_window_env.h"
+#include "program/startup_soundfonts.h"
 #include "app/view_hooks.h"
 #include "browser/elided_label.h"
 #include "browser/follower_poster.h"
+#include "browser/soundfont_host.h"
+#include "browser/track_notes.h"
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 #include "synth/live_render.h"
@@ -91,7 +93,9 @@ class TfSVMainWin2 : public QMainWindow,
                      public IChannelStripHost,
                      public IFollowerDisplays,
                      public IEffectsPanelHost,
-                     public ILiveHost {
+                     public ILiveHost,
+                     public ISoundFontHost,
+                     public ITrackNotesHost {
   Q_OBJECT
 
  public:
@@ -120,7 +124,7 @@ class TfSVMainWin2 : public QMainWindow,
   int ActiveTab() const;
 
   // Lets the user choose a SoundFont file; the loaded SoundFont or nullptr.
-  TSf2Riff* OpenSf2Dlg(std::string& currSF2, bool setDef);
+  TSf2Riff* OpenSf2Dlg(std::string& currSF2, bool setDef) override;
   // ---- Opening songs (main_window_open.cpp) ----
   void OpenMidiExecute();
   void btnOpenMP3Click();
@@ -168,7 +172,7 @@ class TfSVMainWin2 : public QMainWindow,
   void PlayThreadTerminated();
   void NoteStripsPlaying(bool on);
   // Refreshes the overview (a repaint, or a new snapshot while playing).
-  void RefreshOverview();
+  void RefreshOverview() override;
   bool Busy() const { return transportBusy_; }
 
   // IChannelStripHost
@@ -386,32 +390,32 @@ class TfSVMainWin2 : public QMainWindow,
   // The SoundFont manager, modal; a default SoundFont exists after it.
   void btnManageSFsClick();
   // A new default SoundFont; all: for every channel (asking when some channel has its own).
-  void ChangeDefSF2(TSf2Riff* fn, bool all);
+  void ChangeDefSF2(TSf2Riff* fn, bool all) override;
   // A channel's SoundFont (forChnl -1: SF2ChooserChnl); whether a preset came back.
-  bool ChangeChnlSF2(TSf2Riff* fn, int forChnl);
+  bool ChangeChnlSF2(TSf2Riff* fn, int forChnl) override;
   // The SoundFont of a list entry, loading it when needed (the set's object of the file);
   // a file without samples stays unloaded and answers the default SoundFont.
-  TSf2Riff* LoadListedSoundFont(PSF2Files entry);
+  TSf2Riff* LoadListedSoundFont(PSF2Files entry) override;
   // Retires a SoundFont of the set: it leaves the list, every table is pointed away from it and
   // the channels that used it are looked up again; it is freed once nothing uses it and no run
   // plays.
   void RetireSoundFont(TSf2Riff* sf);
   bool HoldsRetiredSoundFonts() const { return SoundFontSet.HoldsRetired(); }
   // A cache build or a download's install is under way: the SoundFont commands wait.
-  bool SoundFontWorkRuns() const;
+  bool SoundFontWorkRuns() const override;
   // Drops the entries whose file is gone.
-  void PruneSoundFontList();
+  void PruneSoundFontList() override;
   // Takes the entry of that path out of the list and the stored external SoundFonts; its
   // SoundFont is retired.
-  void RemoveListedSoundFont(const std::string& path);
+  void RemoveListedSoundFont(const std::string& path) override;
   // The standard GM SoundFont: dropped when it has no presets, opened when its file exists.
-  void RefreshStandardGM();
+  void RefreshStandardGM() override;
   // Shows a channel's SoundFont and preset ("N/A" without one) on its strip and note row.
   void ShowChannelSoundFont(int ch, RPresetDataPtr preset);
   void ShowPresetChooser(int ch);
   // The packed SoundFont's decoded-sample cache, built under the wait popup when it is missing or
   // older than the file (force: always); SoundFont commands and closing wait while it builds.
-  void ExtractSFVX(TSf2Riff* sfvx, bool force = false);
+  void ExtractSFVX(TSf2Riff* sfvx, bool force = false) override;
   // A fresh cache and the list entry, for a packed file (opened here) or an opened SoundFont.
   TSf2Riff* ExtractSFVXFile(const std::string& filename);
   void ExtractValidSFVXFile(TSf2Riff* f);
@@ -446,12 +450,19 @@ class TfSVMainWin2 : public QMainWindow,
   // ---- Note strips: the window of the song's channels (main_window_notestrips.cpp) ----
   void CreateNoteStripViews();
   TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
+  // ITrackNotesHost: the transport mirrored, the strips of the song's channels.
+  void PlayClick() override { btnPlayClick(); }
+  void StopClick() override { btnStopClick(); }
+  void PauseClick() override;
+  TTransportButtons TransportButtons() const override;
+  IChannelStrip* Strip(int channel) override;
 
   // ---- Packed-SoundFont downloads (main_window_sfvx.cpp) ----
   // The tab of the offered packed SoundFonts (offers from the program folder's sfvx-offers.ini)
   // and its hooks.
   void CreateSFVXViews();
   TFrameSFVXFiles* SFVXFiles() const { return sfvxFiles_.get(); }
+  bool SFVXUninstall(const std::string& guid, bool askIf) override;
 
  private:
   std::unique_ptr<ISFVXHost> sfvxHost_;
@@ -576,6 +587,10 @@ class TfSVMainWin2 : public QMainWindow,
   bool stoppingLive_ = false;
   QString liveEndReason_;  // the error box shown when live mode has ended
 };
+
+// The environment of the program itself: Qt's file dialog, the maker's version site, the real
+// libraries, the real keyboard, QProcess.
+TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments);
 
 extern TfSVMainWin2* fSVMainWin2;
 

@@ -9,10 +9,10 @@
 
 #include "app/main_window.h"
 #include "app/options_frame.h"
-#include "app/program_state.h"
-#include "app/settings_store.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/sequencer.h"

@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "browser/font_dialog.h"
 #include "browser/lyrics_form.h"
 #include "browser/lyrics_form2.h"
+#include "program/program_state.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"

@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "app/about_form.h"
-#include "app/exception_hook.h"
+#include "program/exception_hook.h"
 #include "app/file_association.h"
 #include "app/help_files.h"
 #include "app/main_effect_settings.h"
@@ -25,11 +25,11 @@
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "app/overview_box.h"
-#include "app/program_state.h"
-#include "app/program_texts.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
 #include "app/save_midi_form.h"
 #include "app/select_folder_dlg.h"
-#include "app/settings_store.h"
+#include "program/settings_store.h"
 #include "app/version_update.h"
 #include "browser/sfvx_files_frame.h"
 #include "common/app_state.h"

@@ -1,12 +1,15 @@
 // The note strips window in the main window: created hidden, its rows made and filled by the song
 // loader through the hooks, its bars counting from the sequencer's start and following the beats.
+#include <QAction>
 #include <QMetaObject>
+#include <QPushButton>
 #include <algorithm>
 
+#include "app/channel_strip.h"
 #include "app/main_window.h"
-#include "app/message_bus.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
+#include "program/message_bus.h"
 #include "song/channel_tables.h"
 #include "synth/engine_state.h"
 
@@ -65,6 +68,17 @@ void TfSVMainWin2::CreateNoteStripViews() {
     for (TTrackControlFrame1* row : TrackCtrls)
       if (row != nullptr) row->ShowNotesPlaying();
   });
+}
+
+void TfSVMainWin2::PauseClick() { PlayPause->trigger(); }
+
+ITrackNotesHost::TTransportButtons TfSVMainWin2::TransportButtons() const {
+  const auto shown = [](const QPushButton* b) { return TButtonState{!b->isHidden(), b->isEnabled()}; };
+  return {shown(btnPlay), shown(btnStop), shown(btnPause)};
+}
+
+IChannelStrip* TfSVMainWin2::Strip(int channel) {
+  return channel >= 0 && channel < kMidiChannels ? ChnlCtrls[static_cast<size_t>(channel)] : nullptr;
 }
 
 }  // namespace sv

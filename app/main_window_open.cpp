@@ -8,13 +8,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/exception_hook.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/overview_box.h"
-#include "app/program_state.h"
-#include "app/program_texts.h"
-#include "app/settings_store.h"
 #include "browser/song_overview.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
@@ -22,6 +18,10 @@
 #include "common/read_file.h"
 #include "common/rounding.h"
 #include "common/user_dialogs.h"
+#include "program/exception_hook.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
+#include "program/settings_store.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"

@@ -5,10 +5,10 @@
 #include <map>
 
 #include "app/audio_file_tab.h"
-#include "app/encoder_loaders.h"
+#include "program/encoder_loaders.h"
 #include "app/main_window.h"
 #include "app/options_frame.h"
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "app/select_folder_dlg.h"
 #include "common/debug_out.h"
 #include "common/user_dialogs.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/startup_soundfonts.h"
 #include "app/wait_popup.h"
 #include "browser/sfvx_files_frame.h"
 #include "platform/folders.h"
+#include "program/program_state.h"
+#include "program/startup_soundfonts.h"
 #include "synth/sequencer.h"
 
 namespace sv {
@@ -65,6 +65,10 @@ void TfSVMainWin2::CreateSFVXViews() {
   sfvxFiles_->SetOffers(LoadSFVXOffers(ProgramFolder() + "/" + kSFVXOffersFile));
   Views.SFVXUninstall = [this](const std::string& guid, bool askIf) { return sfvxFiles_->Uninstall(guid, askIf); };
   Views.SFVXClose = [this] { sfvxFiles_->AbortAndWait(); };
+}
+
+bool TfSVMainWin2::SFVXUninstall(const std::string& guid, bool askIf) {
+  return Views.SFVXUninstall && Views.SFVXUninstall(guid, askIf);
 }
 
 }  // namespace sv

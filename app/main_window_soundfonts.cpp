@@ -9,10 +9,10 @@
 #include <strings.h>
 
 #include "app/gui_render_host.h"
-#include "app/info_form.h"
+#include "program/info_form.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/settings_store.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 #include "app/wait_popup.h"
 #include "browser/preset_choosers.h"
 #include "browser/sfvx_files_frame.h"
@@ -59,7 +59,7 @@ void SetPendingToCurrent(int ch) {
 void TfSVMainWin2::CreateSoundFontViews() {
   presetPicker_ = std::make_unique<TfSF2_Presets>(this);
   sfChooser_ = std::make_unique<TfSoundFonts>(*this, this);
-  presetsTree_ = std::make_unique<TPresetsTreeForm>(*presetPicker_, this);
+  presetsTree_ = std::make_unique<TPresetsTreeForm>(*presetPicker_, *this, this);
   PresetLookup.Context.Picker = presetPicker_.get();
   btnMenuSF2 = new QPushButton(QString::fromUtf8("\u25BE"), layTop);
   btnMenuSF2->setObjectName("btnMenuSF2");

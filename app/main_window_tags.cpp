@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/mp3_tags_form.h"
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"

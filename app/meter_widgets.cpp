@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/program_icons.h"
-#include "app/program_state.h"
+#include "program/program_icons.h"
+#include "program/program_state.h"
 
 namespace sv {
 

@@ -17,11 +17,11 @@
 #include <cmath>
 
 #include "app/main_settings.h"
-#include "app/program_state.h"
-#include "app/settings_store.h"
 #include "common/debug_out.h"
 #include "common/ini_file.h"
 #include "common/user_dialogs.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 #include "synth/controllers.h"
 #include "synth/render_host.h"
 

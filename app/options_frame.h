@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/device_lists.h"
 #include "platform/wave_out.h"
+#include "program/device_lists.h"
 
 class QCheckBox;
 class QGroupBox;

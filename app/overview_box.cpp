@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/program_icons.h"
-#include "app/program_state.h"
 #include "browser/song_overview.h"
+#include "program/program_icons.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window_env.h"
+#include "program/main_window_env.h"
 
 class QFileDialog;
 class QWidget;

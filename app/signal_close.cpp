@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <csignal>
 
-#include "app/program_state.h"
+#include "program/program_state.h"
 
 namespace sv {
 namespace {

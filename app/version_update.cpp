@@ -7,16 +7,16 @@
 #include <filesystem>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/pumped_call.h"
-#include "app/update_package.h"
-#include "app/web_links.h"
 #include "app/zip_archive.h"
 #include "common/app_state.h"
 #include "common/atomic_file.h"
 #include "common/debug_out.h"
 #include "common/number_text.h"
 #include "common/user_dialogs.h"
+#include "program/program_state.h"
+#include "program/pumped_call.h"
+#include "program/update_package.h"
+#include "program/web_links.h"
 
 namespace sv {
 namespace {

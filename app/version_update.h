@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/http_transport.h"
-#include "app/version_check.h"
+#include "program/http_transport.h"
+#include "program/version_check.h"
 
 namespace sv {
 

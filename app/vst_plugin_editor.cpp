@@ -16,9 +16,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/program_state.h"
 #include "app/vst_parameter_frame.h"
 #include "common/rounding.h"
+#include "program/program_state.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {

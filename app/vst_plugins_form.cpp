@@ -12,13 +12,13 @@
 #include <filesystem>
 
 #include "app/effects_frame.h"
-#include "app/program_texts.h"
 #include "app/select_folder_dlg.h"
-#include "app/settings_store.h"
 #include "common/debug_out.h"
 #include "common/ini_file.h"
 #include "common/user_dialogs.h"
 #include "platform/folders.h"
+#include "program/program_texts.h"
+#include "program/settings_store.h"
 #include "synth/vst/plugin_probe.h"
 #include "synth/vst/vst_host.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_env.h"
+#include "program/main_window_env.h"
 #include "synth/arrangement_engine_settings.h"
 
 class QLabel;

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/program_icons.h"
-#include "app/program_texts.h"
 #include "common/file_names.h"
+#include "program/program_icons.h"
+#include "program/program_texts.h"
 
 namespace sv {
 

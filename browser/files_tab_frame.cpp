@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "app/program_state.h"
 #include "browser/duration_reader.h"
 #include "browser/file_search.h"
 #include "browser/files_found_form.h"
@@ -33,6 +32,7 @@
 #include "browser/playlist_file.h"
 #include "browser/playlist_listing.h"
 #include "common/file_names.h"
+#include "program/program_state.h"
 
 namespace sv {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-#include "app/main_window_env.h"
+#include "program/main_window_env.h"
 
 namespace sv {
 

@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/program_state.h"
-#include "app/program_texts.h"
 #include "browser/duration_reader.h"
 #include "browser/files_found_form.h"
 #include "browser/files_tab_frame.h"
@@ -32,6 +30,9 @@
 #include "common/path_limits.h"
 #include "common/user_dialogs.h"
 #include "platform/recycle.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
+#include "program/pumped_call.h"
 
 namespace sv {
 namespace {
@@ -275,7 +276,7 @@ void TtabFilesFrame::ReadPlaylist() {
     const QScopedValueRollback<int> reading(readsRunning_, readsRunning_ + 1);
     listed = RunWhileServing(
         [file, mode = PListFileSortMode, loaded = host_.LoadedSong()](std::stop_token stop) { return ListPlaylist(file, mode, loaded, stop); },
-        [this, generation] { return generation != readGeneration_; });
+        {.UserInput = false, .Superseded = [this, generation] { return generation != readGeneration_; }});
   }
   if (!listed) return;
   if (!listed->Error.empty()) {
@@ -353,7 +354,8 @@ void TtabFilesFrame::SortPlaylistFiles() {
           SortEntries(entries, mode);
           return std::move(entries);
         },
-        [this, generation, version] { return generation != readGeneration_ || version != entriesVersion_; });
+        {.UserInput = false,
+         .Superseded = [this, generation, version] { return generation != readGeneration_ || version != entriesVersion_; }});
   }
   const std::vector<std::function<void()>> again = std::exchange(changedWhileSorting_, {});
   if (!sorted) return;

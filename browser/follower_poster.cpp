@@ -1,6 +1,6 @@
 #include "browser/follower_poster.h"
 
-#include "app/message_bus.h"
+#include "program/message_bus.h"
 
 namespace sv {
 

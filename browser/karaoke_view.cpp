@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/startup_soundfonts.h"
 #include "common/file_names.h"
 #include "common/rounding.h"
 #include "common/user_dialogs.h"
+#include "program/startup_soundfonts.h"
 
 namespace sv {
 namespace {

@@ -18,10 +18,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/main_window_env.h"
-#include "app/message_bus.h"
-#include "app/program_state.h"
-#include "app/settings_store.h"
 #include "browser/combo_track_bar.h"
 #include "browser/font_dialog.h"
 #include "browser/frame_color_picker.h"
@@ -30,6 +26,10 @@
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "common/ini_file.h"
+#include "program/main_window_env.h"
+#include "program/message_bus.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"

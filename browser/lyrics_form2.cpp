@@ -15,12 +15,12 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "app/message_bus.h"
-#include "app/program_state.h"
-#include "app/settings_store.h"
 #include "browser/lyrics_form.h"
 #include "common/debug_out.h"
 #include "common/ini_file.h"
+#include "program/message_bus.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 #include "synth/sequencer.h"
 
 namespace sv {

@@ -15,9 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/channel_strip.h"
-#include "app/program_state.h"
 #include "common/common_names.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 
 namespace sv {
@@ -270,7 +269,8 @@ void TMidiProgsModel::Refresh() {
 
 // ---- TPresetsTreeForm ----
 
-TPresetsTreeForm::TPresetsTreeForm(TfSF2_Presets& picker, QWidget* parent) : QDialog(parent), picker_(picker) {
+TPresetsTreeForm::TPresetsTreeForm(TfSF2_Presets& picker, IChannelStrips& strips, QWidget* parent)
+    : QDialog(parent), picker_(picker), strips_(strips) {
   setObjectName("TPresetsTreeForm");
   setWindowFlags(Qt::Tool);
   auto* column = new QVBoxLayout(this);
@@ -444,7 +444,7 @@ QTreeWidgetItem* TPresetsTreeForm::FindPresetItem(QTreeWidgetItem* node, int ban
 }
 
 void TPresetsTreeForm::ApplyToStrip() {
-  if (TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(Chnl)]) strip->ChangePreset(SelP, SelRow);
+  if (IChannelStrip* strip = strips_.Strip(Chnl)) strip->ChangePreset(SelP, SelRow);
   MidiProgs.Refresh();
 }
 

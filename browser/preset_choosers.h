@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 
+#include "browser/channel_strips.h"
 #include "soundfont/soundfont_list.h"
 
 class QLabel;
@@ -77,7 +78,8 @@ class TPresetsTreeForm : public QDialog {
  public:
   static constexpr int kFamilyNodes = 16, kPercussionNode = 16, kRowHeight = 20;
 
-  explicit TPresetsTreeForm(TfSF2_Presets& picker, QWidget* parent = nullptr);
+  // strips: where the choice goes, the strip of the popup's channel.
+  TPresetsTreeForm(TfSF2_Presets& picker, IChannelStrips& strips, QWidget* parent = nullptr);
 
   RPresetDataPtr SelP = nullptr;
   int Chnl = 0;
@@ -111,6 +113,7 @@ class TPresetsTreeForm : public QDialog {
   void ApplyToStrip();
   void RetranslateUi();
   TfSF2_Presets& picker_;
+  IChannelStrips& strips_;
   TSf2Riff* sf2_ = nullptr;
 };
 

@@ -13,16 +13,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/program_state.h"
-#include "app/program_texts.h"
-#include "app/pumped_call.h"
-#include "app/startup_soundfonts.h"
-#include "app/web_links.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "common/thread_exceptions.h"
 #include "common/user_dialogs.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
+#include "program/pumped_call.h"
+#include "program/startup_soundfonts.h"
+#include "program/web_links.h"
 #include "song/midi_io.h"
 #include "soundfont/soundfont_list.h"
 

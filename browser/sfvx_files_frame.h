@@ -15,9 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "app/http_transport.h"
 #include "browser/sfvx_offers.h"
 #include "platform/sync_event.h"
+#include "program/http_transport.h"
 #include "soundfont/soundfont_set.h"
 
 class QLabel;

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <strings.h>
 
-#include "app/update_package.h"
-#include "app/web_links.h"
 #include "common/debug_out.h"
 #include "common/ini_file.h"
+#include "program/update_package.h"
+#include "program/web_links.h"
 #include "soundfont/sf2_riff.h"
 
 namespace sv {

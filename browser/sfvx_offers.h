@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/http_transport.h"
+#include "program/http_transport.h"
 
 namespace sv {
 

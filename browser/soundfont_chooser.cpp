@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <strings.h>
 
-#include "app/gui_render_host.h"
-#include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/startup_soundfonts.h"
 #include "common/debug_out.h"
+#include "program/program_state.h"
+#include "program/startup_soundfonts.h"
 #include "song/midi_io.h"
 #include "soundfont/sample_cache.h"
 #include "soundfont/soundfont_list.h"
+#include "synth/channel_preset_lookup.h"
 
 namespace sv {
 
@@ -27,7 +26,7 @@ int SoundFontChooserHeight(int items, int itemHeight, int captionHeight, int top
   return std::min(wanted, screenHeight - top - captionHeight);
 }
 
-TfSoundFonts::TfSoundFonts(TfSVMainWin2& main, QWidget* parent) : QDialog(parent), main_(main) {
+TfSoundFonts::TfSoundFonts(ISoundFontHost& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName("TfSoundFonts");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -4,11 +4,11 @@
 // channel strip it chooses that channel's SoundFont and stays open for the next choice.
 #include <QDialog>
 
+#include "browser/soundfont_host.h"
+
 class QListWidget;
 
 namespace sv {
-
-class TfSVMainWin2;
 
 // The chooser is open as the drop-down of the default SoundFont.
 extern bool SoundFontsAsMenu;
@@ -22,7 +22,7 @@ class TfSoundFonts : public QDialog {
  public:
   static constexpr int kItemHeight = 20;
 
-  explicit TfSoundFonts(TfSVMainWin2& main, QWidget* parent = nullptr);
+  explicit TfSoundFonts(ISoundFontHost& main, QWidget* parent = nullptr);
 
   int chnl = -1;  // -1: the default SoundFont, else the channel
   // Refills the list and sizes the window; called before it shows.
@@ -41,7 +41,7 @@ class TfSoundFonts : public QDialog {
  private:
   void lbSFontsClick();
   void RetranslateUi();
-  TfSVMainWin2& main_;
+  ISoundFontHost& main_;
 };
 
 }  // namespace sv

@@ -12,13 +12,11 @@
 #include <algorithm>
 #include <strings.h>
 
-#include "app/main_window.h"
-#include "app/startup_soundfonts.h"
-#include "app/view_hooks.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "common/user_dialogs.h"
 #include "platform/recycle.h"
+#include "program/startup_soundfonts.h"
 #include "soundfont/sample_cache.h"
 #include "soundfont/soundfont_list.h"
 
@@ -46,7 +44,7 @@ void TfRemoveSF2::UpdateStrings() {
   strSTDSf2 = qtTrId("strSTDSf2");
 }
 
-TfRemoveSF2::TfRemoveSF2(TfSVMainWin2& main, QWidget* parent) : QDialog(parent), main_(main) {
+TfRemoveSF2::TfRemoveSF2(ISoundFontHost& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName("TfRemoveSF2");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -258,7 +256,7 @@ void TfRemoveSF2::btnUninstallClick() {
     ShowInfoBox(qtTrId("TfRemoveSF2.NoUninstallDefault").toStdString(), false);
     return;
   }
-  if (!main_.Views.SFVXUninstall || !main_.Views.SFVXUninstall(TSf2Riff::GetGUID(path), true)) return;
+  if (!main_.SFVXUninstall(TSf2Riff::GetGUID(path), true)) return;
   if (IsExistingFile(path) && !RecycleFile(path)) DebugOut("The uninstalled file stays: " + path);
   std::erase_if(ExternalSoundFonts, [&](const std::string& e) { return SamePath(e, path); });
   const int row = lbSoundFonts->currentRow();

@@ -4,6 +4,8 @@
 // SoundFont that fills in missing presets, and makes an entry the default by a double-click.
 #include <QDialog>
 
+#include "browser/soundfont_host.h"
+
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -12,13 +14,12 @@ class QPushButton;
 namespace sv {
 
 class TSf2Riff;
-class TfSVMainWin2;
 
 class TfRemoveSF2 : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TfRemoveSF2(TfSVMainWin2& main, QWidget* parent = nullptr);
+  explicit TfRemoveSF2(ISoundFontHost& main, QWidget* parent = nullptr);
 
   // Enables the action buttons for the current item and names the alternative GM SoundFont.
   void UpdateRemoveButtons();
@@ -59,7 +60,7 @@ class TfRemoveSF2 : public QDialog {
   bool RefusedWhileBusy();
   // Builds the packed SoundFont's cache with the manager's commands held.
   void BuildCache(TSf2Riff* sf);
-  TfSVMainWin2& main_;
+  ISoundFontHost& main_;
 };
 
 }  // namespace sv

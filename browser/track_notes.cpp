@@ -17,11 +17,9 @@
 #include <cmath>
 #include <functional>
 
-#include "app/channel_strip.h"
-#include "app/main_window.h"
-#include "app/program_state.h"
 #include "browser/song_overview.h"
 #include "browser/track_control_frame.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/engine_state.h"
 
@@ -145,7 +143,7 @@ void PaintBarsBeats(QPainter& painter, QSize size) {
   painter.restore();
 }
 
-TfTrackNotes::TfTrackNotes(TfSVMainWin2& main, QWidget* parent) : QWidget(parent, Qt::Window), main_(main) {
+TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, QWidget* parent) : QWidget(parent, Qt::Window), main_(main) {
   setObjectName("fTrackNotes");
   resize(1182, 462);
 
@@ -227,9 +225,9 @@ TfTrackNotes::TfTrackNotes(TfSVMainWin2& main, QWidget* parent) : QWidget(parent
           &TfTrackNotes::hscTrackNotesViewportPositionChange);
 
   connect(btnPlayAll, &QPushButton::clicked, this, &TfTrackNotes::btnPlayAllClick);
-  connect(btnPlay, &QToolButton::clicked, this, [this] { main_.btnPlayClick(); });
-  connect(btnStop, &QToolButton::clicked, this, [this] { main_.btnStopClick(); });
-  connect(btnPause, &QToolButton::clicked, this, [this] { main_.PlayPause->trigger(); });
+  connect(btnPlay, &QToolButton::clicked, this, [this] { main_.PlayClick(); });
+  connect(btnStop, &QToolButton::clicked, this, [this] { main_.StopClick(); });
+  connect(btnPause, &QToolButton::clicked, this, [this] { main_.PauseClick(); });
   connect(cbMinimizeAll, &QCheckBox::clicked, this, &TfTrackNotes::cbMinimizeAllClick);
   connect(cbtHorizontal, &QSpinBox::valueChanged, this, &TfTrackNotes::cbtHorizontalChange);
   RetranslateUi();
@@ -366,11 +364,12 @@ void TfTrackNotes::RowsChanged() {
 }
 
 void TfTrackNotes::UpdatePlayButtons() {
-  btnPlay->setVisible(!main_.btnPlay->isHidden());
-  btnPlay->setEnabled(main_.btnPlay->isEnabled());
-  btnStop->setVisible(!main_.btnStop->isHidden());
-  btnStop->setEnabled(main_.btnStop->isEnabled());
-  btnPause->setEnabled(main_.btnPause->isEnabled());
+  const ITrackNotesHost::TTransportButtons shown = main_.TransportButtons();
+  btnPlay->setVisible(shown.Play.Visible);
+  btnPlay->setEnabled(shown.Play.Enabled);
+  btnStop->setVisible(shown.Stop.Visible);
+  btnStop->setEnabled(shown.Stop.Enabled);
+  btnPause->setEnabled(shown.Pause.Enabled);
 }
 
 void TfTrackNotes::StartStopPlaying(bool how) {
@@ -397,7 +396,7 @@ void TfTrackNotes::btnPlayAllClick() {
     if (row == nullptr) continue;
     row->SetMuted(false);
     ChnlMuted[static_cast<size_t>(c)].store(false, std::memory_order_relaxed);
-    if (TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(c)]) strip->SetMuted(false);
+    if (IChannelStrip* strip = main_.Strip(c)) strip->SetMuted(false);
   }
   if (MidiIO != nullptr) {
     for (int t = 1; t <= MidiIO->numMiditracks && t <= kMaxTracks; ++t) {
@@ -411,10 +410,7 @@ void TfTrackNotes::btnPlayAllClick() {
 
 void TfTrackNotes::RowMuteClick(int chnl, bool pressed) {
   // The strip's own mute handling runs (ending a solo, the overview).
-  if (TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(chnl)]) {
-    strip->cbMute->setFocus();
-    if (strip->Muted() != pressed) strip->cbMute->click();
-  }
+  if (IChannelStrip* strip = main_.Strip(chnl)) strip->PressMute(pressed);
   ChnlMuted[static_cast<size_t>(chnl)].store(pressed, std::memory_order_relaxed);
   RepaintStrips();
   main_.ArrHasChanged();
@@ -423,21 +419,21 @@ void TfTrackNotes::RowMuteClick(int chnl, bool pressed) {
 void TfTrackNotes::RowSoloClick(int chnl, bool pressed) {
   SoloChnl.store(pressed ? chnl : -1, std::memory_order_relaxed);
   for (int c = 0; c < kMidiChannels; ++c) {
-    TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(c)];
+    IChannelStrip* strip = main_.Strip(c);
     if (strip == nullptr) continue;
     strip->SetSolo(false);
     // The soloed channel itself sounds, also when it was muted.
     strip->SetMuted(pressed && c != chnl);
   }
   if (pressed && TrackCtrls[static_cast<size_t>(chnl)] != nullptr) TrackCtrls[static_cast<size_t>(chnl)]->SetMuted(false);
-  if (MuteChnl4 && !pressed && ChnlCtrls[3] != nullptr) ChnlCtrls[3]->SetMuted(true);
+  if (IChannelStrip* fourth = main_.Strip(3); MuteChnl4 && !pressed && fourth != nullptr) fourth->SetMuted(true);
   for (int c = 0; c < kMidiChannels; ++c) {
-    TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(c)];
+    IChannelStrip* strip = main_.Strip(c);
     if (strip == nullptr) continue;
     ChnlMuted[static_cast<size_t>(c)].store(strip->Muted(), std::memory_order_relaxed);
     if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)]) row->SetMuted(strip->Muted());
   }
-  if (pressed && ChnlCtrls[static_cast<size_t>(chnl)] != nullptr) ChnlCtrls[static_cast<size_t>(chnl)]->SetSolo(true);
+  if (IChannelStrip* strip = main_.Strip(chnl); pressed && strip != nullptr) strip->SetSolo(true);
   main_.ArrHasChanged();
   // The strips, and the overview (a new snapshot while playing).
   main_.RefreshOverview();

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "browser/channel_strips.h"
+
 class QCheckBox;
 class QLabel;
 class QPainter;
@@ -17,7 +19,6 @@ class QToolButton;
 
 namespace sv {
 
-class TfSVMainWin2;
 class TMidiIO;
 class TTrackControlFrame1;
 
@@ -32,6 +33,28 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
 // new division and the song's last bar always).
 void PaintBarsBeats(QPainter& painter, QSize size);
 
+// What the note strips ask of the main window: its transport (the window's play, stop and pause
+// buttons mirrored), the arrangement's change flag, the overview, and the mixer's strips.
+class ITrackNotesHost : public IChannelStrips {
+ public:
+  // A transport button as the main window shows it.
+  struct TButtonState {
+    bool Visible = true;
+    bool Enabled = true;
+  };
+  struct TTransportButtons {
+    TButtonState Play, Stop, Pause;
+  };
+  virtual void PlayClick() = 0;
+  virtual void StopClick() = 0;
+  // The pause command, as the main window's own pause key gives it.
+  virtual void PauseClick() = 0;
+  virtual TTransportButtons TransportButtons() const = 0;
+  virtual void ArrHasChanged() = 0;
+  // Refreshes the overview (a repaint, or a new snapshot while playing).
+  virtual void RefreshOverview() = 0;
+};
+
 class TfTrackNotes : public QWidget {
   Q_OBJECT
 
@@ -40,7 +63,7 @@ class TfTrackNotes : public QWidget {
   // The line stays this far from the left edge once playback passed it.
   static constexpr int kPositionLead = 200;
 
-  explicit TfTrackNotes(TfSVMainWin2& main, QWidget* parent = nullptr);
+  explicit TfTrackNotes(ITrackNotesHost& main, QWidget* parent = nullptr);
   ~TfTrackNotes() override;
 
   int32_t Y = 0;
@@ -95,7 +118,7 @@ class TfTrackNotes : public QWidget {
   void SizeStrips();
   void RetranslateUi();
 
-  TfSVMainWin2& main_;
+  ITrackNotesHost& main_;
   QWidget* rulerClip_;
 };
 

@@ -98,3 +98,28 @@ function(sonavell_fuzzers)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   endforeach()
 endfunction()
+
+# sonavell_widget_executable(source LIBS libs...): one Qt Test executable (named as its source) of
+# the program's windows.
+function(sonavell_widget_executable src)
+  cmake_parse_arguments(W "" "" "LIBS" ${ARGN})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  sonavell_test_code(${name})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON ENABLE_EXPORTS ON)
+  target_link_libraries(${name} PRIVATE ${W_LIBS})
+  # The tiny VST plug-ins of the host's tests.
+  add_dependencies(${name} vst_test_plugins)
+  target_compile_definitions(${name} PRIVATE TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/synth/vst/testplugins")
+endfunction()
+
+# sonavell_widget_test(source LIBS libs...): one Qt Test executable, run offscreen.
+function(sonavell_widget_test src)
+  sonavell_widget_executable(${src} ${ARGN})
+  # The sanitizer build reports leaks; those of the system's libraries under the windows are not ours.
+  set(window_lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/program/tests/lsan_program.supp")
+  get_filename_component(name ${src} NAME_WE)
+  add_test(NAME gui.${name} COMMAND ${name})
+  set_tests_properties(gui.${name} PROPERTIES TIMEOUT 300 LABELS widget_tests
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVELL_SOURCE_DIR=${PROJECT_SOURCE_DIR};${window_lsan}")
+endfunction()

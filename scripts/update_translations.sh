@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Developers: collects the program's texts (qtTrId ids with their //% English defaults) from app/ and
-# browser/ into app/translations/*.ts, and gives the English file its texts as translations. The
-# other languages' new entries stay unfinished until they are translated.
+# Developers: collects the program's texts (qtTrId ids with their //% English defaults) from program/,
+# app/ and browser/ into program/translations/*.ts, and gives the English file its texts as
+# translations. The other languages' new entries stay unfinished until they are translated.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 lupdate=/usr/lib/qt6/bin/lupdate
-dirs=(app)
+dirs=(program app)
 [ -d browser ] && dirs+=(browser)
 # English is the base; Italian, Spanish, German and French are translated by us.
 for lang in en it es de fr; do
-  "$lupdate" "${dirs[@]}" -ts "app/translations/sonavell_$lang.ts" -target-language "$lang" -locations none -no-obsolete
+  "$lupdate" "${dirs[@]}" -ts "program/translations/sonavell_$lang.ts" -target-language "$lang" -locations none -no-obsolete
 done
-python3 - app/translations/sonavell_en.ts <<'PY'
+python3 - program/translations/sonavell_en.ts <<'PY'
 import sys, xml.etree.ElementTree as ET
 path = sys.argv[1]
 tree = ET.parse(path)

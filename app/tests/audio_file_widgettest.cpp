@@ -13,11 +13,11 @@
 #include <cmath>
 
 #include "app/audio_file_tab.h"
-#include "app/encoder_loaders.h"
+#include "program/encoder_loaders.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "app/wait_popup.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/files_tab_frame.h"
 #include "common/app_state.h"
 #include "song/id3v2.h"

@@ -8,11 +8,11 @@
 
 #include "app/about_form.h"
 #include "app/help_files.h"
-#include "app/info_form.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
+#include "program/info_form.h"
+#include "program/program_state.h"
 
 using namespace sv;
 using namespace sv::test;

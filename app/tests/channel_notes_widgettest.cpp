@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/mp3_tags_form.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/track_notes.h"
 #include "common/app_state.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"

@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 
-#include "app/tests/net_fixtures.h"
 #include "common/debug_out.h"
+#include "program/tests/net_fixtures.h"
 
 namespace sv {
 namespace {

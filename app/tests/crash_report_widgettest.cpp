@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "app/exception_form.h"
-#include "app/exception_hook.h"
-#include "app/program_state.h"
-#include "app/tests/net_fixtures.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/debug_out.h"
 #include "platform/wave_out.h"
+#include "program/exception_hook.h"
+#include "program/program_state.h"
+#include "program/tests/net_fixtures.h"
 #include "song/midi_io.h"
 #include "synth/sequencer.h"
 

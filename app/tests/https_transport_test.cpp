@@ -1,5 +1,5 @@
 // The program's https transport against a server on 127.0.0.1 with a certificate made by the test.
-#include "app/http_transport.h"
+#include "program/http_transport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/tests/net_fixtures.h"
-#include "app/program_state.h"
+#include "program/tests/net_fixtures.h"
+#include "program/program_state.h"
 #include "app/version_update.h"
 #include "common/app_state.h"
 #include "common/testsupport/test_support.h"

@@ -27,13 +27,13 @@
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "app/options_frame.h"
-#include "app/program_state.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/vst_plugins_form.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_manager.h"
 #include "browser/track_notes.h"
 #include "common/app_state.h"
+#include "program/program_state.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -46,7 +46,7 @@ QString SourceTop() { return qEnvironmentVariable("SONAVELL_SOURCE_DIR"); }
 std::set<QString> SourceIds() {
   std::set<QString> ids;
   const QRegularExpression call("qtTrId\\(\"([^\"]+)\"\\)");
-  for (const char* folder : {"app", "browser"}) {
+  for (const char* folder : {"program", "app", "browser"}) {
     QDirIterator it(SourceTop() + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
@@ -84,7 +84,7 @@ std::set<QString> FinishedIds(const QString& path) {
 std::map<QString, std::set<QString>> EnglishTextsTranslatedAway() {
   std::map<QString, std::set<QString>> english;
   for (const char* code : {"it", "es", "de", "fr"}) {
-    QFile f(SourceTop() + "/app/translations/sonavell_" + code + ".ts");
+    QFile f(SourceTop() + "/program/translations/sonavell_" + code + ".ts");
     if (!f.open(QIODevice::ReadOnly)) continue;
     QXmlStreamReader xml(&f);
     QString source;
@@ -247,7 +247,7 @@ class LanguagesTest : public QObject {
     const std::set<QString> ids = SourceIds();
     QVERIFY(ids.size() > 100);
     for (const char* code : {"it", "es", "de", "fr"}) {
-      const std::set<QString> done = FinishedIds(SourceTop() + "/app/translations/sonavell_" + code + ".ts");
+      const std::set<QString> done = FinishedIds(SourceTop() + "/program/translations/sonavell_" + code + ".ts");
       QStringList missing;
       for (const QString& id : ids)
         if (done.count(id) == 0) missing << id;

@@ -15,12 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/info_form.h"
+#include "program/info_form.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
+#include "program/program_state.h"
 #include "app/signal_close.h"
 #include "common/user_dialogs.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/ini_file.h"

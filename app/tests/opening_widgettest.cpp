@@ -6,11 +6,11 @@
 
 #include "app/channel_strip.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
+#include "program/program_state.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/engine_state.h"

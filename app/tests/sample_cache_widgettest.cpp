@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/main_window.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
 #include "common/atomic_file.h"
 #include "soundfont/soundfont_list.h"

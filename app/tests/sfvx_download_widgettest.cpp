@@ -15,15 +15,15 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/tests/net_fixtures.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
 #include "browser/sfvx_files_frame.h"
 #include "browser/soundfont_manager.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "platform/sync_event.h"
+#include "program/program_state.h"
+#include "program/tests/net_fixtures.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 #include "soundfont/soundfont_list.h"

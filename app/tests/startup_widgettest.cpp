@@ -4,17 +4,17 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/encoder_loaders.h"
 #include "app/file_association.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/settings_store.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "browser/files_tab_frame.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "platform/folders.h"
 #include "platform/system_info.h"
+#include "program/encoder_loaders.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 
 using namespace sv;
 using namespace sv::test;

@@ -6,9 +6,9 @@
 
 #include "app/main_window.h"
 #include "app/wait_popup.h"
-#include "app/program_state.h"
-#include "app/tests/net_fixtures.h"
-#include "app/tests/widget_test_support.h"
+#include "program/program_state.h"
+#include "program/tests/net_fixtures.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/version_update.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"

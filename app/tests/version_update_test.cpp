@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/program_state.h"
-#include "app/tests/net_fixtures.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
+#include "program/program_state.h"
+#include "program/tests/net_fixtures.h"
 
 namespace sv {
 namespace {

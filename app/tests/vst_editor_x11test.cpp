@@ -13,11 +13,11 @@
 
 #include "app/effects_frame.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
-#include "app/tests/widget_test_support.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/vst_plugin_editor.h"
 #include "common/app_state.h"
 #include "common/rounding.h"
+#include "program/program_state.h"
 #include "synth/vst/vst_host.h"
 
 using namespace sv;

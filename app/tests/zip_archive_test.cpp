@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "app/tests/net_fixtures.h"
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
+#include "program/tests/net_fixtures.h"
 
 namespace sv {
 namespace {

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/program_state.h"
 #include "browser/duration_reader.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
 #include "browser/list_grids.h"
 #include "common/testsupport/test_support.h"
+#include "program/program_state.h"
 #include "song/tests/smf_builder.h"
 
 namespace {

@@ -25,11 +25,11 @@
 
 #include <unistd.h>
 
-#include "app/application.h"
-#include "app/info_form.h"
 #include "app/main_window.h"
 #include "browser/level_queue.h"
 #include "common/user_dialogs.h"
+#include "program/application.h"
+#include "program/info_form.h"
 #include "song/midi_io.h"
 #include "synth/sequencer.h"
 

@@ -1,7 +1,6 @@
-// The file search dialog and the folder picker: searching below the top folder on a worker thread,
-// opening, revealing and adding the results, and the picker's own dialog.
+// The file search dialog: searching below the top folder on a worker thread, opening, revealing
+// and adding the results.
 #include <QApplication>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -10,8 +9,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/main_window.h"
-#include "app/select_folder_dlg.h"
 #include "browser/files_found_form.h"
 #include "browser/tests/files_tab_fixtures.h"
 
@@ -202,37 +199,6 @@ class FilesFoundTest : public QObject {
     QVERIFY(t.dialog->btnFindNow->isEnabled());
     QCoreApplication::processEvents();
     QCOMPARE(t.dialog->ListBox1->count(), 0);
-  }
-
-  void theFolderPicker() {
-    TTestHome home;
-    const fs::path start = home / "start";
-    const fs::path chosen = home / "chosen";
-    fs::create_directories(start);
-    fs::create_directories(chosen);
-    fSVMainWin2 = nullptr;
-    std::string dir = start.string();
-    QString title, accept;
-    QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (d == nullptr) return;
-      title = d->windowTitle();
-      accept = d->labelText(QFileDialog::Accept);
-      d->resize(640, 420);
-      SaveScreen(d, "select_folder");
-      d->selectFile(QString::fromStdString(chosen.string()));
-      QMetaObject::invokeMethod(d, "accept");
-    });
-    QVERIFY(SelectFolderDlg(dir));
-    QCOMPARE(title, QString("Select Directory"));
-    QCOMPARE(accept, QString("Select"));
-    QCOMPARE(dir, chosen.string());
-
-    QTimer::singleShot(0, [&] {
-      if (auto* d = QApplication::activeModalWidget()) static_cast<QDialog*>(d)->reject();
-    });
-    QVERIFY(!SelectFolderDlg(dir));
-    QCOMPARE(dir, chosen.string());
   }
 };
 

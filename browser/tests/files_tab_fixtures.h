@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/info_form.h"
-#include "app/program_state.h"
-#include "app/tests/widget_test_support.h"
 #include "browser/duration_reader.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
 #include "browser/short_date.h"
 #include "common/user_dialogs.h"
+#include "program/info_form.h"
+#include "program/program_state.h"
+#include "program/tests/widget_test_support.h"
 
 namespace sv::test {
 

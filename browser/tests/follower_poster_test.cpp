@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/message_bus.h"
 #include "browser/follower_poster.h"
+#include "program/message_bus.h"
 
 namespace sv {
 namespace {

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/tests/widget_test_support.h"
 #include "browser/font_dialog.h"
+#include "program/tests/widget_test_support.h"
 
 using namespace sv;
 using namespace sv::test;

@@ -7,8 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/tests/widget_test_support.h"
 #include "browser/frame_color_picker.h"
+#include "program/tests/widget_test_support.h"
 
 using namespace sv;
 using namespace sv::test;

@@ -13,11 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/main_window_env.h"
-#include "app/message_bus.h"
-#include "app/program_state.h"
-#include "app/settings_store.h"
-#include "app/tests/widget_test_support.h"
 #include "browser/combo_track_bar.h"
 #include "browser/font_dialog.h"
 #include "browser/frame_color_picker.h"
@@ -25,6 +20,11 @@
 #include "browser/lyrics_form2.h"
 #include "common/file_names.h"
 #include "common/ini_file.h"
+#include "program/main_window_env.h"
+#include "program/message_bus.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
+#include "program/tests/widget_test_support.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 

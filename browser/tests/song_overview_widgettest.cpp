@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/tests/widget_test_support.h"
 #include "browser/song_overview.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
+#include "program/tests/widget_test_support.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "song/tests/smf_builder.h"

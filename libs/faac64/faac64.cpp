@@ -31,7 +31,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-#include "synth/output/mp4_writer.h"
+#include "libs/faac64/faac64_api.h"
 
 #define SV_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "synth/output/mp3_writer.h"
+#include "libs/lame64/lame64_api.h"
 
 #define SV_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -28,7 +28,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
-#include "synth/output/mp4_writer.h"
+#include "libs/mp4v2x64/mp4v2x64_api.h"
 
 #define SV_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -7,16 +7,13 @@
 
 #include <string>
 
-#include "platform/folders.h"
+#include "synth/output/encoder_libraries.h"
 #include "synth/output/output_writer.h"
 
 namespace sv {
 
 // The VBR quality of a preset 0..4 ("Low".."Very high"); 0.4 for any other value.
 float VorbisQuality(int preset);
-
-// Loads "libvorbis64.so" from the folder (the program folder) once and registers the Ogg format.
-bool LoadVorbisLibrary(const std::string& folder = ProgramFolder());
 
 class TVorbisOut : public IOutputWriter {
  public:

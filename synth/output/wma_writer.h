@@ -3,15 +3,13 @@
 // program folder. Its writer slot is the output channel + 1 (the mix 0, channel c is c + 1).
 #include <string>
 
+#include "synth/output/encoder_libraries.h"
 #include "synth/output/output_writer.h"
 
 namespace sv {
 
 constexpr const char* kWmaLibraryName = "libWmaforge64.so";
 
-// Loads the library from `folder` and binds its five entry points; on success the WMA format is
-// registered. True at once when already loaded.
-bool LoadWmaLibrary(const std::string& folder);
 void UnloadWmaLibrary();
 
 // What InitWMA is asked for: VBR presets 0..4 are the quality levels 10, 25, 50, 75, 90; constant bit

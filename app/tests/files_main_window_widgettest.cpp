@@ -1,0 +1,491 @@
+// The file tab in the main window, playing on the null device: the start from the settings, list
+// play through the transport, lengths read while a song plays, what closing writes back, and a
+// signal that ends the program while a long list is read.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <csignal>
+#include <cstring>
+
+#include "app/main_window.h"
+#include "app/options_frame.h"
+#include "app/signal_close.h"
+#include "browser/tests/files_tab_fixtures.h"
+#include "common/app_state.h"
+#include "common/ini_file.h"
+#include "program/settings_store.h"
+#include "song/channel_tables.h"
+#include "song/midi_io.h"
+#include "song/tests/arrangement_fake_settings.h"
+#include "song/tests/smf_builder.h"
+#include "soundfont/soundfont_list.h"
+#include "synth/effects/mverb.h"
+#include "synth/engine_state.h"
+#include "synth/mixer.h"
+#include "synth/sequencer.h"
+#include "synth/vst/vst_host.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+// A song of `beats` half-second beats: a note on the first beat, another on the rest (the lists
+// time a song by its last note on).
+void WriteSong(const fs::path& path, int beats) {
+  SmfBuilder b(1, 96);
+  b.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 90).NoteOff(96, 0, 60).NoteOn(0, 0, 64, 90).NoteOff(static_cast<uint32_t>(96 * (beats - 1)), 0, 64);
+  WriteWholeFile(path, b.Bytes());
+}
+
+// A main window started in a private home whose settings name the song folder and the first of
+// two playlists.
+struct TWindow {
+  // The playlist holds the first `listed` songs of the folder.
+  explicit TWindow(bool autoPlay = false, int listed = 2) : w(fake.Make()) {
+    LinkProgramData(home.DataFolder());
+    fs::create_directories(songs);
+    std::string list;
+    for (const std::string n : {"s1.mid", "s2.mid", "s3.mid"}) {
+      WriteSong(songs / n, 2);
+      if (listed-- > 0) list += Path(n) + "\r\n";
+    }
+    WriteWholeFile(home.DataFolder() / "list.plst", list);
+    WriteWholeFile(home.DataFolder() / "other.plst", Path("s3.mid") + "\r\n");
+    TIniFile ini;
+    ini.WriteString("Files", "Midifile", "");
+    ini.WriteString("Files", "Top folder", songs.string());
+    ini.WriteString("Files", "Selected folder", songs.string());
+    ini.WriteString("Files", "Playlist", "list.plst");
+    ini.WriteString("Files", "Playlist file", Path("s2.mid"));
+    ini.WriteInteger("Options", "Current tab", kTabFiles);
+    ini.WriteBool("Options", "Playlist Auto Play", autoPlay);
+    fs::create_directories(home.ConfigFile().parent_path());
+    ini.SaveToFile(home.ConfigFile());
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+    tab = w.tabFilesFrame1;
+  }
+  ~TWindow() { w.StopPlayback(); }
+  std::string Path(const std::string& name) const { return (songs / name).string(); }
+  std::string Loaded() const { return MidiIO ? fs::path(MidiIO->Filename).filename().string() : std::string(); }
+  // The songs that played, in order, until the condition holds.
+  bool PlayUntil(const std::function<bool()>& done, std::vector<std::string>& played, int timeoutMs = 60000) {
+    return WaitFor(
+        [&] {
+          if (Playing && (played.empty() || played.back() != Loaded())) played.push_back(Loaded());
+          return done();
+        },
+        timeoutMs);
+  }
+  bool Stopped() const { return !Playing && !tab->PlayFiles->isChecked() && !tab->PlayListFiles->isChecked(); }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+  fs::path songs = home / "songs";
+  TtabFilesFrame* tab = nullptr;
+};
+
+}  // namespace
+
+class FilesMainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Offline = false; }
+
+  void theRowCounterFollowsTheOpenedSong() {
+    TWindow t;
+    QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));  // the stored entry
+    WriteSong(t.home / "elsewhere.mid", 2);
+    QVERIFY(t.w.ReadMidiFile((t.home / "elsewhere.mid").string()));
+    QCOMPARE(t.w.txtTrackNum->text(), QString("0000"));
+    QVERIFY(t.w.ReadMidiFile(t.Path("s1.mid")));
+    QCOMPARE(t.w.txtTrackNum->text(), QString("0001"));
+  }
+
+  void theOpenDialogStartsAtTheSelectedEntryWithoutASong() {
+    TWindow t;
+    QVERIFY(MidiIO == nullptr);
+    t.fake.OpenAnswers.push_back("");
+    t.w.OpenMidiExecute();
+    QCOMPARE(t.fake.OpenRequests.back().Folder, QString::fromStdString(t.Path("s2.mid")));
+  }
+
+  void startsFromTheSettingsAndWritesThemBack() {
+    TWindow t(true);
+    TtabFilesFrame* tab = t.tab;
+    QCOMPARE(t.w.ActiveTab(), int(kTabFiles));
+    QCOMPARE(tab->TopDir, t.songs.string());
+    QCOMPARE(tab->SelDir, t.songs.string());
+    QCOMPARE(tab->ExplData.size(), size_t{3});
+    QCOMPARE(tab->PlayLists, (std::vector<std::string>{"list.plst", "other.plst"}));
+    QCOMPARE(tab->sgMidiFiles->SelectedRow(), 1);
+    QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));
+    QVERIFY(t.w.Options->cbAutoPlay->isChecked());
+    QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0 && !t.w.MainTimer1->isActive(); }));
+    QCOMPARE(tab->Entries()[0].LengthCell, QString("0:01"));
+
+    tab->ExplData[0].Selekted = true;
+    tab->ExplData[2].Selekted = true;
+    tab->ExplGrid->viewport()->update();
+    t.w.resize(1400, t.w.height());
+    QCoreApplication::processEvents();
+    SaveScreen(&t.w, "files_tab");
+
+    // A double-click opens the song; closing keeps a changed playlist when asked to.
+    tab->ExplGridCellDblClick(1);
+    QCOMPARE(t.Loaded(), std::string("s2.mid"));
+    t.w.StopPlayback();
+    tab->AddToPlaylist({t.Path("s3.mid")});
+    tab->ExplGridHeaderClick(kColModified);
+    tab->sgMidiFilesHeaderClick(kColPlLength);
+    QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0; }));
+    QString asked;
+    AnswerNextBox("btnYes", &asked);
+    t.w.close();
+    QCOMPARE(asked, QString("Playlist has changed. Save now?"));
+    QVERIFY(ReadWholeFile(t.home.DataFolder() / "list.plst").find(t.Path("s3.mid")) != std::string::npos);
+    TIniFile ini;
+    QVERIFY(ini.LoadFromFile(t.home.ConfigFile().string()));
+    QCOMPARE(ini.ReadString("Files", "Top folder", ""), t.songs.string());
+    QCOMPARE(ini.ReadString("Files", "Selected folder", ""), t.songs.string());
+    QCOMPARE(ini.ReadString("Files", "Playlist", ""), std::string("list.plst"));
+    QCOMPARE(ini.ReadString("Files", "Playlist file", ""), t.Path("s2.mid"));
+    QCOMPARE(ini.ReadInteger("Options", "Explorer File Sort Mode", -1), int(sNew));
+    QCOMPARE(ini.ReadInteger("Options", "Playlist File Sort Mode", -1), int(sShortest));
+    QVERIFY(ini.ReadBool("Options", "Playlist Auto Play", false));
+  }
+
+  void editsGivenUpForANewListAreNeverSaved() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    const std::string stored = ReadWholeFile(t.home.DataFolder() / "list.plst");
+    const std::string other = ReadWholeFile(t.home.DataFolder() / "other.plst");
+    TRecordingDialogs dialogs;
+    dialogs.Answers = {DialogResult::No};  // any later question is answered Yes
+    t.tab->AddToPlaylist({t.Path("s3.mid")});
+    QTest::mouseClick(t.tab->btnNewPlaylist, Qt::LeftButton);
+    QCOMPARE(dialogs.Questions, std::vector<std::string>{"Playlist has changed. Save now?"});
+    // Saving the new list waits for its name.
+    t.tab->btnSaveListClick();
+    QVERIFY(t.tab->NamingPlaylist());
+    QVERIFY(t.tab->edNewPList->isVisible());
+    QCOMPARE(ReadWholeFile(t.home.DataFolder() / "list.plst"), stored);
+
+    // Choosing a list in the audio tab ends the naming and opens that list as stored.
+    t.w.cePlayListsOutChange(1);
+    QVERIFY(!t.tab->NamingPlaylist());
+    QCOMPARE(t.tab->PlayList, 1);
+    QCOMPARE(t.tab->Entries().size(), size_t{1});
+    t.w.cePlayListsOutChange(0);
+    QCOMPARE(t.tab->Entries().size(), size_t{2});
+
+    // And again, closing from the naming.
+    t.tab->AddToPlaylist({t.Path("s3.mid")});
+    dialogs.Answers = {DialogResult::No};
+    t.tab->btnNewPlaylistClick();
+    t.w.close();
+    QCOMPARE(dialogs.Questions.size(), size_t{2});
+    QCOMPARE(ReadWholeFile(t.home.DataFolder() / "list.plst"), stored);
+    QCOMPARE(ReadWholeFile(t.home.DataFolder() / "other.plst"), other);
+  }
+
+  void removingWaitsWhileASongOrAListPlays() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    TtabFilesFrame* tab = t.tab;
+    const auto removable = [&](bool on) { return tab->btnRemFile->isEnabled() == on && tab->btnRemoveAll->isEnabled() == on; };
+    const auto clickEntry = [&](int row) {
+      const QRect cell = tab->sgMidiFiles->visualRect(tab->PlaylistModel()->index(row, kColPlName));
+      QTest::mouseClick(tab->sgMidiFiles->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    };
+    QVERIFY(t.w.ReadMidiFile(t.Path("s3.mid")));
+    clickEntry(0);
+    QVERIFY(removable(true));
+    t.w.btnPlayClick();
+    QVERIFY(Playing);
+    QVERIFY(removable(false));
+    tab->RemoveAll->trigger();
+    QCOMPARE(tab->Entries().size(), size_t{2});
+    t.w.btnStopClick();
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    clickEntry(0);
+    QVERIFY(removable(true));
+
+    QTest::mouseClick(tab->btnPlayList, Qt::LeftButton);
+    QVERIFY(Playing);
+    QVERIFY(removable(false));
+    clickEntry(1);
+    QVERIFY(removable(false));
+    QVERIFY(WaitFor([&] { return t.Stopped() && !t.w.MainTimer1->isActive(); }, 60000));
+    clickEntry(1);
+    QVERIFY(removable(true));
+    // Naming a new list leaves nothing to remove.
+    tab->btnNewPlaylistClick();
+    QVERIFY(removable(false));
+  }
+
+  void aDoubleClickInThePlaylistDuringPlayListPlaysThatEntry() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    std::vector<std::string> played;
+    QCOMPARE(t.tab->sgMidiFiles->SelectedRow(), 1);
+    QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s2.mid" && !PlaybackFinished; }));
+    played.push_back("s2.mid");
+    const QRect cell = t.tab->sgMidiFiles->visualRect(t.tab->PlaylistModel()->index(0, kColPlName));
+    QTest::mouseDClick(t.tab->sgMidiFiles->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCOMPARE(t.Loaded(), std::string("s1.mid"));
+    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
+    QCOMPARE(played, (std::vector<std::string>{"s2.mid", "s1.mid", "s2.mid"}));
+  }
+
+  void aStoredTopFolderThatIsGoneGivesWayToTheHome() {
+    TTestHome home;
+    LinkProgramData(home.DataFolder());
+    TIniFile ini;
+    ini.WriteString("Files", "Midifile", "");
+    ini.WriteString("Files", "Top folder", (home / "gone").string());
+    ini.WriteInteger("Options", "Current tab", kTabFiles);
+    fs::create_directories(home.ConfigFile().parent_path());
+    QVERIFY(ini.SaveToFile(home.ConfigFile()));
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+    TtabFilesFrame* tab = w.tabFilesFrame1;
+    QCOMPARE(tab->TopDir, home.Home().string());
+    QCOMPARE(TtabFilesFrame::ItemPath(tab->TreeView1->currentItem()), home.Home().string());
+    QVERIFY(WaitFor([&] { return !tab->Timer1->isActive() && tab->B1->isVisible(); }));
+    w.resize(1400, w.height());
+    QCoreApplication::processEvents();
+    SaveScreen(&w, "files_tab_top_folder_gone");
+  }
+
+  void aStopRightAfterThePlayReturns() {
+    TWindow t;
+    QVERIFY(t.w.ReadMidiFile(t.Path("s1.mid")));
+    // The stop may come before the sequencer's thread has begun its run.
+    for (int i = 0; i < 5; ++i) {
+      t.w.btnPlayClick();
+      t.w.StopPlayback();
+      QVERIFY(!Playing);
+    }
+  }
+
+  void playFilesPlaysTheListInOrder() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    std::vector<std::string> played;
+    QTest::mouseClick(t.tab->btnPlayExplorer, Qt::LeftButton);
+    QVERIFY(t.tab->PlayFiles->isChecked());
+    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
+    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
+    QVERIFY(t.tab->btnAddFile->isEnabled());  // editing again after the list
+
+    // With repeat-all the first song follows the last.
+    t.w.Options->cbRepeatAll->setChecked(true);
+    played.clear();
+    t.tab->ExplGrid->SelectRow(2);
+    t.tab->PlayFiles->trigger();
+    QVERIFY(t.PlayUntil([&] { return played.size() >= 2; }, played));
+    QCOMPARE(played, (std::vector<std::string>{"s3.mid", "s1.mid"}));
+    t.w.btnStopClick();
+    QVERIFY(t.Stopped());
+  }
+
+  void aPlaylistInTheListedFolderIsWrittenAndPlayedToTheEnd() {
+    TWindow t(false, 3);
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    QCOMPARE(t.tab->SelDir, t.songs.string());
+    QCOMPARE(t.tab->Entries().size(), size_t{3});
+    // The explorer, which lists the same songs, was the last list clicked.
+    t.tab->ExplGridCellClick(kColName, 0, false);
+    QVERIFY(t.tab->ExplorerGlows());
+
+    // Written into the listed folder: each new file makes the folder watcher rebuild the tree.
+    t.w.btnAudioFile->click();
+    QAbstractButton* saveAll = t.w.btnSavePlaylistAudio;
+    QVERIFY(saveAll->isEnabled());
+    t.fake.FolderAnswers = {QString::fromStdString(t.songs.string())};
+    QTest::mouseClick(saveAll, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !Playing && !saveAll->isChecked() && !t.w.MainTimer1->isActive(); }, 60000));
+    QVERIFY(t.tab->Rebuilds() >= 1);
+    for (const char* n : {"s1.wav", "s2.wav", "s3.wav"}) {
+      const std::string wav = ReadWholeFile(t.songs / n);
+      QVERIFY2(wav.size() > 44 && wav.compare(0, 4, "RIFF") == 0 && wav.compare(8, 4, "WAVE") == 0, n);
+      uint32_t dataBytes = 0;
+      std::memcpy(&dataBytes, wav.data() + 40, 4);
+      const double seconds = dataBytes / 4.0 / 44100;
+      QVERIFY2(seconds > 0.9 && seconds < 6, qPrintable(QString("%1: %2 s").arg(n).arg(seconds)));
+    }
+
+    // Played as a list to its end, while files keep appearing in the folder.
+    std::vector<std::string> played;
+    t.tab->sgMidiFiles->SelectRow(0);
+    t.tab->PlayListFiles->trigger();
+    QVERIFY(t.tab->PlayListFiles->isChecked());
+    int written = 0;
+    QVERIFY(t.PlayUntil(
+        [&] {
+          if (static_cast<int>(played.size()) > written) WriteWholeFile(t.songs / ("new" + std::to_string(++written) + ".mid"), "MThd");
+          return t.Stopped();
+        },
+        played));
+    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
+    QVERIFY(t.tab->Rebuilds() >= 2);
+  }
+
+  void aDoubleClickDuringListPlayIsNext() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    std::vector<std::string> played;
+    t.tab->ExplGrid->SelectRow(0);
+    t.tab->PlayFiles->trigger();
+    // The run has begun (a stop before the sequencer's thread starts its run is another matter).
+    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s1.mid" && !PlaybackFinished; }));
+    const QRect cell = t.tab->ExplGrid->visualRect(t.tab->ExplModel()->index(2, kColName));
+    QTest::mouseClick(t.tab->ExplGrid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(t.tab->ExplGrid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCOMPARE(t.Loaded(), std::string("s3.mid"));
+    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
+    QCOMPARE(played, std::vector<std::string>{"s3.mid"});
+  }
+
+  void playListDuringAListSongStops() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s2.mid" && !PlaybackFinished; }));
+    QVERIFY(t.tab->PlaylistGlows());
+    QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
+    QVERIFY(t.Stopped());
+    QCOMPARE(t.Loaded(), std::string("s2.mid"));
+  }
+
+  void aSongDeletedMeanwhileIsSkipped() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    std::vector<std::string> played;
+    t.tab->ExplGrid->SelectRow(0);
+    t.tab->PlayFiles->trigger();
+    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s1.mid"; }));
+    fs::remove(t.songs / "s2.mid");
+    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
+    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s3.mid"}));
+  }
+
+  void lengthsReadWhileASongPlaysTouchNothingOfIt() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    // Ten arrangements (half without a stored length) whose settings would change the master, the
+    // effects, the strips and load a plug-in if they were read as songs, and ten MIDI files.
+    const fs::path many = t.home / "many";
+    fs::create_directories(many);
+    std::string list;
+    for (int i = 0; i < 10; ++i) {
+      TMidiIO song;
+      SmfBuilder b(1, 96);
+      b.Track().Tempo(0, 400000).Program(0, 3, 40).Control(0, 3, 7, 20).NoteOn(0, 3, 50, 100).NoteOff(96, 3, 50)
+          .NoteOn(0, 3, 52, 100).NoteOff(static_cast<uint32_t>(96 * (3 + i)), 3, 52);
+      QVERIFY(ReadSmfBytes(song, b.Bytes()));
+      FakeArrangementSettings settings;
+      settings.master.Volume = 0.25f;
+      settings.buses[FakeArrangementSettings::Slot(-1)].reverb.Enabled = true;
+      settings.buses[FakeArrangementSettings::Slot(-1)].loudness = 0.7f;
+      settings.buses[FakeArrangementSettings::Slot(-1)].vst = {{"/plugins/absent.so", true, 0}};
+      const std::string arr = (many / ("a" + std::to_string(i) + ".svl")).string();
+      QVERIFY(song.SaveArr(settings, false, arr));
+      if (i % 2 == 1) {
+        TIniFile ini;
+        QVERIFY(ini.LoadFromFile(arr));
+        ini.DeleteKey("MainSet", "Length");
+        QVERIFY(ini.SaveToFile(arr));
+      }
+      const fs::path mid = many / ("m" + std::to_string(i) + ".mid");
+      WriteWholeFile(mid, b.Bytes());
+      list += arr + "\r\n" + mid.string() + "\r\n";
+    }
+    WriteWholeFile(t.home.DataFolder() / "many.plst", list);
+
+    t.w.ReadMidiFile(t.Path("s1.mid"));
+    const TMidiIO* song = MidiIO.get();
+    const auto sf2 = [] {
+      std::array<TSf2Riff*, 16> s{};
+      for (int c = 0; c < 16; ++c) s[static_cast<size_t>(c)] = ChnlSF2[static_cast<size_t>(c)].load();
+      return s;
+    };
+    const auto soundFonts = sf2();
+    const auto maxVolume = ChnlMaxVolume;
+    const auto ccValues = ChnlCCValues;
+    const float masterVolume = MasterVolume, masterLoudness = Loudness(-1);
+    const bool masterReverb = MVerbs(-1).Enabled;
+    const size_t plugins = AllVSTPlugins.Count();
+    t.w.btnPlayClick();
+    QVERIFY(Playing);
+    t.tab->cePlayLists->clear();
+    t.tab->PlayLists = {"list.plst", "many.plst"};
+    t.tab->PlayList = 1;
+    t.tab->ReadPlaylist();
+    QVERIFY(WaitFor([&] { return t.tab->Durations().Pending() == 0; }));
+    QCOMPARE(t.tab->Entries().size(), size_t{20});
+    for (const TPlaylistEntry& e : t.tab->Entries()) QVERIFY2(e.Length >= 1, e.Path.c_str());
+    QVERIFY(MidiIO.get() == song);
+    QCOMPARE(MidiIO->Filename, t.Path("s1.mid"));
+    QVERIFY(sf2() == soundFonts);
+    QVERIFY(ChnlMaxVolume == maxVolume);
+    QVERIFY(std::memcmp(&ChnlCCValues, &ccValues, sizeof ccValues) == 0);
+    QCOMPARE(MasterVolume.load(), masterVolume);
+    QCOMPARE(Loudness(-1).load(), masterLoudness);
+    QCOMPARE(bool(MVerbs(-1).Enabled), masterReverb);
+    QCOMPARE(AllVSTPlugins.Count(), plugins);
+    // The song plays to its end.
+    QVERIFY(WaitFor([&] { return !Playing && !t.w.MainTimer1->isActive(); }, 30000));
+    QVERIFY(EndReached || PlaybackFinished);
+  }
+
+  // SIGTERM while a long list is read: timers are served meanwhile, and so is the signal, whose
+  // closing ends the read; the program ends with 0, the settings naming the list chosen last.
+  void aSignalWhileALongListIsReadEndsTheProgram() {
+    TWindow t;
+    std::string list;
+    for (int i = 0; i < 50000; ++i) list += t.Path("s1.mid") + "\r\n";
+    WriteWholeFile(t.home.DataFolder() / "long.plst", list);
+    TSignalCloser closer(&t.w);
+    bool reading = false;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      if (reading && ++ticks == 1) ::kill(::getpid(), SIGTERM);
+    });
+    tick.start(0);
+    QTimer::singleShot(0, [&] {
+      t.tab->PlayLists = {"list.plst", "long.plst", "other.plst"};
+      t.tab->PlayList = 1;
+      reading = true;
+      t.tab->ReadPlaylist();
+      reading = false;
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(ticks > 0);
+    QVERIFY(!t.w.isVisible());
+    QVERIFY(t.tab->Entries().empty());
+    QCOMPARE(t.tab->Durations().Pending(), 0);
+    TIniFile written;
+    QVERIFY(written.LoadFromFile(t.home.ConfigFile()));
+    QCOMPARE(written.ReadString("Files", "Playlist", ""), std::string("long.plst"));
+  }
+};
+
+SV_WIDGET_TEST_MAIN(FilesMainWindowTest)
+#include "files_main_window_widgettest.moc"

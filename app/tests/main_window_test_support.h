@@ -1,0 +1,31 @@
+#pragma once
+// What the main window's tests share besides the window tests' support: the window started with
+// its views, a song rendered through it, and its languages and tabs in turn.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "program/tests/widget_test_support.h"
+
+namespace sv {
+class TfSVMainWin2;
+}
+
+namespace sv::test {
+
+// The main window created with its views, shown, its deferred start done.
+void StartWithViews(TfSVMainWin2& window);
+// The loaded song rendered to that WAV file through the sequencer's file output (the main
+// window's "play to file"); the file's samples, none when the run did not end in time.
+std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file);
+// The largest magnitude of the samples.
+int PeakOf(const std::vector<int16_t>& pcm);
+
+// The language chosen in the window's chooser, once its texts show.
+void ChooseLanguage(TfSVMainWin2& window, int language);
+// Each language in turn, and in each every tab opened by its side button (enabled, as a song with
+// lyrics and a connection would have it): look gets the language's code and the tab's name.
+void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look);
+
+}  // namespace sv::test

@@ -1,0 +1,371 @@
+// Choosing SoundFonts and presets by the user's clicks: the open dialog's rules, the SoundFont
+// chooser of a strip and of the default, the preset list and the preset tree with its grid.
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/channel_strip.h"
+#include "app/gui_render_host.h"
+#include "app/main_window.h"
+#include "app/tests/main_window_test_support.h"
+#include "browser/preset_choosers.h"
+#include "browser/soundfont_chooser.h"
+#include "browser/soundfont_manager.h"
+#include "browser/tests/preset_fonts.h"
+#include "common/common_names.h"
+#include "common/ini_file.h"
+#include "program/program_state.h"
+#include "song/midi_io.h"
+#include "song/tests/smf_builder.h"
+
+using namespace sv;
+using namespace sv::test;
+
+namespace {
+
+const TPresetList kMain{{0, 0, "Grand"}, {0, 4, "EPiano"}, {0, 40, "Violin"}, {1, 40, "Violin Two"},
+                        {0, 8, "Celesta"}, {128, 0, "Kit"}, {128, 25, "TR Kit"}};
+const TPresetList kOther(const std::string& tag) { return {{0, 4, tag + " EPiano"}, {0, 40, tag + " Violin"}, {128, 0, tag + " Kit"}}; }
+
+// The main window on SoundFont A, chosen at the start, with B, C and D beside it; the song has
+// channels 1 (program 4, then 40 in bar 2), 3 (program 40) and 10 (drums).
+struct TWin {
+  TWin() : w(fake.Make()) {
+    WriteFont(home / "A.sf2", kMain);
+    fake.OpenAnswers = {QString::fromStdString(Path("A.sf2"))};
+    WriteFont(home / "B.sf2", kOther("B"));
+    WriteFont(home / "C.sf2", kOther("C"));
+    WriteFont(home / "D.sf2", {{0, 4, "D EPiano"}});
+    w.FormCreate();
+    w.CreateForms();
+    w.show();
+  }
+  std::string Path(const char* name) { return (home / name).string(); }
+  TSf2Riff* Open(const char* name) {
+    fake.OpenAnswers.push_back(QString::fromStdString(Path(name)));
+    std::string current;
+    return w.OpenSf2Dlg(current, false);
+  }
+  void OpenSong() {
+    SmfBuilder smf(1, 96);
+    auto& t = smf.Track();
+    t.Program(0, 0, 4).Program(0, 2, 40).Program(0, 9, 0);
+    t.NoteOn(0, 0, 60, 100).NoteOn(0, 2, 64, 100).NoteOn(0, 9, 36, 100);
+    t.NoteOff(96, 0, 60).NoteOff(0, 2, 64).NoteOff(0, 9, 36);
+    t.Program(288, 0, 40).NoteOn(0, 0, 62, 100).NoteOff(96, 0, 62);
+    WriteWholeFile(home / "song.mid", smf.Bytes());
+    QVERIFY(w.ReadMidiFile((home / "song.mid").string()));
+  }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+};
+
+QListWidgetItem* ItemNamed(QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == text) return list->item(i);
+  return nullptr;
+}
+
+void ClickItem(QListWidget* list, QListWidgetItem* item) {
+  list->scrollToItem(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Chooses the line of the modal preset list once it shows, then OK.
+void AnswerPickerLater(TfSF2_Presets* picker, const QString& line) {
+  QTimer::singleShot(0, picker, [picker, line] {
+    if (!WaitFor([picker] { return picker->isVisible(); })) return;
+    if (QListWidgetItem* item = ItemNamed(picker->lbPresets, line)) ClickItem(picker->lbPresets, item);
+    picker->findChild<QPushButton*>("btnOK")->click();
+  });
+}
+
+// Clicks the item of the drop-down once it shows (it runs modally).
+void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text) {
+  QTimer::singleShot(0, chooser, [chooser, text] {
+    if (!WaitFor([chooser] { return chooser->isVisible(); })) return;
+    if (QListWidgetItem* item = ItemNamed(chooser->lbSFonts, text)) ClickItem(chooser->lbSFonts, item);
+  });
+}
+
+std::string PresetName(int ch) {
+  const RPresetDataPtr p = ChnlPresets[static_cast<size_t>(ch)].load();
+  return p ? p->PresetName : "-";
+}
+
+QStringList Lines(QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+QStringList Children(QTreeWidgetItem* node) {
+  QStringList out;
+  for (int i = 0; i < node->childCount(); ++i) out << node->child(i)->text(0);
+  return out;
+}
+
+}  // namespace
+
+class SoundFontChoosersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void openDialogAcceptsOnlyNewUsableFiles() {
+    TWin t;
+    WriteFont(t.home / "p1.sfvx", kOther("P"), "{0A1B2C3D-0000-4000-8000-00000000000A}");
+    WriteFont(t.home / "p2.sfvx", kOther("Q"), "0a1b2c3d-0000-4000-8000-00000000000a");
+    WriteFont(t.home / "p3.sfvx", kOther("R"), "");
+    WriteBrokenSoundFont(t.home / "broken.sf2");
+    std::string current = t.Path("B.sf2");
+    t.fake.OpenAnswers = {"", QString::fromStdString(t.Path("b.SF2"))};
+    QVERIFY(t.w.OpenSf2Dlg(current, false) == nullptr);  // cancelled
+    QVERIFY(t.w.OpenSf2Dlg(current, false) == nullptr);  // the same file
+    QCOMPARE(t.fake.OpenRequests.back().Title, QString("Choose SoundFont for channel"));
+    TSf2Riff* b = t.Open("B.sf2");
+    QVERIFY(b != nullptr && SF2Files.Find(t.Path("B.sf2")) != nullptr);
+    QVERIFY(std::find(ExternalSoundFonts.begin(), ExternalSoundFonts.end(), t.Path("B.sf2")) != ExternalSoundFonts.end());
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    QVERIFY(t.Open("B.sf2") == nullptr);
+    QCOMPARE(seen, QString("File already in use"));
+    QVERIFY(t.Open("missing.sf2") == nullptr);
+    QVERIFY(t.Open("p1.sfvx") != nullptr);
+    // Another packed file with the same GUID (braces and case aside) is the same SoundFont.
+    AnswerNextBox("btnOK", &seen);
+    QVERIFY(t.Open("p2.sfvx") == nullptr);
+    QCOMPARE(seen, QString("ViXpacked SoundFont already installed"));
+    QVERIFY(SF2Files.Find(t.Path("p2.sfvx")) == nullptr);
+    // A packed file without GUID is no copy of anything listed.
+    QVERIFY(t.Open("p3.sfvx") != nullptr);
+    // A file without samples answers the default and lists nothing.
+    QVERIFY(t.Open("broken.sf2") == DefaultSF2Riff.load());
+    QVERIFY(SF2Files.Find(t.Path("broken.sf2")) == nullptr);
+  }
+
+  void stripChooserSetsTheChannelsSoundFont() {
+    TWin t;
+    t.OpenSong();
+    QVERIFY(t.Open("B.sf2") != nullptr);
+    TfSoundFonts* chooser = t.w.SoundFontChooser();
+    ChnlCtrls[0]->btnSoundFont->click();
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(Lines(chooser->lbSFonts), QStringList({"Open ...", "A.sf2", "B.sf2"}));
+    QCOMPARE(chooser->lbSFonts->currentItem()->text(), QString("A.sf2"));
+    ArrChanged = false;
+    ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "B.sf2"));
+    TSf2Riff* b = SF2Files.Find(t.Path("B.sf2"))->FRiff.get();
+    QVERIFY(ChnlSF2[0].load() == b);
+    QCOMPARE(PresetName(0), std::string("B EPiano"));
+    // The sequencer plays the song's entries: both now come from B.
+    for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P->Sf2 == b);
+    QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("B.sf2"));
+    QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("B EPiano"));
+    QVERIFY(ArrChanged);
+    QCOMPARE(PresetName(2), std::string("Violin"));
+    QVERIFY(chooser->isVisible());
+    SaveScreen(chooser, "sf_chooser");
+    // "Open ..." cancelled: the chooser is back, nothing changed.
+    t.fake.OpenAnswers.push_back("");
+    ClickItem(chooser->lbSFonts, chooser->lbSFonts->item(0));
+    QVERIFY(chooser->isVisible());
+    QVERIFY(ChnlSF2[0].load() == b);
+    QCOMPARE(chooser->lbSFonts->count(), 3);
+    chooser->close();
+  }
+
+  void aVanishedFileLeavesTheListAndItsChannels() {
+    TWin t;
+    t.OpenSong();
+    QVERIFY(t.w.ChangeChnlSF2(t.Open("B.sf2"), 0));
+    QCOMPARE(PresetName(0), std::string("B EPiano"));
+    std::filesystem::remove(t.Path("B.sf2"));
+    ChnlCtrls[2]->btnSoundFont->click();
+    QCOMPARE(Lines(t.w.SoundFontChooser()->lbSFonts), QStringList({"Open ...", "A.sf2"}));
+    QVERIFY(SF2Files.Find(t.Path("B.sf2")) == nullptr);
+    QVERIFY(ChnlSF2[0].load() == DefaultSF2Riff.load());
+    QCOMPARE(PresetName(0), std::string("EPiano"));
+    for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P->Sf2 == DefaultSF2Riff.load());
+    QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("A.sf2"));
+    t.w.SoundFontChooser()->close();
+  }
+
+  // A strip's chooser left open while the manager removes an entry: each row still applies its
+  // own file, and the row of the removed one does nothing.
+  void aChooserLeftOpenKeepsEachRowsFile() {
+    TWin t;
+    t.OpenSong();
+    for (const char* name : {"B.sf2", "C.sf2", "D.sf2"}) QVERIFY(t.Open(name) != nullptr);
+    TfSoundFonts* chooser = t.w.SoundFontChooser();
+    ChnlCtrls[0]->btnSoundFont->click();
+    const QStringList shown{"Open ...", "A.sf2", "B.sf2", "C.sf2", "D.sf2"};
+    QCOMPARE(Lines(chooser->lbSFonts), shown);
+    TfRemoveSF2* m = t.w.SoundFontManager();
+    QTimer::singleShot(0, m, [&] {
+      if (!WaitFor([m] { return m->isVisible(); })) return;
+      m->lbSoundFonts->setCurrentItem(m->lbSoundFonts->findItems(QString::fromStdString(t.Path("B.sf2")), Qt::MatchExactly).value(0));
+      m->btnRemove->click();
+      m->btnClose->click();
+    });
+    t.w.btnManageSFsClick();
+    QVERIFY(SF2Files.Find(t.Path("B.sf2")) == nullptr);
+    QCOMPARE(Lines(chooser->lbSFonts), shown);
+    TSf2Riff* before = ChnlSF2[0].load();
+    ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "B.sf2"));
+    QVERIFY(ChnlSF2[0].load() == before);
+    ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "C.sf2"));
+    QVERIFY(ChnlSF2[0].load() == SF2Files.Held(SF2Files.Find(t.Path("C.sf2"))));
+    QCOMPARE(PresetName(0), std::string("C EPiano"));
+    chooser->close();
+  }
+
+  void newDefaultAsksAboutChannelsWithTheirOwn() {
+    TWin t;
+    t.OpenSong();
+    TSf2Riff* b = t.Open("B.sf2");
+    TSf2Riff* c = t.Open("C.sf2");
+    QVERIFY(t.w.ChangeChnlSF2(b, 2));
+    QCOMPARE(PresetName(2), std::string("B Violin"));
+    QString seen;
+    AnswerNextBox("btnNo", &seen);
+    ClickInDropDownLater(t.w.SoundFontChooser(), "C.sf2");
+    t.w.btnMenuSF2->click();
+    QVERIFY(seen.contains("own"));
+    QVERIFY(DefaultSF2Riff.load() == c);
+    QCOMPARE(DefaultSf2File, t.Path("C.sf2"));
+    QCOMPARE(t.w.btnChooseSF2->text(), QString("C.sf2"));
+    QVERIFY(ChnlSF2[0].load() == c && ChnlSF2[9].load() == c);
+    QCOMPARE(PresetName(0), std::string("C EPiano"));
+    QCOMPARE(PresetName(9), std::string("C Kit"));
+    // "No": channel 3 keeps its own SoundFont and preset.
+    QVERIFY(ChnlSF2[2].load() == b);
+    QCOMPARE(PresetName(2), std::string("B Violin"));
+    TIniFile ini;
+    ini.LoadFromFile(t.home.ConfigFile());
+    QCOMPARE(ini.ReadString("Files", "Default SoundFont", ""), t.Path("C.sf2"));
+    // "Yes" takes every channel.
+    AnswerNextBox("btnYes");
+    t.w.ChangeDefSF2(b, true);
+    QVERIFY(ChnlSF2[0].load() == b && ChnlSF2[2].load() == b);
+    QCOMPARE(PresetName(0), std::string("B EPiano"));
+  }
+
+  void chooserHeightStaysOnTheScreen_data() {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("height");
+    QTest::newRow("three") << 3 << 100 << 3 * 20 + 30 + 10;
+    QTest::newRow("none") << 0 << 100 << 30 + 20;
+    QTest::newRow("200 on 768") << 200 << 100 << 768 - 100 - 30;
+  }
+  void chooserHeightStaysOnTheScreen() {
+    QFETCH(int, items);
+    QFETCH(int, top);
+    QFETCH(int, height);
+    QCOMPARE(SoundFontChooserHeight(items, 20, 30, top, 768), height);
+  }
+
+  void presetListPreselects() {
+    TWin t;
+    TfSF2_Presets* picker = t.w.PresetPicker();
+    // No bank 3: the first line of program 40.
+    AnswerNextBox("btnOK");
+    RPresetDataPtr p = picker->PickPreset(DefaultSF2Riff.load(), 4, 3, 40);
+    QVERIFY(p != nullptr);
+    QCOMPARE(p->PresetName, std::string("Violin"));
+    QCOMPARE(picker->laChnl->text(), QString("5"));
+    QCOMPARE(picker->laProgram->text(), QString("040 Violin"));
+    QCOMPARE(Lines(picker->lbPresets).first(), QString("000:000 Grand"));
+    AnswerNextBox("btnOK");
+    QCOMPARE(picker->PickPreset(DefaultSF2Riff.load(), 0, 1, 40)->PresetName, std::string("Violin Two"));
+    AnswerNextBox("btnCancel");
+    QVERIFY(picker->PickPreset(DefaultSF2Riff.load(), 0, 0, 4) == nullptr);
+    // A SoundFont without presets: an empty list, nothing chosen.
+    WriteFont(t.home / "empty.sf2", {});
+    TSf2Riff empty(t.Path("empty.sf2"));
+    AnswerNextBox("btnOK");
+    QVERIFY(picker->PickPreset(&empty, 0, 0, 0) == nullptr);
+    QCOMPARE(picker->lbPresets->count(), 0);
+    QTimer::singleShot(0, picker, [picker] {
+      WaitFor([picker] { return picker->isVisible() && picker->lbPresets->currentItem() != nullptr; });
+      SaveScreen(picker, "sf2_presets");
+      picker->reject();
+    });
+    picker->PickPreset(DefaultSF2Riff.load(), 2, 0, 40);
+  }
+
+  void aLookupWithoutPresetAsksThePicker() {
+    TWin t;
+    t.OpenSong();
+    TSf2Riff* d = t.Open("D.sf2");
+    // D has no program 40: the picker opens for channel 1's second entry; the user takes D's only line.
+    AnswerPickerLater(t.w.PresetPicker(), "000:004 D EPiano");
+    QVERIFY(t.w.ChangeChnlSF2(d, 0));
+    const auto& progs = MidiIO->ChnlProgs[0];
+    QCOMPARE(progs.size(), size_t{2});
+    QVERIFY(progs[1].P != nullptr);
+    QCOMPARE(progs[1].P->PresetName, std::string("D EPiano"));
+    QCOMPARE(int(progs[1].Prst), 4);
+  }
+
+  void presetTreeAndGrid() {
+    TWin t;
+    t.OpenSong();
+    TPresetsTreeForm* tree = t.w.PresetsTree();
+    ChnlCtrls[0]->btnPreset->click();
+    QVERIFY(tree->isVisible());
+    QVERIFY(!tree->Nodes[0]->isHidden() && tree->Nodes[TPresetsTreeForm::kPercussionNode]->isHidden());
+    QCOMPARE(Children(tree->Nodes[0]), QStringList({"000:000 Grand", "000:004 EPiano"}));
+    QCOMPARE(Children(tree->Nodes[5]), QStringList({"000:040 Violin", "001:040 Violin Two"}));
+    QCOMPARE(tree->TreeView1->currentItem()->text(0), QString("000:004 EPiano"));
+    // Bank 8 program 4 is missing: the bank-0 item; program 5 is missing in every bank: nothing.
+    tree->SelectPresetInTree(8, 4);
+    QCOMPARE(tree->TreeView1->currentItem()->text(0), QString("000:004 EPiano"));
+    tree->SelectPresetInTree(8, 5);
+    QVERIFY(tree->TreeView1->selectedItems().isEmpty());
+    // The grid: time, program name, the preset of the channel's SoundFont.
+    QCOMPARE(tree->MidiProgs.rowCount(), 2);
+    QCOMPARE(tree->MidiProgs.CellText(0, 0), QString("001:01:0000"));
+    QCOMPARE(tree->MidiProgs.CellText(0, 1), QString("002:01:0000"));
+    QCOMPARE(tree->MidiProgs.CellText(1, 0), QString("Electric Piano 1"));
+    QCOMPARE(tree->MidiProgs.CellText(2, 1), QString("Violin"));
+    SaveScreen(tree, "presets_tree");
+    // A click in the tree plays that preset from the row worked on.
+    QTreeWidgetItem* violin = tree->Nodes[5]->child(1);
+    tree->TreeView1->scrollToItem(violin);
+    QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, {}, tree->TreeView1->visualItemRect(violin).center());
+    QCOMPARE(PresetName(0), std::string("Violin Two"));
+    QCOMPARE(int(MidiIO->ChnlProgs[0][0].Bank), 1);
+    QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("Violin Two"));
+    QCOMPARE(tree->lbAllPresets->currentItem()->text(), QString("001:040 Violin Two"));
+    // A grid choice of the second row: the entry's preset changes, not only its numbers.
+    AnswerPickerLater(t.w.PresetPicker(), "000:008 Celesta");
+    tree->gridMidiProgsCellClick(2, 1);
+    QCOMPARE(MidiIO->ChnlProgs[0][1].P->PresetName, std::string("Celesta"));
+    QCOMPARE(int(MidiIO->ChnlProgs[0][1].Prst), 8);
+    tree->close();
+
+    // Channel 10: only the percussion node, with the kits; the grid names the drum set.
+    ChnlCtrls[9]->btnPreset->click();
+    QVERIFY(tree->Nodes[0]->isHidden() && !tree->Nodes[TPresetsTreeForm::kPercussionNode]->isHidden());
+    QCOMPARE(Children(tree->Nodes[TPresetsTreeForm::kPercussionNode]), QStringList({"000 Kit", "025 TR Kit"}));
+    QCOMPARE(tree->MidiProgs.CellText(1, 0), QString::fromStdString(PercussionSetName(0)));
+    tree->close();
+    // A SoundFont without kits on channel 10: an empty percussion node; its list shows the melodic presets.
+    tree->BuildTree(t.Open("D.sf2"), true, 128, 0);
+    QCOMPARE(tree->Nodes[TPresetsTreeForm::kPercussionNode]->childCount(), 0);
+    QCOMPARE(Lines(tree->lbAllPresets), QStringList({"000:004 D EPiano"}));
+    // "UNDEF": the channel's SoundFont has nothing for the entry.
+    tree->MidiProgs.Chnl = 2;
+    ChnlSF2[2] = SF2Files.Find(t.Path("D.sf2"))->FRiff.get();  // the channel's SoundFont
+    QCOMPARE(tree->MidiProgs.CellText(2, 0), QString("UNDEF"));
+  }
+};
+
+SV_WIDGET_TEST_MAIN(SoundFontChoosersTest)
+#include "soundfont_choosers_widgettest.moc"

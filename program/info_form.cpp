@@ -1,0 +1,194 @@
+#include "program/info_form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+
+#include "program/program_icons.h"
+
+namespace sv {
+
+TfInfo* fInfo = nullptr;
+
+namespace {
+
+constexpr int kButtonWidth = 80, kButtonHeight = 28, kButtonGap = 10, kIconSize = 48;
+
+QLabel* Symbol(QWidget* parent, TCircleSymbol s) {
+  auto* l = new QLabel(parent);
+  l->setPixmap(CircleSymbol(s, kIconSize));
+  l->setGeometry(16, 16, kIconSize, kIconSize);
+  return l;
+}
+
+}  // namespace
+
+TfInfo::TfInfo(QWidget* parent) : QDialog(parent) {
+  setObjectName("fInfo");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(kWidth, kHeight);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, kDarkSlate);
+  pal.setColor(QPalette::WindowText, Qt::white);
+  setPalette(pal);
+
+  txtInfo = new QLabel(this);
+  txtInfo->setObjectName("txtInfo");
+  txtInfo->setTextFormat(Qt::PlainText);
+  txtInfo->setWordWrap(true);
+  txtInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  txtInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  CircleInfo = Symbol(this, TCircleSymbol::Info);
+  CircleError = Symbol(this, TCircleSymbol::Error);
+  CircleWhat = Symbol(this, TCircleSymbol::Question);
+
+  auto button = [this](const char* name, int result) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(name);
+    b->setFixedSize(kButtonWidth, kButtonHeight);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+    return b;
+  };
+  btnOK = button("btnOK", mrOk);
+  btnYes = button("btnYes", mrYes);
+  btnNo = button("btnNo", mrNo);
+  btnCancel = button("btnCancel", mrCancel);
+  RetranslateUi();
+  SetBoxWidth(kWidth);
+}
+
+// The title names the kind of box, in the words of the desktop.
+QString TfInfo::TitleOf(Kind kind) {
+  switch (kind) {
+    case Kind::Error:
+      //% "Error"
+      return qtTrId("TfInfo.CaptionError");
+    case Kind::YesNo:
+    case Kind::YesNoCancel:
+      //% "Question"
+      return qtTrId("TfInfo.CaptionQuestion");
+    case Kind::Info:
+      break;
+  }
+  //% "Information"
+  return qtTrId("TfInfo.Caption");
+}
+
+void TfInfo::RetranslateUi() {
+  setWindowTitle(TitleOf(kind_));
+  //% "OK"
+  btnOK->setText(qtTrId("TfInfo.btnOK"));
+  //% "Yes"
+  btnYes->setText(qtTrId("TfInfo.btnYes"));
+  //% "No"
+  btnNo->setText(qtTrId("TfInfo.btnNo"));
+  //% "Cancel"
+  btnCancel->setText(qtTrId("TfInfo.btnCancel"));
+}
+
+void TfInfo::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QDialog::changeEvent(event);
+}
+
+void TfInfo::SetBoxWidth(int width) {
+  setFixedSize(width, kHeight);
+  txtInfo->setGeometry(80, 12, width - 95, 67);
+  LayoutButtons();
+}
+
+// The row of visible buttons, centred at the bottom, kButtonGap apart.
+void TfInfo::LayoutButtons() {
+  std::vector<QPushButton*> shown;
+  for (QPushButton* b : {btnOK, btnYes, btnNo, btnCancel})
+    if (!b->isHidden()) shown.push_back(b);
+  const int total = static_cast<int>(shown.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+  int x = (width() - total) / 2;
+  for (QPushButton* b : shown) {
+    b->move(x, kHeight - kButtonHeight - 10);
+    x += kButtonWidth + kButtonGap;
+  }
+}
+
+void TfInfo::showEvent(QShowEvent* event) {
+  // Centred on the window that is active (the main window), else on the screen.
+  const QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+  const QRect area = over && over != this && over->isVisible() ? over->frameGeometry()
+                     : screen()                               ? screen()->availableGeometry()
+                                                              : QRect();
+  if (area.isValid()) move(area.center() - rect().center());
+  QDialog::showEvent(event);
+}
+
+int TfInfo::OnGuiThread(const std::function<int()>& f) {
+  if (QThread::currentThread() == thread()) return f();
+  int result = mrCancel;
+  QMetaObject::invokeMethod(this, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+namespace {
+// A box of this kind is showing: another request waits for it to close.
+bool ABoxIsShown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<TfInfo*>(w) != nullptr && w->isVisible()) return true;
+  return false;
+}
+}  // namespace
+
+int TfInfo::ShowModal(const std::string& text, Kind kind) {
+  return OnGuiThread([&] {
+    // Asked from an event handled inside an open box's loop (a timer, another thread): wait for
+    // that box to close. Its loop stays on the stack until this returns, so the request is then
+    // asked in a form of its own.
+    while (ABoxIsShown()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (inLoop_) {
+      TfInfo next(parentWidget());
+      return next.ShowModal(text, kind);
+    }
+    const bool question = kind == Kind::YesNo || kind == Kind::YesNoCancel;
+    kind_ = kind;
+    setWindowTitle(TitleOf(kind));
+    btnOK->setVisible(!question);
+    btnYes->setVisible(question);
+    btnNo->setVisible(question);
+    btnCancel->setVisible(kind == Kind::YesNoCancel);
+    CircleInfo->setVisible(kind == Kind::Info);
+    CircleError->setVisible(kind == Kind::Error);
+    CircleWhat->setVisible(question);
+    LayoutButtons();
+    txtInfo->setText(QString::fromStdString(text));
+    // Return answers OK, or Yes to a question; Esc is Cancel.
+    for (QPushButton* b : {btnOK, btnYes, btnNo, btnCancel}) b->setDefault(false);
+    QPushButton* main = question ? btnYes : btnOK;
+    main->setDefault(true);
+    main->setFocus();
+    if (kind == Kind::YesNoCancel) {
+      raise();
+      activateWindow();
+    }
+    inLoop_ = true;
+    const int r = exec();
+    inLoop_ = false;
+    return r == QDialog::Rejected ? static_cast<int>(mrCancel) : r;
+  });
+}
+
+void TfInfo::ShowInfoBox(const std::string& text, bool isError) { ShowModal(text, isError ? Kind::Error : Kind::Info); }
+
+namespace {
+DialogResult ResultOf(int r) {
+  return r == TfInfo::mrYes ? DialogResult::Yes : r == TfInfo::mrNo ? DialogResult::No : DialogResult::Cancel;
+}
+}  // namespace
+
+DialogResult TfInfo::ShowYesNo(const std::string& text) { return ResultOf(ShowModal(text, Kind::YesNo)); }
+
+DialogResult TfInfo::ShowYesNoCancel(const std::string& text) { return ResultOf(ShowModal(text, Kind::YesNoCancel)); }
+
+}  // namespace sv

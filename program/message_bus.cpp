@@ -1,0 +1,10 @@
+#include "program/message_bus.h"
+
+namespace sv {
+
+TMessageBus& MessageBus() {
+  static TMessageBus bus;
+  return bus;
+}
+
+}  // namespace sv

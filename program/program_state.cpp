@@ -1,0 +1,31 @@
+#include "program/program_state.h"
+
+#include "platform/folders.h"
+#include "song/midi_io.h"
+#include "synth/channel_preset_lookup.h"
+
+namespace sv {
+
+const std::string ProgVersion = SONAVELL_VERSION_TEXT;
+
+std::string DataPath, AppPath, AppDataPath, DocumentsPath;
+std::string Midifile;
+std::unique_ptr<TMidiIO> MidiIO;
+TChannelPresetLookup PresetLookup;
+int CurrentTab = kNoTab;
+bool ReadSettings = true;
+bool NewVersionAvailable = false;
+bool ShowVersionInfo = true;
+bool IsFullScreen = false;
+bool ArrChanged = false;
+bool MuteChnl4 = false;
+bool LiveMode = false;
+float DpiFactor = 1.0f;
+float LedStep = 0;
+bool VolumeDbScale = false;
+
+bool SetUpDataFolder(const std::string& programFolder) {
+  return InstallDataFolder(UserDataFolder(), programFolder, {"Velorin2.sf2", "SVLFreeSFVX GM.sfvx", "33H_R&P.mid"});
+}
+
+}  // namespace sv

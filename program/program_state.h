@@ -1,0 +1,48 @@
+#pragma once
+// The program's module-level state that its windows share: the version, the folders, the loaded
+// song and the flags of start-up and closing. GUI thread only; the engine's values live in the
+// engine's own headers.
+#include <memory>
+#include <string>
+
+namespace sv {
+
+class TChannelPresetLookup;
+class TMidiIO;
+
+// The program's version, four numbers ("1.0.0.0").
+extern const std::string ProgVersion;
+
+// Folders, each with a trailing separator. DataPath: the data folder (SoundFonts, demo song,
+// playlists, update files); AppPath: the decoded-sample cache; AppDataPath: the per-user data
+// folder, or DataPath when that does not exist.
+extern std::string DataPath, AppPath, AppDataPath, DocumentsPath;
+
+// The first start makes the user's data folder as an installer would, with the data the program
+// ships in its folder (the standard GM SoundFont, the free packed one and the demo song) linked
+// in; the start then takes it as DataPath. The run-time libraries stay in the program folder.
+bool SetUpDataFolder(const std::string& programFolder);
+
+extern std::string Midifile;            // the song to open at start, later the last opened one
+extern std::unique_ptr<TMidiIO> MidiIO;  // the loaded MIDI song or arrangement, null when none
+// The program's preset lookup (synth/channel_preset_lookup.h): the loaded song and the picker of
+// the choosers in its context.
+extern TChannelPresetLookup PresetLookup;
+
+constexpr int kNoTab = 255;
+extern int CurrentTab;                 // the tab to open at the first show, kNoTab for none
+extern bool ReadSettings;              // false when started with "/clear" or Shift held
+extern bool NewVersionAvailable;       // the version check found a newer version
+extern bool ShowVersionInfo;           // open the version notes once (after an update)
+extern bool IsFullScreen;
+extern bool ArrChanged;                // the arrangement changed since it was opened or saved
+extern bool MuteChnl4;                 // channel 4 starts muted
+extern bool LiveMode;                  // live mode plays the MIDI input
+extern float DpiFactor;                // 96 / the screen's logical DPI
+extern float LedStep;                  // level step between two LEDs of the meters
+extern bool VolumeDbScale;             // the faders and meters show decibels (the "dB" button)
+
+// The main window's client height with every tab closed.
+constexpr int WindowBaseHeight = 345;
+
+}  // namespace sv

@@ -1,0 +1,56 @@
+#include "program/program_texts.h"
+
+#include "common/rounding.h"
+
+namespace sv {
+
+QString StrNewVersionFound() {
+  //% "A new version (%s) of the software is available and can be installed when you exit the program"
+  return qtTrId("strlaNewVersionFound");
+}
+
+QString StrNothingFound() {
+  //% "Nothing right now! Come back later"
+  return qtTrId("strlnNothingFound");
+}
+
+QString StrProceed() {
+  //% ". Proceed?"
+  return qtTrId("strlaProceed");
+}
+
+QString StrArrChangedSave() {
+  //% "The Arrangement has changed and can be saved in an Arrangement file with MIDI data. Save now?"
+  return qtTrId("strARRChangedSave");
+}
+
+QString StrNoFileLoadedYet() {
+  //% "No file loaded yet"
+  return qtTrId("noFileLoadedYet");
+}
+
+QString LocalisedStatus(const std::string& text) {
+  //% "Finalizing.... Wait"
+  if (text == "Finalizing.... Wait") return qtTrId("strFinalizingWait");
+  return QString::fromStdString(text);
+}
+
+QString ModeText(int gmMode) {
+  // The standards' names stay as they are.
+  //% "Mode: %s"
+  return FormatS(qtTrId("strMode"), gmMode == 2 ? "XG" : "GM");
+}
+
+QString FormatS(const QString& text, const QString& argument) {
+  QString out = text;
+  const int at = out.indexOf("%s");
+  if (at >= 0) out.replace(at, 2, argument);
+  return out;
+}
+
+QString LengthText(double seconds) {
+  const int s = RoundHalfEven(seconds);
+  return QString::asprintf("%d:%.2d", s / 60, s % 60);
+}
+
+}  // namespace sv

@@ -1,0 +1,126 @@
+// The program's code (program/, browser/ and app/, their tests aside) includes of the engine only
+// its public face (program/engine_face.txt), and beyond it only what waits for the engine object.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/testsupport/test_support.h"
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the program still includes beyond the face, until the engine object (synth/engine.h) owns
+// what these headers declare for the windows and the players take it by reference; each entry goes
+// once no file of the program includes it any more.
+struct TWaiting {
+  const char* Header;
+  const char* Holds;
+};
+constexpr TWaiting kUntilTheEngineObject[] = {
+    {"synth/engine_state.h", "the channel controls the windows write (cVolume, cPan, ChnlMuted, SoloChnl, ...)"},
+    {"synth/mixer.h", "the master values (MasterVolume, BalanceL, BalanceR, MasterVSTEnabled) and the bus gains"},
+    {"synth/controllers.h", "ChnlPanShift, UseMIDIChorus, UseMIDIReverb, ChnlBank and the controllers' reset"},
+    {"synth/sequencer.h", "the run (TRender) and its transport flags (RenderThread, Playing, Paused, StopPlaying, ...)"},
+    {"synth/mp3_player.h", "the MP3 player and its flags"},
+    {"synth/mp3_file_output.h", "the MP3 player's file output"},
+    {"synth/live_render.h", "the live player and its engine"},
+    {"synth/pause_event.h", "the gate that holds the live renderer while its presets change"},
+    {"synth/synth_tables.h", "the sample rate and the tables' start-up"},
+    {"synth/sf2_preset_zones.h", "the render host's zones of the presets"},
+    {"synth/voice_builder.h", "the voices of the live notes, built from the render host's zones"},
+};
+
+constexpr const char* kEngineFolders[] = {"common/", "platform/", "song/", "soundfont/", "synth/", "libs/"};
+constexpr const char* kProgramFolders[] = {"program", "browser", "app"};
+
+struct TInclude {
+  std::string File;  // relative to the project's root
+  int Line = 0;
+  std::string Header;
+};
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+bool IsEngineHeader(const std::string& header) {
+  for (const char* folder : kEngineFolders)
+    if (StartsWith(header, folder)) return true;
+  return false;
+}
+
+// The face's entries: headers, and folders (ending in "/").
+std::vector<std::string> ReadFace() {
+  std::istringstream text(test::ReadWholeFile(test::SourceDir() / "program" / "engine_face.txt"));
+  std::vector<std::string> entries;
+  for (std::string line; std::getline(text, line);)
+    if (!line.empty() && line[0] != '#') entries.push_back(line);
+  return entries;
+}
+
+bool InFace(const std::vector<std::string>& face, const std::string& header) {
+  for (const std::string& entry : face)
+    if (entry == header || (entry.back() == '/' && StartsWith(header, entry))) return true;
+  return false;
+}
+
+bool Waiting(const std::string& header) {
+  for (const TWaiting& w : kUntilTheEngineObject)
+    if (header == w.Header) return true;
+  return false;
+}
+
+std::vector<TInclude> EngineIncludesOfTheProgram() {
+  const fs::path top = test::SourceDir();
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  std::vector<TInclude> found;
+  for (const char* folder : kProgramFolders) {
+    for (auto it = fs::recursive_directory_iterator(top / folder); it != fs::recursive_directory_iterator(); ++it) {
+      if (it->is_directory() && it->path().filename() == "tests") {
+        it.disable_recursion_pending();
+        continue;
+      }
+      const std::string ext = it->path().extension().string();
+      if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+      std::ifstream in(it->path());
+      int line = 0;
+      std::smatch m;
+      for (std::string text; std::getline(in, text);) {
+        ++line;
+        if (std::regex_search(text, m, include) && IsEngineHeader(m[1]))
+          found.push_back({fs::relative(it->path(), top).string(), line, m[1]});
+      }
+    }
+  }
+  return found;
+}
+
+TEST(EngineFace, TheProgramIncludesOnlyThePublicFaceOfTheEngine) {
+  const std::vector<std::string> face = ReadFace();
+  ASSERT_FALSE(face.empty());
+  const std::vector<TInclude> includes = EngineIncludesOfTheProgram();
+  ASSERT_FALSE(includes.empty()) << "no program sources under " << test::SourceDir();
+  for (const TInclude& i : includes)
+    EXPECT_TRUE(InFace(face, i.Header) || Waiting(i.Header))
+        << i.File << ":" << i.Line << " includes " << i.Header << ", which is not part of the engine's public face";
+}
+
+TEST(EngineFace, WhatWaitsForTheEngineObjectIsStillIncludedAndNotPublic) {
+  const std::vector<std::string> face = ReadFace();
+  std::set<std::string> included;
+  for (const TInclude& i : EngineIncludesOfTheProgram()) included.insert(i.Header);
+  for (const TWaiting& w : kUntilTheEngineObject) {
+    EXPECT_TRUE(included.count(w.Header) > 0)
+        << w.Header << " (" << w.Holds << ") is no longer included: its entry can go";
+    EXPECT_FALSE(InFace(face, w.Header)) << w.Header << " is listed as public and as waiting";
+  }
+}
+
+}  // namespace
+}  // namespace sv
