@@ -716,8 +716,11 @@ void TtabFilesFrame::WriteSettings(std::string& topFolder, std::string& selected
   if (!TopDir.empty() && std::filesystem::is_directory(TopDir, ec)) topFolder = TopDir;
   if (!SelDir.empty() && std::filesystem::is_directory(SelDir, ec)) selectedFolder = SelDir;
   if (PlayList >= 0 && PlayList < static_cast<int>(PlayLists.size())) playlist = PlayLists[static_cast<size_t>(PlayList)];
-  const std::string loaded = host_.LoadedSong();
-  playlistFile = !loaded.empty() && FirstEntryOf(entries_, loaded) >= 0 ? loaded : std::string();
+  // While a list is read none of it shows yet: the song stored for it stays until it does.
+  if (readsRunning_ == 0) {
+    const std::string loaded = host_.LoadedSong();
+    playlistFile = !loaded.empty() && FirstEntryOf(entries_, loaded) >= 0 ? loaded : std::string();
+  }
   explorerSort = ExpFileSortMode;
   playlistSort = PListFileSortMode;
 }

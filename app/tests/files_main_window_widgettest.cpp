@@ -454,9 +454,11 @@ class FilesMainWindowTest : public QObject {
   }
 
   // SIGTERM while a long list is read: timers are served meanwhile, and so is the signal, whose
-  // closing ends the read; the program ends with 0, the settings naming the list chosen last.
+  // closing ends the read; the program ends with 0, the settings naming the list chosen last and
+  // still the song stored for it (nothing of the list showed yet).
   void aSignalWhileALongListIsReadEndsTheProgram() {
     TWindow t;
+    t.w.Settings.PlaylistFile = t.Path("s1.mid");
     std::string list;
     for (int i = 0; i < 50000; ++i) list += t.Path("s1.mid") + "\r\n";
     WriteWholeFile(t.home.DataFolder() / "long.plst", list);
@@ -484,6 +486,7 @@ class FilesMainWindowTest : public QObject {
     TIniFile written;
     QVERIFY(written.LoadFromFile(t.home.ConfigFile()));
     QCOMPARE(written.ReadString("Files", "Playlist", ""), std::string("long.plst"));
+    QCOMPARE(written.ReadString("Files", "Playlist file", ""), t.Path("s1.mid"));
   }
 };
 
