@@ -17,6 +17,7 @@
 #include "browser/track_notes.h"
 #include "song/midi_io.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/sequencer.h"
@@ -33,7 +34,7 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 QString ButtonText(const std::string& name) { return QString::fromStdString(name).replace("&", "&&"); }
 
 TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
-    : QFrame(parent), ch_(ch), host_(host) {
+    : QFrame(parent), ch_(ch), host_(host), engine_(host.Engine()) {
   setObjectName(QString("ChnlCtrlFrame%1").arg(ch));
   setFixedSize(kWidth, kHeight);
   setStyleSheet("sv--TChnlCtrlFrame { background: #1f3b3b; border: 1px solid #2f5f5f; border-radius: 6px; }");
@@ -274,22 +275,24 @@ void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {
 }
 
 void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (selP == nullptr) return;
-  const int current = LiveMode ? 0 : ChnlProgIndex[ch_].load(kRelaxed);
+  const int current = LiveMode ? 0 : fonts.ChnlProgIndex[ch_].load(kRelaxed);
   if (selRow >= current) ShowPresetName(selP);
   if (LiveMode) {
-    PendingPresets[ch_].store(PackPendingPreset(static_cast<uint8_t>(selP->Bank), static_cast<uint8_t>(selP->Preset)));
+    fonts.PendingPresets[ch_].store(
+        PackPendingPreset(static_cast<uint8_t>(selP->Bank), static_cast<uint8_t>(selP->Preset)));
     return;
   }
   // A channel with notes and no program change has no list entry: only its current preset changes.
   if (!MidiIO || MidiIO->ChnlProgs[ch_].empty() || selRow >= static_cast<int>(MidiIO->ChnlProgs[ch_].size())) {
-    if (ChnlPresets[ch_].load() == selP) return;
+    if (fonts.ChnlPresets[ch_].load() == selP) return;
     host_.ArrHasChanged();
-    ChnlPresets[ch_].store(selP);
+    fonts.ChnlPresets[ch_].store(selP);
     return;
   }
   TArrProg& entry = MidiIO->ChnlProgs[ch_][static_cast<size_t>(selRow)];
-  if (entry.P == nullptr) entry.P = ChnlPresets[ch_].load();
+  if (entry.P == nullptr) entry.P = fonts.ChnlPresets[ch_].load();
   if (entry.P == selP) return;
   host_.ArrHasChanged();
   const bool isCurrent = selRow == current;
@@ -298,8 +301,8 @@ void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
   if (ownPause_) host_.PlayPauseExecute();
   entry.Bank = static_cast<uint8_t>(selP->Bank);
   entry.Prst = static_cast<uint8_t>(selP->Preset);
-  entry.P = LookupChannelPreset(static_cast<uint8_t>(ch_), entry.Bank, entry.Prst, true);
-  if (isCurrent) ChnlPresets[ch_].store(entry.P);
+  entry.P = LookupChannelPreset(engine_.SoundFonts, static_cast<uint8_t>(ch_), entry.Bank, entry.Prst, true);
+  if (isCurrent) fonts.ChnlPresets[ch_].store(entry.P);
   if (ownPause_ && Paused) host_.PlayPauseExecute();
   ownPause_ = false;
 }

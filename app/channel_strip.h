@@ -17,6 +17,7 @@ class QSlider;
 namespace sv {
 
 class TLedMeter;
+class TEngine;
 class TVolumeFader;
 
 // What a strip needs of the window that holds it.
@@ -27,6 +28,8 @@ class IChannelStripHost {
   virtual void PlayPauseExecute() = 0;
   // A mute or solo changed: the overview and the note strips show it.
   virtual void MutesChanged() = 0;
+  // The engine whose channel the strip controls.
+  virtual TEngine& Engine() const = 0;
 };
 
 class TChnlCtrlFrame : public QFrame {
@@ -104,6 +107,7 @@ class TChnlCtrlFrame : public QFrame {
 
   int ch_;
   IChannelStripHost& host_;
+  TEngine& engine_;
   bool ownPause_ = false;
 };
 

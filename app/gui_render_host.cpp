@@ -14,8 +14,6 @@
 
 namespace sv {
 
-TChannelPresetLookup PresetLookup;
-
 TDeviceFactory DefaultDeviceFactory() {
   return [](int device, uint32_t rate, WaveResult& result) { return OpenWaveOut(device, rate, 2, 16, result); };
 }
@@ -101,8 +99,11 @@ void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
 void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
 
 void TGuiRenderHost::SetChannelProgIndex(int channel, int index) {
-  if (channel >= 0 && channel < kMidiChannels) ChnlProgIndex[channel] = static_cast<uint16_t>(index);
+  if (channel >= 0 && channel < kMidiChannels)
+    window_.Engine().SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
 }
+
+IPresetLookup* TGuiRenderHost::Presets() { return &window_.Engine().PresetLookup; }
 
 const IPresetZones* TGuiRenderHost::ZonesOf(RPresetData* preset) {
   if (preset == nullptr) return nullptr;

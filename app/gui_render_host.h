@@ -11,7 +11,6 @@
 
 #include "browser/follower.h"
 #include "browser/follower_poster.h"
-#include "synth/channel_preset_lookup.h"
 #include "synth/mp3_player.h"
 #include "synth/render_host.h"
 #include "synth/sf2_preset_zones.h"
@@ -19,9 +18,6 @@
 namespace sv {
 
 class TfSVMainWin2;
-
-// The program's preset lookup: the loaded song and the picker of the choosers in its context.
-extern TChannelPresetLookup PresetLookup;
 
 // Opens the sound device a run plays to; tests give the null device or a fake.
 using TDeviceFactory = std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)>;
@@ -56,7 +52,7 @@ class TGuiRenderHost : public IRenderHost {
   void ResetLyrics() override;
   void NoteStripsPlaying(bool on) override;
   void SetChannelProgIndex(int channel, int index) override;
-  IPresetLookup* Presets() override { return &PresetLookup; }
+  IPresetLookup* Presets() override;
   const IPresetZones* ZonesOf(RPresetData* preset) override;
   std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) override;
 

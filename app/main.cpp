@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/single_instance.h"
 #include "soundfont/sf2_riff.h"
+#include "synth/engine.h"
 
 int main(int argc, char** argv) {
   using namespace sv;
@@ -39,7 +40,9 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   {
+    TEngine engine;
     TMainWindowEnv env = DefaultMainWindowEnv(QApplication::arguments().mid(1));
+    env.Engine = &engine;
     env.ArgumentBytes.assign(argv + std::min(argc, 1), argv + argc);
     TfSVMainWin2 window(std::move(env));
     window.FormCreate();

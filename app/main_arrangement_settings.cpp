@@ -4,6 +4,7 @@
 #include "common/file_names.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/sequencer.h"
@@ -14,8 +15,8 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 }
 
-TMainArrangementSettings::TMainArrangementSettings(TVstLoadPolicy policy)
-    : TEngineArrangementSettings(std::move(policy)) {}
+TMainArrangementSettings::TMainArrangementSettings(TEngine& engine, TVstLoadPolicy policy)
+    : TEngineArrangementSettings(std::move(policy)), engine_(engine) {}
 
 std::vector<std::string> TMainArrangementSettings::LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) {
   const bool master = bus == kArrMasterBus && masterView_ != nullptr;
@@ -67,14 +68,14 @@ TArrStrip TMainArrangementSettings::Strip(int channel) const {
     s.VstExpanded = strip->VSTEffsexpanded;
   }
   // The SoundFont that holds the channel's current preset.
-  if (const RPresetData* p = ChnlPresets[channel].load(); p != nullptr && p->Sf2 != nullptr)
+  if (const RPresetData* p = engine_.SoundFonts.ChnlPresets[channel].load(); p != nullptr && p->Sf2 != nullptr)
     s.SoundFont = p->Sf2->FileName;
-  else if (TSf2Riff* sf = ChnlSF2[channel].load())
+  else if (TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[channel].load())
     s.SoundFont = sf->FileName;
   return s;
 }
 
-std::string TMainArrangementSettings::DefaultSoundFont() const { return DefaultSf2File; }
+std::string TMainArrangementSettings::DefaultSoundFont() const { return engine_.SoundFonts.DefaultSf2File; }
 
 void TMainArrangementSettings::SetVstExpanded(int bus, bool expanded) {
   if (bus != kArrMasterBus) return;

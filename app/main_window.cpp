@@ -74,7 +74,8 @@ class TPageStack final : public QStackedWidget {
 
 }  // namespace
 
-TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
+TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
+    : QMainWindow(parent), env_(std::move(env)), engine_(*env_.Engine), arrSettings_(engine_) {
   setObjectName("fSVMainWin2");
   setWindowIcon(ProgramIcon());
   MainTimer1 = new QTimer(this);
@@ -99,11 +100,11 @@ TfSVMainWin2::~TfSVMainWin2() {
   DestroyFilesViews();
   FreeChannelStrips();
   // The lookup reads the song's drum flags: it must not keep the freed one.
-  if (PresetLookup.Context.Song == MidiIO.get()) PresetLookup.Context.Song = nullptr;
+  if (engine_.PresetLookup.Context.Song == MidiIO.get()) engine_.PresetLookup.Context.Song = nullptr;
   MidiIO.reset();
   ReleaseSoundFonts();
   if (fAbout == about_.get()) fAbout = nullptr;
-  if (PresetLookup.Context.Picker == presetPicker_.get()) PresetLookup.Context.Picker = nullptr;
+  if (engine_.PresetLookup.Context.Picker == presetPicker_.get()) engine_.PresetLookup.Context.Picker = nullptr;
   if (fSVMainWin2 == this) fSVMainWin2 = nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "browser/follower_poster.h"
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/live_render.h"
 #include "synth/mp3_file_output.h"
 
@@ -216,6 +217,7 @@ class TfSVMainWin2 : public QMainWindow,
 
   IArrangementSettings& ArrangementSettings() override { return arrSettings_; }
   const TMainWindowEnv& Env() const { return env_; }
+  TEngine& Engine() const override { return engine_; }
   TMainSettings Settings;  // the stored values as read, written back at closing
 
   QWidget* layTop;
@@ -396,7 +398,7 @@ class TfSVMainWin2 : public QMainWindow,
   // the channels that used it are looked up again; it is freed once nothing uses it and no run
   // plays.
   void RetireSoundFont(TSf2Riff* sf);
-  bool HoldsRetiredSoundFonts() const { return SoundFontSet.HoldsRetired(); }
+  bool HoldsRetiredSoundFonts() const { return engine_.SoundFonts.HoldsRetired(); }
   // A cache build or a download's install is under way: the SoundFont commands wait.
   bool SoundFontWorkRuns() const;
   // Drops the entries whose file is gone.
@@ -505,6 +507,7 @@ class TfSVMainWin2 : public QMainWindow,
     void SetLengthText(const std::string& text) override;
   } mp3LengthView_;
   TMainWindowEnv env_;
+  TEngine& engine_;
   std::unique_ptr<TGuiRenderHost> renderHost_;
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TRender> render_;

@@ -48,10 +48,10 @@ constexpr auto kLiveStopStep = std::chrono::milliseconds(5);
 constexpr uint16_t kLowestProgram = 65535;  // GetRPresetData: the bank's lowest program
 
 // Live lookups follow the chain of SoundFonts, without the song's drum channels or the picker.
-RPresetDataPtr LivePreset(int chnl, int bank, int program) {
+RPresetDataPtr LivePreset(TSoundFontSet& set, int chnl, int bank, int program) {
   TPresetLookupContext live;
   live.LiveMode = true;
-  return LookupChannelPreset(static_cast<uint8_t>(chnl), static_cast<uint8_t>(bank), static_cast<uint8_t>(program),
+  return LookupChannelPreset(set, static_cast<uint8_t>(chnl), static_cast<uint8_t>(bank), static_cast<uint8_t>(program),
                              false, live);
 }
 
@@ -177,9 +177,10 @@ void TfSVMainWin2::btnPlayLiveClick() {
   }
 
   liveEngine_ = std::make_unique<TLiveEngine>(
-      TLiveEngine::MixToMaster{},
+      engine_, TLiveEngine::MixToMaster{},
       [this](TrackDataRec& note, TNoteStore& store) {
-        return CreateWave(note, true, renderHost_->ZonesOf(ChnlPresets[note.Chnl].load()), store);
+        return CreateWave(engine_, note, true, renderHost_->ZonesOf(engine_.SoundFonts.ChnlPresets[note.Chnl].load()),
+                          store);
       },
       [this](int chnl) { ApplyPendingLivePreset(chnl); });
   renderLive_ = std::make_unique<TRenderLive>(
@@ -206,6 +207,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
 }
 
 void TfSVMainWin2::CreateLiveChannelStrips() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   for (TChnlCtrlFrame* s : ChnlCtrls)
     if (s != nullptr) s->hide();
   for (TChnlCCValues& values : ChnlCCValues) values.fill(TCCValue{});
@@ -214,19 +216,19 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
   liveSavedSolo_ = SoloChnl.exchange(-1);
   liveSavedChannelsWidth_ = layChannels->width();
 
-  TSf2Riff* sf = DefaultSF2Riff.load();
+  TSf2Riff* sf = fonts.DefaultSF2Riff.load();
   int x = 0;
   for (int i = 0; i < LiveChannelCount(); ++i) {
     CMutedSaved[i] = ChnlMuted[i].load(kRelaxed);
     ChnlMuted[i].store(false, kRelaxed);
-    PresetsSaved[i] = ChnlPresets[i].load();
-    liveSaved_[i] = {ChnlSF2[i].load(), cVolume[i].load(kRelaxed), cPan[i].load(kRelaxed)};
+    PresetsSaved[i] = fonts.ChnlPresets[i].load();
+    liveSaved_[i] = {fonts.ChnlSF2[i].load(), cVolume[i].load(kRelaxed), cPan[i].load(kRelaxed)};
     // Every live channel plays the default SoundFont.
-    ChnlSF2[i] = sf;
+    fonts.ChnlSF2[i] = sf;
     RPresetDataPtr preset = nullptr;
     if (sf != nullptr && !sf->GetRPresetData(ChnlBank[i].load(kRelaxed), liveChnlProg_[i].load(kRelaxed), preset, false))
       sf->GetRPresetData(ChnlBank[i].load(kRelaxed), kLowestProgram, preset, false);
-    ChnlPresets[i] = preset;
+    fonts.ChnlPresets[i] = preset;
 
     SavedChnlCtrls[i] = ChnlCtrls[i];
     ChnlCtrls[i] = nullptr;
@@ -240,7 +242,7 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     strip->SetVolumeValue(1);
     strip->SetPanValue(0);
     strip->SetLoudnessDisplay(Loudness(i).load(kRelaxed));
-    strip->ShowSoundFontName(DefaultSf2File);
+    strip->ShowSoundFontName(fonts.DefaultSf2File);
     if (preset != nullptr) {
       strip->ShowPresetName(preset);
     } else {
@@ -259,17 +261,20 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
 // A preset chosen on a live strip is taken once, by whichever comes first: a program change on
 // the input's thread or a note-on on the live thread.
 bool TfSVMainWin2::ApplyPendingLivePreset(int chnl) {
-  if ((PendingPresets[chnl].load() >> 8) == (kNoPendingPreset >> 8)) return false;
-  const uint16_t pending = PendingPresets[chnl].exchange(kNoPendingPreset);
+  TSoundFontSet& fonts = engine_.SoundFonts;
+  if ((fonts.PendingPresets[chnl].load() >> 8) == (kNoPendingPreset >> 8)) return false;
+  const uint16_t pending = fonts.PendingPresets[chnl].exchange(kNoPendingPreset);
   if ((pending >> 8) == (kNoPendingPreset >> 8)) return false;
-  if (RPresetDataPtr p = LivePreset(chnl, pending >> 8, pending & 0xFF)) ChnlPresets[chnl] = p;
+  if (RPresetDataPtr p = LivePreset(engine_.SoundFonts, chnl, pending >> 8, pending & 0xFF))
+    fonts.ChnlPresets[chnl] = p;
   return true;
 }
 
 void TfSVMainWin2::LiveProgramChange(int chnl, int program) {
   if (chnl < 0 || chnl >= kMidiChannels) return;
-  if (!ApplyPendingLivePreset(chnl) && ChnlPresets[chnl].load() != nullptr)
-    if (RPresetDataPtr p = LivePreset(chnl, ChnlBank[chnl].load(kRelaxed), program)) ChnlPresets[chnl] = p;
+  if (!ApplyPendingLivePreset(chnl) && engine_.SoundFonts.ChnlPresets[chnl].load() != nullptr)
+    if (RPresetDataPtr p = LivePreset(engine_.SoundFonts, chnl, ChnlBank[chnl].load(kRelaxed), program))
+      engine_.SoundFonts.ChnlPresets[chnl] = p;
   liveChnlProg_[chnl].store(static_cast<uint8_t>(program), kRelaxed);
   QMetaObject::invokeMethod(this, [this, chnl] { ShowMidiProg(chnl); }, Qt::QueuedConnection);
 }
@@ -334,8 +339,8 @@ void TfSVMainWin2::StopLive() {
   // No thread runs now: the song's strips, mutes, presets and SoundFonts come back.
   for (int i = 0; i < LiveChannelCount(); ++i) {
     ChnlMuted[i].store(CMutedSaved[i], kRelaxed);
-    ChnlPresets[i] = PresetsSaved[i];
-    ChnlSF2[i] = liveSaved_[i].SoundFont;
+    engine_.SoundFonts.ChnlPresets[i] = PresetsSaved[i];
+    engine_.SoundFonts.ChnlSF2[i] = liveSaved_[i].SoundFont;
     delete ChnlCtrls[i];
     ChnlCtrls[i] = std::exchange(SavedChnlCtrls[i], nullptr);
     ChnlStrips[i].Present.store(ChnlCtrls[i] != nullptr, kRelaxed);

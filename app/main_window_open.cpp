@@ -113,14 +113,15 @@ bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
 }
 
 bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (LiveMode || !IsExistingFile(fileName)) return false;
   if (MidiIO && SameFile(MidiIO->Filename, fileName)) return true;
-  if (DefaultSF2Riff.load() == nullptr) {
+  if (fonts.DefaultSF2Riff.load() == nullptr) {
     //% "You need to define at least one SoundFont at first!"
     ShowInfoBox(qtTrId("strlaNeedOneSF2").toStdString(), false);
-    std::string current = DefaultSf2File;
+    std::string current = fonts.DefaultSf2File;
     OpenSf2Dlg(current, true);
-    if (DefaultSF2Riff.load() == nullptr) return false;
+    if (fonts.DefaultSF2Riff.load() == nullptr) return false;
   }
   DebugOut("ReadMidiFile " + fileName);
   if (IsMp3FileName(fileName)) return LoadMP3Song(fileName);
@@ -152,12 +153,12 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   }
   FreeChannelStrips();
   MidiIO.reset();
-  PresetLookup.Context.Song = nullptr;
+  engine_.PresetLookup.Context.Song = nullptr;
   renderHost_->ForgetZones();
   for (int c = 0; c < kMidiChannels; ++c) {
-    ChnlPresets[c] = nullptr;
-    PendingPresets[c] = kNoPendingPreset;
-    ChnlSF2[c] = DefaultSF2Riff.load();
+    fonts.ChnlPresets[c] = nullptr;
+    fonts.PendingPresets[c] = kNoPendingPreset;
+    fonts.ChnlSF2[c] = fonts.DefaultSF2Riff.load();
   }
   CallHook(Views.NoteStripsReset);
   CallHook(Views.EffectsRemoveArrangementItems);
@@ -181,7 +182,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     return false;
   }
   MidiIO = std::move(song);
-  PresetLookup.Context.Song = MidiIO.get();
+  engine_.PresetLookup.Context.Song = MidiIO.get();
   // The song's end tick is fixed here, once: the overview and the follower only read it.
   if (MidiIO->FullStopWhen == 0) MidiIO->FullStopWhen = MidiIO->lastNoteEnd;
 
@@ -230,20 +231,21 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
 }
 
 void TfSVMainWin2::ApplyChannelSoundFont(int ch, const std::string& soundFont) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   TSf2Riff* riff = nullptr;
   std::string path = soundFont;
   if (IsExistingFile(path)) {
     // The entry holds the set's object of the file, also one opened as a global.
-    riff = SF2Files.Load(SF2Files.AddFileToLists(path));
+    riff = fonts.SF2Files.Load(fonts.SF2Files.AddFileToLists(path));
     if (riff == nullptr) {
       RetireListedEntry(path);  // no samples: the entry goes, the default plays the channel
-      riff = DefaultSF2Riff.load();
+      riff = fonts.DefaultSF2Riff.load();
     }
   } else {
-    for (TSf2Riff* fallback : {DefaultSF2Riff.load(), AltGMRiff.load(), StdGMRiff.load()})
+    for (TSf2Riff* fallback : {fonts.DefaultSF2Riff.load(), fonts.AltGMRiff.load(), fonts.StdGMRiff.load()})
       if ((riff = fallback) != nullptr) break;
   }
-  if (riff != nullptr) ChnlSF2[ch] = riff;
+  if (riff != nullptr) fonts.ChnlSF2[ch] = riff;
 }
 
 TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
@@ -258,6 +260,7 @@ TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
 }
 
 void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   int x = 0;
   for (int j = 0; j < kMidiChannels; ++j) {
     if (MidiIO->ChNumNotes[j] == 0) continue;
@@ -294,17 +297,17 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
     strip->SetLoudnessDisplay(Loudness(j).load(kRelaxed));
     x += strip->width();
     if (arrangement && !MidiIO->ChData[j].SoundFont.empty()) ApplyChannelSoundFont(j, MidiIO->ChData[j].SoundFont);
-    if (ChnlPresets[j].load() == nullptr) {
-      RPresetDataPtr p = PresetLookup.LookupChannelPreset(j, bank, program, false);
-      if (p == nullptr) p = PresetLookup.LookupChannelPreset(j, 0, 0, false);
+    if (fonts.ChnlPresets[j].load() == nullptr) {
+      RPresetDataPtr p = engine_.PresetLookup.LookupChannelPreset(j, bank, program, false);
+      if (p == nullptr) p = engine_.PresetLookup.LookupChannelPreset(j, 0, 0, false);
       if (p != nullptr) {
-        ChnlPresets[j] = p;
-        ChnlSF2[j] = p->Sf2;
+        fonts.ChnlPresets[j] = p;
+        fonts.ChnlSF2[j] = p->Sf2;
       }
     }
-    strip->ShowPresetName(ChnlPresets[j].load());
+    strip->ShowPresetName(fonts.ChnlPresets[j].load());
     CallHook(Views.NoteStripsShowPreset, j, strip->btnPreset->text());
-    if (TSf2Riff* sf = ChnlSF2[j].load()) {
+    if (TSf2Riff* sf = fonts.ChnlSF2[j].load()) {
       strip->ShowSoundFontName(sf->FileName);
       CallHook(Views.NoteStripsShowSoundFont, j, sf->FileName);
     }
@@ -351,7 +354,7 @@ void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
     // the user meets it in a list; named on the command line it is what the user asked for.
     if (probe.empty())
       TellNoSong(fileName, empty ? "The file is empty." : "It begins neither with \"[\" nor with \"MThd\".");
-    else if (DefaultSF2Riff.load() != nullptr && ReadMidiFile(fileName))
+    else if (engine_.SoundFonts.DefaultSF2Riff.load() != nullptr && ReadMidiFile(fileName))
       return;
   }
   LoadMainEffectSettings();
@@ -374,7 +377,7 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   if (MidiIO) {
     FreeChannelStrips();
     MidiIO.reset();
-    PresetLookup.Context.Song = nullptr;
+    engine_.PresetLookup.Context.Song = nullptr;
     CallHook(Views.NoteStripsReset);
   }
   id3v2Tag_->ReadFromFile(MP3FileName);

@@ -82,7 +82,7 @@ bool TfSVMainWin2::MP3Playing() const { return mp3Player_ != nullptr; }
 
 void TfSVMainWin2::btnPlayClick(bool toFile) {
   if (transportBusy_ || LiveMode) return;
-  const bool haveSong = (MidiIO && DefaultSF2Riff.load() != nullptr) || MP3Loaded;
+  const bool haveSong = (MidiIO && engine_.SoundFonts.DefaultSF2Riff.load() != nullptr) || MP3Loaded;
   if (!haveSong) return;
   if (Playing) StopPlayback();
   writingFile_ = toFile;
@@ -132,12 +132,12 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
     }
   } else {
     for (int c = 0; c < kMidiChannels; ++c) {
-      PendingPresets[c] = kNoPendingPreset;
+      engine_.SoundFonts.PendingPresets[c] = kNoPendingPreset;
       if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ResetVolumes();
     }
     try {
       renderEnded_ = false;
-      render_ = TRender::Create(*MidiIO, *renderHost_, options, toFile);
+      render_ = TRender::Create(engine_, *MidiIO, *renderHost_, options, toFile);
       // A file that cannot be created is reported when the run has ended.
       reported = render_ && !render_->OutputFailures().empty();
     } catch (const std::exception& e) {
@@ -267,7 +267,7 @@ void TfSVMainWin2::PlayNextSong1() {
 void TfSVMainWin2::EnableTransport() {
   const bool running = render_ != nullptr || mp3Player_ != nullptr;
   const bool playing = Playing && running;
-  const bool haveSong = (MidiIO && DefaultSF2Riff.load() != nullptr) || MP3Loaded;
+  const bool haveSong = (MidiIO && engine_.SoundFonts.DefaultSF2Riff.load() != nullptr) || MP3Loaded;
   const bool seekable = playing && !writingFile_ && !transportBusy_;
   btnPlay->setVisible(!playing);
   btnStop->setVisible(playing);
@@ -404,7 +404,7 @@ void TfSVMainWin2::ShowMidiTempo(int tempo) {
 
 void TfSVMainWin2::ShowMidiProg(int channel) {
   if (channel < 0 || channel >= kMidiChannels || ChnlCtrls[channel] == nullptr) return;
-  RPresetDataPtr p = ChnlPresets[channel].load();
+  RPresetDataPtr p = engine_.SoundFonts.ChnlPresets[channel].load();
   if (p == nullptr) return;
   ChnlCtrls[channel]->ShowPresetName(p);
   CallHook(Views.NoteStripsShowPreset, channel, ChnlCtrls[channel]->btnPreset->text());

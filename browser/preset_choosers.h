@@ -20,6 +20,8 @@ class QTreeWidgetItem;
 
 namespace sv {
 
+class TEngine;
+
 class TfSF2_Presets : public QDialog, public IPresetPicker {
   Q_OBJECT
 
@@ -61,6 +63,7 @@ class TMidiProgsModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
+  explicit TMidiProgsModel(const TSoundFontSet& set) : set_(set) {}
   int Chnl = 0;
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -69,6 +72,9 @@ class TMidiProgsModel : public QAbstractTableModel {
   // gridMidiProgsGetValue: the text of a cell.
   QString CellText(int column, int row) const;
   void Refresh();
+
+ private:
+  const TSoundFontSet& set_;
 };
 
 class TPresetsTreeForm : public QDialog {
@@ -77,7 +83,8 @@ class TPresetsTreeForm : public QDialog {
  public:
   static constexpr int kFamilyNodes = 16, kPercussionNode = 16, kRowHeight = 20;
 
-  explicit TPresetsTreeForm(TfSF2_Presets& picker, QWidget* parent = nullptr);
+  // The engine outlives the popup.
+  TPresetsTreeForm(TEngine& engine, TfSF2_Presets& picker, QWidget* parent = nullptr);
 
   RPresetDataPtr SelP = nullptr;
   int Chnl = 0;
@@ -110,6 +117,7 @@ class TPresetsTreeForm : public QDialog {
   void lbAllPresetsClick();
   void ApplyToStrip();
   void RetranslateUi();
+  TEngine& engine_;
   TfSF2_Presets& picker_;
   TSf2Riff* sf2_ = nullptr;
 };

@@ -8,6 +8,7 @@ class QListWidget;
 
 namespace sv {
 
+class TEngine;
 class TfSVMainWin2;
 
 // The chooser is open as the drop-down of the default SoundFont.
@@ -42,6 +43,7 @@ class TfSoundFonts : public QDialog {
   void lbSFontsClick();
   void RetranslateUi();
   TfSVMainWin2& main_;
+  TEngine& engine_;
 };
 
 }  // namespace sv

@@ -12,6 +12,7 @@ class QPushButton;
 namespace sv {
 
 class TSf2Riff;
+class TEngine;
 class TfSVMainWin2;
 
 class TfRemoveSF2 : public QDialog {
@@ -60,6 +61,7 @@ class TfRemoveSF2 : public QDialog {
   // Builds the packed SoundFont's cache with the manager's commands held.
   void BuildCache(TSf2Riff* sf);
   TfSVMainWin2& main_;
+  TEngine& engine_;
 };
 
 }  // namespace sv

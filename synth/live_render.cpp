@@ -10,6 +10,7 @@
 #include "common/rounding.h"
 #include "common/thread_exceptions.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
@@ -352,12 +353,14 @@ constexpr int kMaxLiveVoices = 250;  // a note-on beyond this many sounding voic
 
 }  // namespace
 
-TLiveEngine::TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending)
-    : mix_(mix ? std::move(mix) : MixToMaster(&TLiveEngine::MixThroughMixer)),
+TLiveEngine::TLiveEngine(TEngine& engine, MixToMaster mix, VoiceBuilder build, PendingPresetHook pending)
+    : engine_(engine),
+      mix_(mix ? std::move(mix) : MixToMaster(&TLiveEngine::MixThroughMixer)),
       build_(std::move(build)),
       pending_(std::move(pending)),
       store_(std::make_unique<TNoteStore>()),
-      savedWorkers_(NumWorkers) {
+      savedWorkers_(NumWorkers),
+      soundFonts_(engine.SoundFonts.HoldForRun()) {
   for (int bus = kMasterBus; bus < kMidiChannels; ++bus) LiveSavedLoudness[BusSlot(bus)] = Loudness(bus);
   PrepareEffectChains();
   for (TPeakPair& p : ChnlPeakLevels) p.L = p.R = 0;

@@ -100,6 +100,7 @@ class ILiveRenderer {
   virtual void RenderBlock(float* left, float* right, int frames) = 0;
 };
 
+class TEngine;
 class TNoteStore;
 
 // The engine side of live mode over one worker: note records owned here, voices built with the
@@ -113,8 +114,9 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   // Applies a preset choice still pending for the channel (made on the GUI).
   using PendingPresetHook = std::function<void(int chnl)>;
 
-  // mix: the worker's channel buffers into the master block; MixThroughMixer when empty.
-  TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending);
+  // mix: the worker's channel buffers into the master block; MixThroughMixer when empty. The
+  // engine outlives it.
+  TLiveEngine(TEngine& engine, MixToMaster mix, VoiceBuilder build, PendingPresetHook pending);
   ~TLiveEngine() override;  // ends the worker, frees the notes, restores NumWorkers
   TLiveEngine(const TLiveEngine&) = delete;
   TLiveEngine& operator=(const TLiveEngine&) = delete;
@@ -137,6 +139,7 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   void DropMutedNotes();
   void FreeEndedRecords();
 
+  TEngine& engine_;
   MixToMaster mix_;
   VoiceBuilder build_;
   PendingPresetHook pending_;
@@ -145,7 +148,7 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   uint16_t savedWorkers_;
   std::array<float, kNumBuses> LiveSavedLoudness{};
   // The notes play samples of the SoundFonts: none is freed while the engine lives.
-  TSoundFontSet::TRunHold soundFonts_ = SoundFontSet.HoldForRun();
+  TSoundFontSet::TRunHold soundFonts_;
 };
 
 struct TLiveSetup {

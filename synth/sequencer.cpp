@@ -10,6 +10,7 @@
 #include "common/thread_exceptions.h"
 #include "synth/controllers.h"
 #include "synth/effects/equalizer.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
@@ -54,9 +55,9 @@ int SamplesToNextEvent(int32_t ticks, float samplesPerTick, float factor, double
   return n;
 }
 
-std::unique_ptr<TRender> TRender::Create(TMidiIO& song, IRenderHost& host, const TRenderOptions& options,
-                                         bool outToFile) {
-  std::unique_ptr<TRender> r(new TRender(song, host, options, outToFile));
+std::unique_ptr<TRender> TRender::Create(TEngine& engine, TMidiIO& song, IRenderHost& host,
+                                         const TRenderOptions& options, bool outToFile) {
+  std::unique_ptr<TRender> r(new TRender(engine, song, host, options, outToFile));
   RenderThread = r.get();
   StopPlaying = false;
   EndReached = false;
@@ -73,8 +74,13 @@ std::unique_ptr<TRender> TRender::Create(TMidiIO& song, IRenderHost& host, const
   return r;
 }
 
-TRender::TRender(TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile)
-    : song_(song), host_(host), options_(options), outToFile_(outToFile), soundFonts_(SoundFontSet.HoldForRun()) {}
+TRender::TRender(TEngine& engine, TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile)
+    : engine_(engine),
+      song_(song),
+      host_(host),
+      options_(options),
+      outToFile_(outToFile),
+      soundFonts_(engine.SoundFonts.HoldForRun()) {}
 
 TRender::~TRender() {
   if (thread_.joinable()) thread_.join();
@@ -432,8 +438,8 @@ void TRender::NoteOn(TrackDataRec& e) {
   const int ch = e.Chnl;
   if (seeking_ || !IsMidiChannel(ch) || ChnlMuted[ch]) return;
   PauseEvent.Wait();
-  const IPresetZones* zones = host_.ZonesOf(ChnlPresets[ch]);
-  if (CreateWave(e, true, zones, NoteStoreOf(song_)) > 0) {
+  const IPresetZones* zones = host_.ZonesOf(engine_.SoundFonts.ChnlPresets[ch]);
+  if (CreateWave(engine_, e, true, zones, NoteStoreOf(song_)) > 0) {
     SetControllerRamp(ChnlPressureRamp[ch], ch, 127, 1.0f, false);
     if (e.ND->WExclusiveClass != 0) CutExclusiveClass(e.ND->WExclusiveClass, ch);
     // Notes go round the slots taking part; those of a slot that no longer does are taken by the rest.
@@ -457,7 +463,7 @@ void TRender::ApplyProgramChange(const TrackDataRec& e) {
   TArrProg& entry = progs[static_cast<size_t>(e.NLength)];
   if (entry.P == nullptr && host_.Presets() != nullptr)
     entry.P = host_.Presets()->LookupChannelPreset(ch, e.Vel, e.Note, false);
-  if (entry.P != nullptr) ChnlPresets[ch] = entry.P;
+  if (entry.P != nullptr) engine_.SoundFonts.ChnlPresets[ch] = entry.P;
 }
 
 void TRender::AddCaptured(std::vector<TLyricsX>& list, std::string text) {

@@ -229,7 +229,8 @@ class CrashReportTest : public QObject {
     QVERIFY(song.ReadFile((home_->Home() / "song.mid").string()));
     TFailingHost host;
     TCrashDialogs dialogs;
-    std::unique_ptr<TRender> render = TRender::Create(song, host, TRenderOptions{}, false);
+    TEngine engine;
+    std::unique_ptr<TRender> render = TRender::Create(engine, song, host, TRenderOptions{}, false);
     QVERIFY(WaitFor([&] { return host.ended && !dialogs.Reports.empty(); }));
     render.reset();
     const QString report = dialogs.Reports[0];

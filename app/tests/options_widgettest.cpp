@@ -290,7 +290,7 @@ class OptionsTest : public QObject {
     TOptionsWindow t({}, true);
     WriteThreeNoteSong(t.home / "long.mid", 16);
     QVERIFY(t.w->ReadMidiFile((t.home / "long.mid").string()));
-    TSf2Riff* before = DefaultSF2Riff.load();
+    TSf2Riff* before = t.fake.Engine.SoundFonts.DefaultSF2Riff.load();
     QVERIFY(before != nullptr && before->IsVXFile);
     const fs::path folder = t.home / "cache1";
     fs::create_directories(folder);
@@ -304,10 +304,12 @@ class OptionsTest : public QObject {
     QVERIFY(t.o().btnSelectFolder->isEnabled());
     QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
     QCOMPARE(AppPath, folder.string() + "/");
-    TSf2Riff* after = DefaultSF2Riff.load();
+    TSf2Riff* after = t.fake.Engine.SoundFonts.DefaultSF2Riff.load();
     QVERIFY(after != nullptr && after != before && after->CacheIsOpen());
     QCOMPARE(fs::path(after->CacheFile).parent_path(), folder);
-    QVERIFY(SF2Files.Held(SF2Files.Find(FreeGMFile)) == after && FreeGMRiff.load() == after);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
+                t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.FreeGMFile)) == after &&
+            t.fake.Engine.SoundFonts.FreeGMRiff.load() == after);
     QVERIFY(!t.w->HoldsRetiredSoundFonts());
     QVERIFY(WaitFor([&] { return t.w->btnPlay->isEnabled(); }));
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
@@ -317,7 +319,8 @@ class OptionsTest : public QObject {
 
   void cacheMove() {
     TOptionsWindow t({}, true);
-    QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsVXFile);
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() != nullptr &&
+            t.fake.Engine.SoundFonts.DefaultSF2Riff.load()->IsVXFile);
     const std::string old = AppPath;
     // The same folder, without its separator: nothing happens.
     t.fake.OpenAnswers = {QString::fromStdString(old.substr(0, old.size() - 1))};
@@ -336,7 +339,7 @@ class OptionsTest : public QObject {
     // it moves along, and the folder is stored.
     const fs::path first = t.home / "cache1";
     fs::create_directories(first);
-    const std::string built = fs::path(DefaultSF2Riff.load()->CacheFile).filename().string();
+    const std::string built = fs::path(t.fake.Engine.SoundFonts.DefaultSF2Riff.load()->CacheFile).filename().string();
     QVERIFY(fs::exists(old + built));
     t.fake.OpenAnswers = {QString::fromStdString(first.string())};
     t.o().btnSelectFolderClick();
@@ -368,9 +371,12 @@ class OptionsTest : public QObject {
     t.o().btnSelectFolderClick();
     QCOMPARE(t.boxes.texts, (std::vector<std::string>{"All SFVX files will now be moved to the new folder",
                                                       "Could not move all files", "Done"}));
-    QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsLoaded());
-    QVERIFY(ChnlPresets[0].load() != nullptr && ChnlPresets[0].load()->Sf2 == DefaultSF2Riff.load());
-    QVERIFY(ChnlSF2[0].load() == nullptr || ChnlSF2[0].load() == DefaultSF2Riff.load());
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() != nullptr &&
+            t.fake.Engine.SoundFonts.DefaultSF2Riff.load()->IsLoaded());
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != nullptr &&
+            t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == nullptr ||
+            t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
     QVERIFY(Playing);
     t.w->btnStopClick();

@@ -127,12 +127,12 @@ class StripsTest : public QObject {
 
   void aPresetChosenOnTheStripNamesTheNoteStripRowToo() {
     TStrips s(false, true);
-    const RPresetDataPtr before = ChnlPresets[0].load();
-    const RPresetDataPtr other = LookupChannelPreset(0, 0, 1, false);
+    const RPresetDataPtr before = s.fake.Engine.SoundFonts.ChnlPresets[0].load();
+    const RPresetDataPtr other = LookupChannelPreset(s.fake.Engine.SoundFonts, 0, 0, 1, false);
     QVERIFY(before != nullptr && other != nullptr && other->PresetName != before->PresetName);
     QVERIFY(TrackCtrls[0] != nullptr);
     ChnlCtrls[0]->ChangePreset(other, 0);
-    QCOMPARE(ChnlPresets[0].load(), other);
+    QCOMPARE(s.fake.Engine.SoundFonts.ChnlPresets[0].load(), other);
     QCOMPARE(TrackCtrls[0]->laPreset->text(), QString::fromStdString(other->PresetName));
   }
 

@@ -13,6 +13,7 @@
 
 #include "app/main_window_env.h"
 #include "common/testsupport/test_support.h"
+#include "synth/engine.h"
 
 class QWidget;
 
@@ -79,8 +80,10 @@ struct TStartRequest {
   QString Folder;
 };
 
-// An environment without dialogs, network, libraries or keyboard: each answer is a field.
+// An environment without dialogs, network, libraries or keyboard: each answer is a field; the
+// window drives an engine of its own.
 struct TFakeEnv {
+  TEngine Engine;
   QStringList Arguments;
   std::vector<QString> OpenAnswers;  // answers of the open dialog in turn; "" cancels
   std::vector<TOpenDialogRequest> OpenRequests;

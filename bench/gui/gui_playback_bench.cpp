@@ -31,6 +31,7 @@
 #include "browser/level_queue.h"
 #include "common/user_dialogs.h"
 #include "song/midi_io.h"
+#include "synth/engine.h"
 #include "synth/sequencer.h"
 
 namespace {
@@ -127,7 +128,9 @@ int main(int argc, char** argv) {
   sv::TfInfo info;
   sv::SetUserDialogs(&info);
 
+  sv::TEngine engine;
   sv::TMainWindowEnv env = sv::DefaultMainWindowEnv({"/clear"});
+  env.Engine = &engine;
   env.OpenDevice = [](int device, uint32_t rate, sv::WaveResult& result) -> std::unique_ptr<sv::IWaveOut> {
     auto d = sv::CreateNullWaveOut();
     result = d->Open(device, rate);

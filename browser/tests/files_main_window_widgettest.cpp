@@ -419,9 +419,10 @@ class FilesMainWindowTest : public QObject {
 
     t.w.ReadMidiFile(t.Path("s1.mid"));
     const TMidiIO* song = MidiIO.get();
-    const auto sf2 = [] {
+    const auto sf2 = [&t] {
       std::array<TSf2Riff*, 16> s{};
-      for (int c = 0; c < 16; ++c) s[static_cast<size_t>(c)] = ChnlSF2[static_cast<size_t>(c)].load();
+      for (int c = 0; c < 16; ++c)
+        s[static_cast<size_t>(c)] = t.fake.Engine.SoundFonts.ChnlSF2[static_cast<size_t>(c)].load();
       return s;
     };
     const auto soundFonts = sf2();

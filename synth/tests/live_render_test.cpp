@@ -24,6 +24,7 @@
 #include "common/testsupport/test_support.h"
 #include "platform/midi_in.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/live_render.h"
 #include "synth/mixer.h"
@@ -456,6 +457,7 @@ class LiveEngineTest : public ::testing::Test {
   }
   std::unique_ptr<TLiveEngine> MakeEngine() {
     return std::make_unique<TLiveEngine>(
+        engine_,
         [](float* left, float* right, int frames) {
           for (int c = 0; c < kMidiChannels; ++c)
             for (int i = 0; i < frames; ++i) {
@@ -481,6 +483,7 @@ class LiveEngineTest : public ::testing::Test {
     for (float v : l) sum += std::abs(v);
     return sum;
   }
+  TEngine engine_;
   std::vector<int16_t> sample_ = std::vector<int16_t>(40000, 8000);
   int built_ = 0;
   bool failBuild_ = false;
@@ -552,12 +555,14 @@ TEST_F(LiveEngineTest, TheMixerRoadReachesTheMasterBlockWithChannelPeaks) {
     cVolume[c] = 1;
     ChnlStrips[c].Present = true;
   }
-  TLiveEngine engine({}, [this](TrackDataRec& note, TNoteStore& store) {
-    PNoteData nd = store.Acquire(note);
-    nd->nWTRz = 1;
-    nd->WTRz[0] = test::MakeVoice(sample_);
-    return 1;
-  }, {});
+  TLiveEngine engine(engine_, {},
+                     [this](TrackDataRec& note, TNoteStore& store) {
+                       PNoteData nd = store.Acquire(note);
+                       nd->nWTRz = 1;
+                       nd->WTRz[0] = test::MakeVoice(sample_);
+                       return 1;
+                     },
+                     {});
   engine.Events().NoteOn(7, 60, 100);
   std::array<float, 2048> l{}, r{};
   engine.RenderBlock(l.data(), r.data(), 2048);

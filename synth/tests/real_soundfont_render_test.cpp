@@ -11,6 +11,7 @@
 
 #include "common/testsupport/test_support.h"
 #include "soundfont/sf2_riff.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/note_store.h"
 #include "synth/sf2_preset_zones.h"
@@ -65,7 +66,7 @@ class RealSoundFontRender : public ::testing::Test {
       EXPECT_NE(preset, nullptr) << chord[k].program;
       if (preset == nullptr) return {};
       const TSf2PresetZones zones(*preset);
-      EXPECT_GT(CreateWave(e, true, &zones, store_), 0) << chord[k].key;
+      EXPECT_GT(CreateWave(engine_, e, true, &zones, store_), 0) << chord[k].key;
       Workers[k % static_cast<size_t>(workers)]->AddNewNote(&e);
     }
     const size_t perChannel = static_cast<size_t>(blocks) * kBlockFrames;
@@ -90,6 +91,7 @@ class RealSoundFontRender : public ::testing::Test {
 
   static std::unique_ptr<test::TempDir> cache_;
   static std::unique_ptr<TSf2Riff> riff_;
+  TEngine engine_;
   std::vector<TrackDataRec> events_;
   TNoteStore store_;
 };

@@ -1,3 +1,4 @@
+#include "synth/engine.h"
 #include "synth/sequencer.h"
 
 #include <gtest/gtest.h>
@@ -187,7 +188,7 @@ class SequencerTest : public ::testing::Test {
   // Renders the song to a WAV file and answers its frame count (-1 when no file came out).
   int64_t RenderToFile(TestSong& s) {
     host_.ended = false;
-    auto r = TRender::Create(s.song, host_, options_, true);
+    auto r = TRender::Create(engine_, s.song, host_, options_, true);
     EXPECT_TRUE(host_.RunUntilEnded());
     r.reset();
     std::error_code ec;
@@ -203,6 +204,7 @@ class SequencerTest : public ::testing::Test {
     return v;
   }
 
+  TEngine engine_;
   test::TempDir dir_;
   FakeHost host_;
   TRenderOptions options_;
@@ -271,7 +273,7 @@ TEST_F(SequencerTest, FileRenderRunsAtTheTopOfTheNormalRangeAndPlaybackInRealTim
   TestSong device;
   ThreeEvents(device);
   host_.ended = false;
-  auto r = TRender::Create(device.song, host_, options_, false);
+  auto r = TRender::Create(engine_, device.song, host_, options_, false);
   EXPECT_TRUE(host_.RunUntilEnded());
   r.reset();
   EXPECT_EQ(host_.renderPolicy, mayRealTime ? SCHED_FIFO : SCHED_OTHER);
@@ -393,7 +395,7 @@ TEST_F(SequencerTest, TempoFactorChangeIsRecordedAtTheNextEvent) {
   for (int i = 0; i < 40; ++i) s.Add(i * 96, kController, 0, 7, 100);
   s.Add(40 * 96, kSongEnd, kNoChannel);
   s.Finish(20);
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   std::vector<TBPMFactor> seen;
   bool changed = false;
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
@@ -413,7 +415,7 @@ TEST_F(SequencerTest, DeviceRunIsPacedByTheRingAndFades) {
   TestSong s;
   ThreeEvents(s);
   options_.FadeInSecs = 0.5f;
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   ASSERT_NE(host_.device(), nullptr);
   // Without the device playing, the sequencer fills the ring and waits.
   ASSERT_TRUE(test::WaitUntil([&] { return r->FramesOutput() >= kRingBuffers * kBlockFrames; }));
@@ -442,7 +444,7 @@ TEST_F(SequencerTest, DeviceThatCannotOpenEndsTheRunAtOnce) {
   TestSong s;
   ThreeEvents(s);
   host_.failOpen = true;
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 10000));
   r.reset();
   EXPECT_EQ(r, nullptr);
@@ -463,7 +465,7 @@ void LongSong(TestSong& s, int beats) {
 TEST_F(SequencerTest, PauseHoldsTheRunAndResumeContinues) {
   TestSong s;
   LongSong(s, 20);  // 10 s
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   for (int i = 0; i < 20; ++i) {
     host_.gui.PumpFor(1);
     host_.device()->AdvanceFrames(kBlockFrames);
@@ -501,7 +503,7 @@ TEST_F(SequencerTest, SeeksBackForwardAndPastTheEnd) {
     TestSong s;
     LongSong(s, 20);
     host_.ended = false;
-    auto r = TRender::Create(s.song, host_, options_, false);
+    auto r = TRender::Create(engine_, s.song, host_, options_, false);
     bool sought = false;
     EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
       if (!sought && r->FramesOutput() >= 2 * 44100) {
@@ -518,7 +520,7 @@ TEST_F(SequencerTest, SeeksBackForwardAndPastTheEnd) {
 TEST_F(SequencerTest, SeekIsRefusedOnceTheLastNoteStarted) {
   TestSong s;
   LongSong(s, 4);
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   bool sought = false;
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
     if (!sought && r->FramesOutput() >= static_cast<int64_t>(1.8 * 44100)) {
@@ -535,7 +537,7 @@ TEST_F(SequencerTest, StopAndSeekStress) {
     TestSong s;
     LongSong(s, 40);
     host_.ended = false;
-    auto r = TRender::Create(s.song, host_, options_, false);
+    auto r = TRender::Create(engine_, s.song, host_, options_, false);
     int steps = 0;
     EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames / 2, 60000, [&] {
       ++steps;
@@ -556,7 +558,7 @@ TEST_F(SequencerTest, ExceptionInTheRunStillEndsItAndCleansUp) {
   TestSong s;
   ThreeEvents(s);
   DebugCapture debug;
-  auto r = TRender::Create(s.song, host, options_, true);
+  auto r = TRender::Create(engine_, s.song, host, options_, true);
   EXPECT_TRUE(host.RunUntilEnded());
   r.reset();
   EXPECT_TRUE(debug.Contains("Render error broken preset"));
@@ -569,7 +571,7 @@ TEST_F(SequencerTest, OutputFileThatCannotBeCreatedMeansNoRun) {
   TestSong s;
   ThreeEvents(s);
   options_.OutFileName = (dir_.Path() / "missing" / "out.wav").string();
-  auto r = TRender::Create(s.song, host_, options_, true);
+  auto r = TRender::Create(engine_, s.song, host_, options_, true);
   EXPECT_TRUE(host_.RunUntilEnded());
   EXPECT_EQ(r->FramesOutput(), 0);
   EXPECT_FALSE(r->RenderingToFile());
@@ -596,7 +598,7 @@ TEST_F(SequencerTest, Mp3LyricsAreTimedFromTheFirstNoteWithSkipSilence) {
   options_.OutFileName = (dir_.Path() / "out.mp3").string();
   // The capture does not depend on the encoder: a WAV writer stands in for it.
   RegisterOutputFormat(1, [] { return std::unique_ptr<IOutputWriter>(std::make_unique<TWavWriter>()); });
-  auto r = TRender::Create(s.song, host_, options_, true);
+  auto r = TRender::Create(engine_, s.song, host_, options_, true);
   const bool ended = host_.RunUntilEnded();
   RegisterOutputFormat(1, nullptr);
   ASSERT_TRUE(ended);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/debug_out.h"
+#include "synth/engine.h"
 #include "synth/note_store.h"
 #include "synth/voice_builder.h"
 #include "synth/tests/fake_preset.h"
@@ -32,9 +33,10 @@ class VoiceBuilderTest : public ::testing::Test {
     MasterPitch = 0;
     for (auto& p : cPitch) p = 0;
   }
-  int Build() { return CreateWave(note_, true, &preset_, store_); }
+  int Build() { return CreateWave(engine_, note_, true, &preset_, store_); }
   WNoteWaveRec& Voice(int i = 0) { return note_.ND->WTRz[static_cast<size_t>(i)]; }
 
+  TEngine engine_;
   FakePreset preset_;
   TNoteStore store_;
   TrackDataRec note_;
@@ -48,7 +50,7 @@ TEST_F(VoiceBuilderTest, TransposedKeyOutsideTheRangeOrNoPresetBuildsNothing) {
 
   DebugCapture capture;
   note_.Note = 60;
-  EXPECT_EQ(CreateWave(note_, true, nullptr, store_), -1);
+  EXPECT_EQ(CreateWave(engine_, note_, true, nullptr, store_), -1);
   EXPECT_TRUE(capture.Contains("no preset 0"));
   EXPECT_EQ(note_.ND, nullptr);
 }

@@ -206,14 +206,15 @@ int main(int argc, char** argv) {
     sv::FixActiveWorkers(workers);
   }
 
-  sv::PSF2Files entry = sv::SF2Files.AddFileToLists(soundFont);
-  sv::TSf2Riff* riff = sv::SF2Files.Load(entry);
+  sv::TEngine engine;
+  sv::PSF2Files entry = engine.SoundFonts.SF2Files.AddFileToLists(soundFont);
+  sv::TSf2Riff* riff = engine.SoundFonts.SF2Files.Load(entry);
   if (riff == nullptr) {
     const std::string why = entry->FRiff != nullptr ? entry->FRiff->ErrorText : std::string();
     return Fail("cannot load the SoundFont " + soundFont + ": " + (why.empty() ? "it holds no samples" : why));
   }
-  sv::ToolHost host(song);
-  sv::UseSoundFontOnAllChannels(riff, host);
+  sv::ToolHost host(engine, song);
+  sv::UseSoundFontOnAllChannels(engine, riff, host);
 
   sv::TRenderOptions options;
   options.Output = output;
@@ -223,7 +224,7 @@ int main(int argc, char** argv) {
 
   const TFileId before = FileIdOf(target);
   const auto start = std::chrono::steady_clock::now();
-  auto render = sv::TRender::Create(song, host, options, true);
+  auto render = sv::TRender::Create(engine, song, host, options, true);
   bool stopped = false;
   while (!host.ended) {
     host.gui.PumpFor(20);

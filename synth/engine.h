@@ -1,0 +1,22 @@
+#pragma once
+// TEngine: the engine's state that the windows and the audio threads share. The program makes one
+// (a tool, a benchmark or a test makes its own) and hands it by reference to what plays: the
+// sequencer, the live renderer, the MP3 player and the windows. Plain C++.
+#include "soundfont/soundfont_set.h"
+#include "synth/channel_preset_lookup.h"
+
+namespace sv {
+
+class TEngine {
+ public:
+  TEngine() = default;
+  TEngine(const TEngine&) = delete;
+  TEngine& operator=(const TEngine&) = delete;
+
+  // Every open SoundFont, the tables that name them and the channels' presets.
+  TSoundFontSet SoundFonts;
+  // The preset lookup along SoundFonts; its owner sets the context (song, live mode, picker).
+  TChannelPresetLookup PresetLookup{SoundFonts};
+};
+
+}  // namespace sv
