@@ -31,6 +31,22 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 }
 
+TChannelSet StripChannels() {
+  TChannelSet strips;
+  for (int c = 0; c < kMidiChannels; ++c) strips[c] = ChnlCtrls[c] != nullptr;
+  return strips;
+}
+
+void ShowStripMutes(const TChannelControls& channels) {
+  const int solo = channels.SoloChnl.load(kRelaxed);
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if (TChnlCtrlFrame* s = ChnlCtrls[c]) {
+      s->SetSolo(c == solo);
+      s->SetMuted(channels.ChnlMuted[c].load(kRelaxed));
+    }
+  }
+}
+
 QString ButtonText(const std::string& name) { return QString::fromStdString(name).replace("&", "&&"); }
 
 TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
@@ -122,8 +138,8 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   connect(btnPreset, &QPushButton::clicked, this, [this] { emit presetClicked(ch_); });
   connect(btnFX, &QPushButton::clicked, this, [this] { emit effectsClicked(ch_); });
 
-  ChnlStrips[ch].Present.store(true, kRelaxed);
-  ChnlStrips[ch].VSTEffsenabled.store(true, kRelaxed);
+  engine_.ChnlStrips[ch].Present.store(true, kRelaxed);
+  engine_.ChnlStrips[ch].VSTEffsenabled.store(true, kRelaxed);
   RetranslateUi();
   SetVolumeScale(VolumeDbScale ? 1 : 0);
   SetVolumeValue(1);
@@ -157,13 +173,13 @@ void TChnlCtrlFrame::FaderReleased() { im_LinScale->SetGlow(false); }
 
 void TChnlCtrlFrame::SetVolumeValue(float v) {
   const TFaderPosition p = FaderPositionOf(v, VolScale != 0);
-  cVolume[ch_].store(p.Volume, kRelaxed);
+  engine_.cVolume[ch_].store(p.Volume, kRelaxed);
   laVolume->setText(QString::fromStdString(FaderText(p, VolScale != 0)));
   im_LinScale->SetKnobY(p.Y);
   emit volumeSet(ch_, std::clamp(v, 0.0f, 2.0f));
 }
 
-float TChnlCtrlFrame::Volume() const { return cVolume[ch_].load(kRelaxed); }
+float TChnlCtrlFrame::Volume() const { return engine_.cVolume[ch_].load(kRelaxed); }
 
 void TChnlCtrlFrame::SetVolumeScale(int scale) {
   VolScale = scale;
@@ -176,11 +192,11 @@ void TChnlCtrlFrame::SetPanValue(int pan) {
   tbPanChange(tbPan->value());
 }
 
-int TChnlCtrlFrame::Pan() const { return cPan[ch_].load(kRelaxed); }
+int TChnlCtrlFrame::Pan() const { return engine_.cPan[ch_].load(kRelaxed); }
 
 void TChnlCtrlFrame::tbPanChange(int value) {
-  cPan[ch_].store(static_cast<int8_t>(value), kRelaxed);
-  SetChannelPanValue(ch_, static_cast<int8_t>(value));
+  engine_.cPan[ch_].store(static_cast<int8_t>(value), kRelaxed);
+  engine_.SetChannelPanValue(ch_, static_cast<int8_t>(value));
   btnPan0->setText(QString::fromStdString(PanText(value)));
   host_.ArrHasChanged();
 }
@@ -219,29 +235,16 @@ bool TChnlCtrlFrame::Solo() const { return cbSolo->isChecked(); }
 
 void TChnlCtrlFrame::cbMuteChange() {
   const bool muted = cbMute->isChecked();
-  ChnlMuted[ch_].store(muted, kRelaxed);
+  const int endedSolo = engine_.SetMute(ch_, muted);
   SetMuted(muted);
-  // Unmuting while another channel is in solo ends the solo; the other channels stay muted.
-  if (const int solo = SoloChnl.load(kRelaxed); !muted && solo >= 0) {
-    if (ChnlCtrls[solo] != nullptr) ChnlCtrls[solo]->SetSolo(false);
-    SoloChnl.store(-1, kRelaxed);
-  }
+  if (endedSolo >= 0 && ChnlCtrls[endedSolo] != nullptr) ChnlCtrls[endedSolo]->SetSolo(false);
   host_.MutesChanged();
   host_.ArrHasChanged();
 }
 
 void TChnlCtrlFrame::cbSoloChange() {
-  const bool solo = cbSolo->isChecked();
-  SoloChnl.store(solo ? ch_ : -1, kRelaxed);
-  if (solo) SetMuted(false);
-  for (TChnlCtrlFrame* s : ChnlCtrls) {
-    if (s == nullptr || s == this) continue;
-    s->SetSolo(false);
-    s->SetMuted(solo);
-  }
-  if (MuteChnl4 && !solo && ChnlCtrls[3] != nullptr) ChnlCtrls[3]->SetMuted(true);
-  for (int i = 0; i < kMidiChannels; ++i)
-    if (ChnlCtrls[i] != nullptr) ChnlMuted[i].store(ChnlCtrls[i]->Muted(), kRelaxed);
+  engine_.SetSolo(ch_, cbSolo->isChecked(), StripChannels(), MuteChnl4);
+  ShowStripMutes(engine_);
   host_.MutesChanged();
   host_.ArrHasChanged();
 }

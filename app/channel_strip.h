@@ -7,6 +7,7 @@
 #include <array>
 
 #include "soundfont/sf2_model.h"
+#include "synth/engine.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +18,6 @@ class QSlider;
 namespace sv {
 
 class TLedMeter;
-class TEngine;
 class TVolumeFader;
 
 // What a strip needs of the window that holds it.
@@ -114,6 +114,10 @@ class TChnlCtrlFrame : public QFrame {
 // The strips of the loaded song (null where a channel has none), and those set aside in live mode.
 extern std::array<TChnlCtrlFrame*, 16> ChnlCtrls;
 extern std::array<TChnlCtrlFrame*, 16> SavedChnlCtrls;
+// The channels that have a strip now.
+TChannelSet StripChannels();
+// Every strip shows its channel's mute and solo as the channels have them.
+void ShowStripMutes(const TChannelControls& channels);
 
 // A name as a button shows it: every "&" doubled.
 QString ButtonText(const std::string& name);

@@ -56,7 +56,7 @@ std::unique_ptr<IWaveOut> TGuiRenderHost::OpenDevice(int device, uint32_t rate, 
   src.SkipSilenceStart = skipSilence_;
   src.SampleRate = SampleRate;
   src.BlockSize = kBlockFrames;
-  src.TempoFactor = TempoFactor.load();
+  src.TempoFactor = window_.Engine().TempoFactor.load();
   follower_ = std::make_unique<TRealTimeThread>(std::move(src), poster_);
   return out;
 }

@@ -40,28 +40,23 @@ void TMainArrangementSettings::SetLoudness(int bus, float v) { sv::Loudness(bus)
 
 TArrMasterMix TMainArrangementSettings::MasterMix() const {
   // The balance is stored as the pan of -2..2 that gives the two gains.
-  const float pan = BalanceR.load(kRelaxed) - BalanceL.load(kRelaxed);
-  return {MasterPitch.load(kRelaxed), MasterVolume.load(kRelaxed), pan, TempoFactor.load(kRelaxed)};
-}
-
-void SetMasterBalance(float v) {
-  const float left = v > 0 ? 2 - (v + 2) / 2 : (2 - v) / 2;
-  BalanceL.store(left, kRelaxed);
-  BalanceR.store(2 - left, kRelaxed);
+  const float pan = engine_.BalanceR.load(kRelaxed) - engine_.BalanceL.load(kRelaxed);
+  return {engine_.MasterPitch.load(kRelaxed), engine_.MasterVolume.load(kRelaxed), pan,
+          engine_.TempoFactor.load(kRelaxed)};
 }
 
 void TMainArrangementSettings::SetMasterMix(const TArrMasterMix& v) {
-  MasterPitch.store(v.Pitch, kRelaxed);
-  MasterVolume.store(v.Volume, kRelaxed);
-  SetMasterBalance(v.Pan);
-  TempoFactor.store(v.TempoFactor, kRelaxed);
+  engine_.MasterPitch.store(v.Pitch, kRelaxed);
+  engine_.MasterVolume.store(v.Volume, kRelaxed);
+  engine_.SetMasterBalance(v.Pan);
+  engine_.TempoFactor.store(v.TempoFactor, kRelaxed);
 }
 
 TArrStrip TMainArrangementSettings::Strip(int channel) const {
   TArrStrip s;
-  s.Volume = cVolume[channel].load(kRelaxed);
-  s.Pan = cPan[channel].load(kRelaxed);
-  s.Pitch = cPitch[channel].load(kRelaxed);
+  s.Volume = engine_.cVolume[channel].load(kRelaxed);
+  s.Pan = engine_.cPan[channel].load(kRelaxed);
+  s.Pitch = engine_.cPitch[channel].load(kRelaxed);
   if (const TChnlCtrlFrame* strip = ChnlCtrls[channel]) {
     s.Mute = strip->Muted();
     s.Solo = strip->Solo();
@@ -94,16 +89,16 @@ void TMainArrangementSettings::SaveKaraokeSettings(TIniFile& arr) {
   if (karaoke_.SaveSettings) karaoke_.SaveSettings(arr);
 }
 
-bool TMainArrangementSettings::UseMidiChorus() const { return UseMIDIChorus.load(kRelaxed); }
-bool TMainArrangementSettings::UseMidiReverb() const { return UseMIDIReverb.load(kRelaxed); }
+bool TMainArrangementSettings::UseMidiChorus() const { return engine_.UseMIDIChorus.load(kRelaxed); }
+bool TMainArrangementSettings::UseMidiReverb() const { return engine_.UseMIDIReverb.load(kRelaxed); }
 
 void TMainArrangementSettings::SetUseMidiEffects(bool chorus, bool reverb) {
   if (midiEffectsView_) {
     midiEffectsView_(chorus, reverb);
     return;
   }
-  UseMIDIChorus.store(chorus, kRelaxed);
-  UseMIDIReverb.store(reverb, kRelaxed);
+  engine_.UseMIDIChorus.store(chorus, kRelaxed);
+  engine_.UseMIDIReverb.store(reverb, kRelaxed);
 }
 
 }  // namespace sv

@@ -9,9 +9,6 @@ namespace sv {
 
 class TEngine;
 
-// The master balance of -2..2: the gains BalanceL and BalanceR (1 and 1 at 0).
-void SetMasterBalance(float v);
-
 // What the main effects panel does for the arrangement reader.
 class IMasterEffectsView {
  public:

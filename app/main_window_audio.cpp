@@ -239,7 +239,7 @@ bool TfSVMainWin2::StartMP3Writing(const TMP3PlayOptions& options) {
   files->SoundStarted = true;
   mp3Files_ = std::move(files);
   mp3Sink_ = std::make_unique<TMP3RawSink>(*mp3Files_);
-  mp3Player_ = std::make_unique<TMP3Player>(MP3Data, *mp3Host_, options, TMP3SyncTexts{});
+  mp3Player_ = std::make_unique<TMP3Player>(engine_, MP3Data, *mp3Host_, options, TMP3SyncTexts{});
   mp3Player_->Start(nullptr, mp3Sink_.get());
   ShowAniWaitForm(TWaitPopup::kWriting);
   return true;

@@ -62,7 +62,7 @@ constexpr const char* kArrSaveFilter = "Arrangement (*.svl)";
 void TfSVMainWin2::CreateCommandViews() {
   auto* box = new QVBoxLayout(layMasterControls);
   box->setContentsMargins(0, 0, 0, 0);
-  MasterControls = new TMasterControls(layMasterControls);
+  MasterControls = new TMasterControls(engine_, layMasterControls);
   box->addWidget(MasterControls);
   connect(MasterControls, &TMasterControls::arrangementChanged, this, &TfSVMainWin2::ArrHasChanged);
   connect(MasterControls, &TMasterControls::tempoChanged, this, &TfSVMainWin2::ShowTempoDisplays);
@@ -113,7 +113,7 @@ void TfSVMainWin2::CreateCommandViews() {
     b->show();
   }
 
-  songSaveHost_ = std::make_unique<TStripSaveHost>([this](std::string& fileName, bool kar) {
+  songSaveHost_ = std::make_unique<TStripSaveHost>(engine_, [this](std::string& fileName, bool kar) {
     TOpenDialogRequest r;
     //% "Save MIDI file (without Arrangement)"
     r.Title = qtTrId("TfSVMainWin2.SaveMidiDialog");
@@ -224,32 +224,24 @@ void TfSVMainWin2::ShowTempoDisplays() {
   if (!MidiIO) return;
   ShowMidiTempo(MidiIO->MidiTempo);
   const double e = Playing ? ElapsedSecs : 0;
-  txtLength->setText(LengthText((MidiIO->SongLengthSec - e) / TempoFactor.load(kRelaxed) + e));
+  txtLength->setText(LengthText((MidiIO->SongLengthSec - e) / engine_.TempoFactor.load(kRelaxed) + e));
 }
 
 // ---- Mutes ----
 
 void TfSVMainWin2::ToggleChannelMute(int ch) {
   if (ch < 0 || ch >= kMidiChannels || ChnlCtrls[ch] == nullptr) return;
-  const bool muted = !ChnlMuted[ch].load(kRelaxed);
-  ChnlMuted[ch].store(muted, kRelaxed);
+  const bool muted = !engine_.ChnlMuted[ch].load(kRelaxed);
+  engine_.ChnlMuted[ch].store(muted, kRelaxed);
   ChnlCtrls[ch]->SetMuted(muted);
   MutesChanged();
 }
 
 void TfSVMainWin2::UnmuteAll() {
-  bool any = false;
-  for (int ch = 0; ch < kMidiChannels; ++ch) {
-    TChnlCtrlFrame* s = ChnlCtrls[ch];
-    if (s == nullptr) continue;
-    const bool muted = ch == 3 && MuteChnl4;
-    ChnlMuted[ch].store(muted, kRelaxed);
-    s->SetMuted(muted);
-    s->SetSolo(false);
-    any = true;
-  }
-  if (!any) return;
-  SoloChnl.store(-1, kRelaxed);
+  const TChannelSet strips = StripChannels();
+  if (strips.none()) return;
+  engine_.UnmuteAll(strips, MuteChnl4);
+  ShowStripMutes(engine_);
   RefreshOverview();
   ArrHasChanged();
 }
@@ -339,7 +331,7 @@ bool TfSVMainWin2::SaveArrExecute(bool saveAs) {
 
 void TfSVMainWin2::btnSaveMidiClick() {
   if (!MidiIO || LiveMode) return;
-  TSongChanges write = DetectSongChanges(*MidiIO);
+  TSongChanges write = DetectSongChanges(engine_, *MidiIO);
   if (write.Any() && !SaveMidiYesToAll) {
     TfSaveMidi dialog(this);
     const std::pair<QCheckBox*, bool> boxes[] = {{dialog.cbTranspose, write.Transpose},
@@ -366,7 +358,7 @@ void TfSVMainWin2::btnSaveMidiClick() {
   for (int ch = 0; ch < kMidiChannels; ++ch) {
     TChnlCtrlFrame* s = ChnlCtrls[ch];
     if (write.Transpose) {
-      cPitch[ch].store(0, kRelaxed);
+      engine_.cPitch[ch].store(0, kRelaxed);
       if (s != nullptr) s->cPitch = 0;
     }
     if (s == nullptr) continue;

@@ -54,7 +54,7 @@ void TfSVMainWin2::CreateKaraokeViews() {
   karaokeHost_ = std::make_unique<TMainKaraokeHost>(*this);
   fontDialog_ = std::make_unique<TMyFontDialog>(this);
   MyFontDialog = fontDialog_.get();
-  lyrics_ = std::make_unique<TfLyrics>(*karaokeHost_, *fontDialog_, this);
+  lyrics_ = std::make_unique<TfLyrics>(engine_, *karaokeHost_, *fontDialog_, this);
   fLyrics = lyrics_.get();
   lyrics2_ = std::make_unique<TfLyrics2>(*lyrics_, this);
   fLyrics2 = lyrics2_.get();

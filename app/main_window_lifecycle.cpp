@@ -179,8 +179,8 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
 
   const bool clear = !env_.Arguments.isEmpty() && env_.Arguments.first() == kClearArgument;
   ReadSettings = !(clear || (env_.ShiftHeld && env_.ShiftHeld()));
-  UseMIDIChorus = false;
-  UseMIDIReverb = false;
+  engine_.UseMIDIChorus = false;
+  engine_.UseMIDIReverb = false;
   Language = SystemLanguageIndex();
 }
 
@@ -222,8 +222,8 @@ void TfSVMainWin2::ReadStartupSettings() {
   Language = Settings.Language;
   MuteChnl4 = Settings.MuteChnl4;
   ShowVersionInfo = Settings.showVersionInfo;
-  UseMIDIChorus = Settings.UseMIDIChorus;
-  UseMIDIReverb = Settings.UseMIDIReverb;
+  engine_.UseMIDIChorus = Settings.UseMIDIChorus;
+  engine_.UseMIDIReverb = Settings.UseMIDIReverb;
 
   const double today = std::floor(DateTimeValue(env_.Now()));
   if (DailyVersionCheckDue(Settings.lastSF2Check, today)) {
@@ -301,9 +301,9 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
     btnChooseSF2->setText(
         QString::fromStdString(FileNameOnly(fonts.DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
 
-  MasterVolume = 1;
-  MasterPitch = 0;
-  TempoFactor = 1;
+  engine_.MasterVolume = 1;
+  engine_.MasterPitch = 0;
+  engine_.TempoFactor = 1;
   MVerbs(kArrMasterBus).Enabled = false;
   Loudness(kArrMasterBus) = -0.1f;
   InitEqualizers(true);
@@ -560,8 +560,8 @@ void TfSVMainWin2::WriteSettings() {
   Settings.OutputFormat = OutputFormat;
   Settings.MuteChnl4 = MuteChnl4;
   Settings.showVersionInfo = false;
-  Settings.UseMIDIChorus = UseMIDIChorus;
-  Settings.UseMIDIReverb = UseMIDIReverb;
+  Settings.UseMIDIChorus = engine_.UseMIDIChorus;
+  Settings.UseMIDIReverb = engine_.UseMIDIReverb;
   Settings.Fullscreen = windowState().testFlag(Qt::WindowFullScreen);
   Settings.wsMaximized = windowState().testFlag(Qt::WindowMaximized);
   if (!Settings.wsMaximized && !Settings.Fullscreen) Settings.WinWidth = width();

@@ -184,7 +184,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
       },
       [this](int chnl) { ApplyPendingLivePreset(chnl); });
   renderLive_ = std::make_unique<TRenderLive>(
-      env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
+      engine_, env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
       [this](int device, uint32_t rate, WaveResult& result) { return renderHost_->OpenDevice(device, rate, result); },
       *liveEngine_, *this);
   ApplyLiveGains();
@@ -213,16 +213,16 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
   for (TChnlCCValues& values : ChnlCCValues) values.fill(TCCValue{});
   ChnlCCCount.fill(0);
   MidiInChnl1Only = Options != nullptr && Options->cbMidiInChnl1->isChecked();
-  liveSavedSolo_ = SoloChnl.exchange(-1);
+  liveSavedSolo_ = engine_.SoloChnl.exchange(-1);
   liveSavedChannelsWidth_ = layChannels->width();
 
   TSf2Riff* sf = fonts.DefaultSF2Riff.load();
   int x = 0;
   for (int i = 0; i < LiveChannelCount(); ++i) {
-    CMutedSaved[i] = ChnlMuted[i].load(kRelaxed);
-    ChnlMuted[i].store(false, kRelaxed);
+    CMutedSaved[i] = engine_.ChnlMuted[i].load(kRelaxed);
+    engine_.ChnlMuted[i].store(false, kRelaxed);
     PresetsSaved[i] = fonts.ChnlPresets[i].load();
-    liveSaved_[i] = {fonts.ChnlSF2[i].load(), cVolume[i].load(kRelaxed), cPan[i].load(kRelaxed)};
+    liveSaved_[i] = {fonts.ChnlSF2[i].load(), engine_.cVolume[i].load(kRelaxed), engine_.cPan[i].load(kRelaxed)};
     // Every live channel plays the default SoundFont.
     fonts.ChnlSF2[i] = sf;
     RPresetDataPtr preset = nullptr;
@@ -237,7 +237,7 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     strip->numProgs = 1;
     if (i == 3 && MuteChnl4) {
       strip->SetMuted(true);
-      ChnlMuted[3].store(true, kRelaxed);
+      engine_.ChnlMuted[3].store(true, kRelaxed);
     }
     strip->SetVolumeValue(1);
     strip->SetPanValue(0);
@@ -304,7 +304,8 @@ void TfSVMainWin2::LiveEnded(const std::string& reason) {
 }
 
 void TfSVMainWin2::ApplyLiveGains() {
-  if (renderLive_) renderLive_->SetGains(MasterVolume * BalanceL, MasterVolume * BalanceR);
+  if (renderLive_)
+    renderLive_->SetGains(engine_.MasterVolume * engine_.BalanceL, engine_.MasterVolume * engine_.BalanceR);
 }
 
 void TfSVMainWin2::ShowLiveEndReason() {
@@ -338,22 +339,22 @@ void TfSVMainWin2::StopLive() {
 
   // No thread runs now: the song's strips, mutes, presets and SoundFonts come back.
   for (int i = 0; i < LiveChannelCount(); ++i) {
-    ChnlMuted[i].store(CMutedSaved[i], kRelaxed);
+    engine_.ChnlMuted[i].store(CMutedSaved[i], kRelaxed);
     engine_.SoundFonts.ChnlPresets[i] = PresetsSaved[i];
     engine_.SoundFonts.ChnlSF2[i] = liveSaved_[i].SoundFont;
     delete ChnlCtrls[i];
     ChnlCtrls[i] = std::exchange(SavedChnlCtrls[i], nullptr);
-    ChnlStrips[i].Present.store(ChnlCtrls[i] != nullptr, kRelaxed);
+    engine_.ChnlStrips[i].Present.store(ChnlCtrls[i] != nullptr, kRelaxed);
     if (ChnlCtrls[i] != nullptr) {
       ChnlCtrls[i]->SetVolumeValue(liveSaved_[i].Volume);
       ChnlCtrls[i]->SetPanValue(liveSaved_[i].Pan);
     } else {
-      cVolume[i].store(liveSaved_[i].Volume, kRelaxed);
-      cPan[i].store(static_cast<int8_t>(liveSaved_[i].Pan), kRelaxed);
-      SetChannelPanValue(i, static_cast<int8_t>(liveSaved_[i].Pan));
+      engine_.cVolume[i].store(liveSaved_[i].Volume, kRelaxed);
+      engine_.cPan[i].store(static_cast<int8_t>(liveSaved_[i].Pan), kRelaxed);
+      engine_.SetChannelPanValue(i, static_cast<int8_t>(liveSaved_[i].Pan));
     }
   }
-  SoloChnl.store(liveSavedSolo_, kRelaxed);
+  engine_.SoloChnl.store(liveSavedSolo_, kRelaxed);
   for (TChnlCtrlFrame* s : ChnlCtrls)
     if (s != nullptr) s->show();
   if (MidiIO) MidiIO->GetCCValues();

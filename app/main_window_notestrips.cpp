@@ -31,8 +31,8 @@ void TfSVMainWin2::CreateNoteStripViews() {
   Views.NoteStripsSetPosition = [n](float tick) { n->SetPosition(tick); };
   // The sequencer's thread calls this as a run starts and ends: the counters start again before
   // any note, the bars follow on the GUI thread.
-  Views.NoteStripsPlaying = [n](bool on) {
-    for (auto& count : notes_started) count.store(0, std::memory_order_relaxed);
+  Views.NoteStripsPlaying = [this, n](bool on) {
+    for (auto& count : engine_.notes_started) count.store(0, std::memory_order_relaxed);
     QMetaObject::invokeMethod(n, [n, on] { n->StartStopPlaying(on); }, Qt::QueuedConnection);
   };
   Views.NoteStripsShowPreset = [this](int ch, const QString& shown) {

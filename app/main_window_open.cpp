@@ -171,9 +171,9 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     Loudness(c).store(-0.1f, kRelaxed);
   }
   InitEqualizers(false);
-  MasterPitch = 0;
-  TempoFactor = 1;
-  SetMasterBalance(0);
+  engine_.MasterPitch = 0;
+  engine_.TempoFactor = 1;
+  engine_.SetMasterBalance(0);
 
   if (isArr && !song->ReadArr(arrSettings_, fn)) {
     TellNoSong(fn, song->ReadError);
@@ -197,7 +197,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     SetProgress(0);
     ShowMidiTempo(MidiIO->MidiTempo);
     CallHook(Views.MasterDisplaysChanged);
-    for (auto& m : ChnlMuted) m.store(false, kRelaxed);
+    for (auto& m : engine_.ChnlMuted) m.store(false, kRelaxed);
     CreateChannelStrips(isArr);
     ResetChannelControllers(-1);
     CallHook(Views.NoteStripsFinalize);
@@ -213,10 +213,10 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
       btnPlaylist->setChecked(true);
       SideButtonClick(btnPlaylist);
     }
-    UseMIDIChorus = false;
-    UseMIDIReverb = false;
-    if (Settings.UseMIDIChorus) SetMidiChorusControl(true);
-    if (Settings.UseMIDIReverb) SetMidiReverbControl(true);
+    engine_.UseMIDIChorus = false;
+    engine_.UseMIDIReverb = false;
+    if (Settings.UseMIDIChorus) SetMidiChorusControl(engine_, true);
+    if (Settings.UseMIDIReverb) SetMidiReverbControl(engine_, true);
     CallHook(Views.FileTabFindMidiFileSource);
     laMode->setText(ModeText(MidiIO->GMmode));
     laMode->show();
@@ -271,9 +271,9 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
     TChnlCtrlFrame* strip = CreateStrip(j, x);
     strip->numProgs = std::max<int>(1, static_cast<int>(progs.size()));
     strip->VSTEffsexpanded = false;
-    ChnlStrips[j].VSTEffsenabled = true;
+    engine_.ChnlStrips[j].VSTEffsenabled = true;
     if (j == 3) {
-      ChnlMuted[3] = MuteChnl4;
+      engine_.ChnlMuted[3] = MuteChnl4;
       strip->SetMuted(MuteChnl4);
     }
     if (arrangement) {
@@ -281,14 +281,14 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
       strip->SetVolumeValue(d.cVolume);
       strip->SetPanValue(d.cPan);
       strip->cPitch = d.cPitch;
-      cPitch[j] = d.cPitch;
+      engine_.cPitch[j] = d.cPitch;
       if (d.MuteSolo == 1) {
         strip->SetMuted(true);
-        ChnlMuted[j] = true;
+        engine_.ChnlMuted[j] = true;
         CallHook(Views.NoteStripsShowMute, j, true);
       } else if (d.MuteSolo == 2) {
         strip->SetSolo(true);
-        SoloChnl = j;
+        engine_.SoloChnl = j;
       }
     } else {
       strip->SetVolumeValue(1);
@@ -321,9 +321,9 @@ void TfSVMainWin2::FreeChannelStrips() {
       delete ChnlCtrls[c];
       ChnlCtrls[c] = nullptr;
     }
-    ChnlStrips[c].Present = false;
+    engine_.ChnlStrips[c].Present = false;
   }
-  SoloChnl = -1;
+  engine_.SoloChnl = -1;
 }
 
 std::string TfSVMainWin2::CommandLineFile(const TMainWindowEnv& env) {

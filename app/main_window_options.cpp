@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 void TfSVMainWin2::CreateOptionsViews() {
   auto* page = new QVBoxLayout(Tabs[kTabOptions]);
   page->setContentsMargins(0, 0, 0, 0);
-  Options = new TframeOptions(Settings, env_.DeviceLists, env_.OpenDevice, PickFolder, Tabs[kTabOptions]);
+  Options = new TframeOptions(engine_, Settings, env_.DeviceLists, env_.OpenDevice, PickFolder, Tabs[kTabOptions]);
   page->addWidget(Options);
   Options->UnmuteAll = [this] { UnmuteAll(); };
   Options->MutesChanged = [this] {
     if (TChnlCtrlFrame* s = ChnlCtrls[3]) {
-      ChnlMuted[3].store(MuteChnl4, std::memory_order_relaxed);
+      engine_.ChnlMuted[3].store(MuteChnl4, std::memory_order_relaxed);
       s->SetMuted(MuteChnl4);
       RefreshOverview();
     }

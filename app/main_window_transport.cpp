@@ -110,8 +110,8 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
     o.skipSilence = options.SkipSilenceStart;
     o.fadeInSec = options.FadeInSecs;
     o.fadeOutSec = options.FadeOutSecs;
-    o.gainL = MasterVolume * BalanceL;
-    o.gainR = MasterVolume * BalanceR;
+    o.gainL = engine_.MasterVolume * engine_.BalanceL;
+    o.gainR = engine_.MasterVolume * engine_.BalanceR;
     WaveResult result = kWaveOk;
     auto device = toFile ? nullptr : env_.OpenDevice(options.AudioOutDevice, MP3Data.SampleRate, result);
     if (toFile) {
@@ -126,7 +126,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
       // The sequencer clears the stop flag of the last run as it starts; the MP3 player leaves it
       // to us, and a flag still set would refuse the overview's seeks.
       StopPlaying = false;
-      mp3Player_ = std::make_unique<TMP3Player>(MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
+      mp3Player_ = std::make_unique<TMP3Player>(engine_, MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
       mp3Player_->Start(std::move(device), nullptr);
       if (id3v2Tag_->SYLT.TextContent) CallHook(Views.KaraokeStartPlayback);
     }
@@ -362,7 +362,7 @@ void TfSVMainWin2::SetProgress(float position) {
     if (f > 1) return;
     PositionSlide->SetFraction(f);
     pbAllNotes->SetPositionFraction(f);
-    ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / TempoFactor);
+    ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / engine_.TempoFactor);
     txtPosition->setText(ClockText(ElapsedSecs));
     CallHook(Views.NoteStripsSetPosition, position);
     return;
@@ -371,7 +371,7 @@ void TfSVMainWin2::SetProgress(float position) {
   pbAllNotes->SetPositionFraction(0);
   ElapsedSecs = 0;
   txtPosition->setText("00:00");
-  if (song) txtLength->setText(LengthText(MidiIO->SongLengthSec / TempoFactor));
+  if (song) txtLength->setText(LengthText(MidiIO->SongLengthSec / engine_.TempoFactor));
 }
 
 void TfSVMainWin2::SetProgressAudio(float ms) {
@@ -399,7 +399,7 @@ void TfSVMainWin2::ShowSongTempo() {
 
 void TfSVMainWin2::ShowMidiTempo(int tempo) {
   if (tempo <= 0) return;
-  txtBPM->setText(QString::asprintf("%.1f", TempoFactor * 60000000.0 / tempo));
+  txtBPM->setText(QString::asprintf("%.1f", engine_.TempoFactor * 60000000.0 / tempo));
 }
 
 void TfSVMainWin2::ShowMidiProg(int channel) {

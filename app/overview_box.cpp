@@ -9,10 +9,11 @@
 #include "browser/song_overview.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 
 namespace sv {
 
-TOverviewBox::TOverviewBox(QWidget* parent) : QWidget(parent) {
+TOverviewBox::TOverviewBox(const TEngine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
   setObjectName("pbAllNotes");
   setMinimumHeight(48);
   setCursor(Qt::PointingHandCursor);
@@ -22,7 +23,7 @@ void TOverviewBox::PaintContent(QPainter& p) {
   if (MP3Loaded)
     PaintMP3Waveform(p, size());
   else if (MidiIO)
-    PaintSongOverview(p, size(), *MidiIO);
+    PaintSongOverview(p, size(), *MidiIO, engine_);
   else
     p.fillRect(rect().adjusted(2, 1, -2, -1), Qt::black);
 }

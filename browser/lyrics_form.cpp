@@ -33,6 +33,7 @@
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/sequencer.h"
 
@@ -50,8 +51,8 @@ constexpr uint8_t kControllerLyrics = 176;
 
 }  // namespace
 
-TfLyrics::TfLyrics(IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent)
-    : QWidget(parent, Qt::Window), host_(host), fontDialog_(fontDialog) {
+TfLyrics::TfLyrics(const TEngine& engine, IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent)
+    : QWidget(parent, Qt::Window), engine_(engine), host_(host), fontDialog_(fontDialog) {
   setObjectName("fLyrics");
   ownLayout_ = new QVBoxLayout(this);
   ownLayout_->setContentsMargins(4, 4, 4, 4);
@@ -420,7 +421,7 @@ bool TfLyrics::LyricStartsLine(int i) const {
 
 std::string TfLyrics::FormatChordName(int chord) const {
   if (!MidiIO || chord < 0 || chord >= static_cast<int>(MidiIO->Chords.size())) return {};
-  return sv::FormatChordName(*MidiIO->Chords[static_cast<size_t>(chord)], MasterPitch.load(), Language.load());
+  return sv::FormatChordName(*MidiIO->Chords[static_cast<size_t>(chord)], engine_.MasterPitch.load(), Language.load());
 }
 
 void TfLyrics::ShowChordTexts(const QString& chord, const QString* coming) {

@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace sv {
 
+class TEngine;
+
 class TComboTrackBar;
 class TF_FrameColorPicker;
 class TID3v2;
@@ -66,7 +68,8 @@ class TfLyrics : public QWidget {
  public:
   // Reads section "Karaoke" of the program's settings (unless ReadSettings is false) and adds the
   // data folder's pictures.
-  TfLyrics(IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent = nullptr);
+  // The engine outlives the window.
+  TfLyrics(const TEngine& engine, IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent = nullptr);
   // Saves section "Karaoke" to the program's settings.
   ~TfLyrics() override;
 
@@ -182,6 +185,7 @@ class TfLyrics : public QWidget {
   bool EditsPrimary() const;
   TKaraokeView* SecondaryView() const;
 
+  const TEngine& engine_;
   IKaraokeHost& host_;
   TMyFontDialog& fontDialog_;
   TfLyrics2* secondary_ = nullptr;

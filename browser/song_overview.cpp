@@ -108,7 +108,7 @@ void SetChnlStrokeColor(int channel, QPainter& painter) {
   if (channel >= 0 && channel < kMidiChannels) SetStrokeColor(painter, ChannelColor(channel));
 }
 
-void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song) {
+void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const TChannelControls& channels) {
   // A song opened without a full stop ends at its last note; nothing is written to the song here.
   const int32_t fullStop = song.FullStopWhen != 0 ? song.FullStopWhen : song.lastNoteEnd;
   if (song.numMiditracks <= 0 || fullStop <= 0 || song.PPQN <= 0 || song.BarSize == 0) return;
@@ -119,7 +119,8 @@ void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song) {
   FillBox(painter, size);
   for (int t = 1; t <= song.numMiditracks && t <= kMaxTracks; ++t) {
     const TrackInfoRec& track = song.TrackInfo[static_cast<size_t>(t)];
-    if (track.MidiChnl < 0 || track.MidiChnl >= kMidiChannels || ChnlMuted[static_cast<size_t>(track.MidiChnl)])
+    if (track.MidiChnl < 0 || track.MidiChnl >= kMidiChannels ||
+        channels.ChnlMuted[static_cast<size_t>(track.MidiChnl)])
       continue;
     SetChnlStrokeColor(track.MidiChnl, painter);
     for (const auto& e : track.Data) {

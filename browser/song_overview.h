@@ -11,6 +11,7 @@ class QPainter;
 
 namespace sv {
 
+class TChannelControls;
 class TMidiIO;
 
 struct TBarData {
@@ -36,7 +37,7 @@ void SetChnlStrokeColor(int channel, QPainter& painter);
 // Paints the song's notes and bar lines into a box of that size; nothing for a song without
 // tracks, length or bar size. A FullStopWhen of 0 counts as lastNoteEnd (the song is not changed:
 // its loader fixes FullStopWhen). The box's paint handler skips the call in live mode.
-void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song);
+void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const TChannelControls& channels);
 // Paints the loaded MP3's waveform (MP3Wave, MP3WaveMax) into a box of that size.
 void PaintMP3Waveform(QPainter& painter, QSize size);
 

@@ -11,6 +11,7 @@
 #include "browser/track_notes.h"
 #include "common/file_names.h"
 #include "song/channel_tables.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 namespace sv {
@@ -167,7 +168,7 @@ void TTrackControlFrame1::StartStopPlaying(bool how) {
 }
 
 void TTrackControlFrame1::ShowNotesPlaying() {
-  const int started = notes_started[chnl].load(std::memory_order_relaxed);
+  const int started = owner_.Engine().notes_started[chnl].load(std::memory_order_relaxed);
   if (started > pbNumNotes->maximum()) pbNumNotes->setMaximum(started + kBarMinimum);
   pbNumNotes->setValue(started);
   ShowNotesHint(static_cast<uint32_t>(started));

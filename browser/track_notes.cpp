@@ -23,6 +23,7 @@
 #include "browser/song_overview.h"
 #include "browser/track_control_frame.h"
 #include "song/midi_io.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 namespace sv {
@@ -145,7 +146,8 @@ void PaintBarsBeats(QPainter& painter, QSize size) {
   painter.restore();
 }
 
-TfTrackNotes::TfTrackNotes(TfSVMainWin2& main, QWidget* parent) : QWidget(parent, Qt::Window), main_(main) {
+TfTrackNotes::TfTrackNotes(TfSVMainWin2& main, QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(main), engine_(main.Engine()) {
   setObjectName("fTrackNotes");
   resize(1182, 462);
 
@@ -379,10 +381,10 @@ void TfTrackNotes::StartStopPlaying(bool how) {
 }
 
 void TfTrackNotes::ShowMutes() {
-  const int solo = SoloChnl.load(std::memory_order_relaxed);
+  const int solo = engine_.SoloChnl.load(std::memory_order_relaxed);
   for (int c = 0; c < kMidiChannels; ++c) {
     if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)]) {
-      row->SetMuted(ChnlMuted[static_cast<size_t>(c)].load(std::memory_order_relaxed));
+      row->SetMuted(engine_.ChnlMuted[static_cast<size_t>(c)].load(std::memory_order_relaxed));
       row->SetSolo(solo == c);
     }
   }
@@ -396,7 +398,7 @@ void TfTrackNotes::btnPlayAllClick() {
     TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)];
     if (row == nullptr) continue;
     row->SetMuted(false);
-    ChnlMuted[static_cast<size_t>(c)].store(false, std::memory_order_relaxed);
+    engine_.ChnlMuted[static_cast<size_t>(c)].store(false, std::memory_order_relaxed);
     if (TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(c)]) strip->SetMuted(false);
   }
   if (MidiIO != nullptr) {
@@ -415,31 +417,21 @@ void TfTrackNotes::RowMuteClick(int chnl, bool pressed) {
     strip->cbMute->setFocus();
     if (strip->Muted() != pressed) strip->cbMute->click();
   }
-  ChnlMuted[static_cast<size_t>(chnl)].store(pressed, std::memory_order_relaxed);
+  engine_.ChnlMuted[static_cast<size_t>(chnl)].store(pressed, std::memory_order_relaxed);
   RepaintStrips();
   main_.ArrHasChanged();
 }
 
 void TfTrackNotes::RowSoloClick(int chnl, bool pressed) {
-  SoloChnl.store(pressed ? chnl : -1, std::memory_order_relaxed);
-  for (int c = 0; c < kMidiChannels; ++c) {
-    TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(c)];
-    if (strip == nullptr) continue;
-    strip->SetSolo(false);
-    // The soloed channel itself sounds, also when it was muted.
-    strip->SetMuted(pressed && c != chnl);
-  }
-  if (pressed && TrackCtrls[static_cast<size_t>(chnl)] != nullptr) TrackCtrls[static_cast<size_t>(chnl)]->SetMuted(false);
-  if (MuteChnl4 && !pressed && ChnlCtrls[3] != nullptr) ChnlCtrls[3]->SetMuted(true);
-  for (int c = 0; c < kMidiChannels; ++c) {
-    TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(c)];
-    if (strip == nullptr) continue;
-    ChnlMuted[static_cast<size_t>(c)].store(strip->Muted(), std::memory_order_relaxed);
-    if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)]) row->SetMuted(strip->Muted());
-  }
-  if (pressed && ChnlCtrls[static_cast<size_t>(chnl)] != nullptr) ChnlCtrls[static_cast<size_t>(chnl)]->SetSolo(true);
+  // The soloed channel itself sounds, also when it was muted; releasing the solo unmutes all.
+  const TChannelSet strips = StripChannels();
+  if (pressed)
+    engine_.SetSolo(chnl, true, strips, MuteChnl4);
+  else
+    engine_.UnmuteAll(strips, MuteChnl4);
+  ShowStripMutes(engine_);
   main_.ArrHasChanged();
-  // The strips, and the overview (a new snapshot while playing).
+  // The strips, the rows and the overview (a new snapshot while playing).
   main_.RefreshOverview();
 }
 

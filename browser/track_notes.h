@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace sv {
 
+class TEngine;
 class TfSVMainWin2;
 class TMidiIO;
 class TTrackControlFrame1;
@@ -45,6 +46,7 @@ class TfTrackNotes : public QWidget {
 
   int32_t Y = 0;
   int32_t numTrackControlFrames = 0;
+  TEngine& Engine() const { return engine_; }
 
   // The rows of the last song go; the counts from 0.
   void Reset();
@@ -96,6 +98,7 @@ class TfTrackNotes : public QWidget {
   void RetranslateUi();
 
   TfSVMainWin2& main_;
+  TEngine& engine_;
   QWidget* rulerClip_;
 };
 

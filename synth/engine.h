@@ -4,10 +4,12 @@
 // sequencer, the live renderer, the MP3 player and the windows. Plain C++.
 #include "soundfont/soundfont_set.h"
 #include "synth/channel_preset_lookup.h"
+#include "synth/engine_state.h"
 
 namespace sv {
 
-class TEngine {
+// The channel controls (with the mute and solo rule) are its own members.
+class TEngine : public TChannelControls {
  public:
   TEngine() = default;
   TEngine(const TEngine&) = delete;

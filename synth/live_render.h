@@ -14,6 +14,7 @@
 #include "common/records.h"
 #include "platform/midi_in.h"
 #include "synth/effects/effect_buses.h"
+#include "synth/engine_state.h"
 #include "platform/wave_out.h"
 #include "soundfont/soundfont_set.h"
 #include "synth/wasapi_binding.h"
@@ -64,10 +65,11 @@ struct TLiveInputOptions {
 };
 
 // The input callback's rules for one short message (status | data1 << 8 | data2 << 16). Data bytes
-// are taken as 7 bits. Note, key pressure, controller and pitch-bend events are queued; a bank
-// select sets ChnlBank at once (not on channel 10); a program change goes to the host.
-void LiveMidiInMessage(uint32_t message, uint32_t timeMs, const TLiveInputOptions& options, TLiveEventRing& ring,
-                       ILiveHost* host);
+// are taken as 7 bits. Note, key pressure, controller and pitch-bend events are queued (a note-on
+// of a channel the channels mute is dropped); a bank select sets ChnlBank at once (not on channel
+// 10); a program change goes to the host.
+void LiveMidiInMessage(const TChannelControls& channels, uint32_t message, uint32_t timeMs,
+                       const TLiveInputOptions& options, TLiveEventRing& ring, ILiveHost* host);
 
 // What the live thread does with a batch of events; the engine implements it.
 class ILiveEventSink {
@@ -121,10 +123,6 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   TLiveEngine(const TLiveEngine&) = delete;
   TLiveEngine& operator=(const TLiveEngine&) = delete;
 
-  // The mixer's road: channel chains, channel gains and peaks, the master mix and its chain; the
-  // first `frames` of the master block are added to left and right.
-  static void MixThroughMixer(float* left, float* right, int frames);
-
   ILiveEventSink& Events() override { return *this; }
   void RenderBlock(float* left, float* right, int frames) override;
   size_t NoteRecords() const { return notes_.size(); }
@@ -136,6 +134,9 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   void KeyPressure(int chnl, int key, int pressure) override;
   void Controller(int chnl, int ctrl, int value) override;
   void PitchBend(int chnl, float wheel) override;
+  // The mixer's road: channel chains, channel gains and peaks, the master mix and its chain; the
+  // first `frames` of the master block are added to left and right.
+  void MixThroughMixer(float* left, float* right, int frames);
   void DropMutedNotes();
   void FreeEndedRecords();
 
@@ -167,7 +168,9 @@ using WaveOutOpener = std::function<std::unique_ptr<IWaveOut>(int device, uint32
 // 2048-frame waveOut buffers.
 class TRenderLive {
  public:
-  TRenderLive(std::unique_ptr<IMidiIn> midiIn, WaveOutOpener openWaveOut, ILiveRenderer& renderer, ILiveHost& host);
+  // The engine outlives it.
+  TRenderLive(TEngine& engine, std::unique_ptr<IMidiIn> midiIn, WaveOutOpener openWaveOut, ILiveRenderer& renderer,
+              ILiveHost& host);
   ~TRenderLive();
   TRenderLive(const TRenderLive&) = delete;
   TRenderLive& operator=(const TRenderLive&) = delete;
@@ -200,6 +203,7 @@ class TRenderLive {
   void QueueLevels();
   void Shutdown();
 
+  TEngine& engine_;
   std::unique_ptr<IMidiIn> midiIn_;
   WaveOutOpener openWaveOut_;
   ILiveRenderer& renderer_;

@@ -11,6 +11,7 @@
 #include "common/thread_exceptions.h"
 #include "song/id3v2.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/mp3_master_effects.h"
 #include "synth/synth_tables.h"
 
@@ -71,13 +72,16 @@ void TMP3Fade::Step() {
   }
 }
 
-TMP3Player::TMP3Player(const TDecodedMP3& audio, IMP3PlayerHost& host, TMP3PlayOptions options, TMP3SyncTexts texts)
-    : audio_(audio),
+TMP3Player::TMP3Player(TEngine& engine, const TDecodedMP3& audio, IMP3PlayerHost& host, TMP3PlayOptions options,
+                       TMP3SyncTexts texts)
+    : engine_(engine),
+      audio_(audio),
       host_(host),
       options_(options),
       texts_(std::move(texts)),
       lengthMs_(audio.SampleRate ? static_cast<float>(audio.Count) / static_cast<float>(audio.SampleRate) * 1000 : 0),
-      effects_(&MP3MasterChain()) {}
+      masterChain_(std::make_unique<TMP3MasterEffects>(engine)),
+      effects_(masterChain_.get()) {}
 
 TMP3Player::~TMP3Player() { Stop(); }
 

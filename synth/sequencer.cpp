@@ -26,7 +26,6 @@ namespace sv {
 std::atomic<TRender*> RenderThread{nullptr};
 std::atomic<bool> Playing{false}, StopPlaying{false}, Paused{false}, PlaybackFinished{true}, EndReached{false},
     SoundStarted{false};
-std::atomic<float> TempoFactor{1};
 std::atomic<float> SongTime{0};
 std::atomic<int> MaxVoices{0};
 
@@ -104,7 +103,7 @@ void TRender::PrepareRendering() {
   ResetChannelControllers(-1);
   for (int c = 0; c < kMidiChannels; ++c) {
     host_.SetChannelProgIndex(c, 0);
-    ChnlMuted[c] = ChnlStrips[c].Present && options_.StripMuted[c];
+    engine_.ChnlMuted[c] = engine_.ChnlStrips[c].Present && options_.StripMuted[c];
   }
   host_.NoteStripsPlaying(true);
   PeakL = PeakR = FileMaxL = FileMaxR = 0;
@@ -141,7 +140,7 @@ void TRender::PrepareRendering() {
     }
     ringIndex_ = 0;
   }
-  CreateWorkers(NumWorkers);
+  CreateWorkers(engine_, NumWorkers);
   PauseEvent.Set();
   blockDoneEvent_.Set();
   if (outToFile_ && Playing) CreateTempOutputs();
@@ -187,7 +186,7 @@ void TRender::CreateTempOutputs() {
   files_.CurOutFileName = mixFileName_;
   if (!options_.Output.SaveChannels) return;
   for (int c = 0; c < kMidiChannels; ++c) {
-    if (ChnlMuted[c] || !ChnlStrips[c].Present) continue;
+    if (!engine_.ChannelAudible(c)) continue;
     if (files_.OpenOutputFile(song_.Filename, c, ext))
       files_.RawOut(c, true);
     else
@@ -214,7 +213,7 @@ void TRender::Execute() {
 void TRender::Run() {
   if (!Playing || StopPlaying || EndReached) return;
   PlaybackFinished = false;
-  factor_ = TempoFactor;
+  factor_ = engine_.TempoFactor;
   MaxVoices = 0;
   nextEvent_ = 0;
   pendingSamples_ = 0;
@@ -316,7 +315,7 @@ void TRender::RenderPiece() {
   const bool full = end == kBlockSize;
   blockDoneEvent_.Reset();
   // A full block's channels are mixed by the workers straight after its last piece.
-  RenderPieceOnWorkers(PieceStart, end, full ? ChannelBlocksJob() : nullptr);
+  RenderPieceOnWorkers(PieceStart, end, full ? ChannelBlocksJob(engine_) : nullptr);
   blockDoneEvent_.Set();
   AdvanceKeyPressure(n);  // RenderPieceOnWorkers has closed the gaps ended notes left in the lists
   RecycleFinishedNotes(NoteStoreOf(song_));
@@ -331,11 +330,11 @@ void TRender::RenderPiece() {
 }
 
 void TRender::OutputBlock() {
-  FinishChannelBlocks(outToFile_ ? &files_ : nullptr);
-  MixChannelsToMaster();
+  FinishChannelBlocks(engine_, outToFile_ ? &files_ : nullptr);
+  MixChannelsToMaster(engine_);
   framesOutput_ += kBlockSize;
   if (outToFile_) {
-    if (!WriteMasterFileBlock(files_)) {
+    if (!WriteMasterFileBlock(engine_, files_)) {
       DebugOut("Render: the temporary output file cannot be written");
       StopPlaying = true;
     }
@@ -357,7 +356,7 @@ bool TRender::WaitForHeader(const WaveHeader& h) {
 void TRender::QueueDeviceBlock() {
   // A buffer still queued (a seek while paused left the ring full) is never overwritten.
   if (!WaitForHeader(headers_[ringIndex_])) return;
-  FillOutputBlock(&OutPcmBuffer[static_cast<size_t>(ringIndex_) * kBlockSize]);
+  FillOutputBlock(engine_, &OutPcmBuffer[static_cast<size_t>(ringIndex_) * kBlockSize]);
   waveOut_->Write(headers_[ringIndex_]);
   ringIndex_ = (ringIndex_ + 1) % kRingBuffers;
   WaitForHeader(headers_[ringIndex_]);
@@ -386,7 +385,7 @@ void TRender::HandleEvent(TrackDataRec& e) {
       if (useLyrics_ && song_.LyricsNote == kController && e.LyricPos > 0) {
         CollectLyric(e.LyricPos - 1);
       } else if (channel) {
-        HandleController(e);
+        HandleController(engine_, e);
         if (!ChnlPortaOn[ch] || ChnlPortaTime[ch] == 0) ChnlPortaLastNote[ch] = 0;
       }
       break;
@@ -436,7 +435,7 @@ void TRender::NoteOn(TrackDataRec& e) {
     files_.SoundStarted = true;
   }
   const int ch = e.Chnl;
-  if (seeking_ || !IsMidiChannel(ch) || ChnlMuted[ch]) return;
+  if (seeking_ || !IsMidiChannel(ch) || engine_.ChnlMuted[ch]) return;
   PauseEvent.Wait();
   const IPresetZones* zones = host_.ZonesOf(engine_.SoundFonts.ChnlPresets[ch]);
   if (CreateWave(engine_, e, true, zones, NoteStoreOf(song_)) > 0) {
@@ -495,7 +494,7 @@ bool TRender::AdvanceToNextEvent() {
     const int32_t ticks = t - prevTick_;
     prevTick_ = t;
     songPosSec_ += static_cast<float>(ticks) * samplesPerTick_ / static_cast<float>(SampleRate);
-    const float f = TempoFactor;
+    const float f = engine_.TempoFactor;
     if (f != factor_) {
       std::lock_guard lock(bpmMutex_);
       bpmFactors_.push_back({f, t});

@@ -34,7 +34,6 @@ class TRender;
 // Sequencer state shared with the GUI and the follower.
 extern std::atomic<TRender*> RenderThread;
 extern std::atomic<bool> Playing, StopPlaying, Paused, PlaybackFinished, EndReached, SoundStarted;
-extern std::atomic<float> TempoFactor;  // 0.5..2, written by the main window
 extern std::atomic<float> SongTime;     // seconds of output rendered before the current event
 extern std::atomic<int> MaxVoices;
 

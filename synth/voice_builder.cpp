@@ -270,7 +270,7 @@ int CreateWave(const TEngine& engine, TrackDataRec& note, bool loadSamples, cons
   if (ch < 0 || ch >= kMidiChannels) return -1;
   int key = note.Note;
   if (ch != kDrumChannel)
-    key += MasterPitch.load(std::memory_order_relaxed) + cPitch[ch].load(std::memory_order_relaxed);
+    key += engine.MasterPitch.load(std::memory_order_relaxed) + engine.cPitch[ch].load(std::memory_order_relaxed);
   if (key < 1 || key > 127) return -1;
   if (preset == nullptr) {
     DebugOutFmt("no preset %d", ch);

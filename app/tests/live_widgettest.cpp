@@ -118,9 +118,9 @@ struct TSongChannels {
     TSongChannels s;
     for (int c = 0; c < 16; ++c) {
       s.strips[c] = ChnlCtrls[c];
-      s.muted[c] = ChnlMuted[c].load();
+      s.muted[c] = engine.ChnlMuted[c].load();
       s.presets[c] = engine.SoundFonts.ChnlPresets[c].load();
-      s.volumes[c] = cVolume[c].load();
+      s.volumes[c] = engine.cVolume[c].load();
     }
     return s;
   }
@@ -158,7 +158,7 @@ class LiveTest : public QObject {
       QCOMPARE(ChnlCtrls[c]->objectName(), QString("LCh%1").arg(c));
       QCOMPARE(ChnlCtrls[c]->txtChannel->text(), QString::asprintf("Ch %.2d", c + 1));
     }
-    QVERIFY(ChnlCtrls[3]->Muted() && ChnlMuted[3].load());  // "Keep MIDI Channel 4 muted"
+    QVERIFY(ChnlCtrls[3]->Muted() && t.fake.Engine.ChnlMuted[3].load());  // "Keep MIDI Channel 4 muted"
     QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("Piano"));
     QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("Velorin2.sf2"));
     QVERIFY(!song.strips[0]->isVisible());
@@ -196,7 +196,7 @@ class LiveTest : public QObject {
     t.w->btnPlayLive->click();
     QVERIFY(LiveMode);
     QCOMPARE(ChnlCtrls[0]->objectName(), QString("LCh0"));
-    QCOMPARE(cVolume[0].load(), 1.0f);
+    QCOMPARE(t.fake.Engine.cVolume[0].load(), 1.0f);
     QCOMPARE(ChnlCtrls[3], song.strips[3]);  // set aside only for channel 1
     QVERIFY(ChnlCtrls[1] == nullptr && !ChnlCtrls[3]->isVisible());
     QCOMPARE(t.w->layChannels->width(), TChnlCtrlFrame::kWidth);

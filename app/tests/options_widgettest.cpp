@@ -172,7 +172,7 @@ class OptionsTest : public QObject {
     auto tick = [&](QCheckBox* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); };
     // Ticked by the user: it holds through the next song and is what closing stores.
     tick(t.o().cbCC91Reverb);
-    QVERIFY(UseMIDIReverb && t.w->Settings.UseMIDIReverb);
+    QVERIFY(t.fake.Engine.UseMIDIReverb && t.w->Settings.UseMIDIReverb);
     const std::string arr = (t.home / "reverb.svl").string();
     QVERIFY(MidiIO->SaveArr(t.w->ArrangementSettings(), false, arr));
     SmfBuilder smf(1, 96);
@@ -180,15 +180,15 @@ class OptionsTest : public QObject {
     WriteWholeFile(t.home / "other.mid", smf.Bytes());
     QVERIFY(t.w->ReadMidiFile((t.home / "other.mid").string()));
     QVERIFY(t.o().cbCC91Reverb->isChecked());
-    QVERIFY2(UseMIDIReverb, "the next song took the start-up value");
-    QVERIFY(!UseMIDIChorus && !t.o().cbCC93Chorus->isChecked());
+    QVERIFY2(t.fake.Engine.UseMIDIReverb, "the next song took the start-up value");
+    QVERIFY(!t.fake.Engine.UseMIDIChorus && !t.o().cbCC93Chorus->isChecked());
 
     // Unticked, then an arrangement saved with it on: the arrangement's switch shows and applies.
     tick(t.o().cbCC91Reverb);
-    QVERIFY(!UseMIDIReverb && !t.w->Settings.UseMIDIReverb);
+    QVERIFY(!t.fake.Engine.UseMIDIReverb && !t.w->Settings.UseMIDIReverb);
     QVERIFY(t.w->ReadMidiFile(arr));
     QVERIFY(t.o().cbCC91Reverb->isChecked());
-    QVERIFY(UseMIDIReverb);
+    QVERIFY(t.fake.Engine.UseMIDIReverb);
     t.w->close();
     TIniFile written;
     written.LoadFromFile(t.home.ConfigFile());
@@ -252,16 +252,16 @@ class OptionsTest : public QObject {
 
   void channel4Box() {
     TOptionsWindow t;
-    QVERIFY(!ChnlMuted[3].load());
+    QVERIFY(!t.fake.Engine.ChnlMuted[3].load());
     QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
     QVERIFY(MuteChnl4);
-    QVERIFY(ChnlMuted[3].load() && ChnlCtrls[3]->Muted());
+    QVERIFY(t.fake.Engine.ChnlMuted[3].load() && ChnlCtrls[3]->Muted());
     QVERIFY(t.w->Settings.MuteChnl4);
     // Unmuting all keeps it muted.
     QTest::mouseClick(t.o().btnPlayAll, Qt::LeftButton);
-    QVERIFY(ChnlMuted[3].load());
+    QVERIFY(t.fake.Engine.ChnlMuted[3].load());
     QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
-    QVERIFY(!ChnlMuted[3].load() && !ChnlCtrls[3]->Muted());
+    QVERIFY(!t.fake.Engine.ChnlMuted[3].load() && !ChnlCtrls[3]->Muted());
   }
 
   void channel4RendersSilentWhenKeptMuted() {

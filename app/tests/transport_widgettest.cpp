@@ -225,7 +225,7 @@ class TransportTest : public QObject {
     QVERIFY(p.w.LoadMP3Song(mp3.string()));
     SaveScreen(&p.w, "transport_mp3_stopped");
     QCOMPARE(enabled(), 0L);
-    QCOMPARE(MasterVolume.load(), 1.0f);
+    QCOMPARE(p.fake.Engine.MasterVolume.load(), 1.0f);
     QCOMPARE(m.laMasterVolume->text(), atOne);
     QVERIFY(p.w.txtBPM->text().isEmpty());
     QVERIFY(p.w.ReadMidiFile((std::filesystem::path(ProgramFolder()) / "33H_R&P.mid").string()));

@@ -117,10 +117,7 @@ class VstTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Offline = false;
-    MasterVSTEnabled = false;
-  }
+  void init() { Offline = false; }
 
   void scanListsEachEffectOnce() {
     TVstWindow v;
@@ -225,7 +222,7 @@ class VstTest : public QObject {
     QCOMPARE(p.expVSTEffects->text(), QString("VST Effects (1)"));
     d.close();
     QTest::mouseClick(p.expVSTEffects, Qt::LeftButton, {}, QPoint(6, 8));  // the master's VST switch
-    QVERIFY(MasterVSTEnabled);
+    QVERIFY(v.fake.Engine.MasterVSTEnabled);
     QVERIFY(p.VstGlow());
     const auto half = v.Render();
     QCOMPARE(half.size(), dry.size());

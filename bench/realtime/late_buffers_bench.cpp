@@ -264,7 +264,7 @@ void PlayLive(sv::TEngine& engine, sv::TMidiIO& song, sv::TSf2Riff* riff, double
   auto midi = std::make_unique<sv::FakeMidiIn>();
   sv::FakeMidiIn* port = midi.get();
   sv::TRenderLive live(
-      std::move(midi),
+      engine, std::move(midi),
       [&](int, uint32_t rate, sv::WaveResult& result) -> std::unique_ptr<sv::IWaveOut> {
         auto out = std::make_unique<TTimekeeperWaveOut>(count);
         result = out->Open(sv::kWaveMapper, rate, 2, 16);

@@ -428,7 +428,7 @@ class FilesMainWindowTest : public QObject {
     const auto soundFonts = sf2();
     const auto maxVolume = ChnlMaxVolume;
     const auto ccValues = ChnlCCValues;
-    const float masterVolume = MasterVolume, masterLoudness = Loudness(-1);
+    const float masterVolume = t.fake.Engine.MasterVolume, masterLoudness = Loudness(-1);
     const bool masterReverb = MVerbs(-1).Enabled;
     const size_t plugins = AllVSTPlugins.Count();
     t.w.btnPlayClick();
@@ -445,7 +445,7 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(sf2() == soundFonts);
     QVERIFY(ChnlMaxVolume == maxVolume);
     QVERIFY(std::memcmp(&ChnlCCValues, &ccValues, sizeof ccValues) == 0);
-    QCOMPARE(MasterVolume.load(), masterVolume);
+    QCOMPARE(t.fake.Engine.MasterVolume.load(), masterVolume);
     QCOMPARE(Loudness(-1).load(), masterLoudness);
     QCOMPARE(bool(MVerbs(-1).Enabled), masterReverb);
     QCOMPARE(AllVSTPlugins.Count(), plugins);

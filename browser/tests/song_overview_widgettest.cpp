@@ -15,6 +15,7 @@
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "song/tests/smf_builder.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 using namespace sv;
@@ -49,9 +50,11 @@ QImage Paint(const TPaint& paint, const char* screen = nullptr) {
   return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage Paint(const TMidiIO* song, const char* screen = nullptr) {
-  return Paint([song](QPainter& p, QSize size) { PaintSongOverview(p, size, *song); }, screen);
+QImage Paint(const TMidiIO* song, const TChannelControls& channels, const char* screen = nullptr) {
+  return Paint([song, &channels](QPainter& p, QSize size) { PaintSongOverview(p, size, *song, channels); }, screen);
 }
+// With no channel muted.
+QImage Paint(const TMidiIO* song, const char* screen = nullptr) { return Paint(song, TChannelControls(), screen); }
 
 QImage PaintWaveform(const char* screen = nullptr) {
   return Paint([](QPainter& p, QSize size) { PaintMP3Waveform(p, size); }, screen);
@@ -122,10 +125,7 @@ class SongOverviewTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() {
-    NumBars = 0;
-    for (auto& m : ChnlMuted) m = false;
-  }
+  void cleanup() { NumBars = 0; }
 
   void notesInTheirChannelsColoursAndBarLinesTwentyPixelsApart() {
     auto song = ReadSong(40);
@@ -156,8 +156,9 @@ class SongOverviewTest : public QObject {
   void aMutedChannelIsLeftOut() {
     auto song = ReadSong(40);
     QVERIFY(song != nullptr);
-    ChnlMuted[0] = true;
-    const QImage image = Paint(song.get());
+    TEngine engine;
+    engine.ChnlMuted[0] = true;
+    const QImage image = Paint(song.get(), engine);
     const QRgb red = ChannelColor(0).rgb(), white = ChannelColor(9).rgb();
     QCOMPARE(CountPixels(image, [&](QRgb p) { return p == red; }), 0);
     QVERIFY(CountPixels(image, [&](QRgb p) { return p == white; }) > 500);

@@ -54,7 +54,7 @@ class RealSoundFontRender : public ::testing::Test {
   // Renders the notes for `blocks` blocks on `workers` workers (note k on worker k mod workers) and
   // answers every channel's left and right output, channel by channel.
   std::vector<float> Render(const std::vector<ChordNote>& chord, int workers, int blocks) {
-    CreateWorkers(workers);
+    CreateWorkers(engine_, workers);
     events_.assign(chord.size(), TrackDataRec{});
     for (size_t k = 0; k < chord.size(); ++k) {
       TrackDataRec& e = events_[k];

@@ -175,15 +175,10 @@ class SequencerTest : public ::testing::Test {
     test::ResetEngine();
     SampleRate = 44100;
     NumWorkers = 2;
-    TempoFactor = 1;
-    for (auto& s : ChnlStrips) s.Present = true;
     options_.OutFileName = (dir_.Path() / "out.wav").string();
     options_.OutFileChosen = true;
   }
-  void TearDown() override {
-    TempoFactor = 1;
-    NumWorkers = 1;
-  }
+  void TearDown() override { NumWorkers = 1; }
 
   // Renders the song to a WAV file and answers its frame count (-1 when no file came out).
   int64_t RenderToFile(TestSong& s) {
@@ -370,9 +365,9 @@ TEST_F(SequencerTest, TempoFactorAndSkipSilenceShortenTheRender) {
   {
     TestSong s;
     ThreeEvents(s);
-    TempoFactor = 2;  // 22050 samples: 10 blocks
+    engine_.TempoFactor = 2;  // 22050 samples: 10 blocks
     EXPECT_EQ(RenderToFile(s), 10 * kBlockFrames);
-    TempoFactor = 1;
+    engine_.TempoFactor = 1;
   }
   {
     // The note starts at tick 96 and the song end comes 96 ticks after it. The event list always
@@ -400,7 +395,7 @@ TEST_F(SequencerTest, TempoFactorChangeIsRecordedAtTheNextEvent) {
   bool changed = false;
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
     if (!changed && r->FramesOutput() > 10 * kBlockFrames) {
-      TempoFactor = 2;
+      engine_.TempoFactor = 2;
       changed = true;
     }
     if (seen.empty()) seen = r->BPMFactors();

@@ -22,16 +22,10 @@ class VoiceBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetEngine();
-    MasterPitch = 0;
-    for (auto& p : cPitch) p = 0;
     note_.Ctrl = kNoteOn;
     note_.Chnl = 0;
     note_.Note = 60;
     note_.Vel = 127;
-  }
-  void TearDown() override {
-    MasterPitch = 0;
-    for (auto& p : cPitch) p = 0;
   }
   int Build() { return CreateWave(engine_, note_, true, &preset_, store_); }
   WNoteWaveRec& Voice(int i = 0) { return note_.ND->WTRz[static_cast<size_t>(i)]; }
@@ -43,7 +37,7 @@ class VoiceBuilderTest : public ::testing::Test {
 };
 
 TEST_F(VoiceBuilderTest, TransposedKeyOutsideTheRangeOrNoPresetBuildsNothing) {
-  MasterPitch = -2;
+  engine_.MasterPitch = -2;
   note_.Note = 2;  // transposed to key 0
   EXPECT_EQ(Build(), -1);
   EXPECT_EQ(note_.ND, nullptr);
@@ -56,9 +50,9 @@ TEST_F(VoiceBuilderTest, TransposedKeyOutsideTheRangeOrNoPresetBuildsNothing) {
 }
 
 TEST_F(VoiceBuilderTest, DrumChannelIgnoresTransposition) {
-  MasterPitch = 5;
-  cPitch[9] = 3;
-  cPitch[0] = 2;
+  engine_.MasterPitch = 5;
+  engine_.cPitch[9] = 3;
+  engine_.cPitch[0] = 2;
   note_.Chnl = 9;
   ASSERT_EQ(Build(), 1);
   EXPECT_NEAR(Voice().WShiftFactor0, 1.0, 1e-6);
@@ -247,7 +241,7 @@ TEST_F(VoiceBuilderTest, BuiltAndRenderedNoteSoundsAtItsPitch) {
   note_.Note = 69;
   ASSERT_EQ(Build(), 1);
 
-  CreateWorkers(1);
+  CreateWorkers(engine_, 1);
   Workers[0]->AddNewNote(&note_);
   const auto render = [](int blocks) {
     std::vector<float> out;
@@ -275,7 +269,7 @@ TEST_F(VoiceBuilderTest, HostileGeneratorsAndSampleHeadersStayInBounds) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> any16(-32768, 32767), anyIndex(0, kNumGenerators - 1);
   std::uniform_int_distribution<uint32_t> anyFrames(0, 3000);
-  CreateWorkers(1);
+  CreateWorkers(engine_, 1);
   int built = 0;
   for (int round = 0; round < 300; ++round) {
     preset_ = FakePreset{};

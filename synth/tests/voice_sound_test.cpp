@@ -30,7 +30,7 @@ class VoiceSoundTest : public ::testing::Test {
     note_.Chnl = 0;
     note_.Note = 60;  // the root: one sample frame per output frame
     note_.Vel = 127;
-    CreateWorkers(1);
+    CreateWorkers(engine_, 1);
   }
   void TearDown() override {
     FreeAllWorkerNotes();

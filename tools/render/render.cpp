@@ -123,7 +123,8 @@ int RenderMp3(const std::string& mp3, const sv::TOutputOptions& output, const st
   const TFileId before = FileIdOf(target);
   const auto start = std::chrono::steady_clock::now();
   sv::DebugCapture debug;
-  const bool ok = sv::RenderMP3ToFile(mp3, files, {}, nullptr);
+  sv::TEngine engine;
+  const bool ok = sv::RenderMP3ToFile(engine, mp3, files, {}, nullptr);
   const std::string written = files.Slot(-1).FileName;
   // A signal that came after the file was renamed into place did not stop anything.
   const bool complete = files.Failures.empty() && WrittenSince(written, written == target ? before : TFileId{});

@@ -10,6 +10,7 @@
 #include "common/testsupport/test_support.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/mixer.h"
 #include "synth/mp3_file_output.h"
 
@@ -21,9 +22,10 @@ TEST(MP3Road, WavMatchesTheDecode) {
   const std::string mp3 = (dir / "tone.mp3").string();
   ASSERT_TRUE(test::WriteMp3File(mp3, test::SinePcm(2, 32000, 32000 + 777, 330, 20000), 2, 32000));
   SetDecoderLibraryFolder(SV_DEKAMP3_FOLDER);
+  TEngine engine;
   TOutputFiles out;
   out.OutFolder = dir.Path().string();
-  ASSERT_TRUE(RenderMP3ToFile(mp3, out, {}, nullptr));
+  ASSERT_TRUE(RenderMP3ToFile(engine, mp3, out, {}, nullptr));
   EXPECT_EQ(out.CurOutFileName, "tone.wav");
   EXPECT_EQ(out.SampleRate, 32000);
   ASSERT_TRUE(LoadMP3File(mp3, MP3Data, false));  // the decode to compare with
@@ -48,9 +50,10 @@ TEST(MP3Road, MasterChainShapesTheConversion) {
   ASSERT_TRUE(LoadMP3File(mp3, MP3Data, false));
   const float saved = Loudness(kMasterBus);
   Loudness(kMasterBus) = 0.3f;
+  TEngine engine;
   TOutputFiles out;
   out.OutFolder = dir.Path().string();
-  const bool rendered = RenderMP3ToFile(mp3, out, {}, nullptr);
+  const bool rendered = RenderMP3ToFile(engine, mp3, out, {}, nullptr);
   Loudness(kMasterBus) = saved;
   ASSERT_TRUE(rendered);
 
@@ -72,9 +75,10 @@ TEST(MP3Road, UndecodableFileWritesNothing) {
   test::TempDir dir;
   test::WriteWholeFile(dir / "junk.mp3", std::string(500, '\0'));
   SetDecoderLibraryFolder(SV_DEKAMP3_FOLDER);
+  TEngine engine;
   TOutputFiles out;
   out.OutFolder = dir.Path().string();
-  EXPECT_FALSE(RenderMP3ToFile((dir / "junk.mp3").string(), out, {}, nullptr));
+  EXPECT_FALSE(RenderMP3ToFile(engine, (dir / "junk.mp3").string(), out, {}, nullptr));
   EXPECT_FALSE(std::filesystem::exists(dir / "junk.wav"));
 }
 
