@@ -300,13 +300,13 @@ void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
   host_.ArrHasChanged();
   const bool isCurrent = selRow == current;
   // Pause for the change, and resume only a pause of our own: a user's pause stays.
-  ownPause_ = isCurrent && Playing && !Paused;
+  ownPause_ = isCurrent && engine_.Playing && !engine_.Paused;
   if (ownPause_) host_.PlayPauseExecute();
   entry.Bank = static_cast<uint8_t>(selP->Bank);
   entry.Prst = static_cast<uint8_t>(selP->Preset);
   entry.P = LookupChannelPreset(engine_.SoundFonts, static_cast<uint8_t>(ch_), entry.Bank, entry.Prst, true);
   if (isCurrent) fonts.ChnlPresets[ch_].store(entry.P);
-  if (ownPause_ && Paused) host_.PlayPauseExecute();
+  if (ownPause_ && engine_.Paused) host_.PlayPauseExecute();
   ownPause_ = false;
 }
 

@@ -47,11 +47,12 @@ std::unique_ptr<IWaveOut> TGuiRenderHost::OpenDevice(int device, uint32_t rate, 
   TFollowerSources src;
   src.Song = MidiIO.get();
   src.Device = out.get();
-  src.BPMFactors = [] {
-    TRender* r = RenderThread.load();
+  const TEngine& engine = window_.Engine();
+  src.BPMFactors = [&engine] {
+    TRender* r = engine.RenderThread.load();
     return r != nullptr ? r->BPMFactors() : std::vector<TBPMFactor>{};
   };
-  src.RunGoesOn = [] { return !StopPlaying.load() && RenderThread.load() != nullptr; };
+  src.RunGoesOn = [&engine] { return !engine.StopPlaying.load() && engine.RenderThread.load() != nullptr; };
   src.Levels = &VolLevelQueue;
   src.SkipSilenceStart = skipSilence_;
   src.SampleRate = SampleRate;

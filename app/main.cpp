@@ -36,11 +36,11 @@ int main(int argc, char** argv) {
   SetUpDataFolder(ProgramFolder());
 
   // From here on an exception that reaches the top is offered as a crash report.
-  InstallCrashHandler();
+  TEngine engine;
+  InstallCrashHandler(DefaultCrashReportEnv(engine));
 
   int rc = 0;
   {
-    TEngine engine;
     TMainWindowEnv env = DefaultMainWindowEnv(QApplication::arguments().mid(1));
     env.Engine = &engine;
     env.ArgumentBytes.assign(argv + std::min(argc, 1), argv + argc);

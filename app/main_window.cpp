@@ -94,7 +94,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
 }
 
 TfSVMainWin2::~TfSVMainWin2() {
-  if (MP3View == &mp3LengthView_) MP3View = nullptr;
+  if (engine_.MP3View == &mp3LengthView_) engine_.MP3View = nullptr;
   StopLive();
   StopPlayback();
   DestroyFilesViews();
@@ -469,8 +469,8 @@ void TfSVMainWin2::ShowFileName() {
     name = QString::fromStdString(FileNameOnly(MidiIO->Filename));
     //% " [Arr Changed]"
     if (ArrChanged) mark = qtTrId("IDS_33");
-  } else if (MP3Loaded) {
-    name = QString::fromStdString(FileNameOnly(MP3FileName));
+  } else if (engine_.MP3Loaded) {
+    name = QString::fromStdString(FileNameOnly(engine_.MP3FileName));
   }
   laFileName->SetFullText(name, mark);
 }

@@ -170,8 +170,8 @@ void TfSVMainWin2::EnableCommandStates() {
   UnmuteAllAction->setEnabled(song);
   // Playing closes the audio tab's way in.
   EnableAudioFileTab();
-  btnAudioFile->setEnabled(!Playing && !LiveMode);
-  if (btnChannelNotes != nullptr) btnChannelNotes->setEnabled(song || MP3Loaded);
+  btnAudioFile->setEnabled(!engine_.Playing && !LiveMode);
+  if (btnChannelNotes != nullptr) btnChannelNotes->setEnabled(song || engine_.MP3Loaded);
 }
 
 bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
@@ -194,7 +194,7 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
       if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (LiveMode)
           StopLive();
-        else if (Playing)
+        else if (engine_.Playing)
           btnStopClick();
         else if (btnPlay->isEnabled())
           btnPlayClick();
@@ -223,7 +223,7 @@ void TfSVMainWin2::SelectLoudnessItem(QCheckBox* box, float value) {
 void TfSVMainWin2::ShowTempoDisplays() {
   if (!MidiIO) return;
   ShowMidiTempo(MidiIO->MidiTempo);
-  const double e = Playing ? ElapsedSecs : 0;
+  const double e = engine_.Playing ? ElapsedSecs : 0;
   txtLength->setText(LengthText((MidiIO->SongLengthSec - e) / engine_.TempoFactor.load(kRelaxed) + e));
 }
 

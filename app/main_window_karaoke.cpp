@@ -80,7 +80,7 @@ void TfSVMainWin2::CreateKaraokeViews() {
 void TfSVMainWin2::KaraokeFirstShow(int& tab) {
   const TID3v2* tag = ID3v2Tag();
   const bool lyrics = (MidiIO && MidiIO->LyricsNote < 255) ||
-                      (MP3Loaded && tag != nullptr && tag->SYLT.TextContent && !tag->SYLT.TextContent->empty());
+                      (engine_.MP3Loaded && tag != nullptr && tag->SYLT.TextContent && !tag->SYLT.TextContent->empty());
   const bool floating = AskHook(Views.KaraokeFloating);
   btnLyrics->setEnabled(lyrics && !floating);
   if (!lyrics_) return;

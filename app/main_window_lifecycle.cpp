@@ -169,7 +169,7 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
 
   setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                  QString::fromStdString(" - Version " + ProgVersion));
-  Playing = false;
+  engine_.Playing = false;
   resize(width(), WindowBaseHeight);
 
   DocumentsPath = WithSeparator(DocumentsFolder());
@@ -310,7 +310,7 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
 
   LoadEncoderLibraries(env_.EncoderLoaders, ProgramFolder());
   SetDecoderLibraryFolder(ProgramFolder());
-  MP3View = &mp3LengthView_;
+  engine_.MP3View = &mp3LengthView_;
 
   commandLineFile_ = CommandLineFile(env_);
   if (IsExistingFile(commandLineFile_)) Midifile = commandLineFile_;
@@ -433,7 +433,7 @@ void TfSVMainWin2::MainTimer1Timer() {
       if (!terminated_) RunGuarded("deferred start", [this] { DeferredStart(); });
       break;
     default:
-      if (MidiIO || MP3Loaded) pbAllNotes->TakeSnapshot();
+      if (MidiIO || engine_.MP3Loaded) pbAllNotes->TakeSnapshot();
       break;
   }
 }
@@ -496,11 +496,11 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
     StopLive();
-  } else if (Playing || render_) {
+  } else if (engine_.Playing || render_) {
     CallHook(Views.FileTabStopAll);
     StopPlayback();
   } else if (id3v2Tag_) {
-    UnloadMP3(*id3v2Tag_);
+    UnloadMP3(engine_, *id3v2Tag_);
   }
   return SaveChangedArrangement();
 }

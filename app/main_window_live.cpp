@@ -122,7 +122,7 @@ void TfSVMainWin2::EnableLiveControls() {
   btnPlayLive->setVisible(!LiveMode);
   btnStopLive->setVisible(LiveMode);
   // Without a port the button still answers: its click says what is missing.
-  btnPlayLive->setEnabled(!LiveMode && !Playing && !transportBusy_ && !MP3Loaded);
+  btnPlayLive->setEnabled(!LiveMode && !engine_.Playing && !transportBusy_ && !engine_.MP3Loaded);
   LivePlayStop->setEnabled(port || LiveMode);
 }
 
@@ -135,7 +135,7 @@ void TfSVMainWin2::StartLiveAtLoad() {
 
 void TfSVMainWin2::btnPlayLiveClick() {
   // A run of the sequencer shares the engine: live mode waits until it has stopped.
-  if (LiveMode || Playing || transportBusy_ || Options == nullptr) return;
+  if (LiveMode || engine_.Playing || transportBusy_ || Options == nullptr) return;
   Options->ListMidiPorts();
   EnableLiveControls();
   if (Options->lbMidiIn->count() == 0) {
@@ -196,7 +196,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
   setup.audioOutDevice = WaveOutDeviceOf(AudioOutDevice);
   setup.libraryFolder = ProgramFolder();
   setup.sampleRate = SampleRate;
-  StopPlaying = false;
+  engine_.StopPlaying = false;
   if (!renderLive_->Start(setup)) {
     //% "The MIDI input port \"%s\" could not be opened."
     liveEndReason_ = FormatS(qtTrId("strLiveStartError"), QString::fromStdString(MidiInPortName));
@@ -319,7 +319,7 @@ void TfSVMainWin2::ShowLiveEndReason() {
 void TfSVMainWin2::StopLive() {
   if (!LiveMode || stoppingLive_) return;
   stoppingLive_ = true;
-  StopPlaying = true;
+  engine_.StopPlaying = true;
   if (renderLive_) {
     // The live thread's calls to this window are queued: they run while it ends.
     renderLive_->RequestStop();

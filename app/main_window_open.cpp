@@ -96,7 +96,7 @@ void TfSVMainWin2::btnOpenMP3Click() {
   TOpenDialogRequest request;
   //% "Open MP3 File"
   request.Title = qtTrId("TfSVMainWin2.btnOpenMP3");
-  request.Folder = QString::fromStdString(MP3Loaded ? MP3FileName : DataPath);
+  request.Folder = QString::fromStdString(engine_.MP3Loaded ? engine_.MP3FileName : DataPath);
   request.Filter = "MP3 files (*.mp3)";
   const std::string file = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
   if (!file.empty()) LoadMP3Song(file);
@@ -145,7 +145,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     return false;
   }
 
-  if (id3v2Tag_) UnloadMP3(*id3v2Tag_);
+  if (id3v2Tag_) UnloadMP3(engine_, *id3v2Tag_);
   btnStopClick();
   if (MidiIO) {
     if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
@@ -365,8 +365,8 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
   StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
-  UnloadMP3(*id3v2Tag_);
-  if (!LoadMP3File(fileName, MP3Data, false)) {
+  UnloadMP3(engine_, *id3v2Tag_);
+  if (!LoadMP3File(engine_, fileName)) {
     //% "Could not decode \"%s\"."
     ShowInfoBox(FormatS(qtTrId("strMP3DecodeError"), QString::fromStdString(fileName)).toStdString(), true);
     ShowFileName();
@@ -380,10 +380,10 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
     engine_.PresetLookup.Context.Song = nullptr;
     CallHook(Views.NoteStripsReset);
   }
-  id3v2Tag_->ReadFromFile(MP3FileName);
-  if (Midifile != MP3FileName) StoreMidifile(MP3FileName);
-  Midifile = MP3FileName;
-  MP3Loaded = true;
+  id3v2Tag_->ReadFromFile(engine_.MP3FileName);
+  if (Midifile != engine_.MP3FileName) StoreMidifile(engine_.MP3FileName);
+  Midifile = engine_.MP3FileName;
+  engine_.MP3Loaded = true;
   ArrChanged = false;
   ShowFileName();
   const bool lyrics = id3v2Tag_->SYLT.TextContent.has_value() && !id3v2Tag_->SYLT.TextContent->empty();

@@ -21,7 +21,7 @@ class TSFVXHost : public ISFVXHost {
  public:
   explicit TSFVXHost(TfSVMainWin2& w) : w_(w) {}
 
-  bool SomethingPlays() override { return Playing || LiveMode; }
+  bool SomethingPlays() override { return w_.Engine().Playing || LiveMode; }
   void ShowDownloadPopup() override { w_.ShowAniWaitForm(TWaitPopup::kDownloading); }
   void SetDownloadProgress(int64_t value, int64_t maximum) override {
     // A bar counts in int: larger files count in larger steps.

@@ -162,7 +162,7 @@ void TfSVMainWin2::ChangeDefSF2(TSf2Riff* fn, bool all) {
 
 void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
   TSoundFontSet& fonts = engine_.SoundFonts;
-  if (!Playing) btnPlay->setEnabled(false);
+  if (!engine_.Playing) btnPlay->setEnabled(false);
   TSf2Riff* old = fonts.DefaultSF2Riff.load();
   bool everyChannel = all;
   if (all) {
@@ -213,7 +213,7 @@ bool TfSVMainWin2::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
   const int saved = fonts.SF2ChooserChnl;
   if (forChnl >= 0) fonts.SF2ChooserChnl = forChnl;
   const int ch = fonts.SF2ChooserChnl;
-  if (!Playing) btnPlay->setEnabled(false);
+  if (!engine_.Playing) btnPlay->setEnabled(false);
   RPresetDataPtr preset = nullptr;
   if (LiveMode) {
     const RPresetDataPtr current = fonts.ChnlPresets[static_cast<size_t>(ch)].load();

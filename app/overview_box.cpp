@@ -20,8 +20,8 @@ TOverviewBox::TOverviewBox(const TEngine& engine, QWidget* parent) : QWidget(par
 }
 
 void TOverviewBox::PaintContent(QPainter& p) {
-  if (MP3Loaded)
-    PaintMP3Waveform(p, size());
+  if (engine_.MP3Loaded)
+    PaintMP3Waveform(p, size(), engine_);
   else if (MidiIO)
     PaintSongOverview(p, size(), *MidiIO, engine_);
   else

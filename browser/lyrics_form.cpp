@@ -331,7 +331,7 @@ void TfLyrics::TakeSyllables(TLyricsArray list) {
 
 void TfLyrics::CreateLyrics() {
   Clear();
-  if (MP3Loaded) {
+  if (engine_.MP3Loaded) {
     CreateMP3Lyrics();
     return;
   }
@@ -349,8 +349,8 @@ void TfLyrics::CreateLyrics() {
 void TfLyrics::CreateMP3Lyrics() {
   Clear();
   TID3v2* tag = host_.ID3v2Tag();
-  if (!MP3Loaded || tag == nullptr || !tag->SYLT.TextContent || tag->SYLT.TextContent->empty()) return;
-  PrepareLyrics(MP3FileName, tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty());
+  if (!engine_.MP3Loaded || tag == nullptr || !tag->SYLT.TextContent || tag->SYLT.TextContent->empty()) return;
+  PrepareLyrics(engine_.MP3FileName, tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty());
   TLyricsArray list = BuildMP3Syllables(*tag->SYLT.TextContent, mp3Syllables_);
   if (list.empty()) {
     mp3Syllables_.clear();
@@ -467,7 +467,7 @@ void TfLyrics::StartPlayback() {
   TID3v2* tag = host_.ID3v2Tag();
   if (MidiIO && !MidiIO->Chords.empty()) {
     ShowChord(-1);
-  } else if (MP3Loaded && tag != nullptr && tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty()) {
+  } else if (engine_.MP3Loaded && tag != nullptr && tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty()) {
     ShowMP3Chord(-1);
   } else {
     const QString none;
@@ -757,9 +757,9 @@ void TfLyrics::FormHide() {
 }
 
 void TfLyrics::FormShow() {
-  const bool song = MidiIO != nullptr || MP3Loaded;
+  const bool song = MidiIO != nullptr || engine_.MP3Loaded;
   // During playback the follower reads the lyric positions: the song's opening built the list.
-  if (song && !Playing && layBotton->LyricsList.empty()) CreateLyrics();
+  if (song && !engine_.Playing && layBotton->LyricsList.empty()) CreateLyrics();
   cbShortChords->setEnabled(MidiIO && !MidiIO->Chords.empty() && MidiIO->LyricsNote != kControllerLyrics);
 }
 

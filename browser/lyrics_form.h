@@ -70,6 +70,7 @@ class TfLyrics : public QWidget {
   // data folder's pictures.
   // The engine outlives the window.
   TfLyrics(const TEngine& engine, IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent = nullptr);
+  const TEngine& Engine() const { return engine_; }
   // Saves section "Karaoke" to the program's settings.
   ~TfLyrics() override;
 

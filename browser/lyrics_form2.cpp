@@ -21,6 +21,7 @@
 #include "browser/lyrics_form.h"
 #include "common/debug_out.h"
 #include "common/ini_file.h"
+#include "synth/engine.h"
 #include "synth/sequencer.h"
 
 namespace sv {
@@ -247,7 +248,7 @@ void TfLyrics2::Button1Click() {
 void TfLyrics2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
-  if (view_->LyricsList.empty() && !Playing) primary_.CreateLyrics();
+  if (view_->LyricsList.empty() && !primary_.Engine().Playing) primary_.CreateLyrics();
   Timer1->start();
 }
 

@@ -7,6 +7,7 @@
 #include "common/rounding.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 namespace sv {
@@ -147,17 +148,17 @@ void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const
   painter.restore();
 }
 
-void PaintMP3Waveform(QPainter& painter, QSize size) {
+void PaintMP3Waveform(QPainter& painter, QSize size, const TMP3Song& song) {
   const int width = size.width(), height = size.height();
   painter.save();
   FillBox(painter, size);
-  if (MP3WaveMax > 0) {
+  if (song.MP3WaveMax > 0) {
     const double xStep = width / static_cast<double>(kMP3WavePoints);
-    const double yScale = height / static_cast<double>(MP3WaveMax);
+    const double yScale = height / static_cast<double>(song.MP3WaveMax);
     SetStrokeColor(painter, QColor::fromRgba(kWaveColor));
     for (int i = 0; i < kMP3WavePoints; ++i) {
       const double x = i * xStep;
-      painter.drawLine(QPointF(x, height), QPointF(x, height - yScale * MP3Wave[static_cast<size_t>(i)]));
+      painter.drawLine(QPointF(x, height), QPointF(x, height - yScale * song.MP3Wave[static_cast<size_t>(i)]));
     }
   }
   painter.restore();

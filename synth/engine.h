@@ -2,14 +2,16 @@
 // TEngine: the engine's state that the windows and the audio threads share. The program makes one
 // (a tool, a benchmark or a test makes its own) and hands it by reference to what plays: the
 // sequencer, the live renderer, the MP3 player and the windows. Plain C++.
+#include "song/mp3_file.h"
 #include "soundfont/soundfont_set.h"
 #include "synth/channel_preset_lookup.h"
 #include "synth/engine_state.h"
 
 namespace sv {
 
-// The channel controls (with the mute and solo rule) are its own members.
-class TEngine : public TChannelControls {
+// Its parts' members are its own: the channel controls (with the mute and solo rule), the
+// transport state and the current MP3 song.
+class TEngine : public TChannelControls, public TTransportState, public TMP3Song {
  public:
   TEngine() = default;
   TEngine(const TEngine&) = delete;

@@ -1,8 +1,9 @@
 #pragma once
-// The channel controls: the per-channel and master values that the strips, the master controls and
-// the options write and the audio threads read, each a single atomic value (relaxed: no value
-// publishes another), the one mute and solo rule over them, and the engine's sounding-note
-// counters. Part of the engine object (synth/engine.h); the mixer and the workers take this part.
+// The engine's state, in the parts of the engine object (synth/engine.h). The channel controls:
+// the per-channel and master values that the strips, the master controls and the options write
+// and the audio threads read, each a single atomic value (relaxed: no value publishes another), the
+// one mute and solo rule over them, and the engine's sounding-note counters; the mixer and the
+// workers take this part. The transport state: the sequencer's flags.
 #include <array>
 #include <atomic>
 #include <bitset>
@@ -11,6 +12,8 @@
 #include "common/records.h"
 
 namespace sv {
+
+class TRender;
 
 constexpr int kDrumChannel = 9;  // channel 10
 
@@ -72,6 +75,20 @@ class TChannelControls {
   void SetMasterBalance(float v);
   // The strip's pan shift, -100..100.
   void SetChannelPanValue(int chnl, int8_t value);
+};
+
+// What the sequencer's run shares with the GUI and the follower.
+class TTransportState {
+ public:
+  TTransportState() = default;
+  TTransportState(const TTransportState&) = delete;
+  TTransportState& operator=(const TTransportState&) = delete;
+
+  std::atomic<TRender*> RenderThread{nullptr};  // the run, while one lives
+  std::atomic<bool> Playing{false}, StopPlaying{false}, Paused{false}, PlaybackFinished{true}, EndReached{false},
+      SoundStarted{false};
+  std::atomic<float> SongTime{0};  // seconds of output rendered before the current event
+  std::atomic<int> MaxVoices{0};
 };
 
 }  // namespace sv

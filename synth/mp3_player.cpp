@@ -98,7 +98,7 @@ void TMP3Player::Start(std::unique_ptr<IWaveOut> device, IMP3BlockSink* sink) {
   paused_ = false;
   n_ = 0;
   offset_ = 0;
-  MP3SeekQueue.Clear();
+  engine_.MP3SeekQueue.Clear();
   running_.store(true, std::memory_order_release);
   play_ = std::thread([this] { RunThreadBody("TPlayThread", [this] { PlayBody(); }); });
 }
@@ -120,7 +120,7 @@ void TMP3Player::Continu() {
   if (device_ && Running()) paused_ = false;
 }
 
-void TMP3Player::GoToPos(float fraction) { MP3SeekQueue.Push(fraction); }
+void TMP3Player::GoToPos(float fraction) { engine_.MP3SeekQueue.Push(fraction); }
 
 int64_t TMP3Player::LyricsOffset() {
   std::lock_guard<std::mutex> lock(lyricsMutex_);
@@ -234,7 +234,7 @@ void TMP3Player::PlayBody() {
         device_->Restart();
       }
       float fraction = 0;
-      if (MP3SeekQueue.Take(fraction)) ApplySeek(fraction);
+      if (engine_.MP3SeekQueue.Take(fraction)) ApplySeek(fraction);
       while (!stop_ && (headers[index].Flags.load() & kWaveHdrInQueue)) SleepMs(5);
       if (stop_) break;
     }

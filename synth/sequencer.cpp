@@ -23,12 +23,6 @@
 
 namespace sv {
 
-std::atomic<TRender*> RenderThread{nullptr};
-std::atomic<bool> Playing{false}, StopPlaying{false}, Paused{false}, PlaybackFinished{true}, EndReached{false},
-    SoundStarted{false};
-std::atomic<float> SongTime{0};
-std::atomic<int> MaxVoices{0};
-
 namespace {
 
 constexpr int kSongEndStatus = kSongEnd;
@@ -57,12 +51,12 @@ int SamplesToNextEvent(int32_t ticks, float samplesPerTick, float factor, double
 std::unique_ptr<TRender> TRender::Create(TEngine& engine, TMidiIO& song, IRenderHost& host,
                                          const TRenderOptions& options, bool outToFile) {
   std::unique_ptr<TRender> r(new TRender(engine, song, host, options, outToFile));
-  RenderThread = r.get();
-  StopPlaying = false;
-  EndReached = false;
-  Paused = false;
+  engine.RenderThread = r.get();
+  engine.StopPlaying = false;
+  engine.EndReached = false;
+  engine.Paused = false;
   WorkersQuit = false;
-  SoundStarted = !options.SkipSilenceStart;
+  engine.SoundStarted = !options.SkipSilenceStart;
   PieceStart = 0;
   r->PrepareRendering();
   TRender* self = r.get();
@@ -84,11 +78,11 @@ TRender::TRender(TEngine& engine, TMidiIO& song, IRenderHost& host, const TRende
 TRender::~TRender() {
   if (thread_.joinable()) thread_.join();
   TRender* self = this;
-  RenderThread.compare_exchange_strong(self, nullptr);
+  engine_.RenderThread.compare_exchange_strong(self, nullptr);
 }
 
 void TRender::PrepareRendering() {
-  Playing = true;
+  engine_.Playing = true;
   PrepareEffectChains();
   nextWorker_ = 0;
   VoiceCount = 0;
@@ -96,7 +90,7 @@ void TRender::PrepareRendering() {
   startTempo_ = song_.MidiTempo;
   if (song_.PPQN <= 0) {
     DebugOut("Render: the song has no time division");
-    Playing = false;
+    engine_.Playing = false;
   }
   tickFactor_ = song_.PPQN > 0 ? static_cast<float>(1e-6 / song_.PPQN * SampleRate) : 0;
   samplesPerTick_ = static_cast<float>(startTempo_) * tickFactor_;
@@ -111,17 +105,17 @@ void TRender::PrepareRendering() {
   pendingSamples_ = 0;
   nextEvent_ = 0;
   host_.SetProgress(0);
-  if (!outToFile_ && Playing) {
+  if (!outToFile_ && engine_.Playing) {
     WaveResult result = kWaveOk;
     waveOut_ = host_.OpenDevice(options_.AudioOutDevice, static_cast<uint32_t>(SampleRate), result);
     if (waveOut_ == nullptr) {
       DebugOutFmt("Render: the sound device cannot be opened (%u)", result);
-      Playing = false;
+      engine_.Playing = false;
     } else {
       waveOut_->SetDoneEvent(&headerDone_);
     }
   }
-  if (Playing) {
+  if (engine_.Playing) {
     files_.RenderingToFile = false;
     lastEventIndex_ = song_.MEvents.Count() - 1;
     nextEvent_ = 0;
@@ -143,7 +137,7 @@ void TRender::PrepareRendering() {
   CreateWorkers(engine_, NumWorkers);
   PauseEvent.Set();
   blockDoneEvent_.Set();
-  if (outToFile_ && Playing) CreateTempOutputs();
+  if (outToFile_ && engine_.Playing) CreateTempOutputs();
 
   // Fades (device output only; the mixer applies them).
   const float rate = static_cast<float>(SampleRate);
@@ -174,12 +168,12 @@ void TRender::CreateTempOutputs() {
   files_.SampleRate = SampleRate;
   files_.OutFileName = options_.OutFileName;
   files_.OutFileChosen = options_.OutFileChosen;
-  files_.SoundStarted = SoundStarted;
+  files_.SoundStarted = engine_.SoundStarted;
   const std::string ext = OutputExtension(options_.Output.OutputFormat);
   // Without the mix file (or its temporary float file) the run cannot start.
   if (!files_.OpenOutputFile(song_.Filename, kMasterBus, ext) || files_.RawOut(kMasterBus, true) == nullptr) {
     files_.RenderingToFile = false;
-    Playing = false;
+    engine_.Playing = false;
     return;
   }
   mixFileName_ = files_.Slot(kMasterBus).FileName;
@@ -204,23 +198,23 @@ void TRender::Execute() {
     DebugOut("Render error");
     ReportThreadException(std::current_exception(), "TRender");
   }
-  StopPlaying = true;
+  engine_.StopPlaying = true;
   QuitWorkers();
-  DebugOutFmt("LastPolyphonyMax=%d", MaxVoices.load());
+  DebugOutFmt("LastPolyphonyMax=%d", engine_.MaxVoices.load());
   host_.RunOnGuiThread([this] { RenderStopped(); }, true);
 }
 
 void TRender::Run() {
-  if (!Playing || StopPlaying || EndReached) return;
-  PlaybackFinished = false;
+  if (!engine_.Playing || engine_.StopPlaying || engine_.EndReached) return;
+  engine_.PlaybackFinished = false;
   factor_ = engine_.TempoFactor;
-  MaxVoices = 0;
+  engine_.MaxVoices = 0;
   nextEvent_ = 0;
   pendingSamples_ = 0;
   prevTick_ = 0;
   acc_ = 0;
   songSamples_ = 0;
-  SongTime = 0;
+  engine_.SongTime = 0;
   songPosSec_ = 0;
   ChnlPortaLastNote.fill(0);
   lastEventIndex_ = song_.MEvents.Count() - 1;
@@ -238,14 +232,14 @@ void TRender::Run() {
   }
   seekAllowed_ = true;
 
-  while (lastEventIndex_ >= nextEvent_ && !StopPlaying) {
+  while (lastEventIndex_ >= nextEvent_ && !engine_.StopPlaying) {
     PauseEvent.Wait();
-    if (StopPlaying || endRequested_) break;
+    if (engine_.StopPlaying || endRequested_) break;
     TakeSeekRequest();
     if (seeking_) {
       if (seekBack_) {
         songSamples_ = 0;
-        SongTime = 0;
+        engine_.SongTime = 0;
         songPosSec_ = 0;
         ChnlPortaLastNote.fill(0);
         seekBack_ = false;
@@ -264,12 +258,12 @@ void TRender::Run() {
         pendingSamples_ = 0;  // nothing is rendered while skipping forward
       else
         seeking_ = false;
-    } else if (SoundStarted && pendingSamples_ > 0) {
+    } else if (engine_.SoundStarted && pendingSamples_ > 0) {
       if (!RenderPending()) continue;  // a seek came in meanwhile
     }
     TrackDataRec& e = *song_.MEvents.Get(nextEvent_);
     if (!IsDisabled(e)) {
-      e.AbsTime = SongTime;
+      e.AbsTime = engine_.SongTime;
       CheckFadeOut();
       if (e.Ctrl == kSongEndStatus) break;
       HandleEvent(e);
@@ -285,7 +279,7 @@ void TRender::TakeSeekRequest() {
   ReleaseChannelNotes(255, false);
   const int32_t target = seekTarget_;
   seekBack_ = target < song_.MEvents.Get(nextEvent_)->When;
-  if (seekBack_) SoundStarted = !options_.SkipSilenceStart;
+  if (seekBack_) engine_.SoundStarted = !options_.SkipSilenceStart;
   seeking_ = true;
 }
 
@@ -300,7 +294,7 @@ void TRender::CheckFadeOut() {
 }
 
 bool TRender::RenderPending() {
-  while (!StopPlaying && pendingSamples_ >= 1) {
+  while (!engine_.StopPlaying && pendingSamples_ >= 1) {
     if (seekRequested_ || endRequested_) return false;
     RenderPiece();
   }
@@ -323,7 +317,7 @@ void TRender::RenderPiece() {
     OutputBlock();
     PieceStart = 0;
     CountActiveVoices();
-    MaxVoices = std::max(MaxVoices.load(), VoiceCount);
+    engine_.MaxVoices = std::max(engine_.MaxVoices.load(), VoiceCount);
   } else {
     PieceStart = end;
   }
@@ -336,7 +330,7 @@ void TRender::OutputBlock() {
   if (outToFile_) {
     if (!WriteMasterFileBlock(engine_, files_)) {
       DebugOut("Render: the temporary output file cannot be written");
-      StopPlaying = true;
+      engine_.StopPlaying = true;
     }
   } else {
     QueueDeviceBlock();
@@ -347,7 +341,7 @@ bool TRender::WaitForHeader(const WaveHeader& h) {
   // Paced by the device; a stop or a seek ends the wait (a paused or stuck device would hold it).
   // Both set the event, so the thread sleeps until something changes.
   while ((h.Flags & kWaveHdrInQueue) != 0) {
-    if (StopPlaying || seekRequested_ || endRequested_) return false;
+    if (engine_.StopPlaying || seekRequested_ || endRequested_) return false;
     headerDone_.Wait();
   }
   return true;
@@ -429,9 +423,9 @@ void TRender::HandleEvent(TrackDataRec& e) {
 }
 
 void TRender::NoteOn(TrackDataRec& e) {
-  if (!SoundStarted) {
-    lyricTimeBase_ = SongTime;
-    SoundStarted = true;
+  if (!engine_.SoundStarted) {
+    lyricTimeBase_ = engine_.SongTime;
+    engine_.SoundStarted = true;
     files_.SoundStarted = true;
   }
   const int ch = e.Chnl;
@@ -466,7 +460,7 @@ void TRender::ApplyProgramChange(const TrackDataRec& e) {
 }
 
 void TRender::AddCaptured(std::vector<TLyricsX>& list, std::string text) {
-  const double ms = (SongTime - lyricTimeBase_) * 1000.0;
+  const double ms = (engine_.SongTime - lyricTimeBase_) * 1000.0;
   list.push_back({std::move(text), static_cast<uint32_t>(std::max(0, RoundHalfEven(ms)))});
 }
 
@@ -502,19 +496,19 @@ bool TRender::AdvanceToNextEvent() {
     }
     pendingSamples_ = SamplesToNextEvent(ticks, samplesPerTick_, factor_, acc_);
     songSamples_ += pendingSamples_;
-    SongTime = static_cast<float>(static_cast<double>(songSamples_) / SampleRate);
+    engine_.SongTime = static_cast<float>(static_cast<double>(songSamples_) / SampleRate);
   }
-  if (next.Ctrl == kSongEndStatus) EndReached = true;
+  if (next.Ctrl == kSongEndStatus) engine_.EndReached = true;
   return true;
 }
 
 void TRender::Stop() {
   try {
-    if (EndReached || RenderThread.load() != this) return;
+    if (engine_.EndReached || engine_.RenderThread.load() != this) return;
     PauseEvent.Set();
     blockDoneEvent_.Set();
     host_.EndFollower();
-    StopPlaying = true;
+    engine_.StopPlaying = true;
     headerDone_.Set();
   } catch (const std::exception& ex) {
     DebugOut(std::string("Render stop ") + ex.what());
@@ -522,7 +516,9 @@ void TRender::Stop() {
 }
 
 void TRender::GoToWhen(int startNext) {
-  if (song_.MEvents.Count() == 0 || !seekAllowed_ || EndReached || outToFile_ || !Playing || StopPlaying) return;
+  if (song_.MEvents.Count() == 0 || !seekAllowed_ || engine_.EndReached || outToFile_ || !engine_.Playing ||
+      engine_.StopPlaying)
+    return;
   std::lock_guard lock(cs_);
   if (song_.MEvents.Get(song_.MEvents.Count() - 1)->When < startNext) {
     endRequested_ = true;  // the run ends; the event walk never passes its last event
@@ -531,7 +527,7 @@ void TRender::GoToWhen(int startNext) {
     return;
   }
   const bool back = startNext < song_.MEvents.Get(nextEvent_)->When;
-  if (!Paused) {
+  if (!engine_.Paused) {
     if (waveOut_) {
       waveOut_->Pause();
       waveOut_->Reset();
@@ -544,7 +540,7 @@ void TRender::GoToWhen(int startNext) {
   headerDone_.Set();
   host_.FollowerGoToPos(startNext);
   if (song_.LyricsNote != 255 && back) host_.ResetLyrics();
-  if (!Paused) {
+  if (!engine_.Paused) {
     if (waveOut_) waveOut_->Restart();
     if (host_.FollowerRunning()) {
       host_.ContinueFollower();
@@ -555,16 +551,16 @@ void TRender::GoToWhen(int startNext) {
 }
 
 void TRender::Pause() {
-  if (Paused || !Playing) return;
-  Paused = true;
+  if (engine_.Paused || !engine_.Playing) return;
+  engine_.Paused = true;
   PauseEvent.Reset();
   if (waveOut_) waveOut_->Pause();
   host_.PauseFollower();
 }
 
 void TRender::Resume() {
-  if (!Paused) return;
-  Paused = false;
+  if (!engine_.Paused) return;
+  engine_.Paused = false;
   if (waveOut_) waveOut_->Restart();
   host_.ContinueFollower();
   PauseEvent.Set();
@@ -576,7 +572,7 @@ std::vector<TBPMFactor> TRender::BPMFactors() const {
 }
 
 void TRender::RenderStopped() {
-  StopPlaying = true;
+  engine_.StopPlaying = true;
   try {
     host_.EndFollower();
     if (files_.RenderingToFile) {
@@ -591,7 +587,7 @@ void TRender::RenderStopped() {
       });
     }
     host_.ResetLyrics();
-    Playing = false;
+    engine_.Playing = false;
     FlushMasterVstTails();
     FlushChannelVstTails();
   } catch (const std::exception& ex) {
@@ -622,10 +618,10 @@ void TRender::RenderStopped() {
     song_.MoveLyricsBack();
     lyricsMoved_ = false;
   }
-  EndReached = false;
-  PlaybackFinished = true;
+  engine_.EndReached = false;
+  engine_.PlaybackFinished = true;
   TRender* self = this;
-  RenderThread.compare_exchange_strong(self, nullptr);
+  engine_.RenderThread.compare_exchange_strong(self, nullptr);
   host_.RenderEnded(outToFile_);
 }
 

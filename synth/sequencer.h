@@ -31,12 +31,6 @@ struct TBPMFactor {
 class TEngine;
 class TRender;
 
-// Sequencer state shared with the GUI and the follower.
-extern std::atomic<TRender*> RenderThread;
-extern std::atomic<bool> Playing, StopPlaying, Paused, PlaybackFinished, EndReached, SoundStarted;
-extern std::atomic<float> SongTime;     // seconds of output rendered before the current event
-extern std::atomic<int> MaxVoices;
-
 constexpr float kVoiceEndLevelFew = 0.0005f;
 
 // The level under which a voice ends, by the number of sounding voices.

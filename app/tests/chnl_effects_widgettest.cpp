@@ -242,17 +242,17 @@ class ChnlEffectsTest : public QObject {
     QVERIFY(f.btnPlay->isVisible() && f.btnPlay->isEnabled());
     QVERIFY(!f.btnStop->isVisible());
     QTest::mouseClick(f.btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(c.fake.Engine.Playing);
     // The run under way first: a stop before the sequencer starts its run does not end here.
     QVERIFY(WaitFor([&] { return c.w.RenderHost().FollowTick() > 0; }, 20000));
     QVERIFY(f.btnStop->isVisible());
     QVERIFY(!f.btnPlay->isVisible());
     QVERIFY(f.btnPause->isEnabled());
     QTest::mouseClick(f.btnPause, Qt::LeftButton);
-    QVERIFY(Paused);
+    QVERIFY(c.fake.Engine.Paused);
     QVERIFY(f.btnPause->isChecked());
     QTest::mouseClick(f.btnStop, Qt::LeftButton);
-    QVERIFY(!Playing);
+    QVERIFY(!c.fake.Engine.Playing);
     QVERIFY(f.btnPlay->isVisible());
     SaveScreen(&f, "channel_effects");
   }

@@ -195,11 +195,11 @@ class CommandsTest : public QObject {
   void shiftSpacePlaysAndStops() {
     TCommandsWindow c;
     QTest::keyPress(&c.w, Qt::Key_Space, Qt::ShiftModifier);
-    QVERIFY(!Playing);  // on the release only
+    QVERIFY(!c.fake.Engine.Playing);  // on the release only
     QTest::keyRelease(&c.w, Qt::Key_Space, Qt::ShiftModifier);
-    QVERIFY(Playing);
+    QVERIFY(c.fake.Engine.Playing);
     QTest::keyClick(&c.w, Qt::Key_Space, Qt::ShiftModifier);
-    QVERIFY(WaitFor([] { return !Playing; }));
+    QVERIFY(WaitFor([&] { return !c.fake.Engine.Playing; }));
   }
 
   void fullScreenAndAbout() {

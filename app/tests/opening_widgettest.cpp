@@ -141,7 +141,7 @@ class OpeningTest : public QObject {
     QVERIFY(!o.w.ReadMidiFile(bad.string()));
     QCOMPARE(seen, QString::fromStdString("Could not decode \"" + bad.string() + "\"."));
     QVERIFY(MidiIO != nullptr);
-    QVERIFY(!MP3Loaded);
+    QVERIFY(!o.fake.Engine.MP3Loaded);
   }
 
   void anMp3ReplacesTheSong() {
@@ -150,7 +150,7 @@ class OpeningTest : public QObject {
     const auto mp3 = o.home / "tone.mp3";
     QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100, 440, 8000), 2, 44100));
     QVERIFY(o.w.ReadMidiFile(mp3.string()));
-    QVERIFY(MP3Loaded);
+    QVERIFY(o.fake.Engine.MP3Loaded);
     QVERIFY(MidiIO == nullptr);
     QCOMPARE(o.Strips(), 0);
     QCOMPARE(o.w.laFileName->text(), QString("tone.mp3"));

@@ -296,7 +296,7 @@ class OptionsTest : public QObject {
     fs::create_directories(folder);
     t.fake.OpenAnswers = {QString::fromStdString(folder.string())};
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!t.o().btnSelectFolder->isEnabled());
     QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
     QVERIFY(t.fake.OpenRequests.empty());
@@ -313,7 +313,7 @@ class OptionsTest : public QObject {
     QVERIFY(!t.w->HoldsRetiredSoundFonts());
     QVERIFY(WaitFor([&] { return t.w->btnPlay->isEnabled(); }));
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     t.w->btnStopClick();
   }
 
@@ -378,7 +378,7 @@ class OptionsTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == nullptr ||
             t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     t.w->btnStopClick();
   }
 };

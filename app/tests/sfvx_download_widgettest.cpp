@@ -333,10 +333,10 @@ class SFVXDownloadTest : public QObject {
     t.frame->Download("http://127.0.0.1:" + std::to_string(t.server.Port()) + kServerPath);
     QCOMPARE(seen, failed);
     seen.clear();
-    Playing = true;
+    t.fake.Engine.Playing = true;
     AnswerNextBox("btnOK", &seen);
     t.ClickDownload();
-    Playing = false;
+    t.fake.Engine.Playing = false;
     QCOMPARE(seen, QString("You must stop playback at first"));
     QCOMPARE(t.server.Connections(), connections);
     QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == old);

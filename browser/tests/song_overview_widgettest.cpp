@@ -56,8 +56,8 @@ QImage Paint(const TMidiIO* song, const TChannelControls& channels, const char* 
 // With no channel muted.
 QImage Paint(const TMidiIO* song, const char* screen = nullptr) { return Paint(song, TChannelControls(), screen); }
 
-QImage PaintWaveform(const char* screen = nullptr) {
-  return Paint([](QPainter& p, QSize size) { PaintMP3Waveform(p, size); }, screen);
+QImage PaintWaveform(const TMP3Song& song, const char* screen = nullptr) {
+  return Paint([&song](QPainter& p, QSize size) { PaintMP3Waveform(p, size, song); }, screen);
 }
 
 int CountPixels(const QImage& image, const std::function<bool(QRgb)>& match) {
@@ -201,9 +201,10 @@ class SongOverviewTest : public QObject {
     TempDir dir;
     const std::string path = (dir / "swell.mp3").string();
     QVERIFY(WriteMp3File(path, SwellingTone(), 2, 44100));
-    QVERIFY(LoadMP3File(path, MP3Data, false));
-    QVERIFY(MP3WaveMax > 0);
-    const QImage image = PaintWaveform("overview_mp3");
+    TMP3Song song;
+    QVERIFY(LoadMP3File(song, path));
+    QVERIFY(song.MP3WaveMax > 0);
+    const QImage image = PaintWaveform(song, "overview_mp3");
     const QRgb pink = qRgb(0xFF, 0xB6, 0xC1);
     // Loud where the tone swells (1, 3, 5 and 7 s: x 87, 262, 437, 612), low where it fades.
     auto height = [&](int x) {
@@ -213,11 +214,11 @@ class SongOverviewTest : public QObject {
     };
     for (int x : {87, 262, 437, 612}) QVERIFY2(height(x) > 50, qPrintable(QString("loud at x %1").arg(x)));
     for (int x : {175, 350, 525}) QVERIFY2(height(x) < 20, qPrintable(QString("quiet at x %1").arg(x)));
-    ReleaseMP3Audio();
+    ReleaseMP3Audio(song.MP3Data);
 
-    MP3Wave.fill(0);
-    MP3WaveMax = 0;
-    QCOMPARE(CountPixels(PaintWaveform(), [&](QRgb p) { return p == pink; }), 0);
+    song.MP3Wave.fill(0);
+    song.MP3WaveMax = 0;
+    QCOMPARE(CountPixels(PaintWaveform(song), [&](QRgb p) { return p == pink; }), 0);
   }
 };
 

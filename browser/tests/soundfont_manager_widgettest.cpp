@@ -198,7 +198,7 @@ class SoundFontManagerTest : public QObject {
     TWin t;
     t.OpenSong();
     t.w.btnPlayClick();
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!t.w.btnManageSFs->isEnabled());
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
     t.WithManager([&](TfRemoveSF2* m) {
@@ -208,7 +208,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
     QCOMPARE(t.PresetName(0), std::string("G 50"));  // found again by the list search
     // Voices of the run may still hold P's samples: it is freed when the run ends.
-    QVERIFY(Playing && t.w.HoldsRetiredSoundFonts());
+    QVERIFY(t.fake.Engine.Playing && t.w.HoldsRetiredSoundFonts());
     const int tick = t.w.RenderHost().FollowTick();
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > tick; }, 20000));
     t.w.btnStopClick();
@@ -298,7 +298,7 @@ class SoundFontManagerTest : public QObject {
     });
     QVERIFY(progress > 0);
     QVERIFY(t.Listed("K.sfvx") == k && fs::exists(t.Path("K.sfvx")) && k->CacheIsOpen());
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     t.w.btnStopClick();
   }
 

@@ -310,7 +310,7 @@ class TrackNotesTest : public QObject {
     QProgressBar* bar = TrackCtrls[0]->pbNumNotes;
     QCOMPARE(bar->maximum(), 40);
     QTest::mouseClick(t.btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(n.fake.Engine.Playing);
     QVERIFY(t.btnPlay->isHidden());
     QVERIFY(!t.btnStop->isHidden());
     QVERIFY(t.btnPause->isEnabled());
@@ -319,7 +319,7 @@ class TrackNotesTest : public QObject {
     QVERIFY(WaitFor([&] { return bar->maximum() > 10; }, 30000));
     QVERIFY(bar->value() > 10);
     QCOMPARE(bar->maximum(), bar->value() + 10);
-    QVERIFY(WaitFor([&] { return !Playing && bar->maximum() == 40; }, 60000));
+    QVERIFY(WaitFor([&] { return !n.fake.Engine.Playing && bar->maximum() == 40; }, 60000));
     QCOMPARE(bar->value(), 40);
     QVERIFY(WaitFor([&] { return !t.btnPlay->isHidden(); }));
     QVERIFY(t.btnStop->isHidden());

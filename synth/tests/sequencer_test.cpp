@@ -242,9 +242,9 @@ TEST_F(SequencerTest, FileRenderWritesWholeBlocksOfTheSong) {
   ASSERT_EQ(pcm.size(), 2u * 21 * kBlockFrames);
   EXPECT_GT(std::abs(pcm[2 * 1000]), 100);    // the note sounds
   EXPECT_EQ(pcm[2 * (21 * kBlockFrames - 10)], 0);  // released and silent before the end
-  EXPECT_FALSE(Playing);
-  EXPECT_TRUE(PlaybackFinished);
-  EXPECT_EQ(RenderThread.load(), nullptr);
+  EXPECT_FALSE(engine_.Playing);
+  EXPECT_TRUE(engine_.PlaybackFinished);
+  EXPECT_EQ(engine_.RenderThread.load(), nullptr);
 }
 
 TEST_F(SequencerTest, FileRenderRunsAtTheTopOfTheNormalRangeAndPlaybackInRealTime) {
@@ -443,7 +443,7 @@ TEST_F(SequencerTest, DeviceThatCannotOpenEndsTheRunAtOnce) {
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 10000));
   r.reset();
   EXPECT_EQ(r, nullptr);
-  EXPECT_FALSE(Playing);
+  EXPECT_FALSE(engine_.Playing);
   EXPECT_FALSE(host_.followerStarted);
 }
 
@@ -542,7 +542,7 @@ TEST_F(SequencerTest, StopAndSeekStress) {
       if (steps == 60 + round * 10) r->Stop();
     })) << round;
     r.reset();
-    EXPECT_FALSE(Playing);
+    EXPECT_FALSE(engine_.Playing);
   }
 }
 
@@ -557,8 +557,8 @@ TEST_F(SequencerTest, ExceptionInTheRunStillEndsItAndCleansUp) {
   EXPECT_TRUE(host.RunUntilEnded());
   r.reset();
   EXPECT_TRUE(debug.Contains("Render error broken preset"));
-  EXPECT_TRUE(StopPlaying);
-  EXPECT_FALSE(Playing);
+  EXPECT_TRUE(engine_.StopPlaying);
+  EXPECT_FALSE(engine_.Playing);
   EXPECT_EQ(WorkerCount(), 0);
 }
 

@@ -28,17 +28,17 @@ TEST(MP3Road, WavMatchesTheDecode) {
   ASSERT_TRUE(RenderMP3ToFile(engine, mp3, out, {}, nullptr));
   EXPECT_EQ(out.CurOutFileName, "tone.wav");
   EXPECT_EQ(out.SampleRate, 32000);
-  ASSERT_TRUE(LoadMP3File(mp3, MP3Data, false));  // the decode to compare with
+  ASSERT_TRUE(LoadMP3File(engine, mp3));  // the decode to compare with
 
   const std::string wav = test::ReadWholeFile(dir / "tone.wav");
   ASSERT_GT(wav.size(), 44u);
   const size_t frames = (wav.size() - 44) / 4;
   // Whole blocks: the song, then silence up to the block's end.
-  EXPECT_EQ(frames, (MP3Data.Count + 2047) / 2048 * 2048);
-  ASSERT_GE(frames, MP3Data.Count);
-  EXPECT_EQ(std::memcmp(wav.data() + 44, MP3Data.Samples, MP3Data.Count * 4), 0);
-  for (size_t i = MP3Data.Count * 4; i < frames * 4; ++i) ASSERT_EQ(wav[44 + i], 0) << i;
-  ReleaseMP3Audio();
+  EXPECT_EQ(frames, (engine.MP3Data.Count + 2047) / 2048 * 2048);
+  ASSERT_GE(frames, engine.MP3Data.Count);
+  EXPECT_EQ(std::memcmp(wav.data() + 44, engine.MP3Data.Samples, engine.MP3Data.Count * 4), 0);
+  for (size_t i = engine.MP3Data.Count * 4; i < frames * 4; ++i) ASSERT_EQ(wav[44 + i], 0) << i;
+  ReleaseMP3Audio(engine.MP3Data);
 }
 
 // The conversion runs the mixer's master chain: master saturation switched on changes the file.
@@ -47,10 +47,10 @@ TEST(MP3Road, MasterChainShapesTheConversion) {
   const std::string mp3 = (dir / "tone.mp3").string();
   ASSERT_TRUE(test::WriteMp3File(mp3, test::SinePcm(2, 32000, 9000, 330, 12000), 2, 32000));
   SetDecoderLibraryFolder(SV_DEKAMP3_FOLDER);
-  ASSERT_TRUE(LoadMP3File(mp3, MP3Data, false));
+  TEngine engine;
+  ASSERT_TRUE(LoadMP3File(engine, mp3));
   const float saved = Loudness(kMasterBus);
   Loudness(kMasterBus) = 0.3f;
-  TEngine engine;
   TOutputFiles out;
   out.OutFolder = dir.Path().string();
   const bool rendered = RenderMP3ToFile(engine, mp3, out, {}, nullptr);
@@ -58,17 +58,17 @@ TEST(MP3Road, MasterChainShapesTheConversion) {
   ASSERT_TRUE(rendered);
 
   const std::string wav = test::ReadWholeFile(dir / "tone.wav");
-  ASSERT_GE(wav.size(), 44 + MP3Data.Count * 4);
+  ASSERT_GE(wav.size(), 44 + engine.MP3Data.Count * 4);
   const auto* got = reinterpret_cast<const int16_t*>(wav.data() + 44);
-  const auto* decoded = reinterpret_cast<const int16_t*>(MP3Data.Samples);
+  const auto* decoded = reinterpret_cast<const int16_t*>(engine.MP3Data.Samples);
   // Saturation lifts quiet samples: the file is louder wherever the song is not silent.
   double sumGot = 0, sumDecoded = 0;
-  for (size_t i = 0; i < MP3Data.Count * 2; ++i) {
+  for (size_t i = 0; i < engine.MP3Data.Count * 2; ++i) {
     sumGot += std::abs(got[i]);
     sumDecoded += std::abs(decoded[i]);
   }
   EXPECT_GT(sumGot, sumDecoded * 1.2);
-  ReleaseMP3Audio();
+  ReleaseMP3Audio(engine.MP3Data);
 }
 
 TEST(MP3Road, UndecodableFileWritesNothing) {
