@@ -86,16 +86,6 @@ void TGuiRenderHost::EndFollower() {
 
 bool TGuiRenderHost::FollowerRunning() { return follower_ && follower_->Running(); }
 
-std::string TGuiRenderHost::LyricText(int i) {
-  return window_.Views.KaraokeLyricText ? window_.Views.KaraokeLyricText(i) : std::string();
-}
-
-bool TGuiRenderHost::LyricStartsLine(int i) { return AskHook(window_.Views.KaraokeLyricStartsLine, i); }
-
-std::string TGuiRenderHost::ChordText(int i) {
-  return window_.Views.KaraokeChordText ? window_.Views.KaraokeChordText(i) : std::string();
-}
-
 void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
 void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
 

@@ -46,9 +46,6 @@ class TGuiRenderHost : public IRenderHost {
   void EndFollower() override;
   bool FollowerRunning() override;
 
-  std::string LyricText(int i) override;
-  bool LyricStartsLine(int i) override;
-  std::string ChordText(int i) override;
   void ResetLyrics() override;
   void NoteStripsPlaying(bool on) override;
   void SetChannelProgIndex(int channel, int index) override;

@@ -362,6 +362,8 @@ class TfSVMainWin2 : public QMainWindow,
   bool ShowFloatingKaraoke();
   QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
   TfLyrics* Lyrics() const { return lyrics_.get(); }
+  // The karaoke window's lyric and chord texts, for a run that saves synchronized lyrics.
+  void FillKaraokeTexts(TRenderOptions& options) const;
   TfLyrics2* Lyrics2() const { return lyrics2_.get(); }
 
  private:
@@ -564,14 +566,12 @@ class TfSVMainWin2 : public QMainWindow,
     int Pan = 0;
   };
   int LiveChannelCount() const { return MidiInChnl1Only ? 1 : 16; }
-  bool ApplyPendingLivePreset(int chnl);
   void ApplyLiveGains();
   void ShowLiveEndReason();
   void RetranslateLive();
   std::unique_ptr<TLiveEngine> liveEngine_;
   std::unique_ptr<TRenderLive> renderLive_;
   std::array<TLiveSavedChannel, 16> liveSaved_{};
-  std::array<std::atomic<uint8_t>, 16> liveChnlProg_{};  // ChnlProg: the input's last program
   int liveSavedSolo_ = -1;
   int liveSavedChannelsWidth_ = 1;
   std::array<bool, 3> liveSideButtons_{};  // files, tracks and packed SoundFonts enabled before

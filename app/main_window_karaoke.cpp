@@ -12,6 +12,7 @@
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "synth/render_host.h"
 
 namespace sv {
 namespace {
@@ -108,6 +109,16 @@ bool TfSVMainWin2::ShowFloatingKaraoke() {
   lyrics_->raise();
   lyrics_->activateWindow();
   return true;
+}
+
+void TfSVMainWin2::FillKaraokeTexts(TRenderOptions& options) const {
+  if (!lyrics_) return;
+  for (int i = 0; i < lyrics_->LyricCount(); ++i) {
+    options.LyricTexts.push_back(lyrics_->LyricText(i));
+    options.LyricLineStarts.push_back(lyrics_->LyricStartsLine(i));
+  }
+  const int chords = MidiIO ? static_cast<int>(MidiIO->Chords.size()) : 0;
+  for (int i = 0; i < chords; ++i) options.ChordTexts.push_back(lyrics_->FormatChordName(i));
 }
 
 }  // namespace sv

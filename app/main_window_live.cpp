@@ -47,14 +47,6 @@ constexpr const char* kVirtualPortPage = "https://www.alsa-project.org/main/inde
 constexpr auto kLiveStopStep = std::chrono::milliseconds(5);
 constexpr uint16_t kLowestProgram = 65535;  // GetRPresetData: the bank's lowest program
 
-// Live lookups follow the chain of SoundFonts, without the song's drum channels or the picker.
-RPresetDataPtr LivePreset(TSoundFontSet& set, int chnl, int bank, int program) {
-  TPresetLookupContext live;
-  live.LiveMode = true;
-  return LookupChannelPreset(set, static_cast<uint8_t>(chnl), static_cast<uint8_t>(bank), static_cast<uint8_t>(program),
-                             false, live);
-}
-
 // A MIDI socket: a ring with its notch and five pins.
 QIcon MidiSocketIcon() {
   QPixmap pm(32, 32);
@@ -182,7 +174,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
         return CreateWave(engine_, note, true, renderHost_->ZonesOf(engine_.SoundFonts.ChnlPresets[note.Chnl].load()),
                           store);
       },
-      [this](int chnl) { ApplyPendingLivePreset(chnl); });
+      [this](int chnl) { engine_.ApplyPendingLivePreset(chnl); });
   renderLive_ = std::make_unique<TRenderLive>(
       engine_, env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
       [this](int device, uint32_t rate, WaveResult& result) { return renderHost_->OpenDevice(device, rate, result); },
@@ -226,7 +218,8 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     // Every live channel plays the default SoundFont.
     fonts.ChnlSF2[i] = sf;
     RPresetDataPtr preset = nullptr;
-    if (sf != nullptr && !sf->GetRPresetData(ChnlBank[i].load(kRelaxed), liveChnlProg_[i].load(kRelaxed), preset, false))
+    if (sf != nullptr &&
+        !sf->GetRPresetData(ChnlBank[i].load(kRelaxed), engine_.ChnlProg[i].load(kRelaxed), preset, false))
       sf->GetRPresetData(ChnlBank[i].load(kRelaxed), kLowestProgram, preset, false);
     fonts.ChnlPresets[i] = preset;
 
@@ -258,25 +251,11 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
 
 // ---- What the live side calls ----
 
-// A preset chosen on a live strip is taken once, by whichever comes first: a program change on
-// the input's thread or a note-on on the live thread.
-bool TfSVMainWin2::ApplyPendingLivePreset(int chnl) {
-  TSoundFontSet& fonts = engine_.SoundFonts;
-  if ((fonts.PendingPresets[chnl].load() >> 8) == (kNoPendingPreset >> 8)) return false;
-  const uint16_t pending = fonts.PendingPresets[chnl].exchange(kNoPendingPreset);
-  if ((pending >> 8) == (kNoPendingPreset >> 8)) return false;
-  if (RPresetDataPtr p = LivePreset(engine_.SoundFonts, chnl, pending >> 8, pending & 0xFF))
-    fonts.ChnlPresets[chnl] = p;
-  return true;
-}
-
+// The input's thread: the engine takes the program, the display follows on the GUI thread.
 void TfSVMainWin2::LiveProgramChange(int chnl, int program) {
-  if (chnl < 0 || chnl >= kMidiChannels) return;
-  if (!ApplyPendingLivePreset(chnl) && engine_.SoundFonts.ChnlPresets[chnl].load() != nullptr)
-    if (RPresetDataPtr p = LivePreset(engine_.SoundFonts, chnl, ChnlBank[chnl].load(kRelaxed), program))
-      engine_.SoundFonts.ChnlPresets[chnl] = p;
-  liveChnlProg_[chnl].store(static_cast<uint8_t>(program), kRelaxed);
-  QMetaObject::invokeMethod(this, [this, chnl] { ShowMidiProg(chnl); }, Qt::QueuedConnection);
+  if (engine_.LiveProgramChange(chnl, program))
+    QMetaObject::invokeMethod(
+        this, [this, chnl] { ShowMidiProg(chnl); }, Qt::QueuedConnection);
 }
 
 void TfSVMainWin2::LiveLevels(const TVolLevel& level) {

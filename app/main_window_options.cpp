@@ -44,6 +44,7 @@ void TfSVMainWin2::FillViewRenderOptions(TRenderOptions& options, bool toFile) {
     options.SaveLyrics = AudioFileTab->SaveLyrics();
     options.OutFileName = OutFileName;
     options.OutFileChosen = OutFileChosen;
+    if (options.SaveLyrics) FillKaraokeTexts(options);
   }
   CallHook(Views.FillRenderOptions, options, toFile);
 }

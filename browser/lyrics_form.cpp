@@ -407,6 +407,8 @@ void TfLyrics::ShowAsFG(int n) {
   if (MidiIO && layBotton->LyricsList[static_cast<size_t>(n)].nl) ++MidiIO->CurrLine;
 }
 
+int TfLyrics::LyricCount() const { return static_cast<int>(layBotton->LyricsList.size()); }
+
 std::string TfLyrics::LyricText(int i) const {
   const TLyricsArray& list = layBotton->LyricsList;
   return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].text : std::string();

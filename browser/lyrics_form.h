@@ -93,6 +93,7 @@ class TfLyrics : public QWidget {
   // The syllable of a lyric-index message (MIDI: the position; MP3: the tag entry), -1 for none.
   int SyllableOfMessage(int position) const;
   // For the sequencer: syllable i's text and whether it starts a line.
+  int LyricCount() const;
   std::string LyricText(int i) const;
   bool LyricStartsLine(int i) const;
 

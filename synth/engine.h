@@ -21,6 +21,19 @@ class TEngine : public TChannelControls, public TTransportState, public TMP3Song
   TSoundFontSet SoundFonts;
   // The preset lookup along SoundFonts; its owner sets the context (song, live mode, picker).
   TChannelPresetLookup PresetLookup{SoundFonts};
+
+  // Live mode. The input's last program of each channel (written on the input's thread).
+  ChannelAtomics<uint8_t> ChnlProg{};
+  // A channel's preset in live mode: the chain of SoundFonts, without the song's drum channels or
+  // the picker.
+  RPresetDataPtr LivePreset(int chnl, int bank, int program);
+  // A preset chosen on a live strip is taken once, by whichever comes first: a program change on
+  // the input's thread or a note-on on the live thread. False when none was pending.
+  bool ApplyPendingLivePreset(int chnl);
+  // A program change from the input (its thread): the pending choice, else bank ChnlBank[chnl]
+  // with the program becomes the channel's preset (when the channel has one and it is found);
+  // ChnlProg[chnl] := program. False for a channel outside 0..15.
+  bool LiveProgramChange(int chnl, int program);
 };
 
 }  // namespace sv

@@ -32,6 +32,12 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 // Events whose channel byte is 128..254 were disabled by the analysis.
 bool IsDisabled(const TrackDataRec& e) { return e.Chnl < kNoChannel; }
 
+// Entry i of a snapshot list, the empty value outside it.
+template <typename T>
+T EntryOf(const std::vector<T>& list, int i) {
+  return i >= 0 && static_cast<size_t>(i) < list.size() ? T(list[static_cast<size_t>(i)]) : T{};
+}
+
 }  // namespace
 
 float VoiceEndLevelFor(int voiceCount) {
@@ -465,8 +471,8 @@ void TRender::AddCaptured(std::vector<TLyricsX>& list, std::string text) {
 }
 
 void TRender::CollectLyric(int i) {
-  std::string text = host_.LyricText(i);
-  if (host_.LyricStartsLine(i)) text = "\n" + text;
+  std::string text = EntryOf(options_.LyricTexts, i);
+  if (EntryOf(options_.LyricLineStarts, i)) text = "\n" + text;
   AddCaptured(files_.RenderLyrics, std::move(text));
 }
 
@@ -474,7 +480,7 @@ void TRender::CollectChord(int i) {
   if (i < 0 || static_cast<size_t>(i) >= song_.Chords.size()) return;
   const TChord& chord = *song_.Chords[static_cast<size_t>(i)];
   if (chord.nn1 < 0 || chord.nn1 > 11) return;
-  std::string text = host_.ChordText(i);
+  std::string text = EntryOf(options_.ChordTexts, i);
   if (!text.empty()) AddCaptured(files_.RenderChords, std::move(text));
 }
 

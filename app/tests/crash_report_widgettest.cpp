@@ -126,9 +126,6 @@ class TFailingHost : public IRenderHost {
   void FollowerGoToPos(int) override {}
   void EndFollower() override {}
   bool FollowerRunning() override { return false; }
-  std::string LyricText(int) override { return {}; }
-  bool LyricStartsLine(int) override { return false; }
-  std::string ChordText(int) override { return {}; }
   void ResetLyrics() override {}
   void NoteStripsPlaying(bool) override {}
   void SetChannelProgIndex(int, int) override {}

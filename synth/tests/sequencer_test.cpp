@@ -83,9 +83,6 @@ class FakeHost : public IRenderHost {
   void FollowerGoToPos(int) override {}
   void EndFollower() override {}
   bool FollowerRunning() override { return false; }
-  std::string LyricText(int i) override { return "la" + std::to_string(i); }
-  bool LyricStartsLine(int) override { return false; }
-  std::string ChordText(int) override { return {}; }
   void ResetLyrics() override {}
   void NoteStripsPlaying(bool) override {}
   void SetChannelProgIndex(int, int) override {}
@@ -589,6 +586,7 @@ TEST_F(SequencerTest, Mp3LyricsAreTimedFromTheFirstNoteWithSkipSilence) {
   s.song.LyricsText.resize(2);
   options_.SkipSilenceStart = true;
   options_.SaveLyrics = true;
+  options_.LyricTexts = {"la0", "la1"};  // the karaoke window's texts
   options_.Output.OutputFormat = 1;
   options_.OutFileName = (dir_.Path() / "out.mp3").string();
   // The capture does not depend on the encoder: a WAV writer stands in for it.

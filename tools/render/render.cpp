@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
   options.Output = output;
   options.OutFileName = target;
   options.OutFileChosen = !out.empty();
+  sv::TakeSongLyrics(song, options);
   if (g_signal != 0) return Finish({});
 
   const TFileId before = FileIdOf(target);

@@ -19,7 +19,7 @@ namespace sv {
 class ToolHost : public IRenderHost {
  public:
   // The engine and the song outlive the host.
-  ToolHost(TEngine& engine, TMidiIO& song) : engine_(engine), song_(song), lookup_(engine.SoundFonts) {
+  ToolHost(TEngine& engine, TMidiIO& song) : engine_(engine), lookup_(engine.SoundFonts) {
     lookup_.Context.Song = &song;
   }
 
@@ -36,12 +36,6 @@ class ToolHost : public IRenderHost {
   void FollowerGoToPos(int) override {}
   void EndFollower() override {}
   bool FollowerRunning() override { return false; }
-  std::string LyricText(int i) override {
-    return i >= 0 && static_cast<size_t>(i) < song_.LyricsText.size() ? song_.LyricsText[static_cast<size_t>(i)].Text
-                                                                       : std::string();
-  }
-  bool LyricStartsLine(int) override { return false; }
-  std::string ChordText(int) override { return {}; }
   void ResetLyrics() override {}
   void NoteStripsPlaying(bool) override {}
   void SetChannelProgIndex(int channel, int index) override {
@@ -66,7 +60,6 @@ class ToolHost : public IRenderHost {
 
  private:
   TEngine& engine_;
-  TMidiIO& song_;
   TChannelPresetLookup lookup_;
   std::mutex mutex_;
   std::map<const RPresetData*, std::unique_ptr<TSf2PresetZones>> zones_;
@@ -80,6 +73,11 @@ inline void UseSoundFontOnAllChannels(TEngine& engine, TSf2Riff* riff, ToolHost&
   set.DefaultSF2Riff = riff;
   for (auto& c : set.ChnlSF2) c = riff;
   for (int c = 0; c < kMidiChannels; ++c) set.ChnlPresets[c] = host.Presets()->LookupChannelPreset(c, 0, 0, false);
+}
+
+// Synchronized lyrics of an MP3 mix: the song's own lyric texts, none starting a line, no chords.
+inline void TakeSongLyrics(const TMidiIO& song, TRenderOptions& options) {
+  for (const auto& lyric : song.LyricsText) options.LyricTexts.push_back(lyric.Text);
 }
 
 // Waits for the run to end while pumping its GUI-thread calls.

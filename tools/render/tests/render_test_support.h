@@ -24,7 +24,9 @@ inline TRenderedSong RenderSongToFile(const std::filesystem::path& songFile, TSf
   TEngine engine;
   ToolHost host(engine, song);
   UseSoundFontOnAllChannels(engine, &riff, host);
-  auto r = TRender::Create(engine, song, host, options, true);
+  TRenderOptions withLyrics = options;
+  TakeSongLyrics(song, withLyrics);
+  auto r = TRender::Create(engine, song, host, withLyrics, true);
   PumpUntilEnded(host);
   result.file = r->MixFileName();
   return result;
