@@ -1029,7 +1029,7 @@ void TFrameEffects::SetMainVSTs(const TIniFile& r) {
         DebugOut("VST plug-in of the default master chain does not open: " + path);
         continue;
       }
-      plugin = AllVSTPlugins.Add(std::move(opened));
+      plugin = host_.Engine().AddVSTPlugin(std::move(opened));
     }
     plugin->Enabled.store(f[f.size() - numbers] == "1", kRelaxed);
     if (withProgram)

@@ -365,8 +365,7 @@ void TfSVMainWin2::btnSaveMidiClick() {
     if (write.Volume && s->Volume() != 1.0f) s->SetVolumeValue(1);
   }
   if (write.Transpose) SetTranspose(0);
-  if (write.Volume) ChnlVolFactor.fill(1.0f);
-  if (write.Pan) ChnlPanOffset.fill(0);
+  engine_.ClearNoteRowMix(write.Volume, write.Pan);
 }
 
 }  // namespace sv

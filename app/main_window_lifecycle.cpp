@@ -447,7 +447,7 @@ void TfSVMainWin2::DeferredStart() {
     if (sfvxFiles_) sfvxFiles_->DisableWebFunctions();
   }
   ShowSFVXButtonHint();
-  InitVSTHost(VSTHostInfo, 44100, 2048);
+  engine_.InitVSTHost(44100, 2048);
   if (!commandLineFile_.empty()) {
     OpenCommandLineFile(commandLineFile_);
   } else if (IsExistingFile(Midifile)) {

@@ -202,8 +202,7 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
   TSoundFontSet& fonts = engine_.SoundFonts;
   for (TChnlCtrlFrame* s : ChnlCtrls)
     if (s != nullptr) s->hide();
-  for (TChnlCCValues& values : ChnlCCValues) values.fill(TCCValue{});
-  ChnlCCCount.fill(0);
+  engine_.ClearChannelCCValues();
   MidiInChnl1Only = Options != nullptr && Options->cbMidiInChnl1->isChecked();
   liveSavedSolo_ = engine_.SoloChnl.exchange(-1);
   liveSavedChannelsWidth_ = layChannels->width();

@@ -23,7 +23,6 @@
 #include "common/user_dialogs.h"
 #include "song/midi_io.h"
 #include "synth/engine_state.h"
-#include "synth/pause_event.h"
 #include "soundfont/sample_cache.h"
 
 namespace sv {
@@ -36,16 +35,17 @@ bool SamePath(const std::string& a, const std::string& b) { return strcasecmp(a.
 // Holds the live renderer while the channel tables change (nothing to hold outside live mode).
 class TLiveHold {
  public:
-  TLiveHold() : held_(LiveMode) {
-    if (held_) PauseEvent.Reset();
+  explicit TLiveHold(TEngine& engine) : engine_(engine), held_(LiveMode) {
+    if (held_) engine_.PauseEvent.Reset();
   }
   ~TLiveHold() {
-    if (held_) PauseEvent.Set();
+    if (held_) engine_.PauseEvent.Set();
   }
   TLiveHold(const TLiveHold&) = delete;
   TLiveHold& operator=(const TLiveHold&) = delete;
 
  private:
+  TEngine& engine_;
   bool held_;
 };
 
@@ -183,7 +183,7 @@ void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
     concerned[static_cast<size_t>(i)] = everyChannel || fonts.ChnlSF2[static_cast<size_t>(i)].load() == old;
   {
     // Live mode: the renderer takes the new SoundFonts at its next note, by the pending presets.
-    TLiveHold hold;
+    TLiveHold hold(engine_);
     fonts.DefaultSF2Riff = fn;
     if (fonts.AltGMRiff.load() == nullptr) fonts.AltGMRiff = fn;
     for (int i = 0; i < kChannels; ++i) {
@@ -218,7 +218,7 @@ bool TfSVMainWin2::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
   if (LiveMode) {
     const RPresetDataPtr current = fonts.ChnlPresets[static_cast<size_t>(ch)].load();
     {
-      TLiveHold hold;
+      TLiveHold hold(engine_);
       fonts.ChnlSF2[static_cast<size_t>(ch)] = fn;
       SetPendingToCurrent(engine_.SoundFonts, ch);
     }
@@ -301,7 +301,7 @@ void TfSVMainWin2::PointTablesAway(const TSf2Riff* old) {
   TSoundFontSet& fonts = engine_.SoundFonts;
   std::array<bool, kChannels> used{};
   {
-    TLiveHold hold;
+    TLiveHold hold(engine_);
     for (auto* g : {&fonts.DefaultSF2Riff, &fonts.AltGMRiff, &fonts.StdGMRiff, &fonts.FreeGMRiff})
       if (g->load() == old) *g = nullptr;
     if (fonts.AltGMRiff.load() == nullptr)
@@ -345,7 +345,7 @@ void TfSVMainWin2::ExtractSFVX(TSf2Riff* sfvx, bool force) {
   // The build reads the SoundFont while events are processed: it stays until the build ends.
   const TSoundFontRef building = engine_.SoundFonts.Ref(sfvx);
   // The live renderer loads samples of this SoundFont without the lock: it waits for the build.
-  TLiveHold hold;
+  TLiveHold hold(engine_);
   ExtractingSF2Riff = sfvx;
   WaitPopup->ShowMode(TWaitPopup::kExpanding, sfvx->FileName);
   WaitPopup->raise();

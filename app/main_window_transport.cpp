@@ -35,7 +35,6 @@
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/mp3_player.h"
-#include "synth/pause_event.h"
 #include "synth/sequencer.h"
 #include "synth/synth_tables.h"
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/records.h"
+#include "platform/sync_event.h"
 
 namespace sv {
 
@@ -89,6 +90,9 @@ class TTransportState {
       SoundStarted{false};
   std::atomic<float> SongTime{0};  // seconds of output rendered before the current event
   std::atomic<int> MaxVoices{0};
+  // Set while notes may start: a pause, a seek or a preset change on the GUI holds the sequencer's
+  // and the live thread's note-ons.
+  SyncEvent PauseEvent{SyncEvent::Mode::ManualReset, true};
 };
 
 }  // namespace sv

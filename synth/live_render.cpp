@@ -14,7 +14,6 @@
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
-#include "synth/pause_event.h"
 #include "synth/synth_tables.h"
 #include "synth/thread_priority.h"
 #include "synth/voice_records.h"
@@ -403,7 +402,7 @@ void TLiveEngine::NoteOff(int chnl, int key) {
 
 void TLiveEngine::NoteOn(int chnl, int key, int velocity) {
   if (VoiceCount > kMaxLiveVoices) return;
-  PauseEvent.Wait();  // the GUI may be changing the presets
+  engine_.PauseEvent.Wait();  // the GUI may be changing the presets
   if (pending_) pending_(chnl);
   auto note = std::make_unique<TrackDataRec>();
   note->Ctrl = kNoteOn;

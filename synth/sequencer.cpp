@@ -14,7 +14,6 @@
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
-#include "synth/pause_event.h"
 #include "synth/preset_lookup.h"
 #include "synth/synth_tables.h"
 #include "synth/thread_priority.h"
@@ -141,7 +140,7 @@ void TRender::PrepareRendering() {
     ringIndex_ = 0;
   }
   CreateWorkers(engine_, NumWorkers);
-  PauseEvent.Set();
+  engine_.PauseEvent.Set();
   blockDoneEvent_.Set();
   if (outToFile_ && engine_.Playing) CreateTempOutputs();
 
@@ -239,7 +238,7 @@ void TRender::Run() {
   seekAllowed_ = true;
 
   while (lastEventIndex_ >= nextEvent_ && !engine_.StopPlaying) {
-    PauseEvent.Wait();
+    engine_.PauseEvent.Wait();
     if (engine_.StopPlaying || endRequested_) break;
     TakeSeekRequest();
     if (seeking_) {
@@ -436,7 +435,7 @@ void TRender::NoteOn(TrackDataRec& e) {
   }
   const int ch = e.Chnl;
   if (seeking_ || !IsMidiChannel(ch) || engine_.ChnlMuted[ch]) return;
-  PauseEvent.Wait();
+  engine_.PauseEvent.Wait();
   const IPresetZones* zones = host_.ZonesOf(engine_.SoundFonts.ChnlPresets[ch]);
   if (CreateWave(engine_, e, true, zones, NoteStoreOf(song_)) > 0) {
     SetControllerRamp(ChnlPressureRamp[ch], ch, 127, 1.0f, false);
@@ -511,7 +510,7 @@ bool TRender::AdvanceToNextEvent() {
 void TRender::Stop() {
   try {
     if (engine_.EndReached || engine_.RenderThread.load() != this) return;
-    PauseEvent.Set();
+    engine_.PauseEvent.Set();
     blockDoneEvent_.Set();
     host_.EndFollower();
     engine_.StopPlaying = true;
@@ -529,7 +528,7 @@ void TRender::GoToWhen(int startNext) {
   if (song_.MEvents.Get(song_.MEvents.Count() - 1)->When < startNext) {
     endRequested_ = true;  // the run ends; the event walk never passes its last event
     headerDone_.Set();
-    PauseEvent.Set();
+    engine_.PauseEvent.Set();
     return;
   }
   const bool back = startNext < song_.MEvents.Get(nextEvent_)->When;
@@ -539,7 +538,7 @@ void TRender::GoToWhen(int startNext) {
       waveOut_->Reset();
     }
     host_.PauseFollower();
-    PauseEvent.Reset();
+    engine_.PauseEvent.Reset();
   }
   seekTarget_ = startNext;
   seekRequested_ = true;
@@ -552,14 +551,14 @@ void TRender::GoToWhen(int startNext) {
       host_.ContinueFollower();
       SleepMs(500);
     }
-    PauseEvent.Set();
+    engine_.PauseEvent.Set();
   }
 }
 
 void TRender::Pause() {
   if (engine_.Paused || !engine_.Playing) return;
   engine_.Paused = true;
-  PauseEvent.Reset();
+  engine_.PauseEvent.Reset();
   if (waveOut_) waveOut_->Pause();
   host_.PauseFollower();
 }
@@ -569,7 +568,7 @@ void TRender::Resume() {
   engine_.Paused = false;
   if (waveOut_) waveOut_->Restart();
   host_.ContinueFollower();
-  PauseEvent.Set();
+  engine_.PauseEvent.Set();
 }
 
 std::vector<TBPMFactor> TRender::BPMFactors() const {

@@ -156,7 +156,7 @@ class VstTest : public QObject {
     d.btnClose->click();
     QVERIFY(!d.isVisible());
     QVERIFY(!d.Changed);
-    TfVSTPluginsForm next(TOpenDialog{});
+    TfVSTPluginsForm next(v.fake.Engine, TOpenDialog{});
     next.FormCreate();
     QCOMPARE(Listed(next), effects);
     QCOMPARE(next.lbVSTFolders->count(), 1);

@@ -29,7 +29,6 @@
 #include "synth/live_render.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
-#include "synth/pause_event.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/wasapi_binding.h"
 
@@ -591,10 +590,10 @@ TEST_F(LiveEngineTest, EndingRestoresTheSaturationOfEveryBus) {
 
 TEST_F(LiveEngineTest, NoteOnsWaitWhileTheGuiHoldsTheGate) {
   auto engine = MakeEngine();
-  PauseEvent.Reset();
+  engine_.PauseEvent.Reset();
   std::thread live([&] { engine->Events().NoteOn(1, 60, 100); });
   EXPECT_TRUE(test::HoldsFor([&] { return built_ == 0; }, std::chrono::milliseconds(30))) << "the gate is shut";
-  PauseEvent.Set();
+  engine_.PauseEvent.Set();
   live.join();
   EXPECT_EQ(built_, 1);
 }
