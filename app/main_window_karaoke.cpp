@@ -66,9 +66,6 @@ void TfSVMainWin2::CreateKaraokeViews() {
   Views.KaraokeStartPlayback = [l] { l->StartPlayback(); };
   Views.KaraokeResetSync = [l] { l->SetLyricsSync(0); };
   Views.KaraokeFloating = [l] { return l->Floating(); };
-  Views.KaraokeLyricText = [l](int i) { return l->LyricText(i); };
-  Views.KaraokeLyricStartsLine = [l](int i) { return l->LyricStartsLine(i); };
-  Views.KaraokeChordText = [l](int i) { return l->FormatChordName(i); };
   arrSettings_.SetKaraoke({[this] { return lyrics_ ? lyrics_->LyricsSync() : 0.0; },
                            [this](double s) {
                              if (lyrics_) lyrics_->SetLyricsSync(s);

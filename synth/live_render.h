@@ -51,8 +51,8 @@ class TLiveEventRing {
 class ILiveHost {
  public:
   virtual ~ILiveHost() = default;
-  // A program change of channel `chnl` (0..15) from the input: looks the preset up (a pending
-  // choice first, else bank ChnlBank[chnl]), stores it and refreshes the channel's display.
+  // A program change of channel `chnl` (0..15) from the input, on its thread: the engine object
+  // takes it (TEngine::LiveProgramChange), the channel's display follows on the GUI thread.
   virtual void LiveProgramChange(int chnl, int program) = 0;
   // A level snapshot for the meters (handed to the GUI thread).
   virtual void LiveLevels(const TVolLevel& level) = 0;
