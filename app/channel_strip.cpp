@@ -17,6 +17,7 @@
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/sequencer.h"
@@ -33,7 +34,7 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 QString ButtonText(const std::string& name) { return QString::fromStdString(name).replace("&", "&&"); }
 
 TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
-    : QFrame(parent), ch_(ch), host_(host) {
+    : QFrame(parent), ch_(ch), host_(host), engine_(host.Engine()) {
   setObjectName(QString("ChnlCtrlFrame%1").arg(ch));
   setFixedSize(kWidth, kHeight);
   setStyleSheet("sv--TChnlCtrlFrame { background: #1f3b3b; border: 1px solid #2f5f5f; border-radius: 6px; }");
@@ -121,8 +122,8 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   connect(btnPreset, &QPushButton::clicked, this, [this] { emit presetClicked(ch_); });
   connect(btnFX, &QPushButton::clicked, this, [this] { emit effectsClicked(ch_); });
 
-  ChnlStrips[ch].Present.store(true, kRelaxed);
-  ChnlStrips[ch].VSTEffsenabled.store(true, kRelaxed);
+  engine_.ChnlStrips[ch].Present.store(true, kRelaxed);
+  engine_.ChnlStrips[ch].VSTEffsenabled.store(true, kRelaxed);
   RetranslateUi();
   SetVolumeScale(VolumeDbScale ? 1 : 0);
   SetVolumeValue(1);
@@ -156,13 +157,13 @@ void TChnlCtrlFrame::FaderReleased() { im_LinScale->SetGlow(false); }
 
 void TChnlCtrlFrame::SetVolumeValue(float v) {
   const TFaderPosition p = FaderPositionOf(v, VolScale != 0);
-  cVolume[ch_].store(p.Volume, kRelaxed);
+  engine_.cVolume[ch_].store(p.Volume, kRelaxed);
   laVolume->setText(QString::fromStdString(FaderText(p, VolScale != 0)));
   im_LinScale->SetKnobY(p.Y);
   emit volumeSet(ch_, std::clamp(v, 0.0f, 2.0f));
 }
 
-float TChnlCtrlFrame::Volume() const { return cVolume[ch_].load(kRelaxed); }
+float TChnlCtrlFrame::Volume() const { return engine_.cVolume[ch_].load(kRelaxed); }
 
 void TChnlCtrlFrame::SetVolumeScale(int scale) {
   VolScale = scale;
@@ -175,11 +176,11 @@ void TChnlCtrlFrame::SetPanValue(int pan) {
   tbPanChange(tbPan->value());
 }
 
-int TChnlCtrlFrame::Pan() const { return cPan[ch_].load(kRelaxed); }
+int TChnlCtrlFrame::Pan() const { return engine_.cPan[ch_].load(kRelaxed); }
 
 void TChnlCtrlFrame::tbPanChange(int value) {
-  cPan[ch_].store(static_cast<int8_t>(value), kRelaxed);
-  SetChannelPanValue(ch_, static_cast<int8_t>(value));
+  engine_.cPan[ch_].store(static_cast<int8_t>(value), kRelaxed);
+  engine_.SetChannelPanValue(ch_, static_cast<int8_t>(value));
   btnPan0->setText(QString::fromStdString(PanText(value)));
   host_.ArrHasChanged();
 }
@@ -223,29 +224,16 @@ void TChnlCtrlFrame::PressMute(bool pressed) {
 
 void TChnlCtrlFrame::cbMuteChange() {
   const bool muted = cbMute->isChecked();
-  ChnlMuted[ch_].store(muted, kRelaxed);
+  const int endedSolo = engine_.SetMute(ch_, muted);
   SetMuted(muted);
-  // Unmuting while another channel is in solo ends the solo; the other channels stay muted.
-  if (const int solo = SoloChnl.load(kRelaxed); !muted && solo >= 0) {
-    if (ChnlCtrls[solo] != nullptr) ChnlCtrls[solo]->SetSolo(false);
-    SoloChnl.store(-1, kRelaxed);
-  }
+  if (endedSolo >= 0 && ChnlCtrls[endedSolo] != nullptr) ChnlCtrls[endedSolo]->SetSolo(false);
   host_.MutesChanged();
   host_.ArrHasChanged();
 }
 
 void TChnlCtrlFrame::cbSoloChange() {
-  const bool solo = cbSolo->isChecked();
-  SoloChnl.store(solo ? ch_ : -1, kRelaxed);
-  if (solo) SetMuted(false);
-  for (TChnlCtrlFrame* s : ChnlCtrls) {
-    if (s == nullptr || s == this) continue;
-    s->SetSolo(false);
-    s->SetMuted(solo);
-  }
-  if (MuteChnl4 && !solo && ChnlCtrls[3] != nullptr) ChnlCtrls[3]->SetMuted(true);
-  for (int i = 0; i < kMidiChannels; ++i)
-    if (ChnlCtrls[i] != nullptr) ChnlMuted[i].store(ChnlCtrls[i]->Muted(), kRelaxed);
+  engine_.SetSolo(ch_, cbSolo->isChecked(), StripChannels(host_), MuteChnl4);
+  ShowStripMutes(host_, engine_);
   host_.MutesChanged();
   host_.ArrHasChanged();
 }
@@ -279,33 +267,35 @@ void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {
 }
 
 void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (selP == nullptr) return;
-  const int current = LiveMode ? 0 : ChnlProgIndex[ch_].load(kRelaxed);
+  const int current = LiveMode ? 0 : fonts.ChnlProgIndex[ch_].load(kRelaxed);
   if (selRow >= current) ShowPresetName(selP);
   if (LiveMode) {
-    PendingPresets[ch_].store(PackPendingPreset(static_cast<uint8_t>(selP->Bank), static_cast<uint8_t>(selP->Preset)));
+    fonts.PendingPresets[ch_].store(
+        PackPendingPreset(static_cast<uint8_t>(selP->Bank), static_cast<uint8_t>(selP->Preset)));
     return;
   }
   // A channel with notes and no program change has no list entry: only its current preset changes.
   if (!MidiIO || MidiIO->ChnlProgs[ch_].empty() || selRow >= static_cast<int>(MidiIO->ChnlProgs[ch_].size())) {
-    if (ChnlPresets[ch_].load() == selP) return;
+    if (fonts.ChnlPresets[ch_].load() == selP) return;
     host_.ArrHasChanged();
-    ChnlPresets[ch_].store(selP);
+    fonts.ChnlPresets[ch_].store(selP);
     return;
   }
   TArrProg& entry = MidiIO->ChnlProgs[ch_][static_cast<size_t>(selRow)];
-  if (entry.P == nullptr) entry.P = ChnlPresets[ch_].load();
+  if (entry.P == nullptr) entry.P = fonts.ChnlPresets[ch_].load();
   if (entry.P == selP) return;
   host_.ArrHasChanged();
   const bool isCurrent = selRow == current;
   // Pause for the change, and resume only a pause of our own: a user's pause stays.
-  ownPause_ = isCurrent && Playing && !Paused;
+  ownPause_ = isCurrent && engine_.Playing && !engine_.Paused;
   if (ownPause_) host_.PlayPauseExecute();
   entry.Bank = static_cast<uint8_t>(selP->Bank);
   entry.Prst = static_cast<uint8_t>(selP->Preset);
-  entry.P = LookupChannelPreset(static_cast<uint8_t>(ch_), entry.Bank, entry.Prst, true);
-  if (isCurrent) ChnlPresets[ch_].store(entry.P);
-  if (ownPause_ && Paused) host_.PlayPauseExecute();
+  entry.P = LookupChannelPreset(engine_.SoundFonts, static_cast<uint8_t>(ch_), entry.Bank, entry.Prst, true);
+  if (isCurrent) fonts.ChnlPresets[ch_].store(entry.P);
+  if (ownPause_ && engine_.Paused) host_.PlayPauseExecute();
   ownPause_ = false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "browser/channel_strips.h"
 #include "soundfont/sf2_model.h"
+#include "synth/engine.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,14 +21,16 @@ namespace sv {
 class TLedMeter;
 class TVolumeFader;
 
-// What a strip needs of the window that holds it.
-class IChannelStripHost {
+// What a strip needs of the window that holds it (the other strips among it).
+class IChannelStripHost : public virtual IChannelStrips {
  public:
   virtual ~IChannelStripHost() = default;
   virtual void ArrHasChanged() = 0;
   virtual void PlayPauseExecute() = 0;
   // A mute or solo changed: the overview and the note strips show it.
   virtual void MutesChanged() = 0;
+  // The engine whose channel the strip controls.
+  virtual TEngine& Engine() const = 0;
 };
 
 class TChnlCtrlFrame : public QFrame, public IChannelStrip {
@@ -106,6 +109,7 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
 
   int ch_;
   IChannelStripHost& host_;
+  TEngine& engine_;
   bool ownPause_ = false;
 };
 

@@ -30,6 +30,7 @@
 #include "program/program_state.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 
@@ -89,7 +90,8 @@ class TCCGridModel : public QAbstractTableModel {
 
 TChnlEffectsForm::TChnlEffectsForm(TfSVMainWin2& main, IEffectsPanelHost& panelHost, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      main_(main) {
+      main_(main),
+      engine_(main.Engine()) {
   setObjectName("ChnlEffectsForm");
   setFixedSize(1270, 376);
   auto* row = new QHBoxLayout(this);
@@ -325,7 +327,7 @@ void TChnlEffectsForm::ShowForChannel(int ch) {
   SetVolumeValue(strip->Volume());
   ccModel_->Bind(ch);
   FrameEffects->SetVstExpanded(strip->VSTEffsexpanded);
-  FrameEffects->SetVstChecked(ChnlStrips[ch].VSTEffsenabled.load(kRelaxed));
+  FrameEffects->SetVstChecked(engine_.ChnlStrips[ch].VSTEffsenabled.load(kRelaxed));
   disconnect(stripVolume_);
   stripVolume_ = connect(strip, &TChnlCtrlFrame::volumeSet, this, [this](int c, float v) {
     if (c == chnl_) SetVolumeValue(v);
@@ -334,7 +336,7 @@ void TChnlEffectsForm::ShowForChannel(int ch) {
       this, &QDialog::finished, strip,
       [this, strip, ch] {
         strip->VSTEffsexpanded = FrameEffects->VstExpanded();
-        ChnlStrips[ch].VSTEffsenabled.store(FrameEffects->VstChecked(), kRelaxed);
+        engine_.ChnlStrips[ch].VSTEffsenabled.store(FrameEffects->VstChecked(), kRelaxed);
       },
       Qt::SingleShotConnection);
   setModal(true);
@@ -382,14 +384,14 @@ void TChnlEffectsForm::CCTimer() {
 void TChnlEffectsForm::SetPitchValue(int val) {
   if (val < -kMaxPitch || val > kMaxPitch || !IsMidiChannel(chnl_)) return;
   if (TChnlCtrlFrame* strip = Strip()) strip->cPitch = static_cast<int8_t>(val);
-  cPitch[chnl_].store(static_cast<int8_t>(val), kRelaxed);
+  engine_.cPitch[chnl_].store(static_cast<int8_t>(val), kRelaxed);
   laPitchVal->setText(QString::number(val));
   imPitchLevel->SetValue(val);
 }
 
 void TChnlEffectsForm::UserPitch(int val) {
   if (!IsMidiChannel(chnl_) || val < -kMaxPitch || val > kMaxPitch) return;
-  const int before = cPitch[chnl_].load(kRelaxed);
+  const int before = engine_.cPitch[chnl_].load(kRelaxed);
   SetPitchValue(val);
   if (val != before) main_.ArrHasChanged();
 }
@@ -420,7 +422,7 @@ void TChnlEffectsForm::SetVolumeValue(float val) {
   if (Strip() == nullptr) return;
   const bool db = Strip()->VolScale != 0;
   const TFaderPosition p = FaderPositionOf(std::clamp(val, 0.0f, 2.0f), db);
-  cVolume[chnl_].store(p.Volume, kRelaxed);
+  engine_.cVolume[chnl_].store(p.Volume, kRelaxed);
   im_LinScale->SetDbScale(db);
   im_LinScale->SetKnobY(p.Y);
   laVolume->setText(QString::fromStdString(FaderText(p, db)));

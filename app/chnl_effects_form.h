@@ -23,6 +23,7 @@ class TChnlCtrlFrame;
 class TFrameEffects;
 class TPitchSlider;
 class TVolumeFader;
+class TEngine;
 class TfSVMainWin2;
 
 class TChnlEffectsForm : public QDialog {
@@ -89,6 +90,7 @@ class TChnlEffectsForm : public QDialog {
   void tbPanChange(int value);
 
   TfSVMainWin2& main_;
+  TEngine& engine_;
   int chnl_ = -1;
   bool pitchPressed_ = false;
   TCCGridModel* ccModel_;

@@ -40,6 +40,7 @@
 #include "synth/effects/compressor.h"
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
+#include "synth/engine.h"
 #include "synth/mixer.h"
 #include "synth/vst/vst_host.h"
 
@@ -948,9 +949,9 @@ void TFrameEffects::SetVstChecked(bool checked) {
   }
   // The box is the bus's VST switch that the mixer reads.
   if (master_)
-    MasterVSTEnabled.store(checked, kRelaxed);
+    host_.Engine().MasterVSTEnabled.store(checked, kRelaxed);
   else if (chnl_ >= 0)
-    ChnlStrips[chnl_].VSTEffsenabled.store(checked, kRelaxed);
+    host_.Engine().ChnlStrips[chnl_].VSTEffsenabled.store(checked, kRelaxed);
 }
 
 void TFrameEffects::expVSTEffectsCheckChange() { SetVstGlow(expVSTEffects->isChecked() && lbVSTPlugins->count() > 0); }
@@ -1028,7 +1029,7 @@ void TFrameEffects::SetMainVSTs(const TIniFile& r) {
         DebugOut("VST plug-in of the default master chain does not open: " + path);
         continue;
       }
-      plugin = AllVSTPlugins.Add(std::move(opened));
+      plugin = host_.Engine().AddVSTPlugin(std::move(opened));
     }
     plugin->Enabled.store(f[f.size() - numbers] == "1", kRelaxed);
     if (withProgram)

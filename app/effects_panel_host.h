@@ -3,6 +3,7 @@
 namespace sv {
 
 class IArrangementSettings;
+class TEngine;
 class TfVSTPluginsForm;
 
 class IEffectsPanelHost {
@@ -13,6 +14,8 @@ class IEffectsPanelHost {
   virtual IArrangementSettings& ArrangementSettings() = 0;
   // The plug-in list dialog ("Add VST Effect"); nullptr when there is none.
   virtual TfVSTPluginsForm* PluginsForm() = 0;
+  // The engine whose switches the panel sets (the master and channel VST sections).
+  virtual TEngine& Engine() const = 0;
 };
 
 }  // namespace sv

@@ -89,13 +89,13 @@ void Guarded(const std::exception_ptr& error, const std::string& where, const st
 
 }  // namespace
 
-TCrashReportEnv DefaultCrashReportEnv() {
+TCrashReportEnv DefaultCrashReportEnv(const TMP3Song& song) {
   TCrashReportEnv env;
   env.Now = [] { return std::chrono::system_clock::now(); };
   env.Computer = [] { return GetComputerInfo(); };
   env.MailSettings = [] { return ReadMailSettings(ProgramSettings()); };
   env.Mail = CreateSmtpTransport();
-  env.Mp3File = [] { return MP3Loaded ? MP3FileName : std::string(); };
+  env.Mp3File = [&song] { return song.MP3Loaded ? song.MP3FileName : std::string(); };
   return env;
 }
 

@@ -24,6 +24,8 @@ class QPushButton;
 
 namespace sv {
 
+class TMP3Song;
+
 // What the crash report takes from its surroundings; tests pass fixed ones.
 struct TCrashReportEnv {
   std::function<DateTime()> Now;
@@ -32,12 +34,13 @@ struct TCrashReportEnv {
   std::shared_ptr<IMailTransport> Mail;
   std::function<std::string()> Mp3File;  // the loaded MP3 file's path; empty when none
 };
-// The clock, the machine, the program's settings and libcurl's SMTP.
-TCrashReportEnv DefaultCrashReportEnv();
+// The clock, the machine, the program's settings, libcurl's SMTP and the song's MP3 file (the song
+// outlives the handler).
+TCrashReportEnv DefaultCrashReportEnv(const TMP3Song& song);
 
 // Start and end of the program's main block: exception tracking, the thread exception sink, the
 // exception hook, the start time and the list of reported addresses.
-void InstallCrashHandler(TCrashReportEnv env = DefaultCrashReportEnv());
+void InstallCrashHandler(TCrashReportEnv env);
 void UninstallCrashHandler();
 
 // Set while a report is being handled (GUI thread).

@@ -47,16 +47,17 @@ std::unique_ptr<IWaveOut> TGuiRenderHost::OpenDevice(int device, uint32_t rate, 
   TFollowerSources src;
   src.Song = MidiIO.get();
   src.Device = out.get();
-  src.BPMFactors = [] {
-    TRender* r = RenderThread.load();
+  const TEngine& engine = window_.Engine();
+  src.BPMFactors = [&engine] {
+    TRender* r = engine.RenderThread.load();
     return r != nullptr ? r->BPMFactors() : std::vector<TBPMFactor>{};
   };
-  src.RunGoesOn = [] { return !StopPlaying.load() && RenderThread.load() != nullptr; };
+  src.RunGoesOn = [&engine] { return !engine.StopPlaying.load() && engine.RenderThread.load() != nullptr; };
   src.Levels = &VolLevelQueue;
   src.SkipSilenceStart = skipSilence_;
   src.SampleRate = SampleRate;
   src.BlockSize = kBlockFrames;
-  src.TempoFactor = TempoFactor.load();
+  src.TempoFactor = window_.Engine().TempoFactor.load();
   follower_ = std::make_unique<TRealTimeThread>(std::move(src), poster_);
   return out;
 }
@@ -85,22 +86,15 @@ void TGuiRenderHost::EndFollower() {
 
 bool TGuiRenderHost::FollowerRunning() { return follower_ && follower_->Running(); }
 
-std::string TGuiRenderHost::LyricText(int i) {
-  return window_.Views.KaraokeLyricText ? window_.Views.KaraokeLyricText(i) : std::string();
-}
-
-bool TGuiRenderHost::LyricStartsLine(int i) { return AskHook(window_.Views.KaraokeLyricStartsLine, i); }
-
-std::string TGuiRenderHost::ChordText(int i) {
-  return window_.Views.KaraokeChordText ? window_.Views.KaraokeChordText(i) : std::string();
-}
-
 void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
 void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
 
 void TGuiRenderHost::SetChannelProgIndex(int channel, int index) {
-  if (channel >= 0 && channel < kMidiChannels) ChnlProgIndex[channel] = static_cast<uint16_t>(index);
+  if (channel >= 0 && channel < kMidiChannels)
+    window_.Engine().SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
 }
+
+IPresetLookup* TGuiRenderHost::Presets() { return &window_.Engine().PresetLookup; }
 
 const IPresetZones* TGuiRenderHost::ZonesOf(RPresetData* preset) {
   if (preset == nullptr) return nullptr;

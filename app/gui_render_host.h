@@ -11,8 +11,6 @@
 
 #include "browser/follower.h"
 #include "browser/follower_poster.h"
-#include "program/program_state.h"
-#include "synth/channel_preset_lookup.h"
 #include "synth/mp3_player.h"
 #include "synth/render_host.h"
 #include "synth/sf2_preset_zones.h"
@@ -48,13 +46,10 @@ class TGuiRenderHost : public IRenderHost {
   void EndFollower() override;
   bool FollowerRunning() override;
 
-  std::string LyricText(int i) override;
-  bool LyricStartsLine(int i) override;
-  std::string ChordText(int i) override;
   void ResetLyrics() override;
   void NoteStripsPlaying(bool on) override;
   void SetChannelProgIndex(int channel, int index) override;
-  IPresetLookup* Presets() override { return &PresetLookup; }
+  IPresetLookup* Presets() override;
   const IPresetZones* ZonesOf(RPresetData* preset) override;
   std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) override;
 

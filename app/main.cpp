@@ -15,6 +15,7 @@
 #include "program/info_form.h"
 #include "program/program_state.h"
 #include "soundfont/sf2_riff.h"
+#include "synth/engine.h"
 
 int main(int argc, char** argv) {
   using namespace sv;
@@ -35,11 +36,13 @@ int main(int argc, char** argv) {
   SetUpDataFolder(ProgramFolder());
 
   // From here on an exception that reaches the top is offered as a crash report.
-  InstallCrashHandler();
+  TEngine engine;
+  InstallCrashHandler(DefaultCrashReportEnv(engine));
 
   int rc = 0;
   {
     TMainWindowEnv env = DefaultMainWindowEnv(QApplication::arguments().mid(1));
+    env.Engine = &engine;
     env.ArgumentBytes.assign(argv + std::min(argc, 1), argv + argc);
     TfSVMainWin2 window(std::move(env));
     window.FormCreate();

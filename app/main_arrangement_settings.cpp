@@ -4,6 +4,7 @@
 #include "common/file_names.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/sequencer.h"
@@ -14,8 +15,8 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 }
 
-TMainArrangementSettings::TMainArrangementSettings(TVstLoadPolicy policy)
-    : TEngineArrangementSettings(std::move(policy)) {}
+TMainArrangementSettings::TMainArrangementSettings(TEngine& engine, TVstLoadPolicy policy)
+    : TEngineArrangementSettings(std::move(policy)), engine_(engine) {}
 
 std::vector<std::string> TMainArrangementSettings::LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) {
   const bool master = bus == kArrMasterBus && masterView_ != nullptr;
@@ -39,42 +40,37 @@ void TMainArrangementSettings::SetLoudness(int bus, float v) { sv::Loudness(bus)
 
 TArrMasterMix TMainArrangementSettings::MasterMix() const {
   // The balance is stored as the pan of -2..2 that gives the two gains.
-  const float pan = BalanceR.load(kRelaxed) - BalanceL.load(kRelaxed);
-  return {MasterPitch.load(kRelaxed), MasterVolume.load(kRelaxed), pan, TempoFactor.load(kRelaxed)};
-}
-
-void SetMasterBalance(float v) {
-  const float left = v > 0 ? 2 - (v + 2) / 2 : (2 - v) / 2;
-  BalanceL.store(left, kRelaxed);
-  BalanceR.store(2 - left, kRelaxed);
+  const float pan = engine_.BalanceR.load(kRelaxed) - engine_.BalanceL.load(kRelaxed);
+  return {engine_.MasterPitch.load(kRelaxed), engine_.MasterVolume.load(kRelaxed), pan,
+          engine_.TempoFactor.load(kRelaxed)};
 }
 
 void TMainArrangementSettings::SetMasterMix(const TArrMasterMix& v) {
-  MasterPitch.store(v.Pitch, kRelaxed);
-  MasterVolume.store(v.Volume, kRelaxed);
-  SetMasterBalance(v.Pan);
-  TempoFactor.store(v.TempoFactor, kRelaxed);
+  engine_.MasterPitch.store(v.Pitch, kRelaxed);
+  engine_.MasterVolume.store(v.Volume, kRelaxed);
+  engine_.SetMasterBalance(v.Pan);
+  engine_.TempoFactor.store(v.TempoFactor, kRelaxed);
 }
 
 TArrStrip TMainArrangementSettings::Strip(int channel) const {
   TArrStrip s;
-  s.Volume = cVolume[channel].load(kRelaxed);
-  s.Pan = cPan[channel].load(kRelaxed);
-  s.Pitch = cPitch[channel].load(kRelaxed);
+  s.Volume = engine_.cVolume[channel].load(kRelaxed);
+  s.Pan = engine_.cPan[channel].load(kRelaxed);
+  s.Pitch = engine_.cPitch[channel].load(kRelaxed);
   if (const TChnlCtrlFrame* strip = ChnlCtrls[channel]) {
     s.Mute = strip->Muted();
     s.Solo = strip->Solo();
     s.VstExpanded = strip->VSTEffsexpanded;
   }
   // The SoundFont that holds the channel's current preset.
-  if (const RPresetData* p = ChnlPresets[channel].load(); p != nullptr && p->Sf2 != nullptr)
+  if (const RPresetData* p = engine_.SoundFonts.ChnlPresets[channel].load(); p != nullptr && p->Sf2 != nullptr)
     s.SoundFont = p->Sf2->FileName;
-  else if (TSf2Riff* sf = ChnlSF2[channel].load())
+  else if (TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[channel].load())
     s.SoundFont = sf->FileName;
   return s;
 }
 
-std::string TMainArrangementSettings::DefaultSoundFont() const { return DefaultSf2File; }
+std::string TMainArrangementSettings::DefaultSoundFont() const { return engine_.SoundFonts.DefaultSf2File; }
 
 void TMainArrangementSettings::SetVstExpanded(int bus, bool expanded) {
   if (bus != kArrMasterBus) return;
@@ -93,16 +89,16 @@ void TMainArrangementSettings::SaveKaraokeSettings(TIniFile& arr) {
   if (karaoke_.SaveSettings) karaoke_.SaveSettings(arr);
 }
 
-bool TMainArrangementSettings::UseMidiChorus() const { return UseMIDIChorus.load(kRelaxed); }
-bool TMainArrangementSettings::UseMidiReverb() const { return UseMIDIReverb.load(kRelaxed); }
+bool TMainArrangementSettings::UseMidiChorus() const { return engine_.UseMIDIChorus.load(kRelaxed); }
+bool TMainArrangementSettings::UseMidiReverb() const { return engine_.UseMIDIReverb.load(kRelaxed); }
 
 void TMainArrangementSettings::SetUseMidiEffects(bool chorus, bool reverb) {
   if (midiEffectsView_) {
     midiEffectsView_(chorus, reverb);
     return;
   }
-  UseMIDIChorus.store(chorus, kRelaxed);
-  UseMIDIReverb.store(reverb, kRelaxed);
+  engine_.UseMIDIChorus.store(chorus, kRelaxed);
+  engine_.UseMIDIReverb.store(reverb, kRelaxed);
 }
 
 }  // namespace sv

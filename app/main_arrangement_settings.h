@@ -7,8 +7,7 @@
 
 namespace sv {
 
-// The master balance of -2..2: the gains BalanceL and BalanceR (1 and 1 at 0).
-void SetMasterBalance(float v);
+class TEngine;
 
 // What the main effects panel does for the arrangement reader.
 class IMasterEffectsView {
@@ -32,7 +31,8 @@ struct TKaraokeArrangementLink {
 
 class TMainArrangementSettings : public TEngineArrangementSettings {
  public:
-  explicit TMainArrangementSettings(TVstLoadPolicy policy = {});
+  // The engine outlives the settings.
+  explicit TMainArrangementSettings(TEngine& engine, TVstLoadPolicy policy = {});
   // Until the karaoke window is linked, the sync value is kept here and no karaoke settings are saved.
   void SetKaraoke(TKaraokeArrangementLink link) { karaoke_ = std::move(link); }
 
@@ -64,6 +64,7 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   bool AskArrangementFileName(std::string& fileName) override { return askFileName_ && askFileName_(fileName); }
 
  private:
+  TEngine& engine_;
   IMasterEffectsView* masterView_ = nullptr;
   bool masterVstExpanded_ = false;
   double lyricsSync_ = 0;

@@ -74,7 +74,8 @@ class TPageStack final : public QStackedWidget {
 
 }  // namespace
 
-TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(parent), env_(std::move(env)) {
+TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
+    : QMainWindow(parent), env_(std::move(env)), engine_(*env_.Engine), arrSettings_(engine_) {
   setObjectName("fSVMainWin2");
   setWindowIcon(ProgramIcon());
   MainTimer1 = new QTimer(this);
@@ -93,17 +94,17 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent) : QMainWindow(pa
 }
 
 TfSVMainWin2::~TfSVMainWin2() {
-  if (MP3View == &mp3LengthView_) MP3View = nullptr;
+  if (engine_.MP3View == &mp3LengthView_) engine_.MP3View = nullptr;
   StopLive();
   StopPlayback();
   DestroyFilesViews();
   FreeChannelStrips();
   // The lookup reads the song's drum flags: it must not keep the freed one.
-  if (PresetLookup.Context.Song == MidiIO.get()) PresetLookup.Context.Song = nullptr;
+  if (engine_.PresetLookup.Context.Song == MidiIO.get()) engine_.PresetLookup.Context.Song = nullptr;
   MidiIO.reset();
   ReleaseSoundFonts();
   if (fAbout == about_.get()) fAbout = nullptr;
-  if (PresetLookup.Context.Picker == presetPicker_.get()) PresetLookup.Context.Picker = nullptr;
+  if (engine_.PresetLookup.Context.Picker == presetPicker_.get()) engine_.PresetLookup.Context.Picker = nullptr;
   if (fSVMainWin2 == this) fSVMainWin2 = nullptr;
 }
 
@@ -204,7 +205,7 @@ void TfSVMainWin2::BuildLayout() {
   layOverview->setObjectName("layOverview");
   auto* overviewLayout = new QVBoxLayout(layOverview);
   overviewLayout->setContentsMargins(0, 0, 0, 0);
-  pbAllNotes = new TOverviewBox(layOverview);
+  pbAllNotes = new TOverviewBox(engine_, layOverview);
   overviewLayout->addWidget(pbAllNotes);
   songColumn->addWidget(layOverview, 1);
   top->addLayout(songColumn, 1);
@@ -468,8 +469,8 @@ void TfSVMainWin2::ShowFileName() {
     name = QString::fromStdString(FileNameOnly(MidiIO->Filename));
     //% " [Arr Changed]"
     if (ArrChanged) mark = qtTrId("IDS_33");
-  } else if (MP3Loaded) {
-    name = QString::fromStdString(FileNameOnly(MP3FileName));
+  } else if (engine_.MP3Loaded) {
+    name = QString::fromStdString(FileNameOnly(engine_.MP3FileName));
   }
   laFileName->SetFullText(name, mark);
 }

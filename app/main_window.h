@@ -24,6 +24,7 @@
 #include "browser/track_notes.h"
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/live_render.h"
 #include "synth/mp3_file_output.h"
 
@@ -220,6 +221,7 @@ class TfSVMainWin2 : public QMainWindow,
 
   IArrangementSettings& ArrangementSettings() override { return arrSettings_; }
   const TMainWindowEnv& Env() const { return env_; }
+  TEngine& Engine() const override { return engine_; }
   TMainSettings Settings;  // the stored values as read, written back at closing
 
   QWidget* layTop;
@@ -364,6 +366,8 @@ class TfSVMainWin2 : public QMainWindow,
   bool ShowFloatingKaraoke();
   QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
   TfLyrics* Lyrics() const { return lyrics_.get(); }
+  // The karaoke window's lyric and chord texts, for a run that saves synchronized lyrics.
+  void FillKaraokeTexts(TRenderOptions& options) const;
   TfLyrics2* Lyrics2() const { return lyrics2_.get(); }
 
  private:
@@ -400,7 +404,7 @@ class TfSVMainWin2 : public QMainWindow,
   // the channels that used it are looked up again; it is freed once nothing uses it and no run
   // plays.
   void RetireSoundFont(TSf2Riff* sf);
-  bool HoldsRetiredSoundFonts() const { return SoundFontSet.HoldsRetired(); }
+  bool HoldsRetiredSoundFonts() const { return engine_.SoundFonts.HoldsRetired(); }
   // A cache build or a download's install is under way: the SoundFont commands wait.
   bool SoundFontWorkRuns() const override;
   // Drops the entries whose file is gone.
@@ -516,6 +520,7 @@ class TfSVMainWin2 : public QMainWindow,
     void SetLengthText(const std::string& text) override;
   } mp3LengthView_;
   TMainWindowEnv env_;
+  TEngine& engine_;
   std::unique_ptr<TGuiRenderHost> renderHost_;
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TRender> render_;
@@ -572,14 +577,12 @@ class TfSVMainWin2 : public QMainWindow,
     int Pan = 0;
   };
   int LiveChannelCount() const { return MidiInChnl1Only ? 1 : 16; }
-  bool ApplyPendingLivePreset(int chnl);
   void ApplyLiveGains();
   void ShowLiveEndReason();
   void RetranslateLive();
   std::unique_ptr<TLiveEngine> liveEngine_;
   std::unique_ptr<TRenderLive> renderLive_;
   std::array<TLiveSavedChannel, 16> liveSaved_{};
-  std::array<std::atomic<uint8_t>, 16> liveChnlProg_{};  // ChnlProg: the input's last program
   int liveSavedSolo_ = -1;
   int liveSavedChannelsWidth_ = 1;
   std::array<bool, 3> liveSideButtons_{};  // files, tracks and packed SoundFonts enabled before

@@ -88,15 +88,15 @@ void TfSVMainWin2::CreateAudioFileViews() {
   AudioFileTab->ShowFormatControls(FormatIndex(), SongHasMp3Lyrics());
 }
 
-std::string TfSVMainWin2::SongFileName() const { return MidiIO ? MidiIO->Filename : MP3FileName; }
+std::string TfSVMainWin2::SongFileName() const { return MidiIO ? MidiIO->Filename : engine_.MP3FileName; }
 
 bool TfSVMainWin2::SongHasMp3Lyrics() const {
   if (MidiIO) return MidiIO->LyricsNote < 255;
-  return MP3Loaded && id3v2Tag_ && id3v2Tag_->SYLT.TextContent.has_value();
+  return engine_.MP3Loaded && id3v2Tag_ && id3v2Tag_->SYLT.TextContent.has_value();
 }
 
 void TfSVMainWin2::Show_txtOutFileName() {
-  if ((!MidiIO && !MP3Loaded) || AudioFileTab == nullptr) return;
+  if ((!MidiIO && !engine_.MP3Loaded) || AudioFileTab == nullptr) return;
   const bool inFolder = AudioFileTab->rbInFolder->isChecked();
   if (OutFileName.empty() || !inFolder) {
     OutFileName = SongFileName();
@@ -123,7 +123,7 @@ void TfSVMainWin2::SongOpenedForAudio() {
 }
 
 void TfSVMainWin2::btnFolderClick() {
-  if (!MidiIO && !MP3Loaded) return;
+  if (!MidiIO && !engine_.MP3Loaded) return;
   const std::string shown = OutFileName;
   OutFileName = WithExtension(SongFileName());
   const fs::path name(OutFileName);
@@ -155,7 +155,7 @@ void TfSVMainWin2::rbInMidiFolder_Click() {
 }
 
 void TfSVMainWin2::btnNewPlayClick() {
-  if (Playing) {
+  if (engine_.Playing) {
     btnStopClick();
     return;
   }
@@ -171,7 +171,7 @@ void TfSVMainWin2::btnSavePlaylistAudioClick() {
     button->setChecked(false);
     return;
   }
-  if (Playing) {
+  if (engine_.Playing) {
     button->setChecked(false);
     btnStopClick();
     return;
@@ -208,18 +208,18 @@ void TfSVMainWin2::EnablePlaylistAudio() {
   if (PlayAll == nullptr) return;
   // While a playlist is written the button is its stop; ordinary playback does not offer it.
   const bool on = !LiveMode && tabFilesFrame1 != nullptr && AudioFileTab->cePlayListsOut->currentIndex() >= 0 &&
-                  tabFilesFrame1->Entries().size() > 1 && (!Playing || btnSavePlaylistAudio->isChecked());
+                  tabFilesFrame1->Entries().size() > 1 && (!engine_.Playing || btnSavePlaylistAudio->isChecked());
   btnSavePlaylistAudio->setEnabled(on);
   PlayAll->setEnabled(on);
 }
 
 void TfSVMainWin2::EnableAudioFileTab() {
   if (AudioFileTab == nullptr) return;
-  const bool writing = Playing && writingFile_;
+  const bool writing = engine_.Playing && writingFile_;
   //% "Stop"
   AudioFileTab->btnNewPlay->setText(writing ? qtTrId("TfSVMainWin2.btnStop") : qtTrId("TfSVMainWin2.btnNewPlay"));
-  AudioFileTab->btnNewPlay->setEnabled(writing || (!Playing && (MidiIO || MP3Loaded) && !LiveMode));
-  AudioFileTab->SetOptionsEnabled(!Playing);
+  AudioFileTab->btnNewPlay->setEnabled(writing || (!engine_.Playing && (MidiIO || engine_.MP3Loaded) && !LiveMode));
+  AudioFileTab->SetOptionsEnabled(!engine_.Playing);
   EnablePlaylistAudio();
 }
 
@@ -228,8 +228,8 @@ bool TfSVMainWin2::StartMP3Writing(const TMP3PlayOptions& options) {
   AudioFileTab->FillOutputOptions(OutputFormat, files->Options);
   files->OutFileName = OutFileName;
   files->OutFileChosen = OutFileChosen;
-  files->SampleRate = static_cast<int>(MP3Data.SampleRate);
-  if (!CreateMP3OutFiles(*files, MP3FileName)) {
+  files->SampleRate = static_cast<int>(engine_.MP3Data.SampleRate);
+  if (!CreateMP3OutFiles(*files, engine_.MP3FileName)) {
     // Told by the end-of-song hand-over, as for a MIDI song, which also ends a playlist's writing.
     writeFailures_ = files->Failures;
     MainTimerTag = 1;
@@ -239,7 +239,7 @@ bool TfSVMainWin2::StartMP3Writing(const TMP3PlayOptions& options) {
   files->SoundStarted = true;
   mp3Files_ = std::move(files);
   mp3Sink_ = std::make_unique<TMP3RawSink>(*mp3Files_);
-  mp3Player_ = std::make_unique<TMP3Player>(MP3Data, *mp3Host_, options, TMP3SyncTexts{});
+  mp3Player_ = std::make_unique<TMP3Player>(engine_, engine_.MP3Data, *mp3Host_, options, TMP3SyncTexts{});
   mp3Player_->Start(nullptr, mp3Sink_.get());
   ShowAniWaitForm(TWaitPopup::kWriting);
   return true;

@@ -62,7 +62,7 @@ constexpr const char* kArrSaveFilter = "Arrangement (*.svl)";
 void TfSVMainWin2::CreateCommandViews() {
   auto* box = new QVBoxLayout(layMasterControls);
   box->setContentsMargins(0, 0, 0, 0);
-  MasterControls = new TMasterControls(layMasterControls);
+  MasterControls = new TMasterControls(engine_, layMasterControls);
   box->addWidget(MasterControls);
   connect(MasterControls, &TMasterControls::arrangementChanged, this, &TfSVMainWin2::ArrHasChanged);
   connect(MasterControls, &TMasterControls::tempoChanged, this, &TfSVMainWin2::ShowTempoDisplays);
@@ -113,7 +113,7 @@ void TfSVMainWin2::CreateCommandViews() {
     b->show();
   }
 
-  songSaveHost_ = std::make_unique<TStripSaveHost>([this](std::string& fileName, bool kar) {
+  songSaveHost_ = std::make_unique<TStripSaveHost>(engine_, [this](std::string& fileName, bool kar) {
     TOpenDialogRequest r;
     //% "Save MIDI file (without Arrangement)"
     r.Title = qtTrId("TfSVMainWin2.SaveMidiDialog");
@@ -170,8 +170,8 @@ void TfSVMainWin2::EnableCommandStates() {
   UnmuteAllAction->setEnabled(song);
   // Playing closes the audio tab's way in.
   EnableAudioFileTab();
-  btnAudioFile->setEnabled(!Playing && !LiveMode);
-  if (btnChannelNotes != nullptr) btnChannelNotes->setEnabled(song || MP3Loaded);
+  btnAudioFile->setEnabled(!engine_.Playing && !LiveMode);
+  if (btnChannelNotes != nullptr) btnChannelNotes->setEnabled(song || engine_.MP3Loaded);
 }
 
 bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
@@ -194,7 +194,7 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
       if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (LiveMode)
           StopLive();
-        else if (Playing)
+        else if (engine_.Playing)
           btnStopClick();
         else if (btnPlay->isEnabled())
           btnPlayClick();
@@ -223,33 +223,25 @@ void TfSVMainWin2::SelectLoudnessItem(QCheckBox* box, float value) {
 void TfSVMainWin2::ShowTempoDisplays() {
   if (!MidiIO) return;
   ShowMidiTempo(MidiIO->MidiTempo);
-  const double e = Playing ? ElapsedSecs : 0;
-  txtLength->setText(LengthText((MidiIO->SongLengthSec - e) / TempoFactor.load(kRelaxed) + e));
+  const double e = engine_.Playing ? ElapsedSecs : 0;
+  txtLength->setText(LengthText((MidiIO->SongLengthSec - e) / engine_.TempoFactor.load(kRelaxed) + e));
 }
 
 // ---- Mutes ----
 
 void TfSVMainWin2::ToggleChannelMute(int ch) {
   if (ch < 0 || ch >= kMidiChannels || ChnlCtrls[ch] == nullptr) return;
-  const bool muted = !ChnlMuted[ch].load(kRelaxed);
-  ChnlMuted[ch].store(muted, kRelaxed);
+  const bool muted = !engine_.ChnlMuted[ch].load(kRelaxed);
+  engine_.ChnlMuted[ch].store(muted, kRelaxed);
   ChnlCtrls[ch]->SetMuted(muted);
   MutesChanged();
 }
 
 void TfSVMainWin2::UnmuteAll() {
-  bool any = false;
-  for (int ch = 0; ch < kMidiChannels; ++ch) {
-    TChnlCtrlFrame* s = ChnlCtrls[ch];
-    if (s == nullptr) continue;
-    const bool muted = ch == 3 && MuteChnl4;
-    ChnlMuted[ch].store(muted, kRelaxed);
-    s->SetMuted(muted);
-    s->SetSolo(false);
-    any = true;
-  }
-  if (!any) return;
-  SoloChnl.store(-1, kRelaxed);
+  const TChannelSet strips = StripChannels(*this);
+  if (strips.none()) return;
+  engine_.UnmuteAll(strips, MuteChnl4);
+  ShowStripMutes(*this, engine_);
   RefreshOverview();
   ArrHasChanged();
 }
@@ -339,7 +331,7 @@ bool TfSVMainWin2::SaveArrExecute(bool saveAs) {
 
 void TfSVMainWin2::btnSaveMidiClick() {
   if (!MidiIO || LiveMode) return;
-  TSongChanges write = DetectSongChanges(*MidiIO);
+  TSongChanges write = DetectSongChanges(engine_, *MidiIO);
   if (write.Any() && !SaveMidiYesToAll) {
     TfSaveMidi dialog(this);
     const std::pair<QCheckBox*, bool> boxes[] = {{dialog.cbTranspose, write.Transpose},
@@ -366,15 +358,14 @@ void TfSVMainWin2::btnSaveMidiClick() {
   for (int ch = 0; ch < kMidiChannels; ++ch) {
     TChnlCtrlFrame* s = ChnlCtrls[ch];
     if (write.Transpose) {
-      cPitch[ch].store(0, kRelaxed);
+      engine_.cPitch[ch].store(0, kRelaxed);
       if (s != nullptr) s->cPitch = 0;
     }
     if (s == nullptr) continue;
     if (write.Volume && s->Volume() != 1.0f) s->SetVolumeValue(1);
   }
   if (write.Transpose) SetTranspose(0);
-  if (write.Volume) ChnlVolFactor.fill(1.0f);
-  if (write.Pan) ChnlPanOffset.fill(0);
+  engine_.ClearNoteRowMix(write.Volume, write.Pan);
 }
 
 }  // namespace sv

@@ -13,7 +13,7 @@
 namespace sv {
 
 void TfSVMainWin2::CreateEffectsViews() {
-  fVSTPluginsForm = new TfVSTPluginsForm(env_.OpenDialog, this);
+  fVSTPluginsForm = new TfVSTPluginsForm(engine_, env_.OpenDialog, this);
   connect(fVSTPluginsForm, &TfVSTPluginsForm::policyChanged, this,
           [this] { arrSettings_.SetVstLoadPolicy(fVSTPluginsForm->LoadPolicy()); });
   fVSTPluginsForm->FormCreate();

@@ -26,9 +26,9 @@ class TWindowFilesHost : public IFilesTabHost {
 
   std::string LoadedSong() const override {
     if (MidiIO) return MidiIO->Filename;
-    return MP3Loaded ? MP3FileName : std::string();
+    return w_.Engine().MP3Loaded ? w_.Engine().MP3FileName : std::string();
   }
-  bool SongPlaying() const override { return Playing.load(); }
+  bool SongPlaying() const override { return w_.Engine().Playing.load(); }
   bool ReadMidiFile(const std::string& path) override { return w_.ReadMidiFile(path); }
   void StopPlayback() override { w_.StopPlayback(); }
   void PlaySong(bool toFile) override { w_.btnPlayClick(toFile); }

@@ -12,6 +12,7 @@
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "synth/render_host.h"
 
 namespace sv {
 namespace {
@@ -54,7 +55,7 @@ void TfSVMainWin2::CreateKaraokeViews() {
   karaokeHost_ = std::make_unique<TMainKaraokeHost>(*this);
   fontDialog_ = std::make_unique<TMyFontDialog>(this);
   MyFontDialog = fontDialog_.get();
-  lyrics_ = std::make_unique<TfLyrics>(*karaokeHost_, *fontDialog_, this);
+  lyrics_ = std::make_unique<TfLyrics>(engine_, *karaokeHost_, *fontDialog_, this);
   fLyrics = lyrics_.get();
   lyrics2_ = std::make_unique<TfLyrics2>(*lyrics_, this);
   fLyrics2 = lyrics2_.get();
@@ -65,9 +66,6 @@ void TfSVMainWin2::CreateKaraokeViews() {
   Views.KaraokeStartPlayback = [l] { l->StartPlayback(); };
   Views.KaraokeResetSync = [l] { l->SetLyricsSync(0); };
   Views.KaraokeFloating = [l] { return l->Floating(); };
-  Views.KaraokeLyricText = [l](int i) { return l->LyricText(i); };
-  Views.KaraokeLyricStartsLine = [l](int i) { return l->LyricStartsLine(i); };
-  Views.KaraokeChordText = [l](int i) { return l->FormatChordName(i); };
   arrSettings_.SetKaraoke({[this] { return lyrics_ ? lyrics_->LyricsSync() : 0.0; },
                            [this](double s) {
                              if (lyrics_) lyrics_->SetLyricsSync(s);
@@ -80,7 +78,7 @@ void TfSVMainWin2::CreateKaraokeViews() {
 void TfSVMainWin2::KaraokeFirstShow(int& tab) {
   const TID3v2* tag = ID3v2Tag();
   const bool lyrics = (MidiIO && MidiIO->LyricsNote < 255) ||
-                      (MP3Loaded && tag != nullptr && tag->SYLT.TextContent && !tag->SYLT.TextContent->empty());
+                      (engine_.MP3Loaded && tag != nullptr && tag->SYLT.TextContent && !tag->SYLT.TextContent->empty());
   const bool floating = AskHook(Views.KaraokeFloating);
   btnLyrics->setEnabled(lyrics && !floating);
   if (!lyrics_) return;
@@ -108,6 +106,16 @@ bool TfSVMainWin2::ShowFloatingKaraoke() {
   lyrics_->raise();
   lyrics_->activateWindow();
   return true;
+}
+
+void TfSVMainWin2::FillKaraokeTexts(TRenderOptions& options) const {
+  if (!lyrics_) return;
+  for (int i = 0; i < lyrics_->LyricCount(); ++i) {
+    options.LyricTexts.push_back(lyrics_->LyricText(i));
+    options.LyricLineStarts.push_back(lyrics_->LyricStartsLine(i));
+  }
+  const int chords = MidiIO ? static_cast<int>(MidiIO->Chords.size()) : 0;
+  for (int i = 0; i < chords; ++i) options.ChordTexts.push_back(lyrics_->FormatChordName(i));
 }
 
 }  // namespace sv

@@ -72,7 +72,7 @@ bool IsFolder(const std::string& path) {
 }
 
 // The SoundFont of the file, opened when no one has it open yet: one TSf2Riff per file.
-TSf2Riff* OpenSoundFontOf(const std::string& path) { return SoundFontSet.Open(path).get(); }
+TSf2Riff* OpenSoundFontOf(TSoundFontSet& set, const std::string& path) { return set.Open(path).get(); }
 
 }  // namespace
 
@@ -114,6 +114,7 @@ void TfSVMainWin2::FormCreate() {
 }
 
 void TfSVMainWin2::CreateFoldersAndSoundFonts() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   LedStep = std::sqrt(32767.0f) / 26;
   TrayIconAdded = false;
   // The module state as at the program's start, whatever a window before this one left.
@@ -123,11 +124,11 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
   IsFullScreen = false;
   MuteChnl4 = false;
   OutputFormat = kFormatWav;
-  StdGMFile.clear();
-  DefaultSf2File.clear();
-  FreeGMFile.clear();
+  fonts.StdGMFile.clear();
+  fonts.DefaultSf2File.clear();
+  fonts.FreeGMFile.clear();
   altGMFile_.clear();
-  AltGMRiff = StdGMRiff = DefaultSF2Riff = FreeGMRiff = nullptr;
+  fonts.AltGMRiff = fonts.StdGMRiff = fonts.DefaultSF2Riff = fonts.FreeGMRiff = nullptr;
 
   DataPath = WithSeparator(ProgramFolder());
   if (const QScreen* s = screen(); s != nullptr && s->logicalDotsPerInch() > 0)
@@ -149,47 +150,48 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
                                                                           : QCoreApplication::applicationFilePath().toStdString());
 
   if (IsExistingFile(DataPath + kFreeGMName)) {
-    FreeGMFile = DataPath + kFreeGMName;
-    DefaultSf2File = FreeGMFile;
-    FreeGMRiff = OpenSoundFontOf(FreeGMFile);
+    fonts.FreeGMFile = DataPath + kFreeGMName;
+    fonts.DefaultSf2File = fonts.FreeGMFile;
+    fonts.FreeGMRiff = OpenSoundFontOf(engine_.SoundFonts, fonts.FreeGMFile);
   }
   if (IsExistingFile(DataPath + kStdGMName)) {
-    StdGMFile = DataPath + kStdGMName;
-    StdGMRiff = OpenSoundFontOf(StdGMFile);
-    AltGMRiff = StdGMRiff.load();
-    altGMFile_ = StdGMFile;
-    if (DefaultSf2File.empty()) {
-      DefaultSf2File = StdGMFile;
-      DefaultSF2Riff = StdGMRiff.load();
+    fonts.StdGMFile = DataPath + kStdGMName;
+    fonts.StdGMRiff = OpenSoundFontOf(engine_.SoundFonts, fonts.StdGMFile);
+    fonts.AltGMRiff = fonts.StdGMRiff.load();
+    altGMFile_ = fonts.StdGMFile;
+    if (fonts.DefaultSf2File.empty()) {
+      fonts.DefaultSf2File = fonts.StdGMFile;
+      fonts.DefaultSF2Riff = fonts.StdGMRiff.load();
       DebugOut("DefaultSf2File is now velorinSF2");
     }
   }
-  if (StdGMFile.empty()) StdGMFile = DataPath + kStdGMName;
+  if (fonts.StdGMFile.empty()) fonts.StdGMFile = DataPath + kStdGMName;
 
   setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                  QString::fromStdString(" - Version " + ProgVersion));
-  Playing = false;
+  engine_.Playing = false;
   resize(width(), WindowBaseHeight);
 
   DocumentsPath = WithSeparator(DocumentsFolder());
-  SF2Path = DocumentsPath;
+  fonts.SF2Path = DocumentsPath;
   Midifile = IsExistingFile(DataPath + kDemoSong) ? DataPath + kDemoSong : std::string();
   CurrentTab = kNoTab;
 
   const bool clear = !env_.Arguments.isEmpty() && env_.Arguments.first() == kClearArgument;
   ReadSettings = !(clear || (env_.ShiftHeld && env_.ShiftHeld()));
-  UseMIDIChorus = false;
-  UseMIDIReverb = false;
+  engine_.UseMIDIChorus = false;
+  engine_.UseMIDIReverb = false;
   Language = SystemLanguageIndex();
 }
 
 void TfSVMainWin2::ReadStartupSettings() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   LoadProgramSettings();
   Settings = TMainSettings{};
   Settings.AppPath = AppPath;
   Settings.Midifile = Midifile;
-  Settings.StandardSf2File = altGMFile_.empty() ? StdGMFile : altGMFile_;
-  Settings.SF2Path = SF2Path;
+  Settings.StandardSf2File = altGMFile_.empty() ? fonts.StdGMFile : altGMFile_;
+  Settings.SF2Path = fonts.SF2Path;
   Settings.Language = Language;
   if (!ReadSettings) return;
   Settings.Language = 0;
@@ -199,7 +201,7 @@ void TfSVMainWin2::ReadStartupSettings() {
     CurrentTab = kNoTab;
     return;
   }
-  ApplyStoredPathRules(Settings, DataPath, StdGMFile);
+  ApplyStoredPathRules(Settings, DataPath, fonts.StdGMFile);
 
   if (WithSeparator(Settings.AppPath) != AppPath && !Settings.AppPath.empty()) {
     AppPath = WithSeparator(Settings.AppPath);
@@ -208,20 +210,20 @@ void TfSVMainWin2::ReadStartupSettings() {
     SetSoundFontCacheFolder(AppPath);
   }
   Midifile = Settings.Midifile;
-  if (!Settings.DefaultSoundFont.empty() && Settings.DefaultSoundFont != DefaultSf2File) {
-    DefaultSf2File = Settings.DefaultSoundFont;
-    DefaultSF2Riff = OpenSoundFontOf(DefaultSf2File);
+  if (!Settings.DefaultSoundFont.empty() && Settings.DefaultSoundFont != fonts.DefaultSf2File) {
+    fonts.DefaultSf2File = Settings.DefaultSoundFont;
+    fonts.DefaultSF2Riff = OpenSoundFontOf(engine_.SoundFonts, fonts.DefaultSf2File);
   }
   altGMFile_ = Settings.StandardSf2File;
-  if (AltGMRiff.load() != nullptr && AltGMRiff.load()->FileName != altGMFile_) AltGMRiff = nullptr;
-  SF2Path = Settings.SF2Path;
+  if (fonts.AltGMRiff.load() != nullptr && fonts.AltGMRiff.load()->FileName != altGMFile_) fonts.AltGMRiff = nullptr;
+  fonts.SF2Path = Settings.SF2Path;
   OutputFormat = Settings.OutputFormat;
   CurrentTab = Settings.CurrentTab < 0 ? kNoTab : Settings.CurrentTab;
   Language = Settings.Language;
   MuteChnl4 = Settings.MuteChnl4;
   ShowVersionInfo = Settings.showVersionInfo;
-  UseMIDIChorus = Settings.UseMIDIChorus;
-  UseMIDIReverb = Settings.UseMIDIReverb;
+  engine_.UseMIDIChorus = Settings.UseMIDIChorus;
+  engine_.UseMIDIReverb = Settings.UseMIDIReverb;
 
   const double today = std::floor(DateTimeValue(env_.Now()));
   if (DailyVersionCheckDue(Settings.lastSF2Check, today)) {
@@ -234,85 +236,93 @@ void TfSVMainWin2::ReadStartupSettings() {
 
 // The SoundFont of the file when it has samples (opened here when no one has it open yet).
 bool TfSVMainWin2::TakeDefaultSoundFont(const std::string& path) {
-  TSf2Riff* riff = OpenSoundFontOf(path);
+  TSoundFontSet& fonts = engine_.SoundFonts;
+  TSf2Riff* riff = OpenSoundFontOf(engine_.SoundFonts, path);
   if (riff->IsLoaded()) {
-    DefaultSf2File = path;
-    DefaultSF2Riff = riff;
+    fonts.DefaultSf2File = path;
+    fonts.DefaultSF2Riff = riff;
     return true;
   }
-  if (!SoundFontSet.NamedByTables(riff)) SoundFontSet.Retire(riff);
+  if (!fonts.NamedByTables(riff)) fonts.Retire(riff);
   return false;
 }
 
 bool TfSVMainWin2::ChooseDefaultSoundFont(bool& asked) {
-  if (!IsExistingFile(DefaultSf2File)) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
+  if (!IsExistingFile(fonts.DefaultSf2File)) {
     DebugOut("FileExists(DefaultSoundFont) - NOT found");
-    const auto listed = SF2Files.Paths();
-    DefaultSf2File = listed.empty() ? std::string() : listed.front();
+    const auto listed = fonts.SF2Files.Paths();
+    fonts.DefaultSf2File = listed.empty() ? std::string() : listed.front();
   }
-  DefaultSF2Riff = nullptr;
-  if (!DefaultSf2File.empty() && TakeDefaultSoundFont(DefaultSf2File)) return true;
+  fonts.DefaultSF2Riff = nullptr;
+  if (!fonts.DefaultSf2File.empty() && TakeDefaultSoundFont(fonts.DefaultSf2File)) return true;
   // A default without samples gives way to the standard GM SoundFont, name and object together.
-  if (TSf2Riff* std = StdGMRiff.load(); std != nullptr && std->IsLoaded()) {
-    DefaultSf2File = StdGMFile;
-    DefaultSF2Riff = std;
+  if (TSf2Riff* std = fonts.StdGMRiff.load(); std != nullptr && std->IsLoaded()) {
+    fonts.DefaultSf2File = fonts.StdGMFile;
+    fonts.DefaultSF2Riff = std;
     return true;
   }
   // Nothing usable: the user chooses; the program ends when nothing is chosen.
-  DefaultSf2File.clear();
+  fonts.DefaultSf2File.clear();
   asked = true;
   std::string chosen;
-  return OpenSf2Dlg(chosen, true) != nullptr && DefaultSF2Riff.load() != nullptr;
+  return OpenSf2Dlg(chosen, true) != nullptr && fonts.DefaultSF2Riff.load() != nullptr;
 }
 
 void TfSVMainWin2::CreateSoundFontListAndEngine() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (Language < 0) Language = SystemLanguageIndex();
   SelectLanguage(Language);
   UpdateStrings();
 
-  BuildSoundFontList(DataPath, ReadSettings ? ReadExternalSoundFonts(ProgramSettings()) : std::vector<std::string>{});
+  BuildSoundFontList(engine_.SoundFonts, DataPath,
+                     ReadSettings ? ReadExternalSoundFonts(ProgramSettings()) : std::vector<std::string>{});
   bool asked = false;
   if (!ChooseDefaultSoundFont(asked)) {
-    DefaultSf2File.clear();
+    fonts.DefaultSf2File.clear();
     terminated_ = true;
     return;
   }
 
-  if (altGMFile_.empty()) altGMFile_ = StdGMFile;
-  if (altGMFile_ != StdGMFile) {
-    if (DefaultSf2File == altGMFile_)
-      AltGMRiff = DefaultSF2Riff.load();
-    else if (AltGMRiff.load() == nullptr && IsExistingFile(altGMFile_))
-      AltGMRiff = OpenSoundFontOf(altGMFile_);
+  if (altGMFile_.empty()) altGMFile_ = fonts.StdGMFile;
+  if (altGMFile_ != fonts.StdGMFile) {
+    if (fonts.DefaultSf2File == altGMFile_)
+      fonts.AltGMRiff = fonts.DefaultSF2Riff.load();
+    else if (fonts.AltGMRiff.load() == nullptr && IsExistingFile(altGMFile_))
+      fonts.AltGMRiff = OpenSoundFontOf(engine_.SoundFonts, altGMFile_);
   }
   // A listed file whose SoundFont is open already holds that object in its entry.
-  if (SF2Files.Count() == 0) {
-    if (DefaultSf2File != StdGMFile) SF2Files.AddFileToLists(DefaultSf2File);
-    if (altGMFile_ != StdGMFile && IsExistingFile(altGMFile_) && AltGMRiff.load() != nullptr)
-      SF2Files.AddFileToLists(altGMFile_);
+  if (fonts.SF2Files.Count() == 0) {
+    if (fonts.DefaultSf2File != fonts.StdGMFile) fonts.SF2Files.AddFileToLists(fonts.DefaultSf2File);
+    if (altGMFile_ != fonts.StdGMFile && IsExistingFile(altGMFile_) && fonts.AltGMRiff.load() != nullptr)
+      fonts.SF2Files.AddFileToLists(altGMFile_);
   }
-  if (!asked) btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
+  if (!asked)
+    btnChooseSF2->setText(
+        QString::fromStdString(FileNameOnly(fonts.DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
 
-  MasterVolume = 1;
-  MasterPitch = 0;
-  TempoFactor = 1;
+  engine_.MasterVolume = 1;
+  engine_.MasterPitch = 0;
+  engine_.TempoFactor = 1;
   MVerbs(kArrMasterBus).Enabled = false;
   Loudness(kArrMasterBus) = -0.1f;
   InitEqualizers(true);
 
   LoadEncoderLibraries(env_.EncoderLoaders, ProgramFolder());
   SetDecoderLibraryFolder(ProgramFolder());
-  MP3View = &mp3LengthView_;
+  engine_.MP3View = &mp3LengthView_;
 
   commandLineFile_ = CommandLineFile(env_);
   if (IsExistingFile(commandLineFile_)) Midifile = commandLineFile_;
-  DebugOut("DefaultSf2File is now " + DefaultSf2File);
+  DebugOut("DefaultSf2File is now " + fonts.DefaultSf2File);
 }
 
 TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   const bool inDataFolder = !currSF2.empty() && fs::path(currSF2).parent_path().string() + "/" == DataPath;
   TOpenDialogRequest request;
-  request.Folder = QString::fromStdString(inDataFolder || currSF2.empty() ? SF2Path : fs::path(currSF2).parent_path().string());
+  request.Folder = QString::fromStdString(inDataFolder || currSF2.empty() ? fonts.SF2Path
+                                                                          : fs::path(currSF2).parent_path().string());
   //% "Choose Default SoundFont"
   const QString defaultTitle = qtTrId("IDS_1");
   //% "Choose SoundFont for channel"
@@ -322,8 +332,8 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   request.Filter = "All supported files (*.sfvx *.sf2);;ViXpressed SoundFonts (*.sfvx);;SoundFonts (*.sf2)";
   const std::string path = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
   if (path.empty() || strcasecmp(path.c_str(), currSF2.c_str()) == 0) return nullptr;
-  SF2Path = WithSeparator(fs::path(path).parent_path().string());
-  if (SF2Files.FindFile(path) != nullptr) {
+  fonts.SF2Path = WithSeparator(fs::path(path).parent_path().string());
+  if (fonts.SF2Files.FindFile(path) != nullptr) {
     //% "File already in use"
     ShowInfoBox(qtTrId("IDS_3").toStdString(), false);
     return nullptr;
@@ -331,7 +341,7 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   if (!IsExistingFile(path)) return nullptr;
   if (IsPackedSoundFontName(path)) {
     const std::string guid = TSf2Riff::GetGUID(path);
-    for (const std::string& listed : SF2Files.Paths()) {
+    for (const std::string& listed : fonts.SF2Files.Paths()) {
       if (SameGuid(TSf2Riff::GetGUID(listed), guid)) {
         //% "ViXpacked SoundFont already installed"
         ShowInfoBox(qtTrId("IDS_5").toStdString(), false);
@@ -340,12 +350,12 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
     }
   }
   // The file's SoundFont may be open already (the standard GM SoundFont is, unlisted): that one.
-  const bool wasOpen = SoundFontSet.Find(path) != nullptr;
-  const TSoundFontRef opened = SoundFontSet.Open(path);
+  const bool wasOpen = fonts.Find(path) != nullptr;
+  const TSoundFontRef opened = fonts.Open(path);
   TSf2Riff* riff = opened.get();
   if (!riff->IsLoaded()) {
-    if (!SoundFontSet.NamedByTables(riff)) SoundFontSet.Retire(riff);
-    return DefaultSF2Riff;
+    if (!fonts.NamedByTables(riff)) fonts.Retire(riff);
+    return fonts.DefaultSF2Riff;
   }
   if (riff->IsVXFile && wasOpen) {
     // This is the installation in use: its cache is only brought up to date.
@@ -357,9 +367,10 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   }
   currSF2 = path;
   if (setDef) ChangeDefSF2(riff, true);
-  SF2Files.AddFileToLists(opened);
-  if (std::find(ExternalSoundFonts.begin(), ExternalSoundFonts.end(), path) == ExternalSoundFonts.end())
-    ExternalSoundFonts.push_back(path);
+  fonts.SF2Files.AddFileToLists(opened);
+  if (std::find(fonts.ExternalSoundFonts.begin(), fonts.ExternalSoundFonts.end(), path) ==
+      fonts.ExternalSoundFonts.end())
+    fonts.ExternalSoundFonts.push_back(path);
   return riff;
 }
 
@@ -389,7 +400,7 @@ void TfSVMainWin2::FormShow() {
     SideButtonClick(b);
   }
   formShown_ = true;
-  ExtractSFVX(DefaultSF2Riff.load());
+  ExtractSFVX(engine_.SoundFonts.DefaultSF2Riff.load());
   if (ReadSettings) {
     ReadFirstShowSettings(ProgramSettings(), Settings);
     if (Settings.Fullscreen)
@@ -422,7 +433,7 @@ void TfSVMainWin2::MainTimer1Timer() {
       if (!terminated_) RunGuarded("deferred start", [this] { DeferredStart(); });
       break;
     default:
-      if (MidiIO || MP3Loaded) pbAllNotes->TakeSnapshot();
+      if (MidiIO || engine_.MP3Loaded) pbAllNotes->TakeSnapshot();
       break;
   }
 }
@@ -436,14 +447,14 @@ void TfSVMainWin2::DeferredStart() {
     if (sfvxFiles_) sfvxFiles_->DisableWebFunctions();
   }
   ShowSFVXButtonHint();
-  InitVSTHost(VSTHostInfo, 44100, 2048);
+  engine_.InitVSTHost(44100, 2048);
   if (!commandLineFile_.empty()) {
     OpenCommandLineFile(commandLineFile_);
   } else if (IsExistingFile(Midifile)) {
     if (IsMp3FileName(Midifile)) {
       LoadMainEffectSettings();
       LoadMP3Song(Midifile);
-    } else if (DefaultSF2Riff.load() != nullptr)
+    } else if (engine_.SoundFonts.DefaultSF2Riff.load() != nullptr)
       ReadMidiFile(Midifile);
   } else {
     LoadMainEffectSettings();
@@ -485,11 +496,11 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
     StopLive();
-  } else if (Playing || render_) {
+  } else if (engine_.Playing || render_) {
     CallHook(Views.FileTabStopAll);
     StopPlayback();
   } else if (id3v2Tag_) {
-    UnloadMP3(*id3v2Tag_);
+    UnloadMP3(engine_, *id3v2Tag_);
   }
   return SaveChangedArrangement();
 }
@@ -543,25 +554,26 @@ void TfSVMainWin2::FormClose() {
 }
 
 void TfSVMainWin2::WriteSettings() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   Settings.CurrentTab = ActiveTab();
   Settings.Language = Language;
   Settings.OutputFormat = OutputFormat;
   Settings.MuteChnl4 = MuteChnl4;
   Settings.showVersionInfo = false;
-  Settings.UseMIDIChorus = UseMIDIChorus;
-  Settings.UseMIDIReverb = UseMIDIReverb;
+  Settings.UseMIDIChorus = engine_.UseMIDIChorus;
+  Settings.UseMIDIReverb = engine_.UseMIDIReverb;
   Settings.Fullscreen = windowState().testFlag(Qt::WindowFullScreen);
   Settings.wsMaximized = windowState().testFlag(Qt::WindowMaximized);
   if (!Settings.wsMaximized && !Settings.Fullscreen) Settings.WinWidth = width();
-  Settings.StandardSf2File = AltGMRiff.load() != nullptr ? AltGMRiff.load()->FileName : std::string();
-  Settings.SF2Path = SF2Path;
+  Settings.StandardSf2File = fonts.AltGMRiff.load() != nullptr ? fonts.AltGMRiff.load()->FileName : std::string();
+  Settings.SF2Path = fonts.SF2Path;
   CallHook(Views.FileTabWriteSettings, Settings);
   TIniFile& ini = ProgramSettings();
   WriteClosingSettings(Settings, ini);
-  WriteExternalSoundFonts(ExternalSoundFonts, ini);
+  WriteExternalSoundFonts(fonts.ExternalSoundFonts, ini);
   if (!SaveProgramSettings()) DebugOut("?");
 }
 
-void TfSVMainWin2::ReleaseSoundFonts() { SoundFontSet.Clear(); }
+void TfSVMainWin2::ReleaseSoundFonts() { engine_.SoundFonts.Clear(); }
 
 }  // namespace sv

@@ -47,14 +47,6 @@ constexpr const char* kVirtualPortPage = "https://www.alsa-project.org/main/inde
 constexpr auto kLiveStopStep = std::chrono::milliseconds(5);
 constexpr uint16_t kLowestProgram = 65535;  // GetRPresetData: the bank's lowest program
 
-// Live lookups follow the chain of SoundFonts, without the song's drum channels or the picker.
-RPresetDataPtr LivePreset(int chnl, int bank, int program) {
-  TPresetLookupContext live;
-  live.LiveMode = true;
-  return LookupChannelPreset(static_cast<uint8_t>(chnl), static_cast<uint8_t>(bank), static_cast<uint8_t>(program),
-                             false, live);
-}
-
 // A MIDI socket: a ring with its notch and five pins.
 QIcon MidiSocketIcon() {
   QPixmap pm(32, 32);
@@ -122,7 +114,7 @@ void TfSVMainWin2::EnableLiveControls() {
   btnPlayLive->setVisible(!LiveMode);
   btnStopLive->setVisible(LiveMode);
   // Without a port the button still answers: its click says what is missing.
-  btnPlayLive->setEnabled(!LiveMode && !Playing && !transportBusy_ && !MP3Loaded);
+  btnPlayLive->setEnabled(!LiveMode && !engine_.Playing && !transportBusy_ && !engine_.MP3Loaded);
   LivePlayStop->setEnabled(port || LiveMode);
 }
 
@@ -135,7 +127,7 @@ void TfSVMainWin2::StartLiveAtLoad() {
 
 void TfSVMainWin2::btnPlayLiveClick() {
   // A run of the sequencer shares the engine: live mode waits until it has stopped.
-  if (LiveMode || Playing || transportBusy_ || Options == nullptr) return;
+  if (LiveMode || engine_.Playing || transportBusy_ || Options == nullptr) return;
   Options->ListMidiPorts();
   EnableLiveControls();
   if (Options->lbMidiIn->count() == 0) {
@@ -177,13 +169,14 @@ void TfSVMainWin2::btnPlayLiveClick() {
   }
 
   liveEngine_ = std::make_unique<TLiveEngine>(
-      TLiveEngine::MixToMaster{},
+      engine_, TLiveEngine::MixToMaster{},
       [this](TrackDataRec& note, TNoteStore& store) {
-        return CreateWave(note, true, renderHost_->ZonesOf(ChnlPresets[note.Chnl].load()), store);
+        return CreateWave(engine_, note, true, renderHost_->ZonesOf(engine_.SoundFonts.ChnlPresets[note.Chnl].load()),
+                          store);
       },
-      [this](int chnl) { ApplyPendingLivePreset(chnl); });
+      [this](int chnl) { engine_.ApplyPendingLivePreset(chnl); });
   renderLive_ = std::make_unique<TRenderLive>(
-      env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
+      engine_, env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
       [this](int device, uint32_t rate, WaveResult& result) { return renderHost_->OpenDevice(device, rate, result); },
       *liveEngine_, *this);
   ApplyLiveGains();
@@ -195,7 +188,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
   setup.audioOutDevice = WaveOutDeviceOf(AudioOutDevice);
   setup.libraryFolder = ProgramFolder();
   setup.sampleRate = SampleRate;
-  StopPlaying = false;
+  engine_.StopPlaying = false;
   if (!renderLive_->Start(setup)) {
     //% "The MIDI input port \"%s\" could not be opened."
     liveEndReason_ = FormatS(qtTrId("strLiveStartError"), QString::fromStdString(MidiInPortName));
@@ -206,27 +199,28 @@ void TfSVMainWin2::btnPlayLiveClick() {
 }
 
 void TfSVMainWin2::CreateLiveChannelStrips() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   for (TChnlCtrlFrame* s : ChnlCtrls)
     if (s != nullptr) s->hide();
-  for (TChnlCCValues& values : ChnlCCValues) values.fill(TCCValue{});
-  ChnlCCCount.fill(0);
+  engine_.ClearChannelCCValues();
   MidiInChnl1Only = Options != nullptr && Options->cbMidiInChnl1->isChecked();
-  liveSavedSolo_ = SoloChnl.exchange(-1);
+  liveSavedSolo_ = engine_.SoloChnl.exchange(-1);
   liveSavedChannelsWidth_ = layChannels->width();
 
-  TSf2Riff* sf = DefaultSF2Riff.load();
+  TSf2Riff* sf = fonts.DefaultSF2Riff.load();
   int x = 0;
   for (int i = 0; i < LiveChannelCount(); ++i) {
-    CMutedSaved[i] = ChnlMuted[i].load(kRelaxed);
-    ChnlMuted[i].store(false, kRelaxed);
-    PresetsSaved[i] = ChnlPresets[i].load();
-    liveSaved_[i] = {ChnlSF2[i].load(), cVolume[i].load(kRelaxed), cPan[i].load(kRelaxed)};
+    CMutedSaved[i] = engine_.ChnlMuted[i].load(kRelaxed);
+    engine_.ChnlMuted[i].store(false, kRelaxed);
+    PresetsSaved[i] = fonts.ChnlPresets[i].load();
+    liveSaved_[i] = {fonts.ChnlSF2[i].load(), engine_.cVolume[i].load(kRelaxed), engine_.cPan[i].load(kRelaxed)};
     // Every live channel plays the default SoundFont.
-    ChnlSF2[i] = sf;
+    fonts.ChnlSF2[i] = sf;
     RPresetDataPtr preset = nullptr;
-    if (sf != nullptr && !sf->GetRPresetData(ChnlBank[i].load(kRelaxed), liveChnlProg_[i].load(kRelaxed), preset, false))
+    if (sf != nullptr &&
+        !sf->GetRPresetData(ChnlBank[i].load(kRelaxed), engine_.ChnlProg[i].load(kRelaxed), preset, false))
       sf->GetRPresetData(ChnlBank[i].load(kRelaxed), kLowestProgram, preset, false);
-    ChnlPresets[i] = preset;
+    fonts.ChnlPresets[i] = preset;
 
     SavedChnlCtrls[i] = ChnlCtrls[i];
     ChnlCtrls[i] = nullptr;
@@ -235,12 +229,12 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     strip->numProgs = 1;
     if (i == 3 && MuteChnl4) {
       strip->SetMuted(true);
-      ChnlMuted[3].store(true, kRelaxed);
+      engine_.ChnlMuted[3].store(true, kRelaxed);
     }
     strip->SetVolumeValue(1);
     strip->SetPanValue(0);
     strip->SetLoudnessDisplay(Loudness(i).load(kRelaxed));
-    strip->ShowSoundFontName(DefaultSf2File);
+    strip->ShowSoundFontName(fonts.DefaultSf2File);
     if (preset != nullptr) {
       strip->ShowPresetName(preset);
     } else {
@@ -256,22 +250,11 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
 
 // ---- What the live side calls ----
 
-// A preset chosen on a live strip is taken once, by whichever comes first: a program change on
-// the input's thread or a note-on on the live thread.
-bool TfSVMainWin2::ApplyPendingLivePreset(int chnl) {
-  if ((PendingPresets[chnl].load() >> 8) == (kNoPendingPreset >> 8)) return false;
-  const uint16_t pending = PendingPresets[chnl].exchange(kNoPendingPreset);
-  if ((pending >> 8) == (kNoPendingPreset >> 8)) return false;
-  if (RPresetDataPtr p = LivePreset(chnl, pending >> 8, pending & 0xFF)) ChnlPresets[chnl] = p;
-  return true;
-}
-
+// The input's thread: the engine takes the program, the display follows on the GUI thread.
 void TfSVMainWin2::LiveProgramChange(int chnl, int program) {
-  if (chnl < 0 || chnl >= kMidiChannels) return;
-  if (!ApplyPendingLivePreset(chnl) && ChnlPresets[chnl].load() != nullptr)
-    if (RPresetDataPtr p = LivePreset(chnl, ChnlBank[chnl].load(kRelaxed), program)) ChnlPresets[chnl] = p;
-  liveChnlProg_[chnl].store(static_cast<uint8_t>(program), kRelaxed);
-  QMetaObject::invokeMethod(this, [this, chnl] { ShowMidiProg(chnl); }, Qt::QueuedConnection);
+  if (engine_.LiveProgramChange(chnl, program))
+    QMetaObject::invokeMethod(
+        this, [this, chnl] { ShowMidiProg(chnl); }, Qt::QueuedConnection);
 }
 
 void TfSVMainWin2::LiveLevels(const TVolLevel& level) {
@@ -299,7 +282,8 @@ void TfSVMainWin2::LiveEnded(const std::string& reason) {
 }
 
 void TfSVMainWin2::ApplyLiveGains() {
-  if (renderLive_) renderLive_->SetGains(MasterVolume * BalanceL, MasterVolume * BalanceR);
+  if (renderLive_)
+    renderLive_->SetGains(engine_.MasterVolume * engine_.BalanceL, engine_.MasterVolume * engine_.BalanceR);
 }
 
 void TfSVMainWin2::ShowLiveEndReason() {
@@ -313,7 +297,7 @@ void TfSVMainWin2::ShowLiveEndReason() {
 void TfSVMainWin2::StopLive() {
   if (!LiveMode || stoppingLive_) return;
   stoppingLive_ = true;
-  StopPlaying = true;
+  engine_.StopPlaying = true;
   if (renderLive_) {
     // The live thread's calls to this window are queued: they run while it ends.
     renderLive_->RequestStop();
@@ -333,22 +317,22 @@ void TfSVMainWin2::StopLive() {
 
   // No thread runs now: the song's strips, mutes, presets and SoundFonts come back.
   for (int i = 0; i < LiveChannelCount(); ++i) {
-    ChnlMuted[i].store(CMutedSaved[i], kRelaxed);
-    ChnlPresets[i] = PresetsSaved[i];
-    ChnlSF2[i] = liveSaved_[i].SoundFont;
+    engine_.ChnlMuted[i].store(CMutedSaved[i], kRelaxed);
+    engine_.SoundFonts.ChnlPresets[i] = PresetsSaved[i];
+    engine_.SoundFonts.ChnlSF2[i] = liveSaved_[i].SoundFont;
     delete ChnlCtrls[i];
     ChnlCtrls[i] = std::exchange(SavedChnlCtrls[i], nullptr);
-    ChnlStrips[i].Present.store(ChnlCtrls[i] != nullptr, kRelaxed);
+    engine_.ChnlStrips[i].Present.store(ChnlCtrls[i] != nullptr, kRelaxed);
     if (ChnlCtrls[i] != nullptr) {
       ChnlCtrls[i]->SetVolumeValue(liveSaved_[i].Volume);
       ChnlCtrls[i]->SetPanValue(liveSaved_[i].Pan);
     } else {
-      cVolume[i].store(liveSaved_[i].Volume, kRelaxed);
-      cPan[i].store(static_cast<int8_t>(liveSaved_[i].Pan), kRelaxed);
-      SetChannelPanValue(i, static_cast<int8_t>(liveSaved_[i].Pan));
+      engine_.cVolume[i].store(liveSaved_[i].Volume, kRelaxed);
+      engine_.cPan[i].store(static_cast<int8_t>(liveSaved_[i].Pan), kRelaxed);
+      engine_.SetChannelPanValue(i, static_cast<int8_t>(liveSaved_[i].Pan));
     }
   }
-  SoloChnl.store(liveSavedSolo_, kRelaxed);
+  engine_.SoloChnl.store(liveSavedSolo_, kRelaxed);
   for (TChnlCtrlFrame* s : ChnlCtrls)
     if (s != nullptr) s->show();
   if (MidiIO) MidiIO->GetCCValues();

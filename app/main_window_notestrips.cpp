@@ -34,15 +34,15 @@ void TfSVMainWin2::CreateNoteStripViews() {
   Views.NoteStripsSetPosition = [n](float tick) { n->SetPosition(tick); };
   // The sequencer's thread calls this as a run starts and ends: the counters start again before
   // any note, the bars follow on the GUI thread.
-  Views.NoteStripsPlaying = [n](bool on) {
-    for (auto& count : notes_started) count.store(0, std::memory_order_relaxed);
+  Views.NoteStripsPlaying = [this, n](bool on) {
+    for (auto& count : engine_.notes_started) count.store(0, std::memory_order_relaxed);
     QMetaObject::invokeMethod(n, [n, on] { n->StartStopPlaying(on); }, Qt::QueuedConnection);
   };
-  Views.NoteStripsShowPreset = [](int ch, const QString& shown) {
+  Views.NoteStripsShowPreset = [this](int ch, const QString& shown) {
     TTrackControlFrame1* row = Row(ch);
     if (row == nullptr) return;
     // The strip's button text is cut to its width and has "&" doubled; the row has room for the name.
-    const RPresetDataPtr preset = ChnlPresets[static_cast<size_t>(ch)].load();
+    const RPresetDataPtr preset = engine_.SoundFonts.ChnlPresets[static_cast<size_t>(ch)].load();
     row->SetPresetName(preset != nullptr ? QString::fromStdString(preset->PresetName) : QString(shown).replace("&&", "&"));
   };
   Views.NoteStripsShowSoundFont = [](int ch, const std::string& soundFont) {

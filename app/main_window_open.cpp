@@ -96,7 +96,7 @@ void TfSVMainWin2::btnOpenMP3Click() {
   TOpenDialogRequest request;
   //% "Open MP3 File"
   request.Title = qtTrId("TfSVMainWin2.btnOpenMP3");
-  request.Folder = QString::fromStdString(MP3Loaded ? MP3FileName : DataPath);
+  request.Folder = QString::fromStdString(engine_.MP3Loaded ? engine_.MP3FileName : DataPath);
   request.Filter = "MP3 files (*.mp3)";
   const std::string file = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
   if (!file.empty()) LoadMP3Song(file);
@@ -113,14 +113,15 @@ bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
 }
 
 bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (LiveMode || !IsExistingFile(fileName)) return false;
   if (MidiIO && SameFile(MidiIO->Filename, fileName)) return true;
-  if (DefaultSF2Riff.load() == nullptr) {
+  if (fonts.DefaultSF2Riff.load() == nullptr) {
     //% "You need to define at least one SoundFont at first!"
     ShowInfoBox(qtTrId("strlaNeedOneSF2").toStdString(), false);
-    std::string current = DefaultSf2File;
+    std::string current = fonts.DefaultSf2File;
     OpenSf2Dlg(current, true);
-    if (DefaultSF2Riff.load() == nullptr) return false;
+    if (fonts.DefaultSF2Riff.load() == nullptr) return false;
   }
   DebugOut("ReadMidiFile " + fileName);
   if (IsMp3FileName(fileName)) return LoadMP3Song(fileName);
@@ -144,7 +145,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     return false;
   }
 
-  if (id3v2Tag_) UnloadMP3(*id3v2Tag_);
+  if (id3v2Tag_) UnloadMP3(engine_, *id3v2Tag_);
   btnStopClick();
   if (MidiIO) {
     if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
@@ -152,12 +153,12 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   }
   FreeChannelStrips();
   MidiIO.reset();
-  PresetLookup.Context.Song = nullptr;
+  engine_.PresetLookup.Context.Song = nullptr;
   renderHost_->ForgetZones();
   for (int c = 0; c < kMidiChannels; ++c) {
-    ChnlPresets[c] = nullptr;
-    PendingPresets[c] = kNoPendingPreset;
-    ChnlSF2[c] = DefaultSF2Riff.load();
+    fonts.ChnlPresets[c] = nullptr;
+    fonts.PendingPresets[c] = kNoPendingPreset;
+    fonts.ChnlSF2[c] = fonts.DefaultSF2Riff.load();
   }
   CallHook(Views.NoteStripsReset);
   CallHook(Views.EffectsRemoveArrangementItems);
@@ -170,9 +171,9 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     Loudness(c).store(-0.1f, kRelaxed);
   }
   InitEqualizers(false);
-  MasterPitch = 0;
-  TempoFactor = 1;
-  SetMasterBalance(0);
+  engine_.MasterPitch = 0;
+  engine_.TempoFactor = 1;
+  engine_.SetMasterBalance(0);
 
   if (isArr && !song->ReadArr(arrSettings_, fn)) {
     TellNoSong(fn, song->ReadError);
@@ -181,7 +182,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     return false;
   }
   MidiIO = std::move(song);
-  PresetLookup.Context.Song = MidiIO.get();
+  engine_.PresetLookup.Context.Song = MidiIO.get();
   // The song's end tick is fixed here, once: the overview and the follower only read it.
   if (MidiIO->FullStopWhen == 0) MidiIO->FullStopWhen = MidiIO->lastNoteEnd;
 
@@ -196,7 +197,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     SetProgress(0);
     ShowMidiTempo(MidiIO->MidiTempo);
     CallHook(Views.MasterDisplaysChanged);
-    for (auto& m : ChnlMuted) m.store(false, kRelaxed);
+    for (auto& m : engine_.ChnlMuted) m.store(false, kRelaxed);
     CreateChannelStrips(isArr);
     ResetChannelControllers(-1);
     CallHook(Views.NoteStripsFinalize);
@@ -212,10 +213,10 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
       btnPlaylist->setChecked(true);
       SideButtonClick(btnPlaylist);
     }
-    UseMIDIChorus = false;
-    UseMIDIReverb = false;
-    if (Settings.UseMIDIChorus) SetMidiChorusControl(true);
-    if (Settings.UseMIDIReverb) SetMidiReverbControl(true);
+    engine_.UseMIDIChorus = false;
+    engine_.UseMIDIReverb = false;
+    if (Settings.UseMIDIChorus) SetMidiChorusControl(engine_, true);
+    if (Settings.UseMIDIReverb) SetMidiReverbControl(engine_, true);
     CallHook(Views.FileTabFindMidiFileSource);
     laMode->setText(ModeText(MidiIO->GMmode));
     laMode->show();
@@ -230,20 +231,21 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
 }
 
 void TfSVMainWin2::ApplyChannelSoundFont(int ch, const std::string& soundFont) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   TSf2Riff* riff = nullptr;
   std::string path = soundFont;
   if (IsExistingFile(path)) {
     // The entry holds the set's object of the file, also one opened as a global.
-    riff = SF2Files.Load(SF2Files.AddFileToLists(path));
+    riff = fonts.SF2Files.Load(fonts.SF2Files.AddFileToLists(path));
     if (riff == nullptr) {
       RetireListedEntry(path);  // no samples: the entry goes, the default plays the channel
-      riff = DefaultSF2Riff.load();
+      riff = fonts.DefaultSF2Riff.load();
     }
   } else {
-    for (TSf2Riff* fallback : {DefaultSF2Riff.load(), AltGMRiff.load(), StdGMRiff.load()})
+    for (TSf2Riff* fallback : {fonts.DefaultSF2Riff.load(), fonts.AltGMRiff.load(), fonts.StdGMRiff.load()})
       if ((riff = fallback) != nullptr) break;
   }
-  if (riff != nullptr) ChnlSF2[ch] = riff;
+  if (riff != nullptr) fonts.ChnlSF2[ch] = riff;
 }
 
 TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
@@ -258,6 +260,7 @@ TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
 }
 
 void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   int x = 0;
   for (int j = 0; j < kMidiChannels; ++j) {
     if (MidiIO->ChNumNotes[j] == 0) continue;
@@ -268,9 +271,9 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
     TChnlCtrlFrame* strip = CreateStrip(j, x);
     strip->numProgs = std::max<int>(1, static_cast<int>(progs.size()));
     strip->VSTEffsexpanded = false;
-    ChnlStrips[j].VSTEffsenabled = true;
+    engine_.ChnlStrips[j].VSTEffsenabled = true;
     if (j == 3) {
-      ChnlMuted[3] = MuteChnl4;
+      engine_.ChnlMuted[3] = MuteChnl4;
       strip->SetMuted(MuteChnl4);
     }
     if (arrangement) {
@@ -278,14 +281,14 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
       strip->SetVolumeValue(d.cVolume);
       strip->SetPanValue(d.cPan);
       strip->cPitch = d.cPitch;
-      cPitch[j] = d.cPitch;
+      engine_.cPitch[j] = d.cPitch;
       if (d.MuteSolo == 1) {
         strip->SetMuted(true);
-        ChnlMuted[j] = true;
+        engine_.ChnlMuted[j] = true;
         CallHook(Views.NoteStripsShowMute, j, true);
       } else if (d.MuteSolo == 2) {
         strip->SetSolo(true);
-        SoloChnl = j;
+        engine_.SoloChnl = j;
       }
     } else {
       strip->SetVolumeValue(1);
@@ -294,17 +297,17 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
     strip->SetLoudnessDisplay(Loudness(j).load(kRelaxed));
     x += strip->width();
     if (arrangement && !MidiIO->ChData[j].SoundFont.empty()) ApplyChannelSoundFont(j, MidiIO->ChData[j].SoundFont);
-    if (ChnlPresets[j].load() == nullptr) {
-      RPresetDataPtr p = PresetLookup.LookupChannelPreset(j, bank, program, false);
-      if (p == nullptr) p = PresetLookup.LookupChannelPreset(j, 0, 0, false);
+    if (fonts.ChnlPresets[j].load() == nullptr) {
+      RPresetDataPtr p = engine_.PresetLookup.LookupChannelPreset(j, bank, program, false);
+      if (p == nullptr) p = engine_.PresetLookup.LookupChannelPreset(j, 0, 0, false);
       if (p != nullptr) {
-        ChnlPresets[j] = p;
-        ChnlSF2[j] = p->Sf2;
+        fonts.ChnlPresets[j] = p;
+        fonts.ChnlSF2[j] = p->Sf2;
       }
     }
-    strip->ShowPresetName(ChnlPresets[j].load());
+    strip->ShowPresetName(fonts.ChnlPresets[j].load());
     CallHook(Views.NoteStripsShowPreset, j, strip->btnPreset->text());
-    if (TSf2Riff* sf = ChnlSF2[j].load()) {
+    if (TSf2Riff* sf = fonts.ChnlSF2[j].load()) {
       strip->ShowSoundFontName(sf->FileName);
       CallHook(Views.NoteStripsShowSoundFont, j, sf->FileName);
     }
@@ -318,9 +321,9 @@ void TfSVMainWin2::FreeChannelStrips() {
       delete ChnlCtrls[c];
       ChnlCtrls[c] = nullptr;
     }
-    ChnlStrips[c].Present = false;
+    engine_.ChnlStrips[c].Present = false;
   }
-  SoloChnl = -1;
+  engine_.SoloChnl = -1;
 }
 
 std::string TfSVMainWin2::CommandLineFile(const TMainWindowEnv& env) {
@@ -351,7 +354,7 @@ void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
     // the user meets it in a list; named on the command line it is what the user asked for.
     if (probe.empty())
       TellNoSong(fileName, empty ? "The file is empty." : "It begins neither with \"[\" nor with \"MThd\".");
-    else if (DefaultSF2Riff.load() != nullptr && ReadMidiFile(fileName))
+    else if (engine_.SoundFonts.DefaultSF2Riff.load() != nullptr && ReadMidiFile(fileName))
       return;
   }
   LoadMainEffectSettings();
@@ -362,8 +365,8 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
   StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
-  UnloadMP3(*id3v2Tag_);
-  if (!LoadMP3File(fileName, MP3Data, false)) {
+  UnloadMP3(engine_, *id3v2Tag_);
+  if (!LoadMP3File(engine_, fileName)) {
     //% "Could not decode \"%s\"."
     ShowInfoBox(FormatS(qtTrId("strMP3DecodeError"), QString::fromStdString(fileName)).toStdString(), true);
     ShowFileName();
@@ -374,13 +377,13 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   if (MidiIO) {
     FreeChannelStrips();
     MidiIO.reset();
-    PresetLookup.Context.Song = nullptr;
+    engine_.PresetLookup.Context.Song = nullptr;
     CallHook(Views.NoteStripsReset);
   }
-  id3v2Tag_->ReadFromFile(MP3FileName);
-  if (Midifile != MP3FileName) StoreMidifile(MP3FileName);
-  Midifile = MP3FileName;
-  MP3Loaded = true;
+  id3v2Tag_->ReadFromFile(engine_.MP3FileName);
+  if (Midifile != engine_.MP3FileName) StoreMidifile(engine_.MP3FileName);
+  Midifile = engine_.MP3FileName;
+  engine_.MP3Loaded = true;
   ArrChanged = false;
   ShowFileName();
   const bool lyrics = id3v2Tag_->SYLT.TextContent.has_value() && !id3v2Tag_->SYLT.TextContent->empty();

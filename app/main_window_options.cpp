@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 void TfSVMainWin2::CreateOptionsViews() {
   auto* page = new QVBoxLayout(Tabs[kTabOptions]);
   page->setContentsMargins(0, 0, 0, 0);
-  Options = new TframeOptions(Settings, env_.DeviceLists, env_.OpenDevice, PickFolder, Tabs[kTabOptions]);
+  Options = new TframeOptions(engine_, Settings, env_.DeviceLists, env_.OpenDevice, PickFolder, Tabs[kTabOptions]);
   page->addWidget(Options);
   Options->UnmuteAll = [this] { UnmuteAll(); };
   Options->MutesChanged = [this] {
     if (TChnlCtrlFrame* s = ChnlCtrls[3]) {
-      ChnlMuted[3].store(MuteChnl4, std::memory_order_relaxed);
+      engine_.ChnlMuted[3].store(MuteChnl4, std::memory_order_relaxed);
       s->SetMuted(MuteChnl4);
       RefreshOverview();
     }
@@ -44,6 +44,7 @@ void TfSVMainWin2::FillViewRenderOptions(TRenderOptions& options, bool toFile) {
     options.SaveLyrics = AudioFileTab->SaveLyrics();
     options.OutFileName = OutFileName;
     options.OutFileChosen = OutFileChosen;
+    if (options.SaveLyrics) FillKaraokeTexts(options);
   }
   CallHook(Views.FillRenderOptions, options, toFile);
 }
@@ -61,6 +62,7 @@ bool IsPacked(const TSf2Riff* r) { return r != nullptr && r->IsVXFile; }
 }  // namespace
 
 bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& to) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(from, ec))
@@ -71,14 +73,15 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
 
   // Each packed SoundFont reads its cache file: after the move each is opened anew, and what
   // pointed at the old one points at the new one. The old ones go once nothing uses them.
-  std::atomic<TSf2Riff*>* riffGlobals[] = {&DefaultSF2Riff, &AltGMRiff, &StdGMRiff, &FreeGMRiff};
+  std::atomic<TSf2Riff*>* riffGlobals[] = {&fonts.DefaultSF2Riff, &fonts.AltGMRiff, &fonts.StdGMRiff,
+                                           &fonts.FreeGMRiff};
   std::map<std::atomic<TSf2Riff*>*, std::string> riffRefs;
   for (auto* g : riffGlobals)
     if (IsPacked(g->load())) riffRefs[g] = g->load()->FileName;
-  for (auto& g : ChnlSF2)
+  for (auto& g : fonts.ChnlSF2)
     if (IsPacked(g.load())) riffRefs[&g] = g.load()->FileName;
   std::map<std::atomic<RPresetData*>*, TPresetRef> presetRefs;
-  for (auto& p : ChnlPresets)
+  for (auto& p : fonts.ChnlPresets)
     if (RPresetData* d = p.load(); d != nullptr && IsPacked(d->Sf2)) presetRefs[&p] = {d->Sf2->FileName, d->Bank, d->Preset};
   std::map<TArrProg*, TPresetRef> progRefs;
   if (MidiIO)
@@ -87,8 +90,8 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
         if (a.P != nullptr && IsPacked(a.P->Sf2)) progRefs[&a] = {a.P->Sf2->FileName, a.P->Bank, a.P->Preset};
   std::vector<TSf2Riff*> packed;  // every open packed SoundFont, listed or not
   for (auto& [g, file] : riffRefs) packed.push_back(g->load());
-  for (int i = 0; i < SF2Files.Count(); ++i)
-    if (TSf2Riff* r = SF2Files.Held(SF2Files.Entry(i)); IsPacked(r)) packed.push_back(r);
+  for (int i = 0; i < fonts.SF2Files.Count(); ++i)
+    if (TSf2Riff* r = fonts.SF2Files.Held(fonts.SF2Files.Entry(i)); IsPacked(r)) packed.push_back(r);
 
   SetSoundFontCacheFolder(to);
   bool moved = true;
@@ -105,7 +108,7 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
   std::map<std::string, TSoundFontRef> reopened;
   for (TSf2Riff* old : packed) {
     if (reopened.count(old->FileName) != 0) continue;
-    TSoundFontRef fresh = SoundFontSet.Reopen(old);
+    TSoundFontRef fresh = fonts.Reopen(old);
     if (fresh) reopened[old->FileName] = std::move(fresh);
   }
   auto riffOf = [&](const std::string& file) -> TSf2Riff* {

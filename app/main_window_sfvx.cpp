@@ -21,7 +21,7 @@ class TSFVXHost : public ISFVXHost {
  public:
   explicit TSFVXHost(TfSVMainWin2& w) : w_(w) {}
 
-  bool SomethingPlays() override { return Playing || LiveMode; }
+  bool SomethingPlays() override { return w_.Engine().Playing || LiveMode; }
   void ShowDownloadPopup() override { w_.ShowAniWaitForm(TWaitPopup::kDownloading); }
   void SetDownloadProgress(int64_t value, int64_t maximum) override {
     // A bar counts in int: larger files count in larger steps.
@@ -31,15 +31,17 @@ class TSFVXHost : public ISFVXHost {
   }
   void HideDownloadPopup() override { w_.HideAniWaitForm(); }
   TSf2Riff* ExtractSFVXFile(const std::string& path) override { return w_.ExtractSFVXFile(path); }
-  void AddFileToLists(const std::string& path) override { SF2Files.AddFileToLists(path); }
+  void AddFileToLists(const std::string& path) override { w_.Engine().SoundFonts.SF2Files.AddFileToLists(path); }
   void ChangeDefSF2(TSf2Riff* sf, bool all) override { w_.ChangeDefSF2(sf, all); }
   bool ChangeChnlSF2(TSf2Riff* sf, int ch) override { return w_.ChangeChnlSF2(sf, ch); }
   TSf2Riff* ReplacementSoundFont(const std::string& guid) override {
-    for (auto [file, global] : {std::pair{&FreeGMFile, &FreeGMRiff}, std::pair{&StdGMFile, &StdGMRiff}}) {
+    for (auto [file, global] : {std::pair{&w_.Engine().SoundFonts.FreeGMFile, &w_.Engine().SoundFonts.FreeGMRiff},
+                                std::pair{&w_.Engine().SoundFonts.StdGMFile, &w_.Engine().SoundFonts.StdGMRiff}}) {
       if (!IsExistingFile(*file)) continue;
       TSf2Riff* sf = global->load();
       if (sf == nullptr)
-        if (PSF2Files entry = SF2Files.Find(*file)) sf = SF2Files.LoadUsable(entry);
+        if (PSF2Files entry = w_.Engine().SoundFonts.SF2Files.Find(*file))
+          sf = w_.Engine().SoundFonts.SF2Files.LoadUsable(entry);
       if (sf != nullptr && sf->IsLoaded() && !SameGuid(sf->GUID, guid)) return sf;
     }
     return nullptr;
@@ -58,7 +60,7 @@ class TSFVXHost : public ISFVXHost {
 
 void TfSVMainWin2::CreateSFVXViews() {
   sfvxHost_ = std::make_unique<TSFVXHost>(*this);
-  sfvxFiles_ = std::make_unique<TFrameSFVXFiles>(*sfvxHost_, CreateHttpsTransport(), Tabs[kTabSFVX]);
+  sfvxFiles_ = std::make_unique<TFrameSFVXFiles>(engine_, *sfvxHost_, CreateHttpsTransport(), Tabs[kTabSFVX]);
   auto* page = new QVBoxLayout(Tabs[kTabSFVX]);
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(sfvxFiles_.get());

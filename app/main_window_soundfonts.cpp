@@ -23,7 +23,6 @@
 #include "common/user_dialogs.h"
 #include "song/midi_io.h"
 #include "synth/engine_state.h"
-#include "synth/pause_event.h"
 #include "soundfont/sample_cache.h"
 
 namespace sv {
@@ -36,22 +35,23 @@ bool SamePath(const std::string& a, const std::string& b) { return strcasecmp(a.
 // Holds the live renderer while the channel tables change (nothing to hold outside live mode).
 class TLiveHold {
  public:
-  TLiveHold() : held_(LiveMode) {
-    if (held_) PauseEvent.Reset();
+  explicit TLiveHold(TEngine& engine) : engine_(engine), held_(LiveMode) {
+    if (held_) engine_.PauseEvent.Reset();
   }
   ~TLiveHold() {
-    if (held_) PauseEvent.Set();
+    if (held_) engine_.PauseEvent.Set();
   }
   TLiveHold(const TLiveHold&) = delete;
   TLiveHold& operator=(const TLiveHold&) = delete;
 
  private:
+  TEngine& engine_;
   bool held_;
 };
 
-void SetPendingToCurrent(int ch) {
-  if (const RPresetDataPtr p = ChnlPresets[static_cast<size_t>(ch)].load())
-    PendingPresets[static_cast<size_t>(ch)] = PackPendingPreset(p->Bank, p->Preset);
+void SetPendingToCurrent(TSoundFontSet& set, int ch) {
+  if (const RPresetDataPtr p = set.ChnlPresets[static_cast<size_t>(ch)].load())
+    set.PendingPresets[static_cast<size_t>(ch)] = PackPendingPreset(p->Bank, p->Preset);
 }
 
 }  // namespace
@@ -59,8 +59,8 @@ void SetPendingToCurrent(int ch) {
 void TfSVMainWin2::CreateSoundFontViews() {
   presetPicker_ = std::make_unique<TfSF2_Presets>(this);
   sfChooser_ = std::make_unique<TfSoundFonts>(*this, this);
-  presetsTree_ = std::make_unique<TPresetsTreeForm>(*presetPicker_, *this, this);
-  PresetLookup.Context.Picker = presetPicker_.get();
+  presetsTree_ = std::make_unique<TPresetsTreeForm>(engine_, *presetPicker_, *this, this);
+  engine_.PresetLookup.Context.Picker = presetPicker_.get();
   btnMenuSF2 = new QPushButton(QString::fromUtf8("\u25BE"), layTop);
   btnMenuSF2->setObjectName("btnMenuSF2");
   btnMenuSF2->setFixedWidth(28);
@@ -90,7 +90,7 @@ void TfSVMainWin2::ShowPresetChooser(int ch) {
 
 void TfSVMainWin2::btnChooseSF2Click() {
   if (ExtractingSF2Riff != nullptr) return;
-  OpenSf2Dlg(DefaultSf2File, true);
+  OpenSf2Dlg(engine_.SoundFonts.DefaultSf2File, true);
   EnableTransport();
   CallHook(Views.UpdatePlayButtons);
 }
@@ -109,17 +109,18 @@ void TfSVMainWin2::btnMenuSF2Click() {
 }
 
 void TfSVMainWin2::btnManageSFsClick() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (ExtractingSF2Riff != nullptr) return;
-  for (const std::string& path : SF2Files.Paths()) {
+  for (const std::string& path : fonts.SF2Files.Paths()) {
     if (!path.empty()) continue;
     DebugOut("FName='?");
     RemoveListedSoundFont(path);
   }
-  TSf2Riff* before = DefaultSF2Riff.load();
+  TSf2Riff* before = fonts.DefaultSF2Riff.load();
   removeSF2_->setWindowTitle(btnManageSFs->text());
   removeSF2_->exec();
-  while (DefaultSF2Riff.load() == nullptr) btnChooseSF2Click();
-  if (DefaultSF2Riff.load() != before) DefaultSf2File = DefaultSF2Riff.load()->FileName;
+  while (fonts.DefaultSF2Riff.load() == nullptr) btnChooseSF2Click();
+  if (fonts.DefaultSF2Riff.load() != before) fonts.DefaultSf2File = fonts.DefaultSF2Riff.load()->FileName;
 }
 
 void TfSVMainWin2::ShowChannelSoundFont(int ch, RPresetDataPtr preset) {
@@ -127,7 +128,7 @@ void TfSVMainWin2::ShowChannelSoundFont(int ch, RPresetDataPtr preset) {
   if (strip == nullptr) return;
   strip->ShowPresetName(preset);
   CallHook(Views.NoteStripsShowPreset, ch, strip->btnPreset->text());
-  if (TSf2Riff* sf = ChnlSF2[static_cast<size_t>(ch)].load()) {
+  if (TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load()) {
     strip->ShowSoundFontName(sf->FileName);
     CallHook(Views.NoteStripsShowSoundFont, ch, sf->FileName);
   }
@@ -137,33 +138,37 @@ RPresetDataPtr TfSVMainWin2::ReresolveChannel(int ch, bool ask) {
   const auto c = static_cast<uint8_t>(ch);
   if (MidiIO && !MidiIO->ChnlProgs[c].empty()) {
     auto& progs = MidiIO->ChnlProgs[c];
-    for (TArrProg& e : progs) e.P = PresetLookup.LookupChannelPreset(ch, e.Bank, e.Prst, ask);
-    return progs[std::min<size_t>(ChnlProgIndex[c].load(), progs.size() - 1)].P;
+    for (TArrProg& e : progs) e.P = engine_.PresetLookup.LookupChannelPreset(ch, e.Bank, e.Prst, ask);
+    return progs[std::min<size_t>(engine_.SoundFonts.ChnlProgIndex[c].load(), progs.size() - 1)].P;
   }
   // A channel without program changes of the song asked for nothing: no picker for it.
-  const RPresetDataPtr current = ChnlPresets[c].load();
+  const RPresetDataPtr current = engine_.SoundFonts.ChnlPresets[c].load();
   if (current == nullptr) DebugOutFmt("No Preset for channel %d", ch);
-  return PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0, false);
+  return engine_.PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0,
+                                                  false);
 }
 
 void TfSVMainWin2::ChangeDefSF2(TSf2Riff* fn, bool all) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (fn == nullptr) return;
-  DefaultSf2File = fn->FileName;
-  btnChooseSF2->setText(QString::fromStdString(FileNameOnly(DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
+  fonts.DefaultSf2File = fn->FileName;
+  btnChooseSF2->setText(
+      QString::fromStdString(FileNameOnly(fonts.DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
   ApplyNewDefaultSoundFont(fn, all);
   CallHook(Views.UpdatePlayButtons);
-  ProgramSettings().WriteString(kFilesSection, "Default SoundFont", DefaultSf2File);
+  ProgramSettings().WriteString(kFilesSection, "Default SoundFont", fonts.DefaultSf2File);
   if (!SaveProgramSettings()) DebugOut("The default SoundFont could not be stored");
 }
 
 void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
-  if (!Playing) btnPlay->setEnabled(false);
-  TSf2Riff* old = DefaultSF2Riff.load();
+  TSoundFontSet& fonts = engine_.SoundFonts;
+  if (!engine_.Playing) btnPlay->setEnabled(false);
+  TSf2Riff* old = fonts.DefaultSF2Riff.load();
   bool everyChannel = all;
   if (all) {
     bool own = false;
     for (int i = 0; i < kChannels; ++i) {
-      TSf2Riff* sf = ChnlSF2[static_cast<size_t>(i)].load();
+      TSf2Riff* sf = fonts.ChnlSF2[static_cast<size_t>(i)].load();
       own = own || (sf != nullptr && sf != old);
     }
     if (own) {
@@ -174,16 +179,17 @@ void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
     }
   }
   std::array<bool, kChannels> concerned{};
-  for (int i = 0; i < kChannels; ++i) concerned[static_cast<size_t>(i)] = everyChannel || ChnlSF2[static_cast<size_t>(i)].load() == old;
+  for (int i = 0; i < kChannels; ++i)
+    concerned[static_cast<size_t>(i)] = everyChannel || fonts.ChnlSF2[static_cast<size_t>(i)].load() == old;
   {
     // Live mode: the renderer takes the new SoundFonts at its next note, by the pending presets.
-    TLiveHold hold;
-    DefaultSF2Riff = fn;
-    if (AltGMRiff.load() == nullptr) AltGMRiff = fn;
+    TLiveHold hold(engine_);
+    fonts.DefaultSF2Riff = fn;
+    if (fonts.AltGMRiff.load() == nullptr) fonts.AltGMRiff = fn;
     for (int i = 0; i < kChannels; ++i) {
       if (!concerned[static_cast<size_t>(i)]) continue;
-      ChnlSF2[static_cast<size_t>(i)] = fn;
-      if (LiveMode) SetPendingToCurrent(i);
+      fonts.ChnlSF2[static_cast<size_t>(i)] = fn;
+      if (LiveMode) SetPendingToCurrent(engine_.SoundFonts, i);
     }
   }
   for (int i = 0; i < kChannels; ++i) {
@@ -194,7 +200,7 @@ void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
       continue;
     }
     if (RPresetDataPtr p = ReresolveChannel(i, true)) {
-      ChnlPresets[static_cast<size_t>(i)] = p;
+      fonts.ChnlPresets[static_cast<size_t>(i)] = p;
       ShowChannelSoundFont(i, p);
     }
   }
@@ -202,40 +208,44 @@ void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
 }
 
 bool TfSVMainWin2::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (fn == nullptr) return false;
-  const int saved = SF2ChooserChnl;
-  if (forChnl >= 0) SF2ChooserChnl = forChnl;
-  const int ch = SF2ChooserChnl;
-  if (!Playing) btnPlay->setEnabled(false);
+  const int saved = fonts.SF2ChooserChnl;
+  if (forChnl >= 0) fonts.SF2ChooserChnl = forChnl;
+  const int ch = fonts.SF2ChooserChnl;
+  if (!engine_.Playing) btnPlay->setEnabled(false);
   RPresetDataPtr preset = nullptr;
   if (LiveMode) {
-    const RPresetDataPtr current = ChnlPresets[static_cast<size_t>(ch)].load();
+    const RPresetDataPtr current = fonts.ChnlPresets[static_cast<size_t>(ch)].load();
     {
-      TLiveHold hold;
-      ChnlSF2[static_cast<size_t>(ch)] = fn;
-      SetPendingToCurrent(ch);
+      TLiveHold hold(engine_);
+      fonts.ChnlSF2[static_cast<size_t>(ch)] = fn;
+      SetPendingToCurrent(engine_.SoundFonts, ch);
     }
-    preset = PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0, true);
+    preset =
+        engine_.PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0, true);
   } else {
     ApplyChannelSoundFont(ch, fn);
     preset = ReresolveChannel(ch, true);
   }
   if (preset != nullptr) {
-    ChnlPresets[static_cast<size_t>(ch)] = preset;
+    fonts.ChnlPresets[static_cast<size_t>(ch)] = preset;
     ShowChannelSoundFont(ch, preset);
   }
   EnableTransport();
-  SF2ChooserChnl = saved;
+  fonts.SF2ChooserChnl = saved;
   return preset != nullptr;
 }
 
-void TfSVMainWin2::ApplyChannelSoundFont(int ch, TSf2Riff* fn) { ChnlSF2[static_cast<size_t>(ch)] = fn; }
+void TfSVMainWin2::ApplyChannelSoundFont(int ch, TSf2Riff* fn) {
+  engine_.SoundFonts.ChnlSF2[static_cast<size_t>(ch)] = fn;
+}
 
 TSf2Riff* TfSVMainWin2::LoadListedSoundFont(PSF2Files entry) {
   if (entry == nullptr) return nullptr;
-  if (TSf2Riff* sf = SF2Files.LoadUsable(entry)) return sf;
+  if (TSf2Riff* sf = engine_.SoundFonts.SF2Files.LoadUsable(entry)) return sf;
   DebugOut("No SoundFont with samples: " + entry->FName);
-  return DefaultSF2Riff.load();
+  return engine_.SoundFonts.DefaultSF2Riff.load();
 }
 
 bool TfSVMainWin2::SoundFontWorkRuns() const {
@@ -243,66 +253,71 @@ bool TfSVMainWin2::SoundFontWorkRuns() const {
 }
 
 void TfSVMainWin2::PruneSoundFontList() {
-  for (const std::string& path : SF2Files.Paths()) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
+  for (const std::string& path : fonts.SF2Files.Paths()) {
     if (IsExistingFile(path)) continue;
-    TSf2Riff* held = SF2Files.Held(SF2Files.Find(path));
+    TSf2Riff* held = fonts.SF2Files.Held(fonts.SF2Files.Find(path));
     // The default plays on from its open file (a default must exist).
-    if (held != nullptr && held == DefaultSF2Riff.load()) continue;
+    if (held != nullptr && held == fonts.DefaultSF2Riff.load()) continue;
     RetireListedEntry(path);
   }
 }
 
 void TfSVMainWin2::RetireListedEntry(const std::string& path) {
-  TSf2Riff* held = SF2Files.Held(SF2Files.Find(path));
-  SoundFontSet.RetirePath(path);
+  TSoundFontSet& fonts = engine_.SoundFonts;
+  TSf2Riff* held = fonts.SF2Files.Held(fonts.SF2Files.Find(path));
+  fonts.RetirePath(path);
   RetireSoundFont(held);
 }
 
 void TfSVMainWin2::RemoveListedSoundFont(const std::string& path) {
   RetireListedEntry(path);
-  std::erase_if(ExternalSoundFonts, [&](const std::string& e) { return SamePath(e, path); });
+  std::erase_if(engine_.SoundFonts.ExternalSoundFonts, [&](const std::string& e) { return SamePath(e, path); });
 }
 
 void TfSVMainWin2::RefreshStandardGM() {
-  if (TSf2Riff* sf = StdGMRiff.load(); sf != nullptr && sf->AllPresets.empty()) {
-    StdGMRiff = nullptr;
-    if (AltGMRiff.load() == sf) AltGMRiff = DefaultSF2Riff.load();
+  TSoundFontSet& fonts = engine_.SoundFonts;
+  if (TSf2Riff* sf = fonts.StdGMRiff.load(); sf != nullptr && sf->AllPresets.empty()) {
+    fonts.StdGMRiff = nullptr;
+    if (fonts.AltGMRiff.load() == sf) fonts.AltGMRiff = fonts.DefaultSF2Riff.load();
     return;
   }
-  if (StdGMRiff.load() != nullptr || StdGMFile.empty() || !IsExistingFile(StdGMFile)) return;
+  if (fonts.StdGMRiff.load() != nullptr || fonts.StdGMFile.empty() || !IsExistingFile(fonts.StdGMFile)) return;
   TSf2Riff* sf = nullptr;
-  if (PSF2Files entry = SF2Files.Find(StdGMFile)) {
-    sf = SF2Files.LoadUsable(entry);
+  if (PSF2Files entry = fonts.SF2Files.Find(fonts.StdGMFile)) {
+    sf = fonts.SF2Files.LoadUsable(entry);
   } else {
-    const TSoundFontRef opened = SoundFontSet.Open(StdGMFile);
+    const TSoundFontRef opened = fonts.Open(fonts.StdGMFile);
     sf = opened.get();
     if (!sf->IsLoaded() || sf->AllPresets.empty()) {
-      if (!SoundFontSet.NamedByTables(sf)) SoundFontSet.Retire(sf);
+      if (!fonts.NamedByTables(sf)) fonts.Retire(sf);
       sf = nullptr;
     }
   }
-  if (sf != nullptr && !sf->AllPresets.empty()) StdGMRiff = sf;
+  if (sf != nullptr && !sf->AllPresets.empty()) fonts.StdGMRiff = sf;
 }
 
 void TfSVMainWin2::PointTablesAway(const TSf2Riff* old) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   std::array<bool, kChannels> used{};
   {
-    TLiveHold hold;
-    for (auto* g : {&DefaultSF2Riff, &AltGMRiff, &StdGMRiff, &FreeGMRiff})
+    TLiveHold hold(engine_);
+    for (auto* g : {&fonts.DefaultSF2Riff, &fonts.AltGMRiff, &fonts.StdGMRiff, &fonts.FreeGMRiff})
       if (g->load() == old) *g = nullptr;
-    if (AltGMRiff.load() == nullptr) AltGMRiff = StdGMRiff.load() ? StdGMRiff.load() : DefaultSF2Riff.load();
+    if (fonts.AltGMRiff.load() == nullptr)
+      fonts.AltGMRiff = fonts.StdGMRiff.load() ? fonts.StdGMRiff.load() : fonts.DefaultSF2Riff.load();
     for (int i = 0; i < kChannels; ++i) {
       const auto c = static_cast<size_t>(i);
-      bool uses = ChnlSF2[c].load() == old;
+      bool uses = fonts.ChnlSF2[c].load() == old;
       // The current preset stays until the channel is looked up again: it names bank and program.
-      if (const RPresetDataPtr p = ChnlPresets[c].load(); p != nullptr && p->Sf2 == old) uses = true;
+      if (const RPresetDataPtr p = fonts.ChnlPresets[c].load(); p != nullptr && p->Sf2 == old) uses = true;
       if (MidiIO)
         for (TArrProg& e : MidiIO->ChnlProgs[c])
           if (e.P != nullptr && e.P->Sf2 == old) {
             uses = true;
             e.P = nullptr;
           }
-      if (ChnlSF2[c].load() == old) ChnlSF2[c] = DefaultSF2Riff.load();
+      if (fonts.ChnlSF2[c].load() == old) fonts.ChnlSF2[c] = fonts.DefaultSF2Riff.load();
       used[c] = uses;
     }
   }
@@ -311,15 +326,15 @@ void TfSVMainWin2::PointTablesAway(const TSf2Riff* old) {
     RPresetDataPtr p = ReresolveChannel(i, false);
     // A lookup can only find the old SoundFont while a program change races this step.
     if (p != nullptr && p->Sf2 == old) p = nullptr;
-    ChnlPresets[static_cast<size_t>(i)] = p;
-    if (LiveMode && p != nullptr) PendingPresets[static_cast<size_t>(i)] = PackPendingPreset(p->Bank, p->Preset);
+    fonts.ChnlPresets[static_cast<size_t>(i)] = p;
+    if (LiveMode && p != nullptr) fonts.PendingPresets[static_cast<size_t>(i)] = PackPendingPreset(p->Bank, p->Preset);
     ShowChannelSoundFont(i, p);
   }
 }
 
 void TfSVMainWin2::RetireSoundFont(TSf2Riff* sf) {
-  if (sf == nullptr || !SoundFontSet.Holds(sf)) return;
-  SoundFontSet.Retire(sf);
+  if (sf == nullptr || !engine_.SoundFonts.Holds(sf)) return;
+  engine_.SoundFonts.Retire(sf);
   PointTablesAway(sf);
   FreeRetiredSoundFonts();
 }
@@ -328,9 +343,9 @@ void TfSVMainWin2::ExtractSFVX(TSf2Riff* sfvx, bool force) {
   if (sfvx == nullptr || !sfvx->IsVXFile || ExtractingSF2Riff != nullptr) return;
   if (!force && SampleCacheIsCurrent(*sfvx)) return;
   // The build reads the SoundFont while events are processed: it stays until the build ends.
-  const TSoundFontRef building = SoundFontSet.Ref(sfvx);
+  const TSoundFontRef building = engine_.SoundFonts.Ref(sfvx);
   // The live renderer loads samples of this SoundFont without the lock: it waits for the build.
-  TLiveHold hold;
+  TLiveHold hold(engine_);
   ExtractingSF2Riff = sfvx;
   WaitPopup->ShowMode(TWaitPopup::kExpanding, sfvx->FileName);
   WaitPopup->raise();
@@ -363,7 +378,7 @@ void TfSVMainWin2::ExtractSFVX(TSf2Riff* sfvx, bool force) {
 }
 
 TSf2Riff* TfSVMainWin2::ExtractSFVXFile(const std::string& filename) {
-  const TSoundFontRef riff = SoundFontSet.Open(filename);
+  const TSoundFontRef riff = engine_.SoundFonts.Open(filename);
   ExtractValidSFVXFile(riff.get());
   return riff.get();
 }
@@ -372,17 +387,18 @@ void TfSVMainWin2::ExtractValidSFVXFile(TSf2Riff* f) {
   if (f == nullptr) return;
   // The old cache stays in use until the new one is complete.
   ExtractSFVX(f, true);
-  SF2Files.AddFileToLists(SoundFontSet.Ref(f));
+  engine_.SoundFonts.SF2Files.AddFileToLists(engine_.SoundFonts.Ref(f));
 }
 
 void TfSVMainWin2::FreeRetiredSoundFonts() {
-  if (SoundFontSet.RunsHold()) return;
-  const std::vector<TSf2Riff*> retired = SoundFontSet.Retired();
+  TSoundFontSet& fonts = engine_.SoundFonts;
+  if (fonts.RunsHold()) return;
+  const std::vector<TSf2Riff*> retired = fonts.Retired();
   if (retired.empty()) return;
   for (TSf2Riff* sf : retired) PointTablesAway(sf);
   // The zones of a run refer to the presets of the SoundFonts: no run plays now.
   renderHost_->ForgetZones();
-  SoundFontSet.Collect();
+  fonts.Collect();
 }
 
 }  // namespace sv

@@ -16,7 +16,7 @@ void TfSVMainWin2::CreateTagViews() {
   MP3TagsForm = new TMP3TagsForm(this);
   btnChannelNotes = new QPushButton(layTop);
   btnChannelNotes->setObjectName("btnChannelNotes");
-  btnChannelNotes->setEnabled(MidiIO != nullptr || MP3Loaded);
+  btnChannelNotes->setEnabled(MidiIO != nullptr || engine_.MP3Loaded);
   connect(btnChannelNotes, &QPushButton::clicked, this, &TfSVMainWin2::btnChannelNotesClick);
   // At the end of the open buttons' row, after its stretch.
   layOpen->addWidget(btnChannelNotes);
@@ -34,7 +34,7 @@ void TfSVMainWin2::RetranslateTagViews() {
 void TfSVMainWin2::btnChannelNotesClick() {
   if (MidiIO) {
     CallHook(Views.NoteStripsToggle);
-  } else if (MP3Loaded && id3v2Tag_) {
+  } else if (engine_.MP3Loaded && id3v2Tag_) {
     MP3TagsForm->ShowTag(MakeTagView(*id3v2Tag_));
     MP3TagsForm->exec();
   }

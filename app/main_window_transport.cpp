@@ -81,16 +81,16 @@ bool TfSVMainWin2::MP3Playing() const { return mp3Player_ != nullptr; }
 
 void TfSVMainWin2::btnPlayClick(bool toFile) {
   if (transportBusy_ || LiveMode) return;
-  const bool haveSong = (MidiIO && DefaultSF2Riff.load() != nullptr) || MP3Loaded;
+  const bool haveSong = (MidiIO && engine_.SoundFonts.DefaultSF2Riff.load() != nullptr) || engine_.MP3Loaded;
   if (!haveSong) return;
-  if (Playing) StopPlayback();
+  if (engine_.Playing) StopPlayback();
   writingFile_ = toFile;
   rMasterLeft->SetLevel(0);
   rMasterRight->SetLevel(0);
   rMasterLeft->ResetHolds(1);
   rMasterRight->ResetHolds(1);
   ElapsedSecs = 0;
-  Playing = true;
+  engine_.Playing = true;
   MainTimerTag = 0;
   MainTimer1Timer();
 
@@ -104,47 +104,47 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
   renderHost_->SetSkipSilence(options.SkipSilenceStart);
 
   bool reported = false;  // a failure the user was or will be told of
-  if (MP3Loaded) {
+  if (engine_.MP3Loaded) {
     TMP3PlayOptions o;
     o.skipSilence = options.SkipSilenceStart;
     o.fadeInSec = options.FadeInSecs;
     o.fadeOutSec = options.FadeOutSecs;
-    o.gainL = MasterVolume * BalanceL;
-    o.gainR = MasterVolume * BalanceR;
+    o.gainL = engine_.MasterVolume * engine_.BalanceL;
+    o.gainR = engine_.MasterVolume * engine_.BalanceR;
     WaveResult result = kWaveOk;
-    auto device = toFile ? nullptr : env_.OpenDevice(options.AudioOutDevice, MP3Data.SampleRate, result);
+    auto device = toFile ? nullptr : env_.OpenDevice(options.AudioOutDevice, engine_.MP3Data.SampleRate, result);
     if (toFile) {
       if (!StartMP3Writing(o)) {
-        Playing = false;
+        engine_.Playing = false;
         writingFile_ = false;
         reported = true;
       }
     } else if (device == nullptr) {
-      Playing = false;
+      engine_.Playing = false;
     } else {
       // The sequencer clears the stop flag of the last run as it starts; the MP3 player leaves it
       // to us, and a flag still set would refuse the overview's seeks.
-      StopPlaying = false;
-      mp3Player_ = std::make_unique<TMP3Player>(MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
+      engine_.StopPlaying = false;
+      mp3Player_ = std::make_unique<TMP3Player>(engine_, engine_.MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
       mp3Player_->Start(std::move(device), nullptr);
       if (id3v2Tag_->SYLT.TextContent) CallHook(Views.KaraokeStartPlayback);
     }
   } else {
     for (int c = 0; c < kMidiChannels; ++c) {
-      PendingPresets[c] = kNoPendingPreset;
+      engine_.SoundFonts.PendingPresets[c] = kNoPendingPreset;
       if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ResetVolumes();
     }
     try {
       renderEnded_ = false;
-      render_ = TRender::Create(*MidiIO, *renderHost_, options, toFile);
+      render_ = TRender::Create(engine_, *MidiIO, *renderHost_, options, toFile);
       // A file that cannot be created is reported when the run has ended.
       reported = render_ && !render_->OutputFailures().empty();
     } catch (const std::exception& e) {
       DebugOutFmt("The synth did not start: %s", e.what());
     }
   }
-  if (Playing) DebugOut("Playback started: " + (MidiIO ? MidiIO->Filename : MP3FileName));
-  if (!Playing) {
+  if (engine_.Playing) DebugOut("Playback started: " + (MidiIO ? MidiIO->Filename : engine_.MP3FileName));
+  if (!engine_.Playing) {
     //% "Could not start the synth - unknown reason. Please try again"
     if (!reported) ShowInfoBox(qtTrId("strSynthError").toStdString(), true);
   } else if (MidiIO && MidiIO->LyricsNote < 255) {
@@ -157,44 +157,44 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
 void TfSVMainWin2::PlayPauseExecute() {
   if (!(MP3Playing() || render_)) return;
   // The sequencer keeps Paused itself; the MP3 player leaves it to us.
-  if (Paused) {
+  if (engine_.Paused) {
     if (render_) render_->Resume();
     if (mp3Player_) mp3Player_->Continu();
-    Paused = false;
+    engine_.Paused = false;
   } else {
     if (render_) render_->Pause();
     if (mp3Player_) mp3Player_->Pause();
-    Paused = true;
+    engine_.Paused = true;
     // Nothing sounds: the meters go dark instead of holding the last levels.
     ResetVolLevels();
   }
-  btnPause->setChecked(Paused);
+  btnPause->setChecked(engine_.Paused);
   ShowPauseGlow();
 }
 
 void TfSVMainWin2::ShowPauseGlow() {
-  btnPause->setIcon(TransportIcon(style()->standardIcon(QStyle::SP_MediaPause), Paused));
+  btnPause->setIcon(TransportIcon(style()->standardIcon(QStyle::SP_MediaPause), engine_.Paused));
 }
 
 void TfSVMainWin2::btnStopClick() {
   CallHook(Views.FileTabStopAll);
   if (mp3Player_) {
-    if (Paused) PlayPauseExecute();
-    StopPlaying = true;
+    if (engine_.Paused) PlayPauseExecute();
+    engine_.StopPlaying = true;
     StopPlayback();
     return;
   }
-  if (!Playing) return;
-  if (Paused) PlayPauseExecute();
+  if (!engine_.Playing) return;
+  if (engine_.Paused) PlayPauseExecute();
   StopPlayback();
 }
 
 void TfSVMainWin2::StopPlayback() {
-  if (!Playing && !mp3Player_ && !render_) return;
+  if (!engine_.Playing && !mp3Player_ && !render_) return;
   TBusy busy(transportBusy_);
   EnableTransport();
-  if (Paused) PlayPauseExecute();
-  StopPlaying = true;
+  if (engine_.Paused) PlayPauseExecute();
+  engine_.StopPlaying = true;
   if (render_) {
     render_->Stop();
     // Until this run's stop handler has run on this thread: the thread can be joined then.
@@ -208,7 +208,7 @@ void TfSVMainWin2::StopPlayback() {
   }
   // The follower has ended: what it queued for the meters is of no use any more.
   VolLevelQueue.Clear();
-  Playing = false;
+  engine_.Playing = false;
   // A write that was stopped is over too: its popup goes with it.
   if (writingFile_) HideAniWaitForm();
   writingFile_ = false;
@@ -228,9 +228,9 @@ void TfSVMainWin2::PlayThreadTerminated() {
   VolLevelQueue.Clear();
   mp3Player_.reset();
   FinishMP3Writing();
-  Paused = false;
-  Playing = false;
-  PlaybackFinished = true;
+  engine_.Paused = false;
+  engine_.Playing = false;
+  engine_.PlaybackFinished = true;
   MainTimerTag = 1;
   MainTimer1->start();
 }
@@ -255,7 +255,7 @@ void TfSVMainWin2::PlayNextSong1() {
   writingFile_ = false;
   if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
   CallHook(Views.FileTabEnableItems, true);
-  Paused = false;
+  engine_.Paused = false;
   btnPause->setChecked(false);
   ShowPauseGlow();
   pbAllNotes->ShowPaintBox();
@@ -265,8 +265,8 @@ void TfSVMainWin2::PlayNextSong1() {
 
 void TfSVMainWin2::EnableTransport() {
   const bool running = render_ != nullptr || mp3Player_ != nullptr;
-  const bool playing = Playing && running;
-  const bool haveSong = (MidiIO && DefaultSF2Riff.load() != nullptr) || MP3Loaded;
+  const bool playing = engine_.Playing && running;
+  const bool haveSong = (MidiIO && engine_.SoundFonts.DefaultSF2Riff.load() != nullptr) || engine_.MP3Loaded;
   const bool seekable = playing && !writingFile_ && !transportBusy_;
   btnPlay->setVisible(!playing);
   btnStop->setVisible(playing);
@@ -277,19 +277,19 @@ void TfSVMainWin2::EnableTransport() {
   btnPause->setEnabled(seekable);
   btnFastBack->setEnabled(seekable);
   btnFastForw->setEnabled(seekable);
-  PlayNext->setEnabled(seekable && !Paused && AskHook(Views.FileTabCanPlayNext));
-  PlayPrev->setEnabled(seekable && !Paused && AskHook(Views.FileTabCanPlayPrev));
+  PlayNext->setEnabled(seekable && !engine_.Paused && AskHook(Views.FileTabCanPlayNext));
+  PlayPrev->setEnabled(seekable && !engine_.Paused && AskHook(Views.FileTabCanPlayPrev));
   btnNextSong->setEnabled(PlayNext->isEnabled());
   btnBackToStart->setEnabled(PlayPrev->isEnabled());
   OpenMidi->setEnabled(!LiveMode && !transportBusy_);
   btnOpenMidi->setEnabled(OpenMidi->isEnabled());
   btnOpenMP3->setEnabled(OpenMidi->isEnabled());
   // The SoundFont manager frees SoundFonts: not while a run or an MP3 song uses the window.
-  if (btnManageSFs) btnManageSFs->setEnabled(!playing && !LiveMode && !MP3Loaded);
-  if (Options) Options->EnableCacheFolderChoice(!Playing && !running && !LiveMode && !renderLive_);
+  if (btnManageSFs) btnManageSFs->setEnabled(!playing && !LiveMode && !engine_.MP3Loaded);
+  if (Options) Options->EnableCacheFolderChoice(!engine_.Playing && !running && !LiveMode && !renderLive_);
   if (Options != nullptr) Options->EnablePlaybackOptions(!playing);
   // What only the synthesizer plays is off while an MP3 is the song.
-  const bool synth = !MP3Loaded;
+  const bool synth = !engine_.MP3Loaded;
   if (MasterControls != nullptr) MasterControls->EnablePitchTempo(synth);
   if (btnMenuSF2 != nullptr) btnMenuSF2->setEnabled(synth);
   btnSFVX->setEnabled(synth && !Offline);
@@ -307,11 +307,11 @@ static int HeardBar(TGuiRenderHost& host) {
 }
 
 void TfSVMainWin2::RewindClick(bool ctrl) {
-  if (!Playing || writingFile_ || transportBusy_) return;
-  if (Paused) PlayPauseExecute();
+  if (!engine_.Playing || writingFile_ || transportBusy_) return;
+  if (engine_.Paused) PlayPauseExecute();
   if (mp3Player_) {
     const float pos = mp3Player_->Position();
-    MP3SeekQueue.Push(ctrl || MP3Length <= 0 ? 0.0f : std::max(0.0f, (pos - 2000) / MP3Length));
+    engine_.MP3SeekQueue.Push(ctrl || engine_.MP3Length <= 0 ? 0.0f : std::max(0.0f, (pos - 2000) / engine_.MP3Length));
     return;
   }
   if (!render_ || !MidiIO) return;
@@ -324,11 +324,11 @@ void TfSVMainWin2::RewindClick(bool ctrl) {
 }
 
 void TfSVMainWin2::FastForwardClick(bool ctrl) {
-  if (!Playing || writingFile_ || transportBusy_) return;
-  if (Paused) PlayPauseExecute();
+  if (!engine_.Playing || writingFile_ || transportBusy_) return;
+  if (engine_.Paused) PlayPauseExecute();
   if (mp3Player_) {
     const float pos = mp3Player_->Position() + (ctrl ? 10000.0f : 2000.0f);
-    MP3SeekQueue.Push(MP3Length <= 0 ? 1.0f : std::min(1.0f, pos / MP3Length));
+    engine_.MP3SeekQueue.Push(engine_.MP3Length <= 0 ? 1.0f : std::min(1.0f, pos / engine_.MP3Length));
     return;
   }
   if (!render_ || !MidiIO) return;
@@ -337,9 +337,9 @@ void TfSVMainWin2::FastForwardClick(bool ctrl) {
 }
 
 void TfSVMainWin2::OverviewClick(double fraction, bool onSnapshot) {
-  if (!Playing || StopPlaying || writingFile_ || transportBusy_) return;
+  if (!engine_.Playing || engine_.StopPlaying || writingFile_ || transportBusy_) return;
   if (mp3Player_) {
-    if (onSnapshot) MP3SeekQueue.Push(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
+    if (onSnapshot) engine_.MP3SeekQueue.Push(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
     return;
   }
   if (!render_ || !MidiIO) return;
@@ -361,7 +361,7 @@ void TfSVMainWin2::SetProgress(float position) {
     if (f > 1) return;
     PositionSlide->SetFraction(f);
     pbAllNotes->SetPositionFraction(f);
-    ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / TempoFactor);
+    ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / engine_.TempoFactor);
     txtPosition->setText(ClockText(ElapsedSecs));
     CallHook(Views.NoteStripsSetPosition, position);
     return;
@@ -370,18 +370,18 @@ void TfSVMainWin2::SetProgress(float position) {
   pbAllNotes->SetPositionFraction(0);
   ElapsedSecs = 0;
   txtPosition->setText("00:00");
-  if (song) txtLength->setText(LengthText(MidiIO->SongLengthSec / TempoFactor));
+  if (song) txtLength->setText(LengthText(MidiIO->SongLengthSec / engine_.TempoFactor));
 }
 
 void TfSVMainWin2::SetProgressAudio(float ms) {
-  if (ms == 0 || MP3Length <= 0) {
+  if (ms == 0 || engine_.MP3Length <= 0) {
     PositionSlide->SetFraction(0);
     pbAllNotes->SetPositionFraction(0);
     txtPosition->setText("00:00");
     return;
   }
   ShowVolLevels();
-  const double f = std::min(1.0, static_cast<double>(ms) / MP3Length);
+  const double f = std::min(1.0, static_cast<double>(ms) / engine_.MP3Length);
   PositionSlide->SetFraction(f);
   pbAllNotes->SetPositionFraction(f);
   txtPosition->setText(ClockText(ms / 1000.0));
@@ -398,19 +398,19 @@ void TfSVMainWin2::ShowSongTempo() {
 
 void TfSVMainWin2::ShowMidiTempo(int tempo) {
   if (tempo <= 0) return;
-  txtBPM->setText(QString::asprintf("%.1f", TempoFactor * 60000000.0 / tempo));
+  txtBPM->setText(QString::asprintf("%.1f", engine_.TempoFactor * 60000000.0 / tempo));
 }
 
 void TfSVMainWin2::ShowMidiProg(int channel) {
   if (channel < 0 || channel >= kMidiChannels || ChnlCtrls[channel] == nullptr) return;
-  RPresetDataPtr p = ChnlPresets[channel].load();
+  RPresetDataPtr p = engine_.SoundFonts.ChnlPresets[channel].load();
   if (p == nullptr) return;
   ChnlCtrls[channel]->ShowPresetName(p);
   CallHook(Views.NoteStripsShowPreset, channel, ChnlCtrls[channel]->btnPreset->text());
 }
 
 void TfSVMainWin2::ShowVolLevels() {
-  const bool running = MP3Playing() || ((render_ != nullptr || LiveMode) && !StopPlaying);
+  const bool running = MP3Playing() || ((render_ != nullptr || LiveMode) && !engine_.StopPlaying);
   if (!running) return;
   rMasterLeft->FadeStep();
   rMasterRight->FadeStep();
@@ -418,7 +418,7 @@ void TfSVMainWin2::ShowVolLevels() {
   if (!level) return;
   rMasterLeft->SetLevel(level->Vol_L);
   rMasterRight->SetLevel(level->Vol_R);
-  if (!MP3Loaded)
+  if (!engine_.MP3Loaded)
     for (int c = 0; c < kMidiChannels; ++c)
       if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ShowLevels(level->ChnlVolumes[c].Vol_L, level->ChnlVolumes[c].Vol_R);
 }
@@ -429,7 +429,7 @@ void TfSVMainWin2::ResetVolLevels() {
   rMasterLeft->ResetHolds(0);
   rMasterRight->ResetHolds(0);
   VolLevelQueue.Clear();
-  if (!MP3Loaded)
+  if (!engine_.MP3Loaded)
     for (TChnlCtrlFrame* s : ChnlCtrls)
       if (s != nullptr) s->ResetVolumes();
 }
@@ -458,7 +458,7 @@ void TfSVMainWin2::NoteStripsPlaying(bool on) { CallHook(Views.NoteStripsPlaying
 
 void TfSVMainWin2::RefreshOverview() {
   CallHook(Views.NoteStripsRepaint);
-  if (!Playing) {
+  if (!engine_.Playing) {
     pbAllNotes->update();
   } else {
     MainTimerTag = 0;

@@ -17,6 +17,7 @@
 #include "program/program_state.h"
 #include "app/main_arrangement_settings.h"
 #include "song/arrangement_settings.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/sequencer.h"
@@ -142,7 +143,7 @@ void TKnobScale::leaveEvent(QEvent*) {
 
 // ---- TMasterControls ----
 
-TMasterControls::TMasterControls(QWidget* parent) : QFrame(parent) {
+TMasterControls::TMasterControls(TEngine& engine, QWidget* parent) : QFrame(parent), engine_(engine) {
   setObjectName("frMasterControls");
   setFixedSize(kWidth, kHeight);
 
@@ -224,18 +225,19 @@ TMasterControls::TMasterControls(QWidget* parent) : QFrame(parent) {
   connect(popLoudness, &QComboBox::activated, this, &TMasterControls::LoudnessChange);
 
   connect(btnPitchUp, &QPushButton::clicked, this, [this] {
-    if (MasterPitch.load(kRelaxed) < 12) SetTranspose(MasterPitch.load(kRelaxed) + 1);
+    if (engine_.MasterPitch.load(kRelaxed) < 12) SetTranspose(engine_.MasterPitch.load(kRelaxed) + 1);
   });
   connect(btnPitchDown, &QPushButton::clicked, this, [this] {
-    if (MasterPitch.load(kRelaxed) >= -11) SetTranspose(MasterPitch.load(kRelaxed) - 1);
+    if (engine_.MasterPitch.load(kRelaxed) >= -11) SetTranspose(engine_.MasterPitch.load(kRelaxed) - 1);
   });
   connect(btnPitchReset, &QPushButton::clicked, this, [this] { SetTranspose(0); });
   connect(imPitch, &TKnobScale::pressedAt, this, &TMasterControls::PitchDrag);
   connect(imPitch, &TKnobScale::movedTo, this, &TMasterControls::PitchDrag);
   connect(imPitch, &TKnobScale::released, this, [this] { dragging_ = false; });
-  connect(btnTempoUp, &QPushButton::clicked, this, [this] { SetTempoFactor(TempoStep(TempoFactor.load(kRelaxed), true)); });
+  connect(btnTempoUp, &QPushButton::clicked, this,
+          [this] { SetTempoFactor(TempoStep(engine_.TempoFactor.load(kRelaxed), true)); });
   connect(btnTempoDown, &QPushButton::clicked, this,
-          [this] { SetTempoFactor(TempoStep(TempoFactor.load(kRelaxed), false)); });
+          [this] { SetTempoFactor(TempoStep(engine_.TempoFactor.load(kRelaxed), false)); });
   connect(btnTempoReset, &QPushButton::clicked, this, [this] { SetTempoFactor(1); });
   connect(imTempo, &TKnobScale::pressedAt, this, &TMasterControls::TempoDrag);
   connect(imTempo, &TKnobScale::movedTo, this, &TMasterControls::TempoDrag);
@@ -289,7 +291,7 @@ void TMasterControls::changeEvent(QEvent* event) {
 void TMasterControls::SetMasterVolume(float x) {
   const bool db = btnDb->isChecked();
   const TFaderPosition p = FaderPositionOf(x, db);
-  MasterVolume.store(p.Volume, kRelaxed);
+  engine_.MasterVolume.store(p.Volume, kRelaxed);
   im_LinScale->SetKnobY(p.Y);
   laMasterVolume->setText(QString::fromStdString(FaderText(p, db)));
   emit gainsChanged();
@@ -308,7 +310,7 @@ void TMasterControls::SetDbScale(bool db) {
   VolumeDbScale = db;
   LedStep = static_cast<float>(LedStepFor(db));
   im_LinScale->SetDbScale(db);
-  SetMasterVolume(MasterVolume.load(kRelaxed));
+  SetMasterVolume(engine_.MasterVolume.load(kRelaxed));
   for (TChnlCtrlFrame* s : ChnlCtrls)
     if (s != nullptr) s->SetVolumeScale(db ? 1 : 0);
   // The master meters follow the new step.
@@ -316,7 +318,7 @@ void TMasterControls::SetDbScale(bool db) {
 }
 
 void TMasterControls::tbPanChange(int value) {
-  SetMasterBalance(value / 100.0f);
+  engine_.SetMasterBalance(value / 100.0f);
   btnPan0->setText(BalanceText(value));
   emit gainsChanged();
 }
@@ -336,7 +338,7 @@ void TMasterControls::SelectLoudnessItem(QCheckBox* box, float value) {
 
 void TMasterControls::SetTranspose(int semitones) {
   if (semitones < -12 || semitones > 12) return;
-  MasterPitch.store(semitones, kRelaxed);
+  engine_.MasterPitch.store(semitones, kRelaxed);
   laPitch->setText(QString::number(semitones));
   imPitch->SetKnobY(PitchKnobY(semitones));
 }
@@ -348,7 +350,7 @@ void TMasterControls::PitchDrag(int y) {
 
 void TMasterControls::SetTempoFactor(float x) {
   x = std::clamp(x, 0.5f, 2.0f);
-  TempoFactor.store(x, kRelaxed);
+  engine_.TempoFactor.store(x, kRelaxed);
   imTempo->SetKnobY(TempoKnobY(x));
   laTempo->setText(QString::asprintf("%.2f", x));
   emit tempoChanged();
@@ -360,10 +362,11 @@ void TMasterControls::TempoDrag(int y) {
 }
 
 void TMasterControls::ShowEngineValues() {
-  SetMasterVolume(MasterVolume.load(kRelaxed));
-  SetTranspose(MasterPitch.load(kRelaxed));
-  SetTempoFactor(TempoFactor.load(kRelaxed));
-  const int bar = static_cast<int>(std::lround((BalanceR.load(kRelaxed) - BalanceL.load(kRelaxed)) * 100));
+  SetMasterVolume(engine_.MasterVolume.load(kRelaxed));
+  SetTranspose(engine_.MasterPitch.load(kRelaxed));
+  SetTempoFactor(engine_.TempoFactor.load(kRelaxed));
+  const int bar =
+      static_cast<int>(std::lround((engine_.BalanceR.load(kRelaxed) - engine_.BalanceL.load(kRelaxed)) * 100));
   tbPan->setValue(bar);
   tbPanChange(tbPan->value());
   ShowMasterLoudness();

@@ -13,6 +13,8 @@ class QSlider;
 
 namespace sv {
 
+class TEngine;
+
 class TVolumeFader;
 
 // The scales' arithmetic. Transposition: knob centre y = 99 - 7.08 a; a press at y gives the
@@ -65,7 +67,8 @@ class TMasterControls : public QFrame {
 
  public:
   static constexpr int kWidth = 300, kHeight = 329;
-  explicit TMasterControls(QWidget* parent = nullptr);
+  // The engine outlives the controls.
+  explicit TMasterControls(TEngine& engine, QWidget* parent = nullptr);
 
   void SetMasterVolume(float x);
   void SetTranspose(int semitones);
@@ -119,6 +122,7 @@ class TMasterControls : public QFrame {
   void changeEvent(QEvent* event) override;
 
  private:
+  TEngine& engine_;
   void FaderAt(int y);
   void PitchDrag(int y);
   void TempoDrag(int y);

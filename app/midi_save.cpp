@@ -6,7 +6,7 @@
 #include "common/records.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
-#include "synth/engine_state.h"
+#include "synth/engine.h"
 
 namespace sv {
 namespace {
@@ -27,12 +27,12 @@ bool ProgramsChanged(const TMidiIO& song) {
 
 }  // namespace
 
-TSongChanges DetectSongChanges(const TMidiIO& song) {
+TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song) {
   TSongChanges c;
-  c.Transpose = MasterPitch.load(kRelaxed) != 0;
+  c.Transpose = engine.MasterPitch.load(kRelaxed) != 0;
   for (int ch = 0; ch < 16; ++ch) {
     if (const TChnlCtrlFrame* s = ChnlCtrls[static_cast<size_t>(ch)]) {
-      c.Transpose |= s->cPitch != 0 || cPitch[ch].load(kRelaxed) != 0;
+      c.Transpose |= s->cPitch != 0 || engine.cPitch[ch].load(kRelaxed) != 0;
       c.Volume |= s->Volume() != 1.0f;
     }
     c.Volume |= ChnlVolFactor[static_cast<size_t>(ch)] != 1.0f;
@@ -42,7 +42,7 @@ TSongChanges DetectSongChanges(const TMidiIO& song) {
   return c;
 }
 
-int TStripSaveHost::MasterPitch() const { return sv::MasterPitch.load(kRelaxed); }
+int TStripSaveHost::MasterPitch() const { return engine_.MasterPitch.load(kRelaxed); }
 
 bool TStripSaveHost::HasChannelStrip(int channel) const {
   return channel >= 0 && channel < 16 && ChnlCtrls[static_cast<size_t>(channel)] != nullptr;
@@ -50,6 +50,6 @@ bool TStripSaveHost::HasChannelStrip(int channel) const {
 
 float TStripSaveHost::StripVolume(int channel) const { return ChnlCtrls[static_cast<size_t>(channel)]->Volume(); }
 
-int TStripSaveHost::StripPitch(int channel) const { return cPitch[channel].load(kRelaxed); }
+int TStripSaveHost::StripPitch(int channel) const { return engine_.cPitch[channel].load(kRelaxed); }
 
 }  // namespace sv

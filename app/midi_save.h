@@ -9,6 +9,8 @@
 
 namespace sv {
 
+class TEngine;
+
 class TMidiIO;
 
 struct TSongChanges {
@@ -18,13 +20,14 @@ struct TSongChanges {
 
 // The song's changes against the strips (ChnlCtrls), MasterPitch, ChnlVolFactor and
 // ChnlPanOffset: a strip fader other than 1 is a volume change, since the writer bakes it in.
-TSongChanges DetectSongChanges(const TMidiIO& song);
+TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song);
 
 // The strips as the writer sees them; the file name through the dialog.
 class TStripSaveHost : public ISongSaveHost {
  public:
   using TAsk = std::function<bool(std::string& fileName, bool kar)>;
-  explicit TStripSaveHost(TAsk ask) : ask_(std::move(ask)) {}
+  // The engine outlives the host.
+  TStripSaveHost(const TEngine& engine, TAsk ask) : engine_(engine), ask_(std::move(ask)) {}
   bool AskMidiFileName(std::string& fileName, bool kar) override { return ask_ && ask_(fileName, kar); }
   int MasterPitch() const override;
   bool HasChannelStrip(int channel) const override;
@@ -32,6 +35,7 @@ class TStripSaveHost : public ISongSaveHost {
   int StripPitch(int channel) const override;
 
  private:
+  const TEngine& engine_;
   TAsk ask_;
 };
 

@@ -23,6 +23,7 @@
 #include "program/program_state.h"
 #include "program/settings_store.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/render_host.h"
 
 namespace sv {
@@ -74,9 +75,10 @@ void TTestTone::Fill(int16_t* stereo, int frames) {
   }
 }
 
-TframeOptions::TframeOptions(TMainSettings& settings, TDeviceLists lists, TOpenDevice openDevice, TFolderAsk askFolder,
-                             QWidget* parent)
+TframeOptions::TframeOptions(TEngine& engine, TMainSettings& settings, TDeviceLists lists, TOpenDevice openDevice,
+                             TFolderAsk askFolder, QWidget* parent)
     : QFrame(parent),
+      engine_(engine),
       settings_(settings),
       lists_(std::move(lists)),
       openDevice_(std::move(openDevice)),
@@ -170,11 +172,11 @@ TframeOptions::TframeOptions(TMainSettings& settings, TDeviceLists lists, TOpenD
   // The box is the stored value and the engine's switch at once; an arrangement sets it too.
   connect(cbCC91Reverb, &QCheckBox::toggled, this, [this](bool on) {
     settings_.UseMIDIReverb = on;
-    SetMidiReverbControl(on);
+    SetMidiReverbControl(engine_, on);
   });
   connect(cbCC93Chorus, &QCheckBox::toggled, this, [this](bool on) {
     settings_.UseMIDIChorus = on;
-    SetMidiChorusControl(on);
+    SetMidiChorusControl(engine_, on);
   });
   connect(cbChnl4Muted, &QCheckBox::clicked, this, &TframeOptions::cbChnl4MutedChange);
   connect(btnTestPlayback, &QPushButton::clicked, this, &TframeOptions::btnTestPlaybackClick);

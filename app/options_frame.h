@@ -25,6 +25,8 @@ class QTimer;
 
 namespace sv {
 
+class TEngine;
+
 struct TMainSettings;
 struct TRenderOptions;
 
@@ -62,8 +64,8 @@ class TframeOptions : public QFrame {
  public:
   using TOpenDevice = std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)>;
   using TFolderAsk = std::function<QString(const QString& title, const QString& start)>;
-  TframeOptions(TMainSettings& settings, TDeviceLists lists, TOpenDevice openDevice, TFolderAsk askFolder,
-                QWidget* parent = nullptr);
+  TframeOptions(TEngine& engine, TMainSettings& settings, TDeviceLists lists, TOpenDevice openDevice,
+                TFolderAsk askFolder, QWidget* parent = nullptr);
   ~TframeOptions() override;
 
   // The first show: the lists, the WASAPI choice, the boxes from the stored values.
@@ -132,6 +134,7 @@ class TframeOptions : public QFrame {
   void changeEvent(QEvent* event) override;
 
  private:
+  TEngine& engine_;
   void RetranslateUi();
   void ShowCacheFolder(const std::string& folder);
   void ToneTick();

@@ -9,20 +9,21 @@
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 
 namespace sv {
 
-TOverviewBox::TOverviewBox(QWidget* parent) : QWidget(parent) {
+TOverviewBox::TOverviewBox(const TEngine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
   setObjectName("pbAllNotes");
   setMinimumHeight(48);
   setCursor(Qt::PointingHandCursor);
 }
 
 void TOverviewBox::PaintContent(QPainter& p) {
-  if (MP3Loaded)
-    PaintMP3Waveform(p, size());
+  if (engine_.MP3Loaded)
+    PaintMP3Waveform(p, size(), engine_);
   else if (MidiIO)
-    PaintSongOverview(p, size(), *MidiIO);
+    PaintSongOverview(p, size(), *MidiIO, engine_);
   else
     p.fillRect(rect().adjusted(2, 1, -2, -1), Qt::black);
 }

@@ -7,11 +7,14 @@
 
 namespace sv {
 
+class TEngine;
+
 class TOverviewBox : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TOverviewBox(QWidget* parent = nullptr);
+  // The engine (its mutes and MP3 song) outlives the box.
+  explicit TOverviewBox(const TEngine& engine, QWidget* parent = nullptr);
 
   // Paints the current song into the snapshot and shows the snapshot.
   void TakeSnapshot();
@@ -33,6 +36,7 @@ class TOverviewBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  const TEngine& engine_;
   int LineX() const;              // the position line's x, whole pixels
   QRect LineRect(int x) const;    // what a line at x covers (its pen is 2 wide, antialiased)
   QPixmap snapshot_;

@@ -46,11 +46,6 @@ struct TViewHooks {
   std::function<void()> KaraokeStartPlayback;
   std::function<void()> KaraokeResetSync;  // the sync value back to 0 (a song is opened)
   std::function<bool()> KaraokeFloating;   // the karaoke window floats instead of the lyrics tab
-  // Syllable i of the karaoke list (its text, whether it starts a line) and chord i's name, for
-  // the lyrics of an MP3 file being written; read by the sequencer while no list is built.
-  std::function<std::string(int i)> KaraokeLyricText;
-  std::function<bool(int i)> KaraokeLyricStartsLine;
-  std::function<std::string(int i)> KaraokeChordText;
 
   // The packed-SoundFont tab: Uninstall takes the packed SoundFont of that GUID out of use
   // everywhere and deletes its cache (askIf: the user is asked first; false when nothing was

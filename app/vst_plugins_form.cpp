@@ -19,6 +19,7 @@
 #include "platform/folders.h"
 #include "program/program_texts.h"
 #include "program/settings_store.h"
+#include "synth/engine.h"
 #include "synth/vst/plugin_probe.h"
 #include "synth/vst/vst_host.h"
 
@@ -63,8 +64,8 @@ void Post(const QPointer<TfVSTPluginsForm>& dialog, F f) {
 
 }  // namespace
 
-TfVSTPluginsForm::TfVSTPluginsForm(TOpenDialog openDialog, QWidget* parent)
-    : QDialog(parent), VSTPluginsPath(sv::VSTPluginsPath()), openDialog_(std::move(openDialog)) {
+TfVSTPluginsForm::TfVSTPluginsForm(TEngine& engine, TOpenDialog openDialog, QWidget* parent)
+    : QDialog(parent), VSTPluginsPath(sv::VSTPluginsPath()), engine_(engine), openDialog_(std::move(openDialog)) {
   setObjectName("fVSTPluginsForm");
   setFixedSize(426, 500);
 
@@ -341,7 +342,7 @@ void TfVSTPluginsForm::btnAddToBusClick() {
     ShowInfoBox(qtTrId("TfVSTPluginsForm.strCouldNotOpen").toStdString(), true);
     return;
   }
-  lbVSTPluginsChnl->AddVstPlugin(AllVSTPlugins.Add(std::move(plugin)));
+  lbVSTPluginsChnl->AddVstPlugin(engine_.AddVSTPlugin(std::move(plugin)));
 }
 
 void TfVSTPluginsForm::lbVSTPluginsDblClick() {

@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace sv {
 
+class TEngine;
+
 class TFrameEffects;
 
 constexpr const char* kVstFoldersSection = "VSTEffectsFolders";
@@ -30,8 +32,9 @@ class TfVSTPluginsForm : public QDialog {
   Q_OBJECT
 
  public:
-  // openDialog: the file dialog of "Add single file".
-  TfVSTPluginsForm(TOpenDialog openDialog, QWidget* parent = nullptr);
+  // openDialog: the file dialog of "Add single file"; the engine (which owns the plug-ins opened)
+  // outlives the dialog.
+  TfVSTPluginsForm(TEngine& engine, TOpenDialog openDialog, QWidget* parent = nullptr);
   ~TfVSTPluginsForm() override;
 
   // The lists from the settings; the first plug-in selected.
@@ -93,6 +96,7 @@ class TfVSTPluginsForm : public QDialog {
   bool SelectOrAddFolder(const std::string& folder);
   int ListedIndex(const std::string& path) const;
 
+  TEngine& engine_;
   TOpenDialog openDialog_;
   QLabel* laFolders_;
   QLabel* laPlugins_;

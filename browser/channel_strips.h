@@ -3,6 +3,7 @@
 // their mute and solo in step with them, the preset tree hands them its choice. The main window,
 // which holds the strips, gives them.
 #include "soundfont/sf2_model.h"
+#include "synth/engine_state.h"
 
 namespace sv {
 
@@ -26,5 +27,10 @@ class IChannelStrips {
   // The strip of the channel (0..15), nullptr when it has none.
   virtual IChannelStrip* Strip(int channel) = 0;
 };
+
+// The channels that have a strip now.
+TChannelSet StripChannels(IChannelStrips& strips);
+// Every strip shows its channel's mute and solo as the channels have them.
+void ShowStripMutes(IChannelStrips& strips, const TChannelControls& channels);
 
 }  // namespace sv

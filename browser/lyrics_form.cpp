@@ -33,6 +33,7 @@
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/sequencer.h"
 
@@ -50,8 +51,8 @@ constexpr uint8_t kControllerLyrics = 176;
 
 }  // namespace
 
-TfLyrics::TfLyrics(IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent)
-    : QWidget(parent, Qt::Window), host_(host), fontDialog_(fontDialog) {
+TfLyrics::TfLyrics(const TEngine& engine, IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent)
+    : QWidget(parent, Qt::Window), engine_(engine), host_(host), fontDialog_(fontDialog) {
   setObjectName("fLyrics");
   ownLayout_ = new QVBoxLayout(this);
   ownLayout_->setContentsMargins(4, 4, 4, 4);
@@ -330,7 +331,7 @@ void TfLyrics::TakeSyllables(TLyricsArray list) {
 
 void TfLyrics::CreateLyrics() {
   Clear();
-  if (MP3Loaded) {
+  if (engine_.MP3Loaded) {
     CreateMP3Lyrics();
     return;
   }
@@ -348,8 +349,8 @@ void TfLyrics::CreateLyrics() {
 void TfLyrics::CreateMP3Lyrics() {
   Clear();
   TID3v2* tag = host_.ID3v2Tag();
-  if (!MP3Loaded || tag == nullptr || !tag->SYLT.TextContent || tag->SYLT.TextContent->empty()) return;
-  PrepareLyrics(MP3FileName, tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty());
+  if (!engine_.MP3Loaded || tag == nullptr || !tag->SYLT.TextContent || tag->SYLT.TextContent->empty()) return;
+  PrepareLyrics(engine_.MP3FileName, tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty());
   TLyricsArray list = BuildMP3Syllables(*tag->SYLT.TextContent, mp3Syllables_);
   if (list.empty()) {
     mp3Syllables_.clear();
@@ -406,6 +407,8 @@ void TfLyrics::ShowAsFG(int n) {
   if (MidiIO && layBotton->LyricsList[static_cast<size_t>(n)].nl) ++MidiIO->CurrLine;
 }
 
+int TfLyrics::LyricCount() const { return static_cast<int>(layBotton->LyricsList.size()); }
+
 std::string TfLyrics::LyricText(int i) const {
   const TLyricsArray& list = layBotton->LyricsList;
   return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].text : std::string();
@@ -420,7 +423,7 @@ bool TfLyrics::LyricStartsLine(int i) const {
 
 std::string TfLyrics::FormatChordName(int chord) const {
   if (!MidiIO || chord < 0 || chord >= static_cast<int>(MidiIO->Chords.size())) return {};
-  return sv::FormatChordName(*MidiIO->Chords[static_cast<size_t>(chord)], MasterPitch.load(), Language.load());
+  return sv::FormatChordName(*MidiIO->Chords[static_cast<size_t>(chord)], engine_.MasterPitch.load(), Language.load());
 }
 
 void TfLyrics::ShowChordTexts(const QString& chord, const QString* coming) {
@@ -466,7 +469,7 @@ void TfLyrics::StartPlayback() {
   TID3v2* tag = host_.ID3v2Tag();
   if (MidiIO && !MidiIO->Chords.empty()) {
     ShowChord(-1);
-  } else if (MP3Loaded && tag != nullptr && tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty()) {
+  } else if (engine_.MP3Loaded && tag != nullptr && tag->SYLT.ChordsContent && !tag->SYLT.ChordsContent->empty()) {
     ShowMP3Chord(-1);
   } else {
     const QString none;
@@ -756,9 +759,9 @@ void TfLyrics::FormHide() {
 }
 
 void TfLyrics::FormShow() {
-  const bool song = MidiIO != nullptr || MP3Loaded;
+  const bool song = MidiIO != nullptr || engine_.MP3Loaded;
   // During playback the follower reads the lyric positions: the song's opening built the list.
-  if (song && !Playing && layBotton->LyricsList.empty()) CreateLyrics();
+  if (song && !engine_.Playing && layBotton->LyricsList.empty()) CreateLyrics();
   cbShortChords->setEnabled(MidiIO && !MidiIO->Chords.empty() && MidiIO->LyricsNote != kControllerLyrics);
 }
 

@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace sv {
 
+class TEngine;
+
 class TComboTrackBar;
 class TF_FrameColorPicker;
 class TID3v2;
@@ -66,7 +68,9 @@ class TfLyrics : public QWidget {
  public:
   // Reads section "Karaoke" of the program's settings (unless ReadSettings is false) and adds the
   // data folder's pictures.
-  TfLyrics(IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent = nullptr);
+  // The engine outlives the window.
+  TfLyrics(const TEngine& engine, IKaraokeHost& host, TMyFontDialog& fontDialog, QWidget* parent = nullptr);
+  const TEngine& Engine() const { return engine_; }
   // Saves section "Karaoke" to the program's settings.
   ~TfLyrics() override;
 
@@ -89,6 +93,7 @@ class TfLyrics : public QWidget {
   // The syllable of a lyric-index message (MIDI: the position; MP3: the tag entry), -1 for none.
   int SyllableOfMessage(int position) const;
   // For the sequencer: syllable i's text and whether it starts a line.
+  int LyricCount() const;
   std::string LyricText(int i) const;
   bool LyricStartsLine(int i) const;
 
@@ -182,6 +187,7 @@ class TfLyrics : public QWidget {
   bool EditsPrimary() const;
   TKaraokeView* SecondaryView() const;
 
+  const TEngine& engine_;
   IKaraokeHost& host_;
   TMyFontDialog& fontDialog_;
   TfLyrics2* secondary_ = nullptr;

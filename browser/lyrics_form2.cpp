@@ -21,6 +21,7 @@
 #include "program/message_bus.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
+#include "synth/engine.h"
 #include "synth/sequencer.h"
 
 namespace sv {
@@ -247,7 +248,7 @@ void TfLyrics2::Button1Click() {
 void TfLyrics2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
-  if (view_->LyricsList.empty() && !Playing) primary_.CreateLyrics();
+  if (view_->LyricsList.empty() && !primary_.Engine().Playing) primary_.CreateLyrics();
   Timer1->start();
 }
 

@@ -18,6 +18,7 @@
 #include "common/common_names.h"
 #include "program/program_state.h"
 #include "song/midi_io.h"
+#include "synth/engine.h"
 
 namespace sv {
 namespace {
@@ -69,13 +70,13 @@ TArrProg* ProgAt(int ch, int row) {
 }
 
 // The bank and program a grid row stands for: its entry, else the channel's current preset.
-void RowBankProgram(int ch, int row, int& bank, int& program) {
+void RowBankProgram(const TSoundFontSet& set, int ch, int row, int& bank, int& program) {
   if (const TArrProg* e = ProgAt(ch, row)) {
     bank = e->Bank;
     program = e->Prst;
     return;
   }
-  const RPresetDataPtr p = ChnlPresets[static_cast<size_t>(ch)].load();
+  const RPresetDataPtr p = set.ChnlPresets[static_cast<size_t>(ch)].load();
   bank = p ? p->Bank : 0;
   program = p ? p->Preset : 0;
 }
@@ -244,7 +245,7 @@ QVariant TMidiProgsModel::headerData(int section, Qt::Orientation orientation, i
 QString TMidiProgsModel::CellText(int column, int row) const {
   const TArrProg* e = ProgAt(Chnl, row);
   if (e == nullptr) {
-    const RPresetDataPtr p = ChnlPresets[static_cast<size_t>(Chnl)].load();
+    const RPresetDataPtr p = set_.ChnlPresets[static_cast<size_t>(Chnl)].load();
     if (column == 0) return "000:00:0000";
     if (p == nullptr) return "UNK";
     if (column == 1) return Chnl == 9 ? QString::fromStdString(PercussionSetName(p->Preset)) : GMProgramName(p->Preset);
@@ -257,7 +258,7 @@ QString TMidiProgsModel::CellText(int column, int row) const {
   }
   if (column == 1) return Chnl == 9 ? QString::fromStdString(PercussionSetName(e->Prst)) : GMProgramName(e->Prst);
   RPresetDataPtr found = nullptr;
-  TSf2Riff* sf = ChnlSF2[static_cast<size_t>(Chnl)].load();
+  TSf2Riff* sf = set_.ChnlSF2[static_cast<size_t>(Chnl)].load();
   if (sf == nullptr || !sf->GetRPresetData(e->Bank, e->Prst, found, true) || found == nullptr) return "UNDEF";
   return QString::fromStdString(found->PresetName);
 }
@@ -269,8 +270,8 @@ void TMidiProgsModel::Refresh() {
 
 // ---- TPresetsTreeForm ----
 
-TPresetsTreeForm::TPresetsTreeForm(TfSF2_Presets& picker, IChannelStrips& strips, QWidget* parent)
-    : QDialog(parent), picker_(picker), strips_(strips) {
+TPresetsTreeForm::TPresetsTreeForm(TEngine& engine, TfSF2_Presets& picker, IChannelStrips& strips, QWidget* parent)
+    : QDialog(parent), MidiProgs(engine.SoundFonts), engine_(engine), picker_(picker), strips_(strips) {
   setObjectName("TPresetsTreeForm");
   setWindowFlags(Qt::Tool);
   auto* column = new QVBoxLayout(this);
@@ -337,17 +338,18 @@ void TPresetsTreeForm::showEvent(QShowEvent* event) {
 }
 
 void TPresetsTreeForm::ShowForChannel(int ch) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   const auto hasPresets = [](TSf2Riff* sf) { return sf != nullptr && !sf->AllPresets.empty(); };
-  const RPresetDataPtr current = ChnlPresets[static_cast<size_t>(ch)].load();
+  const RPresetDataPtr current = fonts.ChnlPresets[static_cast<size_t>(ch)].load();
   TSf2Riff* sf = current != nullptr ? current->Sf2 : nullptr;
-  if (!hasPresets(sf)) sf = DefaultSF2Riff.load();
-  if (!hasPresets(sf)) sf = StdGMRiff.load();
+  if (!hasPresets(sf)) sf = fonts.DefaultSF2Riff.load();
+  if (!hasPresets(sf)) sf = fonts.StdGMRiff.load();
   if (!hasPresets(sf)) return;
   Chnl = ch;
   MidiProgs.Chnl = ch;
-  const int row = LiveMode ? 0 : ChnlProgIndex[static_cast<size_t>(ch)].load();
+  const int row = LiveMode ? 0 : fonts.ChnlProgIndex[static_cast<size_t>(ch)].load();
   int bank = 0, program = 0;
-  RowBankProgram(ch, row, bank, program);
+  RowBankProgram(engine_.SoundFonts, ch, row, bank, program);
   MidiProgs.Refresh();
   const int rows = MidiProgs.rowCount();
   gridMidiProgs->setFixedHeight(std::min(rows * 22 + 30, 140));
@@ -474,9 +476,9 @@ void TPresetsTreeForm::lbAllPresetsClick() {
 void TPresetsTreeForm::gridMidiProgsCellClick(int column, int row) {
   SelRow = row;
   int bank = 0, program = 0;
-  RowBankProgram(Chnl, row, bank, program);
+  RowBankProgram(engine_.SoundFonts, Chnl, row, bank, program);
   if (column == 2) {
-    TSf2Riff* sf = ChnlSF2[static_cast<size_t>(Chnl)].load();
+    TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[static_cast<size_t>(Chnl)].load();
     if (sf == nullptr) sf = sf2_;
     RPresetDataPtr chosen = picker_.PickPreset(sf, Chnl, bank, program);
     if (chosen != nullptr && !LiveMode) {

@@ -21,6 +21,8 @@ class QTreeWidgetItem;
 
 namespace sv {
 
+class TEngine;
+
 class TfSF2_Presets : public QDialog, public IPresetPicker {
   Q_OBJECT
 
@@ -62,6 +64,7 @@ class TMidiProgsModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
+  explicit TMidiProgsModel(const TSoundFontSet& set) : set_(set) {}
   int Chnl = 0;
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -70,6 +73,9 @@ class TMidiProgsModel : public QAbstractTableModel {
   // gridMidiProgsGetValue: the text of a cell.
   QString CellText(int column, int row) const;
   void Refresh();
+
+ private:
+  const TSoundFontSet& set_;
 };
 
 class TPresetsTreeForm : public QDialog {
@@ -78,8 +84,8 @@ class TPresetsTreeForm : public QDialog {
  public:
   static constexpr int kFamilyNodes = 16, kPercussionNode = 16, kRowHeight = 20;
 
-  // strips: where the choice goes, the strip of the popup's channel.
-  TPresetsTreeForm(TfSF2_Presets& picker, IChannelStrips& strips, QWidget* parent = nullptr);
+  // The engine outlives the popup; strips: where the choice goes, the strip of the popup's channel.
+  TPresetsTreeForm(TEngine& engine, TfSF2_Presets& picker, IChannelStrips& strips, QWidget* parent = nullptr);
 
   RPresetDataPtr SelP = nullptr;
   int Chnl = 0;
@@ -112,6 +118,7 @@ class TPresetsTreeForm : public QDialog {
   void lbAllPresetsClick();
   void ApplyToStrip();
   void RetranslateUi();
+  TEngine& engine_;
   TfSF2_Presets& picker_;
   IChannelStrips& strips_;
   TSf2Riff* sf2_ = nullptr;

@@ -25,6 +25,7 @@
 #include "program/web_links.h"
 #include "song/midi_io.h"
 #include "soundfont/soundfont_list.h"
+#include "synth/engine.h"
 
 namespace sv {
 namespace {
@@ -67,8 +68,9 @@ bool SameGuidAs(const TSf2Riff* sf, const std::string& guid) { return sf != null
 
 }  // namespace
 
-TFrameSFVXFiles::TFrameSFVXFiles(ISFVXHost& host, std::shared_ptr<IHttpTransport> http, QWidget* parent)
-    : QFrame(parent), host_(host), http_(std::move(http)) {
+TFrameSFVXFiles::TFrameSFVXFiles(TEngine& engine, ISFVXHost& host, std::shared_ptr<IHttpTransport> http,
+                                 QWidget* parent)
+    : QFrame(parent), engine_(engine), host_(host), http_(std::move(http)) {
   setObjectName("FrameSFVXFiles");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 12, 12, 12);
@@ -341,6 +343,7 @@ void TFrameSFVXFiles::DoEndDownload(TTransferEnd end) {
 }
 
 bool TFrameSFVXFiles::InstallDownload() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   // The new copy takes the name first (the old one waits under "-bak"), so that a failure leaves
   // the old copy and its uses as they were.
   const std::string bak = LFileName + "-bak";
@@ -363,13 +366,13 @@ bool TFrameSFVXFiles::InstallDownload() {
   Uninstall(GUID, false);
   // An old copy that no replacement could take over is still in its entry: it goes once the
   // new copy has taken its place.
-  TSf2Riff* older = SF2Files.Held(SF2Files.Find(LFileName));
+  TSf2Riff* older = fonts.SF2Files.Held(fonts.SF2Files.Find(LFileName));
   host_.HideDownloadPopup();
   if (Extract) {
-    newsf = SoundFontSet.Ref(host_.ExtractSFVXFile(LFileName));
+    newsf = fonts.Ref(host_.ExtractSFVXFile(LFileName));
     if (newsf != nullptr && newsf->IsLoaded()) ReassignInstalledSoundFont();
   } else {
-    if (older != nullptr) SoundFontSet.RetirePath(LFileName);
+    if (older != nullptr) fonts.RetirePath(LFileName);
     host_.AddFileToLists(LFileName);
   }
   if (older != nullptr && older != newsf.get()) host_.RetireSoundFont(older);
@@ -382,29 +385,30 @@ void TFrameSFVXFiles::ReassignInstalledSoundFont() {
   TSf2Riff* sf = newsf.get();
   if (sf == nullptr) return;
   if (selDef) host_.ChangeDefSF2(sf, false);
-  if (selAlt) AltGMRiff = sf;
+  if (selAlt) engine_.SoundFonts.AltGMRiff = sf;
   for (int ch = 0; ch < 16; ++ch)
     if (selChls[static_cast<size_t>(ch)]) host_.ChangeChnlSF2(sf, ch);
   host_.ManageSoundFonts();
 }
 
 bool TFrameSFVXFiles::Uninstall(const std::string& guidIn, bool askIf) {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   const std::string guid = !guidIn.empty() && guidIn.front() == '{' ? guidIn : "{" + guidIn + "}";
   // The SoundFonts of this GUID, in the order they are met.
   std::vector<TSf2Riff*> met;
   auto meet = [&](TSf2Riff* sf) {
     if (SameGuidAs(sf, guid) && std::find(met.begin(), met.end(), sf) == met.end()) met.push_back(sf);
   };
-  meet(DefaultSF2Riff.load());
-  meet(AltGMRiff.load());
+  meet(fonts.DefaultSF2Riff.load());
+  meet(fonts.AltGMRiff.load());
   if (MidiIO)
     for (const auto& progs : MidiIO->ChnlProgs)
       for (const TArrProg& e : progs)
         if (e.P != nullptr) meet(e.P->Sf2);
-  for (int i = 0; i < SF2Files.Count(); ++i) meet(SF2Files.Held(SF2Files.Entry(i)));
+  for (int i = 0; i < fonts.SF2Files.Count(); ++i) meet(fonts.SF2Files.Held(fonts.SF2Files.Entry(i)));
   for (int ch = 0; ch < 16; ++ch) {
-    meet(ChnlSF2[static_cast<size_t>(ch)].load());
-    if (const RPresetDataPtr p = ChnlPresets[static_cast<size_t>(ch)].load()) meet(p->Sf2);
+    meet(fonts.ChnlSF2[static_cast<size_t>(ch)].load());
+    if (const RPresetDataPtr p = fonts.ChnlPresets[static_cast<size_t>(ch)].load()) meet(p->Sf2);
   }
   const std::string cache = met.empty() ? CacheFileForGuid(SoundFontCacheFolder(), guid) : met.front()->CacheFile;
 
@@ -417,10 +421,10 @@ bool TFrameSFVXFiles::Uninstall(const std::string& guidIn, bool askIf) {
   }
 
   TSf2Riff* replacement = host_.ReplacementSoundFont(guid);
-  selDef = SameGuidAs(DefaultSF2Riff.load(), guid);
+  selDef = SameGuidAs(fonts.DefaultSF2Riff.load(), guid);
   if (selDef) host_.ChangeDefSF2(replacement, false);
-  selAlt = SameGuidAs(AltGMRiff.load(), guid);
-  if (selAlt && replacement != nullptr) AltGMRiff = replacement;
+  selAlt = SameGuidAs(fonts.AltGMRiff.load(), guid);
+  if (selAlt && replacement != nullptr) fonts.AltGMRiff = replacement;
   for (int ch = 0; ch < 16; ++ch) {
     bool& sel = selChls[static_cast<size_t>(ch)];
     sel = false;
@@ -429,15 +433,15 @@ bool TFrameSFVXFiles::Uninstall(const std::string& guidIn, bool askIf) {
     if (sel) host_.ChangeChnlSF2(replacement, ch);
   }
   for (int ch = 0; ch < 16; ++ch) {
-    TSf2Riff* sf = ChnlSF2[static_cast<size_t>(ch)].load();
-    if (sf == nullptr || SameGuidAs(sf, guid)) host_.ChangeChnlSF2(DefaultSF2Riff.load(), ch);
+    TSf2Riff* sf = fonts.ChnlSF2[static_cast<size_t>(ch)].load();
+    if (sf == nullptr || SameGuidAs(sf, guid)) host_.ChangeChnlSF2(fonts.DefaultSF2Riff.load(), ch);
   }
 
   // Freed only when no default, alternative or channel SoundFont is it any more (without a
   // replacement the uses stay, and so does the SoundFont).
   for (TSf2Riff* sf : met) {
-    bool used = DefaultSF2Riff.load() == sf || AltGMRiff.load() == sf;
-    for (const auto& c : ChnlSF2) used = used || c.load() == sf;
+    bool used = fonts.DefaultSF2Riff.load() == sf || fonts.AltGMRiff.load() == sf;
+    for (const auto& c : fonts.ChnlSF2) used = used || c.load() == sf;
     if (!used) host_.RetireSoundFont(sf);
   }
   std::error_code ec;

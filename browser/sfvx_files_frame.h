@@ -26,6 +26,8 @@ class QPushButton;
 
 namespace sv {
 
+class TEngine;
+
 // What the frame asks of the main window.
 class ISFVXHost {
  public:
@@ -54,7 +56,8 @@ class TFrameSFVXFiles : public QFrame {
   Q_OBJECT
 
  public:
-  TFrameSFVXFiles(ISFVXHost& host, std::shared_ptr<IHttpTransport> http, QWidget* parent);
+  // The engine outlives the frame.
+  TFrameSFVXFiles(TEngine& engine, ISFVXHost& host, std::shared_ptr<IHttpTransport> http, QWidget* parent);
   ~TFrameSFVXFiles() override;  // an unfinished download is aborted and its thread joined
 
   // Replaces the offers and the list.
@@ -123,6 +126,7 @@ class TFrameSFVXFiles : public QFrame {
   void ShowWhyNothingIsOffered();
   void RetranslateUi();
 
+  TEngine& engine_;
   ISFVXHost& host_;
   std::shared_ptr<IHttpTransport> http_;
   TSFVXOffers offers_;

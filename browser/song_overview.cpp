@@ -7,6 +7,7 @@
 #include "common/rounding.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 namespace sv {
@@ -108,7 +109,7 @@ void SetChnlStrokeColor(int channel, QPainter& painter) {
   if (channel >= 0 && channel < kMidiChannels) SetStrokeColor(painter, ChannelColor(channel));
 }
 
-void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song) {
+void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const TChannelControls& channels) {
   // A song opened without a full stop ends at its last note; nothing is written to the song here.
   const int32_t fullStop = song.FullStopWhen != 0 ? song.FullStopWhen : song.lastNoteEnd;
   if (song.numMiditracks <= 0 || fullStop <= 0 || song.PPQN <= 0 || song.BarSize == 0) return;
@@ -119,7 +120,8 @@ void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song) {
   FillBox(painter, size);
   for (int t = 1; t <= song.numMiditracks && t <= kMaxTracks; ++t) {
     const TrackInfoRec& track = song.TrackInfo[static_cast<size_t>(t)];
-    if (track.MidiChnl < 0 || track.MidiChnl >= kMidiChannels || ChnlMuted[static_cast<size_t>(track.MidiChnl)])
+    if (track.MidiChnl < 0 || track.MidiChnl >= kMidiChannels ||
+        channels.ChnlMuted[static_cast<size_t>(track.MidiChnl)])
       continue;
     SetChnlStrokeColor(track.MidiChnl, painter);
     for (const auto& e : track.Data) {
@@ -146,17 +148,17 @@ void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song) {
   painter.restore();
 }
 
-void PaintMP3Waveform(QPainter& painter, QSize size) {
+void PaintMP3Waveform(QPainter& painter, QSize size, const TMP3Song& song) {
   const int width = size.width(), height = size.height();
   painter.save();
   FillBox(painter, size);
-  if (MP3WaveMax > 0) {
+  if (song.MP3WaveMax > 0) {
     const double xStep = width / static_cast<double>(kMP3WavePoints);
-    const double yScale = height / static_cast<double>(MP3WaveMax);
+    const double yScale = height / static_cast<double>(song.MP3WaveMax);
     SetStrokeColor(painter, QColor::fromRgba(kWaveColor));
     for (int i = 0; i < kMP3WavePoints; ++i) {
       const double x = i * xStep;
-      painter.drawLine(QPointF(x, height), QPointF(x, height - yScale * MP3Wave[static_cast<size_t>(i)]));
+      painter.drawLine(QPointF(x, height), QPointF(x, height - yScale * song.MP3Wave[static_cast<size_t>(i)]));
     }
   }
   painter.restore();

@@ -11,7 +11,9 @@ class QPainter;
 
 namespace sv {
 
+class TChannelControls;
 class TMidiIO;
+class TMP3Song;
 
 struct TBarData {
   int32_t XPos = 0;   // x of the bar line at the current zoom
@@ -36,8 +38,8 @@ void SetChnlStrokeColor(int channel, QPainter& painter);
 // Paints the song's notes and bar lines into a box of that size; nothing for a song without
 // tracks, length or bar size. A FullStopWhen of 0 counts as lastNoteEnd (the song is not changed:
 // its loader fixes FullStopWhen). The box's paint handler skips the call in live mode.
-void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song);
-// Paints the loaded MP3's waveform (MP3Wave, MP3WaveMax) into a box of that size.
-void PaintMP3Waveform(QPainter& painter, QSize size);
+void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const TChannelControls& channels);
+// Paints the MP3 song's waveform (MP3Wave, MP3WaveMax) into a box of that size.
+void PaintMP3Waveform(QPainter& painter, QSize size, const TMP3Song& song);
 
 }  // namespace sv

@@ -26,7 +26,7 @@ int SoundFontChooserHeight(int items, int itemHeight, int captionHeight, int top
   return std::min(wanted, screenHeight - top - captionHeight);
 }
 
-TfSoundFonts::TfSoundFonts(ISoundFontHost& main, QWidget* parent) : QDialog(parent), main_(main) {
+TfSoundFonts::TfSoundFonts(ISoundFontHost& main, QWidget* parent) : QDialog(parent), main_(main), engine_(main.Engine()) {
   setObjectName("TfSoundFonts");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -60,33 +60,35 @@ void TfSoundFonts::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfSoundFonts::SetHeight() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   lbSFonts->clear();
   //% "Open ..."
   auto* open = new QListWidgetItem(qtTrId("TfSoundFonts.Open"), lbSFonts);
   open->setSizeHint(QSize(0, kItemHeight));
   main_.PruneSoundFontList();
-  std::string selected = DefaultSf2File;
+  std::string selected = fonts.DefaultSf2File;
   if (chnl >= 0) {
-    if (ChnlPresets[chnl].load() == nullptr && MidiIO) {
+    if (fonts.ChnlPresets[chnl].load() == nullptr && MidiIO) {
       const auto& progs = MidiIO->ChnlProgs[chnl];
       const uint8_t bank = progs.empty() ? 0 : progs.front().Bank;
       const uint8_t prog = progs.empty() ? 0 : progs.front().Prst;
-      if (RPresetDataPtr p = PresetLookup.LookupChannelPreset(chnl, bank, prog, false)) ChnlPresets[chnl] = p;
+      if (RPresetDataPtr p = engine_.PresetLookup.LookupChannelPreset(chnl, bank, prog, false))
+        fonts.ChnlPresets[chnl] = p;
     }
     // A preset whose SoundFont file is gone: the channel is looked up again in the default.
-    RPresetDataPtr p = ChnlPresets[chnl].load();
+    RPresetDataPtr p = fonts.ChnlPresets[chnl].load();
     if (p != nullptr && p->Sf2 != nullptr && !IsExistingFile(p->Sf2->FileName)) {
-      main_.ChangeChnlSF2(DefaultSF2Riff.load(), chnl);
-      p = ChnlPresets[chnl].load();
+      main_.ChangeChnlSF2(fonts.DefaultSF2Riff.load(), chnl);
+      p = fonts.ChnlPresets[chnl].load();
     }
-    if (p != nullptr && p->Sf2 == nullptr) ChnlPresets[chnl] = p = nullptr;
+    if (p != nullptr && p->Sf2 == nullptr) fonts.ChnlPresets[chnl] = p = nullptr;
     selected = p != nullptr ? p->Sf2->FileName : std::string();
   }
   // Each item names its entry by path: a row left from before a change of the list finds no
   // entry, or its own.
   std::vector<std::pair<std::string, std::string>> names;
-  for (int i = 0; i < SF2Files.Count(); ++i)
-    if (PSF2Files e = SF2Files.Entry(i)) names.emplace_back(e->DispName, e->FName);
+  for (int i = 0; i < fonts.SF2Files.Count(); ++i)
+    if (PSF2Files e = fonts.SF2Files.Entry(i)) names.emplace_back(e->DispName, e->FName);
   std::sort(names.begin(), names.end(),
             [](const auto& a, const auto& b) { return strcasecmp(a.first.c_str(), b.first.c_str()) < 0; });
   for (const auto& [name, path] : names) {
@@ -101,7 +103,7 @@ void TfSoundFonts::SetHeight() {
 }
 
 void TfSoundFonts::ShowForChannel(int ch) {
-  SF2ChooserChnl = ch;
+  engine_.SoundFonts.SF2ChooserChnl = ch;
   SoundFontsAsMenu = false;
   chnl = ch;
   setWindowFlags(Qt::Dialog);
@@ -127,13 +129,14 @@ void TfSoundFonts::lbSFontsClick() {
 }
 
 void TfSoundFonts::ApplySoundFontChoice() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   QListWidgetItem* item = lbSFonts->currentItem();
   if (item == nullptr) return;
   TSf2Riff* sf = nullptr;
   std::string path;
   if (lbSFonts->row(item) == 0) {
-    path = DefaultSf2File;
-    if (RPresetDataPtr p = chnl >= 0 ? ChnlPresets[chnl].load() : nullptr; p != nullptr && p->Sf2 != nullptr)
+    path = fonts.DefaultSf2File;
+    if (RPresetDataPtr p = chnl >= 0 ? fonts.ChnlPresets[chnl].load() : nullptr; p != nullptr && p->Sf2 != nullptr)
       path = p->Sf2->FileName;
     if (!SoundFontsAsMenu) hide();
     sf = main_.OpenSf2Dlg(path, false);
@@ -142,7 +145,7 @@ void TfSoundFonts::ApplySoundFontChoice() {
       return;
     }
   } else {
-    PSF2Files entry = SF2Files.Find(item->data(Qt::UserRole).toString().toStdString());
+    PSF2Files entry = fonts.SF2Files.Find(item->data(Qt::UserRole).toString().toStdString());
     if (entry == nullptr) return;  // the entry went meanwhile
     path = entry->FName;
     sf = main_.LoadListedSoundFont(entry);

@@ -10,6 +10,8 @@ class QListWidget;
 
 namespace sv {
 
+class TEngine;
+
 // The chooser is open as the drop-down of the default SoundFont.
 extern bool SoundFontsAsMenu;
 
@@ -42,6 +44,7 @@ class TfSoundFonts : public QDialog {
   void lbSFontsClick();
   void RetranslateUi();
   ISoundFontHost& main_;
+  TEngine& engine_;
 };
 
 }  // namespace sv

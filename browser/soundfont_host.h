@@ -8,9 +8,13 @@
 
 namespace sv {
 
+class TEngine;
+
 class ISoundFontHost {
  public:
   virtual ~ISoundFontHost() = default;
+  // The engine whose SoundFont set the dialogs show.
+  virtual TEngine& Engine() const = 0;
   // Lets the user choose a SoundFont file; the loaded SoundFont or nullptr.
   virtual TSf2Riff* OpenSf2Dlg(std::string& currSF2, bool setDef) = 0;
   // The SoundFont of a list entry, loading it when needed; a file without samples answers the

@@ -28,8 +28,8 @@ QString strFileIsInUse, strExtExists, strSTDSf2;
 
 bool SamePath(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-QString AlternativeName() {
-  const TSf2Riff* alt = AltGMRiff.load();
+QString AlternativeName(const TSoundFontSet& set) {
+  const TSf2Riff* alt = set.AltGMRiff.load();
   return alt != nullptr ? QString::fromStdString(FileNameOnly(alt->FileName)) : QString();
 }
 
@@ -44,7 +44,7 @@ void TfRemoveSF2::UpdateStrings() {
   strSTDSf2 = qtTrId("strSTDSf2");
 }
 
-TfRemoveSF2::TfRemoveSF2(ISoundFontHost& main, QWidget* parent) : QDialog(parent), main_(main) {
+TfRemoveSF2::TfRemoveSF2(ISoundFontHost& main, QWidget* parent) : QDialog(parent), main_(main), engine_(main.Engine()) {
   setObjectName("TfRemoveSF2");
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -140,14 +140,14 @@ void TfRemoveSF2::hideEvent(QHideEvent* event) {
 }
 
 void TfRemoveSF2::ShowAlternative(const QString& none) {
-  const QString name = AlternativeName();
+  const QString name = AlternativeName(engine_.SoundFonts);
   gbSTDSF2->setTitle(strSTDSf2 + " " + (name.isEmpty() ? none : name));
 }
 
 void TfRemoveSF2::FormShow() {
   lbSoundFonts->clear();
   const QFontMetrics metrics(lbSoundFonts->font());
-  for (const std::string& path : SF2Files.Paths()) {
+  for (const std::string& path : engine_.SoundFonts.SF2Files.Paths()) {
     auto* item = new QListWidgetItem(QString::fromStdString(path), lbSoundFonts);
     item->setSizeHint(QSize(metrics.horizontalAdvance(item->text()) + 20, metrics.height() + 4));
   }
@@ -169,10 +169,10 @@ void TfRemoveSF2::UpdateRemoveButtons() {
   ShowAlternative("<NONE>");
   const std::string path = SelectedPath();
   if (path.empty()) return;
-  const TSf2Riff* alt = AltGMRiff.load();
+  const TSf2Riff* alt = engine_.SoundFonts.AltGMRiff.load();
   btnStandard->setEnabled(alt == nullptr || !SamePath(alt->FileName, path));
   btnAll->setEnabled(true);
-  btnRemove->setEnabled(!SamePath(path, DefaultSf2File));
+  btnRemove->setEnabled(!SamePath(path, engine_.SoundFonts.DefaultSf2File));
   btnReinstall->setEnabled(IsPackedSoundFontName(path) && btnRemove->isEnabled());
   btnUninstall->setEnabled(btnReinstall->isEnabled());
 }
@@ -203,6 +203,7 @@ void TfRemoveSF2::BuildCache(TSf2Riff* sf) {
 }
 
 void TfRemoveSF2::btnRemoveClick() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (RefusedWhileBusy()) return;
   std::vector<std::string> paths;
   for (int i = 0; i < lbSoundFonts->count(); ++i)
@@ -215,10 +216,11 @@ void TfRemoveSF2::btnRemoveClick() {
   btnRemove->setText(qtTrId("TfRemoveSF2.Wait"));
   QApplication::processEvents();
   for (const std::string& path : paths) {
-    if (SamePath(path, DefaultSf2File)) continue;
-    if (const TSf2Riff* alt = AltGMRiff.load(); alt != nullptr && SamePath(alt->FileName, path)) {
-      TSf2Riff* standard = StdGMRiff.load();
-      AltGMRiff = standard != nullptr && !SamePath(standard->FileName, path) ? standard : DefaultSF2Riff.load();
+    if (SamePath(path, fonts.DefaultSf2File)) continue;
+    if (const TSf2Riff* alt = fonts.AltGMRiff.load(); alt != nullptr && SamePath(alt->FileName, path)) {
+      TSf2Riff* standard = fonts.StdGMRiff.load();
+      fonts.AltGMRiff =
+          standard != nullptr && !SamePath(standard->FileName, path) ? standard : fonts.DefaultSF2Riff.load();
       ShowAlternative("UNDEF");
     }
     main_.RemoveListedSoundFont(path);
@@ -233,7 +235,7 @@ void TfRemoveSF2::btnReinstallClick() {
   if (RefusedWhileBusy()) return;
   const std::string path = SelectedPath();
   if (path.empty() || !IsPackedSoundFontName(path)) return;
-  TSf2Riff* sf = main_.LoadListedSoundFont(SF2Files.Find(path));
+  TSf2Riff* sf = main_.LoadListedSoundFont(engine_.SoundFonts.SF2Files.Find(path));
   if (sf == nullptr || !SamePath(sf->FileName, path)) return;
   if (!sf->CacheFile.empty() && IsExistingFile(sf->CacheFile)) {
     if (ShowYesNo(strExtExists.toStdString()) != DialogResult::Yes) return;
@@ -251,14 +253,14 @@ void TfRemoveSF2::btnUninstallClick() {
   if (RefusedWhileBusy()) return;
   const std::string path = SelectedPath();
   if (path.empty() || !IsPackedSoundFontName(path)) return;
-  if (SamePath(path, DefaultSf2File)) {
+  if (SamePath(path, engine_.SoundFonts.DefaultSf2File)) {
     //% "You cannot uninstall the Default SoundFont"
     ShowInfoBox(qtTrId("TfRemoveSF2.NoUninstallDefault").toStdString(), false);
     return;
   }
   if (!main_.SFVXUninstall(TSf2Riff::GetGUID(path), true)) return;
   if (IsExistingFile(path) && !RecycleFile(path)) DebugOut("The uninstalled file stays: " + path);
-  std::erase_if(ExternalSoundFonts, [&](const std::string& e) { return SamePath(e, path); });
+  std::erase_if(engine_.SoundFonts.ExternalSoundFonts, [&](const std::string& e) { return SamePath(e, path); });
   const int row = lbSoundFonts->currentRow();
   delete lbSoundFonts->takeItem(row);
   if (lbSoundFonts->count() > 0) lbSoundFonts->setCurrentRow(std::max(0, row - 1));
@@ -269,10 +271,10 @@ void TfRemoveSF2::btnStandardClick() {
   if (RefusedWhileBusy()) return;
   const std::string path = SelectedPath();
   if (path.empty()) return;
-  TSf2Riff* sf = main_.LoadListedSoundFont(SF2Files.Find(path));
+  TSf2Riff* sf = main_.LoadListedSoundFont(engine_.SoundFonts.SF2Files.Find(path));
   // A file without samples answers the default: it is no SoundFont of its own.
   if (sf != nullptr && SamePath(sf->FileName, path) && sf->IsGM()) {
-    AltGMRiff = sf;
+    engine_.SoundFonts.AltGMRiff = sf;
     ShowAlternative("<NONE>");
     UpdateRemoveButtons();
     return;
@@ -282,14 +284,15 @@ void TfRemoveSF2::btnStandardClick() {
 }
 
 void TfRemoveSF2::lbSoundFontsDblClick() {
+  TSoundFontSet& fonts = engine_.SoundFonts;
   if (RefusedWhileBusy()) return;
   const std::string path = SelectedPath();
-  if (path.empty() || SamePath(path, DefaultSf2File)) return;
-  TSf2Riff* sf = main_.LoadListedSoundFont(SF2Files.Find(path));
+  if (path.empty() || SamePath(path, fonts.DefaultSf2File)) return;
+  TSf2Riff* sf = main_.LoadListedSoundFont(fonts.SF2Files.Find(path));
   if (sf == nullptr || !SamePath(sf->FileName, path)) return;
   BuildCache(sf);
   // The SoundFont may have gone while the build processed events.
-  if (SF2Files.Held(SF2Files.Find(path)) != sf) return;
+  if (fonts.SF2Files.Held(fonts.SF2Files.Find(path)) != sf) return;
   main_.ChangeDefSF2(sf, true);
   UpdateRemoveButtons();
 }

@@ -14,6 +14,7 @@ class QPushButton;
 namespace sv {
 
 class TSf2Riff;
+class TEngine;
 
 class TfRemoveSF2 : public QDialog {
   Q_OBJECT
@@ -61,6 +62,7 @@ class TfRemoveSF2 : public QDialog {
   // Builds the packed SoundFont's cache with the manager's commands held.
   void BuildCache(TSf2Riff* sf);
   ISoundFontHost& main_;
+  TEngine& engine_;
 };
 
 }  // namespace sv

@@ -11,6 +11,7 @@
 #include "browser/track_notes.h"
 #include "common/file_names.h"
 #include "song/channel_tables.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 namespace sv {
@@ -167,7 +168,7 @@ void TTrackControlFrame1::StartStopPlaying(bool how) {
 }
 
 void TTrackControlFrame1::ShowNotesPlaying() {
-  const int started = notes_started[chnl].load(std::memory_order_relaxed);
+  const int started = owner_.Engine().notes_started[chnl].load(std::memory_order_relaxed);
   if (started > pbNumNotes->maximum()) pbNumNotes->setMaximum(started + kBarMinimum);
   pbNumNotes->setValue(started);
   ShowNotesHint(static_cast<uint32_t>(started));
@@ -181,13 +182,8 @@ void TTrackControlFrame1::btnChnlClick() {
 void TTrackControlFrame1::btnMuteClick() { owner_.RowMuteClick(chnl, btnMute->isChecked()); }
 void TTrackControlFrame1::btnSoloClick() { owner_.RowSoloClick(chnl, btnSolo->isChecked()); }
 
-void TTrackControlFrame1::cbtVolChange(int value) {
-  // A channel whose largest volume is 0 would divide by nothing.
-  ChnlVolFactor[chnl] = static_cast<float>(value) / static_cast<float>(std::max<int>(ChnlMaxVolume[chnl], 1));
-}
+void TTrackControlFrame1::cbtVolChange(int value) { owner_.Engine().SetNoteRowVolume(chnl, value); }
 
-void TTrackControlFrame1::cbtPanChange(int value) {
-  ChnlPanOffset[chnl] = static_cast<int16_t>(value - ChnlFirstPan[chnl] + 64);
-}
+void TTrackControlFrame1::cbtPanChange(int value) { owner_.Engine().SetNoteRowPan(chnl, value); }
 
 }  // namespace sv

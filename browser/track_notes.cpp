@@ -21,6 +21,7 @@
 #include "browser/track_control_frame.h"
 #include "program/program_state.h"
 #include "song/midi_io.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 namespace sv {
@@ -143,7 +144,8 @@ void PaintBarsBeats(QPainter& painter, QSize size) {
   painter.restore();
 }
 
-TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, QWidget* parent) : QWidget(parent, Qt::Window), main_(main) {
+TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(main), engine_(main.Engine()) {
   setObjectName("fTrackNotes");
   resize(1182, 462);
 
@@ -378,10 +380,10 @@ void TfTrackNotes::StartStopPlaying(bool how) {
 }
 
 void TfTrackNotes::ShowMutes() {
-  const int solo = SoloChnl.load(std::memory_order_relaxed);
+  const int solo = engine_.SoloChnl.load(std::memory_order_relaxed);
   for (int c = 0; c < kMidiChannels; ++c) {
     if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)]) {
-      row->SetMuted(ChnlMuted[static_cast<size_t>(c)].load(std::memory_order_relaxed));
+      row->SetMuted(engine_.ChnlMuted[static_cast<size_t>(c)].load(std::memory_order_relaxed));
       row->SetSolo(solo == c);
     }
   }
@@ -395,7 +397,7 @@ void TfTrackNotes::btnPlayAllClick() {
     TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)];
     if (row == nullptr) continue;
     row->SetMuted(false);
-    ChnlMuted[static_cast<size_t>(c)].store(false, std::memory_order_relaxed);
+    engine_.ChnlMuted[static_cast<size_t>(c)].store(false, std::memory_order_relaxed);
     if (IChannelStrip* strip = main_.Strip(c)) strip->SetMuted(false);
   }
   if (MidiIO != nullptr) {
@@ -411,31 +413,21 @@ void TfTrackNotes::btnPlayAllClick() {
 void TfTrackNotes::RowMuteClick(int chnl, bool pressed) {
   // The strip's own mute handling runs (ending a solo, the overview).
   if (IChannelStrip* strip = main_.Strip(chnl)) strip->PressMute(pressed);
-  ChnlMuted[static_cast<size_t>(chnl)].store(pressed, std::memory_order_relaxed);
+  engine_.ChnlMuted[static_cast<size_t>(chnl)].store(pressed, std::memory_order_relaxed);
   RepaintStrips();
   main_.ArrHasChanged();
 }
 
 void TfTrackNotes::RowSoloClick(int chnl, bool pressed) {
-  SoloChnl.store(pressed ? chnl : -1, std::memory_order_relaxed);
-  for (int c = 0; c < kMidiChannels; ++c) {
-    IChannelStrip* strip = main_.Strip(c);
-    if (strip == nullptr) continue;
-    strip->SetSolo(false);
-    // The soloed channel itself sounds, also when it was muted.
-    strip->SetMuted(pressed && c != chnl);
-  }
-  if (pressed && TrackCtrls[static_cast<size_t>(chnl)] != nullptr) TrackCtrls[static_cast<size_t>(chnl)]->SetMuted(false);
-  if (IChannelStrip* fourth = main_.Strip(3); MuteChnl4 && !pressed && fourth != nullptr) fourth->SetMuted(true);
-  for (int c = 0; c < kMidiChannels; ++c) {
-    IChannelStrip* strip = main_.Strip(c);
-    if (strip == nullptr) continue;
-    ChnlMuted[static_cast<size_t>(c)].store(strip->Muted(), std::memory_order_relaxed);
-    if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)]) row->SetMuted(strip->Muted());
-  }
-  if (IChannelStrip* strip = main_.Strip(chnl); pressed && strip != nullptr) strip->SetSolo(true);
+  // The soloed channel itself sounds, also when it was muted; releasing the solo unmutes all.
+  const TChannelSet strips = StripChannels(main_);
+  if (pressed)
+    engine_.SetSolo(chnl, true, strips, MuteChnl4);
+  else
+    engine_.UnmuteAll(strips, MuteChnl4);
+  ShowStripMutes(main_, engine_);
   main_.ArrHasChanged();
-  // The strips, and the overview (a new snapshot while playing).
+  // The strips, the rows and the overview (a new snapshot while playing).
   main_.RefreshOverview();
 }
 

@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace sv {
 
+class TEngine;
 class TMidiIO;
 class TTrackControlFrame1;
 
@@ -35,8 +36,10 @@ void PaintBarsBeats(QPainter& painter, QSize size);
 
 // What the note strips ask of the main window: its transport (the window's play, stop and pause
 // buttons mirrored), the arrangement's change flag, the overview, and the mixer's strips.
-class ITrackNotesHost : public IChannelStrips {
+class ITrackNotesHost : public virtual IChannelStrips {
  public:
+  // The engine whose channels the rows show.
+  virtual TEngine& Engine() const = 0;
   // A transport button as the main window shows it.
   struct TButtonState {
     bool Visible = true;
@@ -68,6 +71,7 @@ class TfTrackNotes : public QWidget {
 
   int32_t Y = 0;
   int32_t numTrackControlFrames = 0;
+  TEngine& Engine() const { return engine_; }
 
   // The rows of the last song go; the counts from 0.
   void Reset();
@@ -119,6 +123,7 @@ class TfTrackNotes : public QWidget {
   void RetranslateUi();
 
   ITrackNotesHost& main_;
+  TEngine& engine_;
   QWidget* rulerClip_;
 };
 

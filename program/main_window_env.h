@@ -19,6 +19,7 @@
 
 namespace sv {
 
+class TEngine;
 class TfSaveMidi;
 // What a dialog chooses: one file, several files, or a folder.
 enum class TDialogKind { OpenFile, OpenFiles, Folder };
@@ -42,6 +43,8 @@ using TFolderDialog = std::function<QString(const QString& title, const QString&
 using TProcessStarter = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
 
 struct TMainWindowEnv {
+  // The engine the window drives (the main block's, or a test's); it outlives the window.
+  TEngine* Engine = nullptr;
   QStringList Arguments;  // after the program's own name
   // The same arguments as the system's bytes (file names need not be UTF-8); when it does not
   // match Arguments (tests), the file names are Arguments encoded as Qt encodes file names.

@@ -2,7 +2,6 @@
 
 #include "platform/folders.h"
 #include "song/midi_io.h"
-#include "synth/channel_preset_lookup.h"
 
 namespace sv {
 
@@ -11,7 +10,6 @@ const std::string ProgVersion = SONAVELL_VERSION_TEXT;
 std::string DataPath, AppPath, AppDataPath, DocumentsPath;
 std::string Midifile;
 std::unique_ptr<TMidiIO> MidiIO;
-TChannelPresetLookup PresetLookup;
 int CurrentTab = kNoTab;
 bool ReadSettings = true;
 bool NewVersionAvailable = false;

@@ -7,7 +7,6 @@
 
 namespace sv {
 
-class TChannelPresetLookup;
 class TMidiIO;
 
 // The program's version, four numbers ("1.0.0.0").
@@ -25,9 +24,6 @@ bool SetUpDataFolder(const std::string& programFolder);
 
 extern std::string Midifile;            // the song to open at start, later the last opened one
 extern std::unique_ptr<TMidiIO> MidiIO;  // the loaded MIDI song or arrangement, null when none
-// The program's preset lookup (synth/channel_preset_lookup.h): the loaded song and the picker of
-// the choosers in its context.
-extern TChannelPresetLookup PresetLookup;
 
 constexpr int kNoTab = 255;
 extern int CurrentTab;                 // the tab to open at the first show, kNoTab for none

@@ -25,7 +25,8 @@ bool IsExistingFile(const std::string& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-void BuildSoundFontList(const std::string& dataPath, const std::vector<std::string>& storedExternals) {
+void BuildSoundFontList(TSoundFontSet& set, const std::string& dataPath,
+                        const std::vector<std::string>& storedExternals) {
   std::vector<std::string> packed;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dataPath, ec))
@@ -35,7 +36,7 @@ void BuildSoundFontList(const std::string& dataPath, const std::vector<std::stri
 
   std::vector<std::string> packedGuids;
   for (const auto& path : packed) {
-    SF2Files.AddFileToLists(path);
+    set.SF2Files.AddFileToLists(path);
     if (std::string g = TSf2Riff::GetGUID(path); !g.empty()) packedGuids.push_back(std::move(g));
   }
 
@@ -43,13 +44,13 @@ void BuildSoundFontList(const std::string& dataPath, const std::vector<std::stri
     return std::any_of(packedGuids.begin(), packedGuids.end(), [&](const std::string& g) { return SameGuid(g, guid); });
   };
   for (const auto& path : storedExternals) {
-    if (!IsExistingFile(path) || SF2Files.Find(path) != nullptr) continue;
+    if (!IsExistingFile(path) || set.SF2Files.Find(path) != nullptr) continue;
     if (IsPackedSoundFontName(path) && sameGuid(TSf2Riff::GetGUID(path))) {
       DebugOutFmt("External SoundFont %s is installed already", path.c_str());
       continue;
     }
-    SF2Files.AddFileToLists(path);
-    ExternalSoundFonts.push_back(path);
+    set.SF2Files.AddFileToLists(path);
+    set.ExternalSoundFonts.push_back(path);
   }
 }
 

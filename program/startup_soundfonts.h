@@ -14,7 +14,8 @@ namespace sv {
 // external path that exists, is not listed yet and, when packed, carries no GUID of a packed file
 // of the data folder; the external paths taken are appended to ExternalSoundFonts. The entries of
 // the standard and the free GM SoundFont get the SoundFonts already open.
-void BuildSoundFontList(const std::string& dataPath, const std::vector<std::string>& storedExternals);
+void BuildSoundFontList(TSoundFontSet& set, const std::string& dataPath,
+                        const std::vector<std::string>& storedExternals);
 
 bool IsExistingFile(const std::string& path);
 // Two GUIDs name the same SoundFont: both not empty, equal without braces and letter case.

@@ -14,15 +14,6 @@
 
 namespace sv {
 
-IMP3View* MP3View = nullptr;
-TDecodedMP3 MP3Data{};
-std::string MP3FileName;
-float MP3Length = 0;
-std::array<uint32_t, kMP3WavePoints> MP3Wave{};
-uint16_t MP3WaveMax = 0;
-std::atomic<bool> MP3Loaded{false};
-TMP3SeekQueue MP3SeekQueue;
-
 namespace {
 
 // The binding is shared by the GUI's loader and the browser's duration look-ups; once bound it
@@ -69,23 +60,24 @@ void SetDecoderLibraryFolder(const std::string& folder) {
   g_libraryFolder = folder;
 }
 
-bool OpenDecoderLibrary() {
+bool OpenDecoderLibrary(TMP3Song& song) {
   if (!BindDecoder()) return false;
-  MP3Data = TDecodedMP3{};
+  song.MP3Data = TDecodedMP3{};
   return true;
 }
 
-void ReleaseMP3Audio() { FreeAudio(MP3Data); }
 void ReleaseMP3Audio(TDecodedMP3& record) { FreeAudio(record); }
+
+TMP3Song::~TMP3Song() { ReleaseMP3Audio(MP3Data); }
 
 void ClearMP3Lyrics(TID3v2& tag) {
   tag.SYLT.TextContent.reset();
   tag.SYLT.ChordsContent.reset();
 }
 
-void UnloadMP3(TID3v2& tag) {
-  if (!MP3Loaded.exchange(false)) return;
-  ReleaseMP3Audio();
+void UnloadMP3(TMP3Song& song, TID3v2& tag) {
+  if (!song.MP3Loaded.exchange(false)) return;
+  ReleaseMP3Audio(song.MP3Data);
   ClearMP3Lyrics(tag);
 }
 
@@ -172,13 +164,17 @@ bool LoadMP3File(const std::string& path, TDecodedMP3& record, bool lengthOnly) 
     return false;
   }
   record.Count /= record.Channels;
-  if (lengthOnly) return true;
+  return true;
+}
 
+bool LoadMP3File(TMP3Song& song, const std::string& path) {
+  TDecodedMP3& record = song.MP3Data;
+  if (!LoadMP3File(path, record, false)) return false;
   const float seconds = static_cast<float>(record.Count) / static_cast<float>(record.SampleRate);
-  MP3FileName = path;
-  if (MP3View) MP3View->SetLengthText(MP3LengthText(seconds));
-  MP3Length = seconds * 1000;
-  MP3WaveMax = ComputeMP3Waveform(record.Samples, record.Count, MP3Wave);
+  song.MP3FileName = path;
+  if (song.MP3View) song.MP3View->SetLengthText(MP3LengthText(seconds));
+  song.MP3Length = seconds * 1000;
+  song.MP3WaveMax = ComputeMP3Waveform(record.Samples, record.Count, song.MP3Wave);
   return true;
 }
 

@@ -22,7 +22,6 @@ class IMP3View {
   virtual ~IMP3View() = default;
   virtual void SetLengthText(const std::string& text) = 0;  // the main window's length field
 };
-extern IMP3View* MP3View;  // none: nothing is shown
 
 constexpr const char* kDecoderLibraryName = "libDekamp3.so";
 
@@ -45,23 +44,20 @@ class MP3Decoder {
 // only from there, never from a data or download folder.
 void SetDecoderLibraryFolder(const std::string& folder);
 
-extern TDecodedMP3 MP3Data;  // the current song's audio; after loading Count is the frame count
-extern std::string MP3FileName;
-extern float MP3Length;  // milliseconds
-extern std::array<uint32_t, kMP3WavePoints> MP3Wave;
-extern uint16_t MP3WaveMax;
-extern std::atomic<bool> MP3Loaded;
+class TMP3Song;
 
-// Binds decode_file and free_buffer; tried again on every load until it has succeeded once.
-bool OpenDecoderLibrary();
-// Decodes `path` into `record` (Count becomes the frame count). Without `lengthOnly` the record is
-// the current song's: the old audio is released first, and the length, name, length text and
-// waveform are set.
+// Binds decode_file and free_buffer (tried again on every load until it has succeeded once) and
+// zero-fills the song's audio record.
+bool OpenDecoderLibrary(TMP3Song& song);
+// Decodes `path` into `record` (Count becomes the frame count). Without `lengthOnly` the old audio
+// of the record is released first.
 bool LoadMP3File(const std::string& path, TDecodedMP3& record, bool lengthOnly);
+// The loader of the current song: its audio (MP3Data) decoded as above, and its length, name,
+// length text and waveform set.
+bool LoadMP3File(TMP3Song& song, const std::string& path);
 // Length in whole seconds (rounded at the file's own rate), 0 when the file cannot be decoded.
 uint32_t GetMP3Duration(const std::string& path);
-// Releases the current song's audio, or that of a record LoadMP3File filled.
-void ReleaseMP3Audio();
+// Releases the audio of a record LoadMP3File filled.
 void ReleaseMP3Audio(TDecodedMP3& record);
 
 class TID3v2;
@@ -69,7 +65,7 @@ class TID3v2;
 void ClearMP3Lyrics(TID3v2& tag);
 // The song is no longer the current one (its player stopped first): MP3Loaded cleared, the audio
 // released, the tag's lyric lists dropped. Nothing happens unless an MP3 is loaded.
-void UnloadMP3(TID3v2& tag);
+void UnloadMP3(TMP3Song& song, TID3v2& tag);
 
 // "%d:%.2d" of the length in seconds, rounded half to even.
 std::string MP3LengthText(float seconds);
@@ -101,6 +97,25 @@ class TMP3SeekQueue {
   std::mutex mutex_;
   std::deque<float> queue_;
 };
-extern TMP3SeekQueue MP3SeekQueue;
+
+// The current MP3 song: its audio, name, length and waveform, whether it is the program's current
+// song, the play thread's seek requests, and where its length is shown. Part of the engine object
+// (synth/engine.h); it releases the audio it still holds when it goes.
+class TMP3Song {
+ public:
+  TMP3Song() = default;
+  ~TMP3Song();
+  TMP3Song(const TMP3Song&) = delete;
+  TMP3Song& operator=(const TMP3Song&) = delete;
+
+  IMP3View* MP3View = nullptr;  // none: nothing is shown
+  TDecodedMP3 MP3Data{};        // after loading Count is the frame count
+  std::string MP3FileName;
+  float MP3Length = 0;  // milliseconds
+  std::array<uint32_t, kMP3WavePoints> MP3Wave{};
+  uint16_t MP3WaveMax = 0;
+  std::atomic<bool> MP3Loaded{false};
+  TMP3SeekQueue MP3SeekQueue;
+};
 
 }  // namespace sv

@@ -9,12 +9,6 @@
 
 namespace sv {
 
-std::array<std::atomic<RPresetData*>, 16> ChnlPresets{};
-constexpr uint16_t kE = kNoPendingPreset;
-std::array<std::atomic<uint16_t>, 16> PendingPresets{{kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE, kE}};
-std::array<std::atomic<uint16_t>, 16> ChnlProgIndex{};
-int SF2ChooserChnl = 0;
-
 namespace {
 
 constexpr uint8_t kDrumBank = 128;
@@ -39,11 +33,12 @@ void ApplyPickedPreset(const TPresetLookupContext& ctx, uint8_t ch, uint8_t bank
 
 // The per-SoundFont steps match exactly: a SoundFont's own drum fall-backs must not hide an
 // exact kit in a SoundFont further down the chain. The fall-backs come last, over the chain.
-RPresetDataPtr LookupChannelPreset(uint8_t ch, uint8_t bank, uint8_t prog, bool ask, const TPresetLookupContext& ctx) {
+RPresetDataPtr LookupChannelPreset(TSoundFontSet& set, uint8_t ch, uint8_t bank, uint8_t prog, bool ask,
+                                   const TPresetLookupContext& ctx) {
   if (ch > 15) return nullptr;
   const uint8_t requestedBank = bank;
   if (IsDrumChannel(ch, ctx.Song)) bank = kDrumBank;
-  TSf2Riff* channelSf = ChnlSF2[ch].load(std::memory_order_acquire);
+  TSf2Riff* channelSf = set.ChnlSF2[ch].load(std::memory_order_acquire);
   if (channelSf != nullptr)
     if (RPresetDataPtr pd = channelSf->FindExactPreset(bank, prog)) return pd;
 
@@ -55,7 +50,7 @@ RPresetDataPtr LookupChannelPreset(uint8_t ch, uint8_t bank, uint8_t prog, bool 
   }
 
   RPresetDataPtr found = nullptr;
-  SF2Files.SearchLoaded([&](RSF2Files& e) {
+  set.SF2Files.SearchLoaded([&](RSF2Files& e) {
     found = e.FRiff->FindExactPreset(bank, prog);
     if (found) DebugOutFmt("FOUND Preset %d:%d for chnl %d in file %s!", bank, prog, ch, e.FName.c_str());
     return found != nullptr;
@@ -63,7 +58,7 @@ RPresetDataPtr LookupChannelPreset(uint8_t ch, uint8_t bank, uint8_t prog, bool 
   if (found) return found;
 
   std::vector<TSf2Riff*> tried;
-  for (TSf2Riff* sf : {DefaultSF2Riff.load(), AltGMRiff.load(), StdGMRiff.load()}) {
+  for (TSf2Riff* sf : {set.DefaultSF2Riff.load(), set.AltGMRiff.load(), set.StdGMRiff.load()}) {
     if (sf == nullptr || sf == channelSf || std::find(tried.begin(), tried.end(), sf) != tried.end()) continue;
     tried.push_back(sf);
     if (RPresetDataPtr pd = sf->FindExactPreset(bank, prog)) return pd;

@@ -1,6 +1,6 @@
 #pragma once
-// The channel tables beside the SoundFont set, and the lookup that turns a channel's (bank,
-// program) into a preset by walking all the SoundFonts of the set.
+// The lookup that turns a channel's (bank, program) into a preset by walking all the SoundFonts of
+// the set.
 // Plain C++: the GUI manages the set; the engine looks presets up.
 #include <array>
 #include <atomic>
@@ -18,14 +18,6 @@ namespace sv {
 
 class TMidiIO;
 
-// Channel tables, index 0..15 = MIDI channel 1..16.
-constexpr uint16_t kNoPendingPreset = 0xFF00;  // bank 255: nothing pending
-inline uint16_t PackPendingPreset(uint8_t bank, uint8_t prog) { return static_cast<uint16_t>(bank << 8 | prog); }
-extern std::array<std::atomic<RPresetData*>, 16> ChnlPresets;
-extern std::array<std::atomic<uint16_t>, 16> PendingPresets;  // bank << 8 | program, kNoPendingPreset
-extern std::array<std::atomic<uint16_t>, 16> ChnlProgIndex;
-extern int SF2ChooserChnl;
-
 // The modal preset picker of the GUI (the lookup asks it only when ask is true).
 class IPresetPicker {
  public:
@@ -41,6 +33,8 @@ struct TPresetLookupContext {
   IPresetPicker* Picker = nullptr;
 };
 
-RPresetDataPtr LookupChannelPreset(uint8_t ch, uint8_t bank, uint8_t prog, bool ask, const TPresetLookupContext& ctx = {});
+// Along the chain of the set's SoundFonts: the channel's own, every listed one, the globals.
+RPresetDataPtr LookupChannelPreset(TSoundFontSet& set, uint8_t ch, uint8_t bank, uint8_t prog, bool ask,
+                                   const TPresetLookupContext& ctx = {});
 
 }  // namespace sv

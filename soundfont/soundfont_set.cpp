@@ -6,12 +6,9 @@
 #include <sys/stat.h>
 
 #include "common/debug_out.h"
-#include "soundfont/soundfont_list.h"
 
 namespace sv {
 namespace fs = std::filesystem;
-
-TSoundFontSet SoundFontSet;
 
 TFileIdentity TFileIdentity::Of(const std::string& path) {
   TFileIdentity id;
@@ -146,7 +143,9 @@ void TSF2FileList::Clear() {
 
 // ---- The set ----
 
-TSoundFontSet::TSoundFontSet() = default;
+TSoundFontSet::TSoundFontSet() {
+  for (auto& p : PendingPresets) p.store(kNoPendingPreset, std::memory_order_relaxed);
+}
 TSoundFontSet::~TSoundFontSet() = default;
 
 TSoundFontRef TSoundFontSet::FindLocked(const TFileIdentity& id) const {

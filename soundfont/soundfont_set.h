@@ -1,11 +1,11 @@
 #pragma once
 // The one owner of every open SoundFont of the program: the SoundFont list, the loose SoundFonts
 // (the standard and the free GM SoundFont, a default that is not listed) and the tables that name
-// them. A file is one object however it was opened, found by its identity (canonical path, device
-// and inode). Whoever keeps a SoundFont across a pump of events or another thread takes a shared
-// reference; a run (sequencer, live renderer) holds the whole set. Retiring a SoundFont takes it
-// out of the list at once; it is freed when its last user lets go and no run holds the set.
-// Plain C++: the windows reach it through this header, the engine through the tables.
+// them, and the channel tables that name their presets. A file is one object however it was opened, found by its
+// identity (canonical path, device and inode). Whoever keeps a SoundFont across a pump of events or another thread
+// takes a shared reference; a run (sequencer, live renderer) holds the whole set. Retiring a SoundFont takes it out of
+// the list at once; it is freed when its last user lets go and no run holds the set. Plain C++: the engine object owns
+// the program's set; runs and windows reach it through that.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,6 +22,9 @@ namespace sv {
 
 class TSoundFontSet;
 using TSoundFontRef = std::shared_ptr<TSf2Riff>;
+
+constexpr uint16_t kNoPendingPreset = 0xFF00;  // bank 255: nothing pending
+inline uint16_t PackPendingPreset(uint8_t bank, uint8_t prog) { return static_cast<uint16_t>(bank << 8 | prog); }
 
 // Which file a path names: two spellings, links or hard links of one file are the same file.
 struct TFileIdentity {
@@ -144,6 +147,13 @@ class TSoundFontSet {
   std::vector<std::string> ExternalSoundFonts;
   // The SoundFont chosen for each channel 0..15 (MIDI channel 1..16), null when none.
   std::array<std::atomic<TSf2Riff*>, 16> ChnlSF2{};
+  // The channel tables beside it, index 0..15 as well: the channel's current preset (or none), a
+  // preset chosen on the GUI for the run to take (bank << 8 | program, kNoPendingPreset when
+  // none), and the current entry of the song's program-change list.
+  std::array<std::atomic<RPresetData*>, 16> ChnlPresets{};
+  std::array<std::atomic<uint16_t>, 16> PendingPresets;
+  std::array<std::atomic<uint16_t>, 16> ChnlProgIndex{};
+  int SF2ChooserChnl = 0;  // the channel the SoundFont chooser shows (GUI thread only)
 
  private:
   friend class TSF2FileList;
@@ -159,19 +169,5 @@ class TSoundFontSet {
   std::vector<TSoundFontRef> retired_;
   std::atomic<int> runs_{0};
 };
-
-// The program's SoundFont set, and its members under the names the program knows them by.
-extern TSoundFontSet SoundFontSet;
-inline TSF2FileList& SF2Files = SoundFontSet.SF2Files;
-inline std::atomic<TSf2Riff*>& DefaultSF2Riff = SoundFontSet.DefaultSF2Riff;
-inline std::atomic<TSf2Riff*>& AltGMRiff = SoundFontSet.AltGMRiff;
-inline std::atomic<TSf2Riff*>& StdGMRiff = SoundFontSet.StdGMRiff;
-inline std::atomic<TSf2Riff*>& FreeGMRiff = SoundFontSet.FreeGMRiff;
-inline std::string& DefaultSf2File = SoundFontSet.DefaultSf2File;
-inline std::string& StdGMFile = SoundFontSet.StdGMFile;
-inline std::string& FreeGMFile = SoundFontSet.FreeGMFile;
-inline std::string& SF2Path = SoundFontSet.SF2Path;
-inline std::vector<std::string>& ExternalSoundFonts = SoundFontSet.ExternalSoundFonts;
-inline std::array<std::atomic<TSf2Riff*>, 16>& ChnlSF2 = SoundFontSet.ChnlSF2;
 
 }  // namespace sv

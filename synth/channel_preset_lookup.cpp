@@ -6,7 +6,7 @@ RPresetDataPtr TChannelPresetLookup::LookupChannelPreset(int channel, int bank, 
   // Out-of-range numbers must not wrap into some other channel's or program's preset.
   if (channel < 0 || channel >= kMidiChannels || bank < 0 || bank > 255 || program < 0 || program > 255)
     return nullptr;
-  return sv::LookupChannelPreset(static_cast<uint8_t>(channel), static_cast<uint8_t>(bank),
+  return sv::LookupChannelPreset(set_, static_cast<uint8_t>(channel), static_cast<uint8_t>(bank),
                                  static_cast<uint8_t>(program), ask, Context);
 }
 

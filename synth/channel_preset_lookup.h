@@ -8,8 +8,8 @@ namespace sv {
 
 class TChannelPresetLookup : public IPresetLookup {
  public:
-  TChannelPresetLookup() = default;
-  explicit TChannelPresetLookup(const TPresetLookupContext& context) : Context(context) {}
+  explicit TChannelPresetLookup(TSoundFontSet& set) : set_(set) {}
+  TChannelPresetLookup(TSoundFontSet& set, const TPresetLookupContext& context) : Context(context), set_(set) {}
 
   // Channel 0..15, bank and program 0..255; anything else finds nothing.
   RPresetDataPtr LookupChannelPreset(int channel, int bank, int program, bool ask) override;
@@ -18,6 +18,9 @@ class TChannelPresetLookup : public IPresetLookup {
 
   // The song, live mode and picker the lookup consults; set by the owner when they change.
   TPresetLookupContext Context;
+
+ private:
+  TSoundFontSet& set_;
 };
 
 }  // namespace sv

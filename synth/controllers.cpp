@@ -23,11 +23,9 @@ ChannelArray<float> ChnlFineTune{};
 ChannelArray<uint16_t> ChnlNrpnCutoff{}, ChnlNrpnResonance{};
 ChannelArray<TControllerRamp> ChnlVolumeRamp{}, ChnlExpressionRamp{}, ChnlPressureRamp{};
 ChannelArray<TPanRamp> ChnlPanRamp{};
-ChannelAtomics<float> ChnlPanShift{};
 std::array<std::array<TKeyPressureRamp, 128>, kMidiChannels> KeyPressure{};
 std::array<TLastControllerValue, 128> LastControllerValue{};
 ChannelAtomics<uint8_t> ChnlBank{};
-std::atomic<bool> UseMIDIChorus{false}, UseMIDIReverb{false};
 ChorusMixSetter SetMidiChorusMix = nullptr;
 
 namespace {
@@ -76,9 +74,11 @@ float PortamentoRate(int v) {
                             8.322291e-6 * std::pow(x, 3) - 0.0002770453 * x * x + 0.003362591 * x);
 }
 
-bool HandleController(const TrackDataRec& event) { return HandleController(event.Chnl, event.Note, event.Vel); }
+bool HandleController(const TChannelControls& channels, const TrackDataRec& event) {
+  return HandleController(channels, event.Chnl, event.Note, event.Vel);
+}
 
-bool HandleController(int chnl, int ctrl, int value) {
+bool HandleController(const TChannelControls& channels, int chnl, int ctrl, int value) {
   if (!ValidChannel(chnl) || ctrl < 0 || ctrl > 127) return true;
   value = std::clamp(value, 0, 255);
   // Controller modulators read these; every engine thread that handles controllers records them.
@@ -135,7 +135,7 @@ bool HandleController(int chnl, int ctrl, int value) {
       break;
     case 93:
       ChnlChorusLevel[chnl] = value / 127.0f;
-      if (UseMIDIChorus) ApplyChorusLevel(chnl);
+      if (channels.UseMIDIChorus) ApplyChorusLevel(chnl);
       break;
     case 98: ChnlNrpnLsb[chnl] = byteValue; break;
     case 99: ChnlNrpnMsb[chnl] = byteValue; break;
@@ -276,10 +276,6 @@ void SetChannelPan(int chnl, uint8_t value, bool force) {
   pan.RGain = 1 - pan.LGain;
 }
 
-void SetChannelPanValue(int chnl, int8_t value) {
-  if (ValidChannel(chnl)) ChnlPanShift[chnl].store(std::clamp<int>(value, -100, 100) / 100.0f, std::memory_order_relaxed);
-}
-
 void SetChannelPressure(int chnl, int value) {
   const int c = value > 0 ? RoundHalfEven(0.6 * value) + 50 : 110;
   SetControllerRamp(ChnlPressureRamp[chnl], chnl, static_cast<uint8_t>(c), c / 100.0f, false);
@@ -416,13 +412,13 @@ void ResetChannelControllers(int chnl) {
   ChnlBank[kDrumChannel] = 128;
 }
 
-void SetMidiChorusControl(bool on) {
-  UseMIDIChorus = on;
+void SetMidiChorusControl(TChannelControls& channels, bool on) {
+  channels.UseMIDIChorus = on;
   if (!on) return;
   for (int c = 0; c < kMidiChannels; ++c)
     if (ChnlChorusLevel[c] > 0) ApplyChorusLevel(c);
 }
 
-void SetMidiReverbControl(bool on) { UseMIDIReverb = on; }
+void SetMidiReverbControl(TChannelControls& channels, bool on) { channels.UseMIDIReverb = on; }
 
 }  // namespace sv

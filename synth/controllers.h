@@ -57,13 +57,12 @@ extern ChannelArray<float> ChnlFineTune;
 extern ChannelArray<uint16_t> ChnlNrpnCutoff, ChnlNrpnResonance;
 extern ChannelArray<TControllerRamp> ChnlVolumeRamp, ChnlExpressionRamp, ChnlPressureRamp;
 extern ChannelArray<TPanRamp> ChnlPanRamp;
-extern ChannelAtomics<float> ChnlPanShift;  // -1..1, written by the channel strip
 extern std::array<std::array<TKeyPressureRamp, 128>, kMidiChannels> KeyPressure;
 extern std::array<TLastControllerValue, 128> LastControllerValue;
 extern ChannelAtomics<uint8_t> ChnlBank;    // also written by the live MIDI callback
 // The CC91 and CC93 send levels are the song's channel tables (song/channel_tables.h): the
 // analysis sets their first values, the render thread follows the controllers while playing.
-extern std::atomic<bool> UseMIDIChorus, UseMIDIReverb;
+// Whether they sound is the engine's UseMIDIReverb and UseMIDIChorus (synth/engine_state.h).
 
 // Where a CC93 level reaches the channel's MIDI chorus (set by the effects when they exist).
 using ChorusMixSetter = void (*)(int chnl, float mix1, float mix2);
@@ -72,9 +71,10 @@ extern ChorusMixSetter SetMidiChorusMix;
 // Controllers the engine handles itself; all others go to the voices' modulators first.
 bool IsEngineController(int ctrl);
 
-// One controller message; false only when a voice modulator consumed it.
-bool HandleController(const TrackDataRec& event);
-bool HandleController(int chnl, int ctrl, int value);
+// One controller message; false only when a voice modulator consumed it. A CC93 reaches the
+// channel's MIDI chorus while the channels' UseMIDIChorus is on.
+bool HandleController(const TChannelControls& channels, const TrackDataRec& event);
+bool HandleController(const TChannelControls& channels, int chnl, int ctrl, int value);
 
 void ApplyRpnData(int chnl);
 void ApplyNrpnCutoffToChannel(int chnl, int value);
@@ -84,7 +84,6 @@ void ApplyNrpnResonance(TNoteData& nd, int chnl);
 
 void SetControllerRamp(TControllerRamp& ramp, int chnl, uint8_t ccValue, float gain, bool force);
 void SetChannelPan(int chnl, uint8_t value, bool force);
-void SetChannelPanValue(int chnl, int8_t value);  // strip: -100..100
 void SetChannelPressure(int chnl, int value);
 void SetPitchWheel(int chnl, int bend);           // bend -8192..8191
 void ApplyPitchBend(int chnl);
@@ -96,8 +95,10 @@ void CutNote(TNoteData& nd, int chnl, bool fast);
 void ReleaseChannelNotes(int chnl, bool heldOnly);  // 255 = all channels
 void CutExclusiveClass(int cls, int chnl);
 void ResetChannelControllers(int chnl);              // -1 = all channels
-void SetMidiChorusControl(bool on);
-void SetMidiReverbControl(bool on);
+// The options' switches: UseMIDIChorus (the channels with a CC93 level get it at once) and
+// UseMIDIReverb.
+void SetMidiChorusControl(TChannelControls& channels, bool on);
+void SetMidiReverbControl(TChannelControls& channels, bool on);
 
 // Portamento seconds per semitone for a CC5 value.
 float PortamentoRate(int value);

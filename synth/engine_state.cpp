@@ -1,38 +1,65 @@
 #include "synth/engine_state.h"
 
+#include <algorithm>
+
 namespace sv {
-
-// Atomics are value-initialised (0, false, null); the strip volumes start at unity.
-std::atomic<int> MasterPitch{0};
-ChannelAtomics<int8_t> cPitch{};
-ChannelAtomics<float> cVolume{};
-ChannelAtomics<int8_t> cPan{};
-ChannelAtomics<bool> ChnlMuted{};
-std::atomic<int> SoloChnl{-1};
-std::atomic<float> MasterVolume{1};
-ChannelAtomics<int> notes_playing{};
-ChannelAtomics<uint16_t> notes_started{};
-
 namespace {
-const bool unityVolumes = [] {
-  for (auto& v : cVolume) v.store(1, std::memory_order_relaxed);
-  return true;
-}();
+constexpr auto kRelaxed = std::memory_order_relaxed;
+constexpr int kChannel4 = 3;
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
 }  // namespace
 
-void NoteStartedOn(int chnl) {
-  if (!ValidChannel(chnl)) return;
-  notes_playing[chnl].fetch_add(1, std::memory_order_relaxed);
-  notes_started[chnl].fetch_add(1, std::memory_order_relaxed);
+TChannelControls::TChannelControls() {
+  for (auto& v : cVolume) v.store(1, kRelaxed);
 }
 
-void NoteEndedOn(int chnl) {
+void TChannelControls::NoteStartedOn(int chnl) {
+  if (!ValidChannel(chnl)) return;
+  notes_playing[chnl].fetch_add(1, kRelaxed);
+  notes_started[chnl].fetch_add(1, kRelaxed);
+}
+
+void TChannelControls::NoteEndedOn(int chnl) {
   if (!ValidChannel(chnl)) return;
   auto& counter = notes_playing[chnl];
-  int n = counter.load(std::memory_order_relaxed);
-  while (n > 0 && !counter.compare_exchange_weak(n, n - 1, std::memory_order_relaxed)) {
+  int n = counter.load(kRelaxed);
+  while (n > 0 && !counter.compare_exchange_weak(n, n - 1, kRelaxed)) {
   }
+}
+
+int TChannelControls::SetMute(int ch, bool on) {
+  if (!ValidChannel(ch)) return -1;
+  ChnlMuted[ch].store(on, kRelaxed);
+  if (on) return -1;
+  return SoloChnl.exchange(-1, kRelaxed);
+}
+
+void TChannelControls::SetSolo(int ch, bool on, TChannelSet strips, bool keepChannel4Muted) {
+  SoloChnl.store(on ? ch : -1, kRelaxed);
+  for (int c = 0; c < kMidiChannels; ++c)
+    if (strips[c] && c != ch) ChnlMuted[c].store(on, kRelaxed);
+  if (on && ValidChannel(ch)) ChnlMuted[ch].store(false, kRelaxed);
+  if (!on && keepChannel4Muted && strips[kChannel4]) ChnlMuted[kChannel4].store(true, kRelaxed);
+}
+
+void TChannelControls::UnmuteAll(TChannelSet strips, bool keepChannel4Muted) {
+  for (int c = 0; c < kMidiChannels; ++c)
+    if (strips[c]) ChnlMuted[c].store(c == kChannel4 && keepChannel4Muted, kRelaxed);
+  SoloChnl.store(-1, kRelaxed);
+}
+
+bool TChannelControls::ChannelAudible(int ch) const {
+  return ValidChannel(ch) && !ChnlMuted[ch].load(kRelaxed) && ChnlStrips[ch].Present.load(kRelaxed);
+}
+
+void TChannelControls::SetMasterBalance(float v) {
+  const float left = v > 0 ? 2 - (v + 2) / 2 : (2 - v) / 2;
+  BalanceL.store(left, kRelaxed);
+  BalanceR.store(2 - left, kRelaxed);
+}
+
+void TChannelControls::SetChannelPanValue(int chnl, int8_t value) {
+  if (ValidChannel(chnl)) ChnlPanShift[chnl].store(std::clamp<int>(value, -100, 100) / 100.0f, kRelaxed);
 }
 
 }  // namespace sv

@@ -10,10 +10,10 @@
 #include "common/rounding.h"
 #include "common/thread_exceptions.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
-#include "synth/pause_event.h"
 #include "synth/synth_tables.h"
 #include "synth/thread_priority.h"
 #include "synth/voice_records.h"
@@ -42,8 +42,8 @@ int TLiveEventRing::Count() const {
   return static_cast<int>(written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire));
 }
 
-void LiveMidiInMessage(uint32_t message, uint32_t timeMs, const TLiveInputOptions& options, TLiveEventRing& ring,
-                       ILiveHost* host) {
+void LiveMidiInMessage(const TChannelControls& channels, uint32_t message, uint32_t timeMs,
+                       const TLiveInputOptions& options, TLiveEventRing& ring, ILiveHost* host) {
   const uint8_t status = message & 0xFF;
   if (status < 0x80 || status >= 0xF0) return;  // running status or system messages
   const uint8_t kind = status & 0xF0;
@@ -60,7 +60,7 @@ void LiveMidiInMessage(uint32_t message, uint32_t timeMs, const TLiveInputOption
   e.xClockTime = static_cast<int32_t>(timeMs);
   switch (kind) {
     case 0x90:
-      if (ChnlMuted[c].load(std::memory_order_relaxed) || data1 == 0 || data1 == 127) return;
+      if (channels.ChnlMuted[c].load(std::memory_order_relaxed) || data1 == 0 || data1 == 127) return;
       if (data2 != 0) {
         e.Ctrl = kLiveNoteOn;
         break;
@@ -145,9 +145,13 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 }  // namespace
 
-TRenderLive::TRenderLive(std::unique_ptr<IMidiIn> midiIn, WaveOutOpener openWaveOut, ILiveRenderer& renderer,
-                         ILiveHost& host)
-    : midiIn_(std::move(midiIn)), openWaveOut_(std::move(openWaveOut)), renderer_(renderer), host_(host) {}
+TRenderLive::TRenderLive(TEngine& engine, std::unique_ptr<IMidiIn> midiIn, WaveOutOpener openWaveOut,
+                         ILiveRenderer& renderer, ILiveHost& host)
+    : engine_(engine),
+      midiIn_(std::move(midiIn)),
+      openWaveOut_(std::move(openWaveOut)),
+      renderer_(renderer),
+      host_(host) {}
 
 TRenderLive::~TRenderLive() { Stop(); }
 
@@ -160,7 +164,8 @@ bool TRenderLive::Start(const TLiveSetup& setup) {
   Stop();
   setup_ = setup;
   const MidiResult opened = midiIn_->Open(setup.midiInDevice, [this](uint32_t message, uint32_t timeMs) {
-    if (running_.load(std::memory_order_acquire)) LiveMidiInMessage(message, timeMs, setup_.input, ring_, &host_);
+    if (running_.load(std::memory_order_acquire))
+      LiveMidiInMessage(engine_, message, timeMs, setup_.input, ring_, &host_);
   });
   if (opened != kMidiOk) {
     if (opened == kMidiAllocated) DebugOut("midiInOpen error: device already allocated");
@@ -352,17 +357,20 @@ constexpr int kMaxLiveVoices = 250;  // a note-on beyond this many sounding voic
 
 }  // namespace
 
-TLiveEngine::TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending)
-    : mix_(mix ? std::move(mix) : MixToMaster(&TLiveEngine::MixThroughMixer)),
+TLiveEngine::TLiveEngine(TEngine& engine, MixToMaster mix, VoiceBuilder build, PendingPresetHook pending)
+    : engine_(engine),
+      mix_(mix ? std::move(mix)
+               : MixToMaster([this](float* l, float* r, int frames) { MixThroughMixer(l, r, frames); })),
       build_(std::move(build)),
       pending_(std::move(pending)),
       store_(std::make_unique<TNoteStore>()),
-      savedWorkers_(NumWorkers) {
+      savedWorkers_(NumWorkers),
+      soundFonts_(engine.SoundFonts.HoldForRun()) {
   for (int bus = kMasterBus; bus < kMidiChannels; ++bus) LiveSavedLoudness[BusSlot(bus)] = Loudness(bus);
   PrepareEffectChains();
   for (TPeakPair& p : ChnlPeakLevels) p.L = p.R = 0;
   NumWorkers = 1;
-  CreateWorkers(1);
+  CreateWorkers(engine, 1);
 }
 
 TLiveEngine::~TLiveEngine() {
@@ -375,8 +383,8 @@ TLiveEngine::~TLiveEngine() {
 }
 
 void TLiveEngine::MixThroughMixer(float* left, float* right, int frames) {
-  MixChannelBlocks(nullptr);
-  MixChannelsToMaster();
+  MixChannelBlocks(engine_, nullptr);
+  MixChannelsToMaster(engine_);
   const int n = std::clamp(frames, 0, kBlockSize);
   for (int i = 0; i < n; ++i) {
     left[i] += MixBufL[0][i];
@@ -394,7 +402,7 @@ void TLiveEngine::NoteOff(int chnl, int key) {
 
 void TLiveEngine::NoteOn(int chnl, int key, int velocity) {
   if (VoiceCount > kMaxLiveVoices) return;
-  PauseEvent.Wait();  // the GUI may be changing the presets
+  engine_.PauseEvent.Wait();  // the GUI may be changing the presets
   if (pending_) pending_(chnl);
   auto note = std::make_unique<TrackDataRec>();
   note->Ctrl = kNoteOn;
@@ -414,7 +422,7 @@ void TLiveEngine::NoteOn(int chnl, int key, int velocity) {
 
 void TLiveEngine::KeyPressure(int chnl, int key, int pressure) { SetKeyPressure(chnl, key, pressure); }
 
-void TLiveEngine::Controller(int chnl, int ctrl, int value) { HandleController(chnl, ctrl, value); }
+void TLiveEngine::Controller(int chnl, int ctrl, int value) { HandleController(engine_, chnl, ctrl, value); }
 
 void TLiveEngine::PitchBend(int chnl, float wheel) {
   ChnlPitchWheel[chnl] = wheel;
@@ -426,9 +434,9 @@ void TLiveEngine::DropMutedNotes() {
   for (auto& w : Workers) {
     if (!w) continue;
     for (PTrackDataRec& e : w->zNotes) {
-      if (e == nullptr || !ChnlMuted[e->Chnl].load(std::memory_order_relaxed)) continue;
+      if (e == nullptr || !engine_.ChnlMuted[e->Chnl].load(std::memory_order_relaxed)) continue;
       if (e->ND != nullptr) {
-        if (e->ND->dWTRz > 0) NoteEndedOn(e->Chnl);
+        if (e->ND->dWTRz > 0) engine_.NoteEndedOn(e->Chnl);
         ReleaseModulatorArrays(*e->ND);
         store_->Recycle(*e);
       }

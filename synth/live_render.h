@@ -14,6 +14,7 @@
 #include "common/records.h"
 #include "platform/midi_in.h"
 #include "synth/effects/effect_buses.h"
+#include "synth/engine_state.h"
 #include "platform/wave_out.h"
 #include "soundfont/soundfont_set.h"
 #include "synth/wasapi_binding.h"
@@ -50,8 +51,8 @@ class TLiveEventRing {
 class ILiveHost {
  public:
   virtual ~ILiveHost() = default;
-  // A program change of channel `chnl` (0..15) from the input: looks the preset up (a pending
-  // choice first, else bank ChnlBank[chnl]), stores it and refreshes the channel's display.
+  // A program change of channel `chnl` (0..15) from the input, on its thread: the engine object
+  // takes it (TEngine::LiveProgramChange), the channel's display follows on the GUI thread.
   virtual void LiveProgramChange(int chnl, int program) = 0;
   // A level snapshot for the meters (handed to the GUI thread).
   virtual void LiveLevels(const TVolLevel& level) = 0;
@@ -64,10 +65,11 @@ struct TLiveInputOptions {
 };
 
 // The input callback's rules for one short message (status | data1 << 8 | data2 << 16). Data bytes
-// are taken as 7 bits. Note, key pressure, controller and pitch-bend events are queued; a bank
-// select sets ChnlBank at once (not on channel 10); a program change goes to the host.
-void LiveMidiInMessage(uint32_t message, uint32_t timeMs, const TLiveInputOptions& options, TLiveEventRing& ring,
-                       ILiveHost* host);
+// are taken as 7 bits. Note, key pressure, controller and pitch-bend events are queued (a note-on
+// of a channel the channels mute is dropped); a bank select sets ChnlBank at once (not on channel
+// 10); a program change goes to the host.
+void LiveMidiInMessage(const TChannelControls& channels, uint32_t message, uint32_t timeMs,
+                       const TLiveInputOptions& options, TLiveEventRing& ring, ILiveHost* host);
 
 // What the live thread does with a batch of events; the engine implements it.
 class ILiveEventSink {
@@ -100,6 +102,7 @@ class ILiveRenderer {
   virtual void RenderBlock(float* left, float* right, int frames) = 0;
 };
 
+class TEngine;
 class TNoteStore;
 
 // The engine side of live mode over one worker: note records owned here, voices built with the
@@ -113,15 +116,12 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   // Applies a preset choice still pending for the channel (made on the GUI).
   using PendingPresetHook = std::function<void(int chnl)>;
 
-  // mix: the worker's channel buffers into the master block; MixThroughMixer when empty.
-  TLiveEngine(MixToMaster mix, VoiceBuilder build, PendingPresetHook pending);
+  // mix: the worker's channel buffers into the master block; MixThroughMixer when empty. The
+  // engine outlives it.
+  TLiveEngine(TEngine& engine, MixToMaster mix, VoiceBuilder build, PendingPresetHook pending);
   ~TLiveEngine() override;  // ends the worker, frees the notes, restores NumWorkers
   TLiveEngine(const TLiveEngine&) = delete;
   TLiveEngine& operator=(const TLiveEngine&) = delete;
-
-  // The mixer's road: channel chains, channel gains and peaks, the master mix and its chain; the
-  // first `frames` of the master block are added to left and right.
-  static void MixThroughMixer(float* left, float* right, int frames);
 
   ILiveEventSink& Events() override { return *this; }
   void RenderBlock(float* left, float* right, int frames) override;
@@ -134,9 +134,13 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   void KeyPressure(int chnl, int key, int pressure) override;
   void Controller(int chnl, int ctrl, int value) override;
   void PitchBend(int chnl, float wheel) override;
+  // The mixer's road: channel chains, channel gains and peaks, the master mix and its chain; the
+  // first `frames` of the master block are added to left and right.
+  void MixThroughMixer(float* left, float* right, int frames);
   void DropMutedNotes();
   void FreeEndedRecords();
 
+  TEngine& engine_;
   MixToMaster mix_;
   VoiceBuilder build_;
   PendingPresetHook pending_;
@@ -145,7 +149,7 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   uint16_t savedWorkers_;
   std::array<float, kNumBuses> LiveSavedLoudness{};
   // The notes play samples of the SoundFonts: none is freed while the engine lives.
-  TSoundFontSet::TRunHold soundFonts_ = SoundFontSet.HoldForRun();
+  TSoundFontSet::TRunHold soundFonts_;
 };
 
 struct TLiveSetup {
@@ -164,7 +168,9 @@ using WaveOutOpener = std::function<std::unique_ptr<IWaveOut>(int device, uint32
 // 2048-frame waveOut buffers.
 class TRenderLive {
  public:
-  TRenderLive(std::unique_ptr<IMidiIn> midiIn, WaveOutOpener openWaveOut, ILiveRenderer& renderer, ILiveHost& host);
+  // The engine outlives it.
+  TRenderLive(TEngine& engine, std::unique_ptr<IMidiIn> midiIn, WaveOutOpener openWaveOut, ILiveRenderer& renderer,
+              ILiveHost& host);
   ~TRenderLive();
   TRenderLive(const TRenderLive&) = delete;
   TRenderLive& operator=(const TRenderLive&) = delete;
@@ -197,6 +203,7 @@ class TRenderLive {
   void QueueLevels();
   void Shutdown();
 
+  TEngine& engine_;
   std::unique_ptr<IMidiIn> midiIn_;
   WaveOutOpener openWaveOut_;
   ILiveRenderer& renderer_;

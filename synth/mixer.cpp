@@ -25,14 +25,16 @@
 namespace sv {
 
 std::array<TStdSingleOutBuffer, kMidiChannels> MixBufL{}, MixBufR{};
-std::array<TChannelStripState, kMidiChannels> ChnlStrips{};
-std::atomic<bool> MasterVSTEnabled{false};
-std::atomic<float> BalanceL{1}, BalanceR{1};
 std::atomic<float> PeakL{0}, PeakR{0}, FileMaxL{0}, FileMaxR{0};
 std::array<TPeakPair, kMidiChannels> ChnlPeakLevels{};
 TFadeState Fades;
 
 namespace {
+
+// The channel controls of the block being mixed. The channel steps run as plain functions on
+// whichever threads take them (RunTasks carries no context): each entry point below sets it before
+// they run.
+const TChannelControls* MixChannels = nullptr;
 
 // Off, with the panels' smallest amount.
 struct TLoudnessValue {
@@ -115,18 +117,19 @@ void ClearChannelOnWorkers(int chnl) {
 void ApplyChannelChain(int i) {
   float* l = MixBufL[i].data();
   float* r = MixBufR[i].data();
-  if (!UseMIDIReverb && MVerbs(i).Enabled) MVerbs(i).Process(l, r, kBlockSize);
+  const TChannelControls& channels = *MixChannels;
+  if (!channels.UseMIDIReverb && MVerbs(i).Enabled) MVerbs(i).Process(l, r, kBlockSize);
   if (Equalizers(i).Enabled) Equalizers(i).Process(MixBufL[i], MixBufR[i], kBlockSize);
-  if (UseMIDIChorus) MidiChorusEngines(i).processBuf(l, r, kBlockSize);
+  if (channels.UseMIDIChorus) MidiChorusEngines(i).processBuf(l, r, kBlockSize);
   if (ChorusEngines(i).Enabled) ChorusEngines(i).processBuf(l, r, kBlockSize);
   const float loud = Loudness(i);
   if (loud > 0) Saturate(l, r, kBlockSize, loud);
   if (Compressors(i).Enabled) CompressorProcess(Compressors(i), kBlockSize);
-  if (ChnlStrips[i].VSTEffsenabled) ApplyChannelVstChain(i);
+  if (channels.ChnlStrips[i].VSTEffsenabled) ApplyChannelVstChain(i);
 }
 
 // A muted channel, or one without a strip, is not heard: its workers' sound is thrown away.
-bool ChannelDiscarded(int c) { return ChnlMuted[c] || !ChnlStrips[c].Present; }
+bool ChannelDiscarded(int c) { return !MixChannels->ChannelAudible(c); }
 
 // Channel c's worker buffers summed into its mix row with the strip volume, then its chain.
 void MixWorkerChannel(int c) {
@@ -137,7 +140,7 @@ void MixWorkerChannel(int c) {
     ClearChannelOnWorkers(c);
     return;
   }
-  const float g = cVolume[c];
+  const float g = MixChannels->cVolume[c];
   float* __restrict mixL = MixBufL[c].data();
   float* __restrict mixR = MixBufR[c].data();
   // One pass per worker buffer, summed and cleared while it is in the cache: the buffers come
@@ -195,7 +198,7 @@ float ScaleNonZero(float* __restrict buf, int from, float g) {
 void ApplyChannelGain(int c) {
   float L = ChnlPanRamp[c].LGain, R = ChnlPanRamp[c].RGain;
   ShiftPan(L, R, ChnlPanOffset[c] / 64.0f);
-  ShiftPan(L, R, ChnlPanShift[c]);
+  ShiftPan(L, R, MixChannels->ChnlPanShift[c]);
   float peakL = 0, peakR = 0;
   float* bl = MixBufL[c].data();
   float* br = MixBufR[c].data();
@@ -277,7 +280,7 @@ void AddOwnBuffersToRows(int tid) {
     }
     // Frames outside the span hold silence: adding them would change nothing.
     const TFrameSpan span = spans[c];
-    const float g = cVolume[c];
+    const float g = MixChannels->cVolume[c];
     AddScaledAndClear(MixBufL[c].data(), w.chnlBufL[c].data(), g, span.From, span.To);
     AddScaledAndClear(MixBufR[c].data(), w.chnlBufR[c].data(), g, span.From, span.To);
     RowLocks[c].clear(std::memory_order_release);
@@ -323,7 +326,7 @@ void FlushVstTails(const TVSTBusList& list, bool allPlugins) {
 
 }  // namespace
 
-void ApplyMasterChain() {
+void ApplyMasterChain(const TChannelControls& channels) {
   float* l = MixBufL[0].data();
   float* r = MixBufR[0].data();
   if (MVerbs(kMasterBus).Enabled) MVerbs(kMasterBus).Process(l, r, kBlockSize);
@@ -332,7 +335,7 @@ void ApplyMasterChain() {
   const float loud = Loudness(kMasterBus);
   if (loud > 0) Saturate(l, r, kBlockSize, loud);
   if (Compressors(kMasterBus).Enabled) CompressorProcess(Compressors(kMasterBus), kBlockSize);
-  if (MasterVSTEnabled) ApplyMasterVstChain(l, r);
+  if (channels.MasterVSTEnabled) ApplyMasterVstChain(l, r);
 }
 
 std::atomic<float>& Loudness(int bus) { return LoudnessValues[BusSlot(bus)].v; }
@@ -369,19 +372,25 @@ void PrepareEffectChains() {
   Compressors(kMasterBus).InputR = MixBufR[0].data();
 }
 
-void MixWorkerBuffers() { RunOnChannels<MixWorkerChannel>(); }
+void MixWorkerBuffers(const TChannelControls& channels) {
+  MixChannels = &channels;
+  RunOnChannels<MixWorkerChannel>();
+}
 
-void ApplyChannelGains(TOutputFiles* files) {
+void ApplyChannelGains(const TChannelControls& channels, TOutputFiles* files) {
+  MixChannels = &channels;
   RunOnChannels<ApplyChannelGain>();
   AppendChannelFiles(files);
 }
 
-void MixChannelBlocks(TOutputFiles* files) {
+void MixChannelBlocks(const TChannelControls& channels, TOutputFiles* files) {
+  MixChannels = &channels;
   RunOnChannels<MixAndGainChannel>();
   AppendChannelFiles(files);
 }
 
-TWorkerJob ChannelBlocksJob() {
+TWorkerJob ChannelBlocksJob(const TChannelControls& channels) {
+  MixChannels = &channels;
   RowBegun.fill(false);
   return AddOwnBuffersToRows;
 }
@@ -401,7 +410,8 @@ void FinishChannelBlock(int c) {
 
 }  // namespace
 
-void FinishChannelBlocks(TOutputFiles* files) {
+void FinishChannelBlocks(const TChannelControls& channels, TOutputFiles* files) {
+  MixChannels = &channels;
   RunOnChannels<FinishChannelBlock>();
   AppendChannelFiles(files);
 }
@@ -446,9 +456,9 @@ void SumMasterStretch(int, int k) {
 
 }  // namespace
 
-void MixChannelsToMaster() {
+void MixChannelsToMaster(const TChannelControls& channels) {
   static_assert(kBlockSize % kMasterStretch == 0);
-  MidiReverbThisBlock = UseMIDIReverb;
+  MidiReverbThisBlock = channels.UseMIDIReverb;
   RunTasks(kBlockSize / kMasterStretch, SumMasterStretch);
   if (MidiReverbThisBlock) {
     SendReverb().Process(SendL.data(), SendR.data(), kBlockSize);
@@ -457,11 +467,11 @@ void MixChannelsToMaster() {
       MixBufR[0][i] += SendR[i];
     }
   }
-  ApplyMasterChain();
+  ApplyMasterChain(channels);
 }
 
-void FillOutputBlock(TShortStereoSample* out) {
-  const float v = MasterVolume, gl = v * BalanceL, gr = v * BalanceR;
+void FillOutputBlock(const TChannelControls& channels, TShortStereoSample* out) {
+  const float v = channels.MasterVolume, gl = v * channels.BalanceL, gr = v * channels.BalanceR;
   float peakL = 0, peakR = 0;
   TFadeState& fd = Fades;
   for (int i = 0; i < kBlockSize; ++i) {
@@ -490,8 +500,8 @@ void FillOutputBlock(TShortStereoSample* out) {
   FileMaxR = std::max(FileMaxR.load(), peakR);
 }
 
-bool WriteMasterFileBlock(TOutputFiles& files) {
-  const float v = MasterVolume, gl = v * BalanceL, gr = v * BalanceR;
+bool WriteMasterFileBlock(const TChannelControls& channels, TOutputFiles& files) {
+  const float v = channels.MasterVolume, gl = v * channels.BalanceL, gr = v * channels.BalanceR;
   float peakL = 0, peakR = 0;
   for (int i = 0; i < kBlockSize; ++i) {
     MixBufL[0][i] = FiniteOrZero(MixBufL[0][i] * gl);

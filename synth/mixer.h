@@ -10,6 +10,7 @@
 
 #include "common/records.h"
 #include "synth/effects/effect_buses.h"
+#include "synth/engine_state.h"
 #include "synth/workers.h"
 
 namespace sv {
@@ -24,20 +25,10 @@ constexpr float kInv32767 = 0.00003051850947599719f;
 // One block per MIDI channel at 16-bit scale; after MixChannelsToMaster row 0 is the master mix.
 extern std::array<TStdSingleOutBuffer, kMidiChannels> MixBufL, MixBufR;
 
-// What the mixer reads of a channel strip. The GUI clears Present for channels without a strip.
-struct TChannelStripState {
-  std::atomic<bool> Present{true};
-  std::atomic<bool> VSTEffsenabled{true};
-};
-extern std::array<TChannelStripState, kMidiChannels> ChnlStrips;
-
 // Saturation amount of a bus (-1 master, 0..15): above 0 switches it on, a negative value is the
 // stored amount while off.
 std::atomic<float>& Loudness(int bus);
 constexpr float kMaxLoudness = 0.5f;  // the largest amount the panels offer
-
-extern std::atomic<bool> MasterVSTEnabled;  // the effects panel's master VST section
-extern std::atomic<float> BalanceL, BalanceR;
 
 // Peaks: of the last block (read by the meters) and the largest of the run.
 extern std::atomic<float> PeakL, PeakR, FileMaxL, FileMaxR;
@@ -62,29 +53,30 @@ extern TFadeState Fades;
 void Saturate(float* left, float* right, int frames, float amount);
 
 void PrepareEffectChains();
+// Each step reads the channel controls it is given (strip volumes, mutes, switches, master values).
 // The channel steps of a full block share the workers: each channel is summed, run through its
 // chain and gained on whichever thread takes it, while the workers wait for their next piece.
-void MixWorkerBuffers();
+void MixWorkerBuffers(const TChannelControls& channels);
 // files: the render's output slots when writing files (channel files are appended), else nullptr.
-void ApplyChannelGains(TOutputFiles* files);
+void ApplyChannelGains(const TChannelControls& channels, TOutputFiles* files);
 // Both of the above in one pass over the workers, each channel mixed then gained.
-void MixChannelBlocks(TOutputFiles* files);
+void MixChannelBlocks(const TChannelControls& channels, TOutputFiles* files);
 // The same steps split around a block's last piece: the job (taken fresh for every block) has each
 // worker add its own buffers into the channel rows right after its share of the piece; then, on
 // the mixing thread, FinishChannelBlocks runs the channel chains and gains and writes the channel
 // files.
-TWorkerJob ChannelBlocksJob();
-void FinishChannelBlocks(TOutputFiles* files);
-void MixChannelsToMaster();
+TWorkerJob ChannelBlocksJob(const TChannelControls& channels);
+void FinishChannelBlocks(const TChannelControls& channels, TOutputFiles* files);
+void MixChannelsToMaster(const TChannelControls& channels);
 // The master chain on row 0 of the mix buffers (the master mix), in the mixer's order; also the MP3
 // player's effects.
-void ApplyMasterChain();
+void ApplyMasterChain(const TChannelControls& channels);
 
 // Fills one 16-bit block from the master mix with fades, master volume and balance; sets the peaks.
-void FillOutputBlock(TShortStereoSample* out);
+void FillOutputBlock(const TChannelControls& channels, TShortStereoSample* out);
 // The file path's final step: master volume and balance on the master mix, the peaks, and the
 // block appended to the mix's temporary file. False when it could not be written.
-bool WriteMasterFileBlock(TOutputFiles& files);
+bool WriteMasterFileBlock(const TChannelControls& channels, TOutputFiles& files);
 
 // A bus's plug-in chain on two blocks at 16-bit scale (plug-ins see plus/minus 1).
 void ApplyVstChain(const TVSTBusList& list, float* left, float* right);

@@ -69,7 +69,7 @@ class TConversionHost : public IMP3PlayerHost {
 
 }  // namespace
 
-bool RenderMP3ToFile(const std::string& mp3Path, TOutputFiles& out, const TMP3PlayOptions& options,
+bool RenderMP3ToFile(TEngine& engine, const std::string& mp3Path, TOutputFiles& out, const TMP3PlayOptions& options,
                      IMP3Effects* effects) {
   TDecodedMP3 audio{};
   if (!LoadMP3File(mp3Path, audio, true)) return false;
@@ -78,7 +78,7 @@ bool RenderMP3ToFile(const std::string& mp3Path, TOutputFiles& out, const TMP3Pl
   if (ok) {
     TMP3RawSink sink(out);
     TConversionHost host;
-    TMP3Player player(audio, host, options, {});
+    TMP3Player player(engine, audio, host, options, {});
     if (effects) player.SetEffects(effects);
     player.Start(nullptr, &sink);
     host.Wait(out.Options.Cancel, [&player] { player.Stop(); });

@@ -26,7 +26,7 @@ class TMP3RawSink : public IMP3BlockSink {
 // The whole conversion of an MP3 file into the output format of `out` (its Options, OutFolder and
 // OutFileName set by the caller): decode, play into the mix's float file through the effects (the
 // mixer's master chain when null), convert. False when the file cannot be decoded or the output cannot be created.
-bool RenderMP3ToFile(const std::string& mp3Path, TOutputFiles& out, const TMP3PlayOptions& options,
+bool RenderMP3ToFile(TEngine& engine, const std::string& mp3Path, TOutputFiles& out, const TMP3PlayOptions& options,
                      IMP3Effects* effects);
 
 }  // namespace sv

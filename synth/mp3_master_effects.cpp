@@ -26,7 +26,7 @@ void TMP3MasterEffects::SetRate(int sampleRate) {
 
 bool TMP3MasterEffects::On() const {
   return MVerbs(kMasterBus).Enabled || Equalizers(kMasterBus).Enabled || ChorusEngines(kMasterBus).Enabled ||
-         Compressors(kMasterBus).Enabled || Loudness(kMasterBus) > 0 || MasterVSTEnabled;
+         Compressors(kMasterBus).Enabled || Loudness(kMasterBus) > 0 || channels_.MasterVSTEnabled;
 }
 
 void TMP3MasterEffects::Process(float* left, float* right, int frames) {
@@ -37,14 +37,9 @@ void TMP3MasterEffects::Process(float* left, float* right, int frames) {
   std::copy_n(right, n, r.begin());
   std::fill(l.begin() + n, l.end(), 0.0f);
   std::fill(r.begin() + n, r.end(), 0.0f);
-  ApplyMasterChain();
+  ApplyMasterChain(channels_);
   std::copy_n(l.begin(), n, left);
   std::copy_n(r.begin(), n, right);
-}
-
-IMP3Effects& MP3MasterChain() {
-  static TMP3MasterEffects chain;
-  return chain;
 }
 
 }  // namespace sv

@@ -11,6 +11,7 @@
 #include "common/thread_exceptions.h"
 #include "song/id3v2.h"
 #include "song/mp3_file.h"
+#include "synth/engine.h"
 #include "synth/mp3_master_effects.h"
 #include "synth/synth_tables.h"
 
@@ -71,13 +72,16 @@ void TMP3Fade::Step() {
   }
 }
 
-TMP3Player::TMP3Player(const TDecodedMP3& audio, IMP3PlayerHost& host, TMP3PlayOptions options, TMP3SyncTexts texts)
-    : audio_(audio),
+TMP3Player::TMP3Player(TEngine& engine, const TDecodedMP3& audio, IMP3PlayerHost& host, TMP3PlayOptions options,
+                       TMP3SyncTexts texts)
+    : engine_(engine),
+      audio_(audio),
       host_(host),
       options_(options),
       texts_(std::move(texts)),
       lengthMs_(audio.SampleRate ? static_cast<float>(audio.Count) / static_cast<float>(audio.SampleRate) * 1000 : 0),
-      effects_(&MP3MasterChain()) {}
+      masterChain_(std::make_unique<TMP3MasterEffects>(engine)),
+      effects_(masterChain_.get()) {}
 
 TMP3Player::~TMP3Player() { Stop(); }
 
@@ -94,7 +98,7 @@ void TMP3Player::Start(std::unique_ptr<IWaveOut> device, IMP3BlockSink* sink) {
   paused_ = false;
   n_ = 0;
   offset_ = 0;
-  MP3SeekQueue.Clear();
+  engine_.MP3SeekQueue.Clear();
   running_.store(true, std::memory_order_release);
   play_ = std::thread([this] { RunThreadBody("TPlayThread", [this] { PlayBody(); }); });
 }
@@ -116,7 +120,7 @@ void TMP3Player::Continu() {
   if (device_ && Running()) paused_ = false;
 }
 
-void TMP3Player::GoToPos(float fraction) { MP3SeekQueue.Push(fraction); }
+void TMP3Player::GoToPos(float fraction) { engine_.MP3SeekQueue.Push(fraction); }
 
 int64_t TMP3Player::LyricsOffset() {
   std::lock_guard<std::mutex> lock(lyricsMutex_);
@@ -230,7 +234,7 @@ void TMP3Player::PlayBody() {
         device_->Restart();
       }
       float fraction = 0;
-      if (MP3SeekQueue.Take(fraction)) ApplySeek(fraction);
+      if (engine_.MP3SeekQueue.Take(fraction)) ApplySeek(fraction);
       while (!stop_ && (headers[index].Flags.load() & kWaveHdrInQueue)) SleepMs(5);
       if (stop_) break;
     }

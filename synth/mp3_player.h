@@ -59,6 +59,7 @@ struct TMP3SyncTexts {
   std::vector<uint32_t> lyricTimes, chordTimes;
 };
 
+class TEngine;
 class TID3v2;
 // The times of the tag's synchronized lyrics and chords.
 TMP3SyncTexts MP3SyncTextsOf(const TID3v2& tag);
@@ -74,14 +75,16 @@ struct TMP3Fade {
 
 class TMP3Player {
  public:
-  // audio: Count frames of interleaved stereo at SampleRate, kept alive by the caller. With a
-  // device the song plays there; else, with a sink, it is written as floats.
-  TMP3Player(const TDecodedMP3& audio, IMP3PlayerHost& host, TMP3PlayOptions options, TMP3SyncTexts texts);
+  // audio: Count frames of interleaved stereo at SampleRate, kept alive by the caller, as is the
+  // engine. With a device the song plays there; else, with a sink, it is written as floats.
+  TMP3Player(TEngine& engine, const TDecodedMP3& audio, IMP3PlayerHost& host, TMP3PlayOptions options,
+             TMP3SyncTexts texts);
   ~TMP3Player();
   TMP3Player(const TMP3Player&) = delete;
   TMP3Player& operator=(const TMP3Player&) = delete;
 
-  // The mixer's master chain unless set here; null plays without effects.
+  // The mixer's master chain (with the engine's switches) unless set here; null plays without
+  // effects.
   void SetEffects(IMP3Effects* effects) { effects_ = effects; }
   // Starts the play thread on an open device (rate = the song's, 2 channels, 16 bits) or, with a
   // null device, writing to the sink. Sets the engine's SampleRate to the song's.
@@ -106,11 +109,13 @@ class TMP3Player {
   void ApplySeek(float fraction);
   double DeviceMs();
 
+  TEngine& engine_;
   const TDecodedMP3& audio_;
   IMP3PlayerHost& host_;
   const TMP3PlayOptions options_;
   const TMP3SyncTexts texts_;
   const float lengthMs_;
+  std::unique_ptr<IMP3Effects> masterChain_;
   IMP3Effects* effects_;
   std::unique_ptr<IWaveOut> device_;
   IMP3BlockSink* sink_ = nullptr;

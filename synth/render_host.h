@@ -1,8 +1,8 @@
 #pragma once
 // What the sequencer needs of the program around it: the GUI thread (synchronised and queued
 // calls), the main window's progress, wait popup and end notification, the follower thread, the
-// karaoke lyric list, the note strips, the preset lookup and the voices' view of a preset, and the
-// sound device. The GUI implements it; tools and tests implement it with small classes of their own.
+// karaoke display's reset, the note strips, the preset lookup and the voices' view of a preset, and
+// the sound device. The GUI implements it; tools and tests implement it with small classes of their own.
 #include <array>
 #include <condition_variable>
 #include <deque>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "common/records.h"
 #include "platform/wave_out.h"
@@ -33,6 +34,12 @@ struct TRenderOptions {
   TOutputOptions Output;          // format and channel files of a file render
   std::string OutFileName;        // the chosen output name; empty: beside the song
   bool OutFileChosen = false;
+  // For synchronized lyrics: the karaoke window's text of each of the song's lyrics and whether it
+  // starts a line, and its text of each chord (empty where it shows none). A lyric or chord beyond
+  // them has no text.
+  std::vector<std::string> LyricTexts;
+  std::vector<bool> LyricLineStarts;
+  std::vector<std::string> ChordTexts;
 };
 
 class IRenderHost {
@@ -60,11 +67,7 @@ class IRenderHost {
   virtual void EndFollower() = 0;
   virtual bool FollowerRunning() = 0;
 
-  // Karaoke: the text of lyric i and whether it starts a line; reset of the display.
-  virtual std::string LyricText(int i) = 0;
-  virtual bool LyricStartsLine(int i) = 0;
-  // The text of chord i of the song as the karaoke window shows it; empty when it shows none.
-  virtual std::string ChordText(int i) = 0;
+  // Karaoke: the reset of the display.
   virtual void ResetLyrics() = 0;
 
   // The note strips' playing state.

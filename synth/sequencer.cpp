@@ -10,10 +10,10 @@
 #include "common/thread_exceptions.h"
 #include "synth/controllers.h"
 #include "synth/effects/equalizer.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
-#include "synth/pause_event.h"
 #include "synth/preset_lookup.h"
 #include "synth/synth_tables.h"
 #include "synth/thread_priority.h"
@@ -21,13 +21,6 @@
 #include "synth/workers.h"
 
 namespace sv {
-
-std::atomic<TRender*> RenderThread{nullptr};
-std::atomic<bool> Playing{false}, StopPlaying{false}, Paused{false}, PlaybackFinished{true}, EndReached{false},
-    SoundStarted{false};
-std::atomic<float> TempoFactor{1};
-std::atomic<float> SongTime{0};
-std::atomic<int> MaxVoices{0};
 
 namespace {
 
@@ -37,6 +30,12 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 // Events whose channel byte is 128..254 were disabled by the analysis.
 bool IsDisabled(const TrackDataRec& e) { return e.Chnl < kNoChannel; }
+
+// Entry i of a snapshot list, the empty value outside it.
+template <typename T>
+T EntryOf(const std::vector<T>& list, int i) {
+  return i >= 0 && static_cast<size_t>(i) < list.size() ? T(list[static_cast<size_t>(i)]) : T{};
+}
 
 }  // namespace
 
@@ -54,15 +53,15 @@ int SamplesToNextEvent(int32_t ticks, float samplesPerTick, float factor, double
   return n;
 }
 
-std::unique_ptr<TRender> TRender::Create(TMidiIO& song, IRenderHost& host, const TRenderOptions& options,
-                                         bool outToFile) {
-  std::unique_ptr<TRender> r(new TRender(song, host, options, outToFile));
-  RenderThread = r.get();
-  StopPlaying = false;
-  EndReached = false;
-  Paused = false;
+std::unique_ptr<TRender> TRender::Create(TEngine& engine, TMidiIO& song, IRenderHost& host,
+                                         const TRenderOptions& options, bool outToFile) {
+  std::unique_ptr<TRender> r(new TRender(engine, song, host, options, outToFile));
+  engine.RenderThread = r.get();
+  engine.StopPlaying = false;
+  engine.EndReached = false;
+  engine.Paused = false;
   WorkersQuit = false;
-  SoundStarted = !options.SkipSilenceStart;
+  engine.SoundStarted = !options.SkipSilenceStart;
   PieceStart = 0;
   r->PrepareRendering();
   TRender* self = r.get();
@@ -73,17 +72,22 @@ std::unique_ptr<TRender> TRender::Create(TMidiIO& song, IRenderHost& host, const
   return r;
 }
 
-TRender::TRender(TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile)
-    : song_(song), host_(host), options_(options), outToFile_(outToFile), soundFonts_(SoundFontSet.HoldForRun()) {}
+TRender::TRender(TEngine& engine, TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile)
+    : engine_(engine),
+      song_(song),
+      host_(host),
+      options_(options),
+      outToFile_(outToFile),
+      soundFonts_(engine.SoundFonts.HoldForRun()) {}
 
 TRender::~TRender() {
   if (thread_.joinable()) thread_.join();
   TRender* self = this;
-  RenderThread.compare_exchange_strong(self, nullptr);
+  engine_.RenderThread.compare_exchange_strong(self, nullptr);
 }
 
 void TRender::PrepareRendering() {
-  Playing = true;
+  engine_.Playing = true;
   PrepareEffectChains();
   nextWorker_ = 0;
   VoiceCount = 0;
@@ -91,14 +95,14 @@ void TRender::PrepareRendering() {
   startTempo_ = song_.MidiTempo;
   if (song_.PPQN <= 0) {
     DebugOut("Render: the song has no time division");
-    Playing = false;
+    engine_.Playing = false;
   }
   tickFactor_ = song_.PPQN > 0 ? static_cast<float>(1e-6 / song_.PPQN * SampleRate) : 0;
   samplesPerTick_ = static_cast<float>(startTempo_) * tickFactor_;
   ResetChannelControllers(-1);
   for (int c = 0; c < kMidiChannels; ++c) {
     host_.SetChannelProgIndex(c, 0);
-    ChnlMuted[c] = ChnlStrips[c].Present && options_.StripMuted[c];
+    engine_.ChnlMuted[c] = engine_.ChnlStrips[c].Present && options_.StripMuted[c];
   }
   host_.NoteStripsPlaying(true);
   PeakL = PeakR = FileMaxL = FileMaxR = 0;
@@ -106,17 +110,17 @@ void TRender::PrepareRendering() {
   pendingSamples_ = 0;
   nextEvent_ = 0;
   host_.SetProgress(0);
-  if (!outToFile_ && Playing) {
+  if (!outToFile_ && engine_.Playing) {
     WaveResult result = kWaveOk;
     waveOut_ = host_.OpenDevice(options_.AudioOutDevice, static_cast<uint32_t>(SampleRate), result);
     if (waveOut_ == nullptr) {
       DebugOutFmt("Render: the sound device cannot be opened (%u)", result);
-      Playing = false;
+      engine_.Playing = false;
     } else {
       waveOut_->SetDoneEvent(&headerDone_);
     }
   }
-  if (Playing) {
+  if (engine_.Playing) {
     files_.RenderingToFile = false;
     lastEventIndex_ = song_.MEvents.Count() - 1;
     nextEvent_ = 0;
@@ -135,10 +139,10 @@ void TRender::PrepareRendering() {
     }
     ringIndex_ = 0;
   }
-  CreateWorkers(NumWorkers);
-  PauseEvent.Set();
+  CreateWorkers(engine_, NumWorkers);
+  engine_.PauseEvent.Set();
   blockDoneEvent_.Set();
-  if (outToFile_ && Playing) CreateTempOutputs();
+  if (outToFile_ && engine_.Playing) CreateTempOutputs();
 
   // Fades (device output only; the mixer applies them).
   const float rate = static_cast<float>(SampleRate);
@@ -169,19 +173,19 @@ void TRender::CreateTempOutputs() {
   files_.SampleRate = SampleRate;
   files_.OutFileName = options_.OutFileName;
   files_.OutFileChosen = options_.OutFileChosen;
-  files_.SoundStarted = SoundStarted;
+  files_.SoundStarted = engine_.SoundStarted;
   const std::string ext = OutputExtension(options_.Output.OutputFormat);
   // Without the mix file (or its temporary float file) the run cannot start.
   if (!files_.OpenOutputFile(song_.Filename, kMasterBus, ext) || files_.RawOut(kMasterBus, true) == nullptr) {
     files_.RenderingToFile = false;
-    Playing = false;
+    engine_.Playing = false;
     return;
   }
   mixFileName_ = files_.Slot(kMasterBus).FileName;
   files_.CurOutFileName = mixFileName_;
   if (!options_.Output.SaveChannels) return;
   for (int c = 0; c < kMidiChannels; ++c) {
-    if (ChnlMuted[c] || !ChnlStrips[c].Present) continue;
+    if (!engine_.ChannelAudible(c)) continue;
     if (files_.OpenOutputFile(song_.Filename, c, ext))
       files_.RawOut(c, true);
     else
@@ -199,23 +203,23 @@ void TRender::Execute() {
     DebugOut("Render error");
     ReportThreadException(std::current_exception(), "TRender");
   }
-  StopPlaying = true;
+  engine_.StopPlaying = true;
   QuitWorkers();
-  DebugOutFmt("LastPolyphonyMax=%d", MaxVoices.load());
+  DebugOutFmt("LastPolyphonyMax=%d", engine_.MaxVoices.load());
   host_.RunOnGuiThread([this] { RenderStopped(); }, true);
 }
 
 void TRender::Run() {
-  if (!Playing || StopPlaying || EndReached) return;
-  PlaybackFinished = false;
-  factor_ = TempoFactor;
-  MaxVoices = 0;
+  if (!engine_.Playing || engine_.StopPlaying || engine_.EndReached) return;
+  engine_.PlaybackFinished = false;
+  factor_ = engine_.TempoFactor;
+  engine_.MaxVoices = 0;
   nextEvent_ = 0;
   pendingSamples_ = 0;
   prevTick_ = 0;
   acc_ = 0;
   songSamples_ = 0;
-  SongTime = 0;
+  engine_.SongTime = 0;
   songPosSec_ = 0;
   ChnlPortaLastNote.fill(0);
   lastEventIndex_ = song_.MEvents.Count() - 1;
@@ -233,14 +237,14 @@ void TRender::Run() {
   }
   seekAllowed_ = true;
 
-  while (lastEventIndex_ >= nextEvent_ && !StopPlaying) {
-    PauseEvent.Wait();
-    if (StopPlaying || endRequested_) break;
+  while (lastEventIndex_ >= nextEvent_ && !engine_.StopPlaying) {
+    engine_.PauseEvent.Wait();
+    if (engine_.StopPlaying || endRequested_) break;
     TakeSeekRequest();
     if (seeking_) {
       if (seekBack_) {
         songSamples_ = 0;
-        SongTime = 0;
+        engine_.SongTime = 0;
         songPosSec_ = 0;
         ChnlPortaLastNote.fill(0);
         seekBack_ = false;
@@ -259,12 +263,12 @@ void TRender::Run() {
         pendingSamples_ = 0;  // nothing is rendered while skipping forward
       else
         seeking_ = false;
-    } else if (SoundStarted && pendingSamples_ > 0) {
+    } else if (engine_.SoundStarted && pendingSamples_ > 0) {
       if (!RenderPending()) continue;  // a seek came in meanwhile
     }
     TrackDataRec& e = *song_.MEvents.Get(nextEvent_);
     if (!IsDisabled(e)) {
-      e.AbsTime = SongTime;
+      e.AbsTime = engine_.SongTime;
       CheckFadeOut();
       if (e.Ctrl == kSongEndStatus) break;
       HandleEvent(e);
@@ -280,7 +284,7 @@ void TRender::TakeSeekRequest() {
   ReleaseChannelNotes(255, false);
   const int32_t target = seekTarget_;
   seekBack_ = target < song_.MEvents.Get(nextEvent_)->When;
-  if (seekBack_) SoundStarted = !options_.SkipSilenceStart;
+  if (seekBack_) engine_.SoundStarted = !options_.SkipSilenceStart;
   seeking_ = true;
 }
 
@@ -295,7 +299,7 @@ void TRender::CheckFadeOut() {
 }
 
 bool TRender::RenderPending() {
-  while (!StopPlaying && pendingSamples_ >= 1) {
+  while (!engine_.StopPlaying && pendingSamples_ >= 1) {
     if (seekRequested_ || endRequested_) return false;
     RenderPiece();
   }
@@ -310,7 +314,7 @@ void TRender::RenderPiece() {
   const bool full = end == kBlockSize;
   blockDoneEvent_.Reset();
   // A full block's channels are mixed by the workers straight after its last piece.
-  RenderPieceOnWorkers(PieceStart, end, full ? ChannelBlocksJob() : nullptr);
+  RenderPieceOnWorkers(PieceStart, end, full ? ChannelBlocksJob(engine_) : nullptr);
   blockDoneEvent_.Set();
   AdvanceKeyPressure(n);  // RenderPieceOnWorkers has closed the gaps ended notes left in the lists
   RecycleFinishedNotes(NoteStoreOf(song_));
@@ -318,20 +322,20 @@ void TRender::RenderPiece() {
     OutputBlock();
     PieceStart = 0;
     CountActiveVoices();
-    MaxVoices = std::max(MaxVoices.load(), VoiceCount);
+    engine_.MaxVoices = std::max(engine_.MaxVoices.load(), VoiceCount);
   } else {
     PieceStart = end;
   }
 }
 
 void TRender::OutputBlock() {
-  FinishChannelBlocks(outToFile_ ? &files_ : nullptr);
-  MixChannelsToMaster();
+  FinishChannelBlocks(engine_, outToFile_ ? &files_ : nullptr);
+  MixChannelsToMaster(engine_);
   framesOutput_ += kBlockSize;
   if (outToFile_) {
-    if (!WriteMasterFileBlock(files_)) {
+    if (!WriteMasterFileBlock(engine_, files_)) {
       DebugOut("Render: the temporary output file cannot be written");
-      StopPlaying = true;
+      engine_.StopPlaying = true;
     }
   } else {
     QueueDeviceBlock();
@@ -342,7 +346,7 @@ bool TRender::WaitForHeader(const WaveHeader& h) {
   // Paced by the device; a stop or a seek ends the wait (a paused or stuck device would hold it).
   // Both set the event, so the thread sleeps until something changes.
   while ((h.Flags & kWaveHdrInQueue) != 0) {
-    if (StopPlaying || seekRequested_ || endRequested_) return false;
+    if (engine_.StopPlaying || seekRequested_ || endRequested_) return false;
     headerDone_.Wait();
   }
   return true;
@@ -351,7 +355,7 @@ bool TRender::WaitForHeader(const WaveHeader& h) {
 void TRender::QueueDeviceBlock() {
   // A buffer still queued (a seek while paused left the ring full) is never overwritten.
   if (!WaitForHeader(headers_[ringIndex_])) return;
-  FillOutputBlock(&OutPcmBuffer[static_cast<size_t>(ringIndex_) * kBlockSize]);
+  FillOutputBlock(engine_, &OutPcmBuffer[static_cast<size_t>(ringIndex_) * kBlockSize]);
   waveOut_->Write(headers_[ringIndex_]);
   ringIndex_ = (ringIndex_ + 1) % kRingBuffers;
   WaitForHeader(headers_[ringIndex_]);
@@ -380,7 +384,7 @@ void TRender::HandleEvent(TrackDataRec& e) {
       if (useLyrics_ && song_.LyricsNote == kController && e.LyricPos > 0) {
         CollectLyric(e.LyricPos - 1);
       } else if (channel) {
-        HandleController(e);
+        HandleController(engine_, e);
         if (!ChnlPortaOn[ch] || ChnlPortaTime[ch] == 0) ChnlPortaLastNote[ch] = 0;
       }
       break;
@@ -424,16 +428,16 @@ void TRender::HandleEvent(TrackDataRec& e) {
 }
 
 void TRender::NoteOn(TrackDataRec& e) {
-  if (!SoundStarted) {
-    lyricTimeBase_ = SongTime;
-    SoundStarted = true;
+  if (!engine_.SoundStarted) {
+    lyricTimeBase_ = engine_.SongTime;
+    engine_.SoundStarted = true;
     files_.SoundStarted = true;
   }
   const int ch = e.Chnl;
-  if (seeking_ || !IsMidiChannel(ch) || ChnlMuted[ch]) return;
-  PauseEvent.Wait();
-  const IPresetZones* zones = host_.ZonesOf(ChnlPresets[ch]);
-  if (CreateWave(e, true, zones, NoteStoreOf(song_)) > 0) {
+  if (seeking_ || !IsMidiChannel(ch) || engine_.ChnlMuted[ch]) return;
+  engine_.PauseEvent.Wait();
+  const IPresetZones* zones = host_.ZonesOf(engine_.SoundFonts.ChnlPresets[ch]);
+  if (CreateWave(engine_, e, true, zones, NoteStoreOf(song_)) > 0) {
     SetControllerRamp(ChnlPressureRamp[ch], ch, 127, 1.0f, false);
     if (e.ND->WExclusiveClass != 0) CutExclusiveClass(e.ND->WExclusiveClass, ch);
     // Notes go round the slots taking part; those of a slot that no longer does are taken by the rest.
@@ -457,17 +461,17 @@ void TRender::ApplyProgramChange(const TrackDataRec& e) {
   TArrProg& entry = progs[static_cast<size_t>(e.NLength)];
   if (entry.P == nullptr && host_.Presets() != nullptr)
     entry.P = host_.Presets()->LookupChannelPreset(ch, e.Vel, e.Note, false);
-  if (entry.P != nullptr) ChnlPresets[ch] = entry.P;
+  if (entry.P != nullptr) engine_.SoundFonts.ChnlPresets[ch] = entry.P;
 }
 
 void TRender::AddCaptured(std::vector<TLyricsX>& list, std::string text) {
-  const double ms = (SongTime - lyricTimeBase_) * 1000.0;
+  const double ms = (engine_.SongTime - lyricTimeBase_) * 1000.0;
   list.push_back({std::move(text), static_cast<uint32_t>(std::max(0, RoundHalfEven(ms)))});
 }
 
 void TRender::CollectLyric(int i) {
-  std::string text = host_.LyricText(i);
-  if (host_.LyricStartsLine(i)) text = "\n" + text;
+  std::string text = EntryOf(options_.LyricTexts, i);
+  if (EntryOf(options_.LyricLineStarts, i)) text = "\n" + text;
   AddCaptured(files_.RenderLyrics, std::move(text));
 }
 
@@ -475,7 +479,7 @@ void TRender::CollectChord(int i) {
   if (i < 0 || static_cast<size_t>(i) >= song_.Chords.size()) return;
   const TChord& chord = *song_.Chords[static_cast<size_t>(i)];
   if (chord.nn1 < 0 || chord.nn1 > 11) return;
-  std::string text = host_.ChordText(i);
+  std::string text = EntryOf(options_.ChordTexts, i);
   if (!text.empty()) AddCaptured(files_.RenderChords, std::move(text));
 }
 
@@ -489,7 +493,7 @@ bool TRender::AdvanceToNextEvent() {
     const int32_t ticks = t - prevTick_;
     prevTick_ = t;
     songPosSec_ += static_cast<float>(ticks) * samplesPerTick_ / static_cast<float>(SampleRate);
-    const float f = TempoFactor;
+    const float f = engine_.TempoFactor;
     if (f != factor_) {
       std::lock_guard lock(bpmMutex_);
       bpmFactors_.push_back({f, t});
@@ -497,19 +501,19 @@ bool TRender::AdvanceToNextEvent() {
     }
     pendingSamples_ = SamplesToNextEvent(ticks, samplesPerTick_, factor_, acc_);
     songSamples_ += pendingSamples_;
-    SongTime = static_cast<float>(static_cast<double>(songSamples_) / SampleRate);
+    engine_.SongTime = static_cast<float>(static_cast<double>(songSamples_) / SampleRate);
   }
-  if (next.Ctrl == kSongEndStatus) EndReached = true;
+  if (next.Ctrl == kSongEndStatus) engine_.EndReached = true;
   return true;
 }
 
 void TRender::Stop() {
   try {
-    if (EndReached || RenderThread.load() != this) return;
-    PauseEvent.Set();
+    if (engine_.EndReached || engine_.RenderThread.load() != this) return;
+    engine_.PauseEvent.Set();
     blockDoneEvent_.Set();
     host_.EndFollower();
-    StopPlaying = true;
+    engine_.StopPlaying = true;
     headerDone_.Set();
   } catch (const std::exception& ex) {
     DebugOut(std::string("Render stop ") + ex.what());
@@ -517,52 +521,54 @@ void TRender::Stop() {
 }
 
 void TRender::GoToWhen(int startNext) {
-  if (song_.MEvents.Count() == 0 || !seekAllowed_ || EndReached || outToFile_ || !Playing || StopPlaying) return;
+  if (song_.MEvents.Count() == 0 || !seekAllowed_ || engine_.EndReached || outToFile_ || !engine_.Playing ||
+      engine_.StopPlaying)
+    return;
   std::lock_guard lock(cs_);
   if (song_.MEvents.Get(song_.MEvents.Count() - 1)->When < startNext) {
     endRequested_ = true;  // the run ends; the event walk never passes its last event
     headerDone_.Set();
-    PauseEvent.Set();
+    engine_.PauseEvent.Set();
     return;
   }
   const bool back = startNext < song_.MEvents.Get(nextEvent_)->When;
-  if (!Paused) {
+  if (!engine_.Paused) {
     if (waveOut_) {
       waveOut_->Pause();
       waveOut_->Reset();
     }
     host_.PauseFollower();
-    PauseEvent.Reset();
+    engine_.PauseEvent.Reset();
   }
   seekTarget_ = startNext;
   seekRequested_ = true;
   headerDone_.Set();
   host_.FollowerGoToPos(startNext);
   if (song_.LyricsNote != 255 && back) host_.ResetLyrics();
-  if (!Paused) {
+  if (!engine_.Paused) {
     if (waveOut_) waveOut_->Restart();
     if (host_.FollowerRunning()) {
       host_.ContinueFollower();
       SleepMs(500);
     }
-    PauseEvent.Set();
+    engine_.PauseEvent.Set();
   }
 }
 
 void TRender::Pause() {
-  if (Paused || !Playing) return;
-  Paused = true;
-  PauseEvent.Reset();
+  if (engine_.Paused || !engine_.Playing) return;
+  engine_.Paused = true;
+  engine_.PauseEvent.Reset();
   if (waveOut_) waveOut_->Pause();
   host_.PauseFollower();
 }
 
 void TRender::Resume() {
-  if (!Paused) return;
-  Paused = false;
+  if (!engine_.Paused) return;
+  engine_.Paused = false;
   if (waveOut_) waveOut_->Restart();
   host_.ContinueFollower();
-  PauseEvent.Set();
+  engine_.PauseEvent.Set();
 }
 
 std::vector<TBPMFactor> TRender::BPMFactors() const {
@@ -571,7 +577,7 @@ std::vector<TBPMFactor> TRender::BPMFactors() const {
 }
 
 void TRender::RenderStopped() {
-  StopPlaying = true;
+  engine_.StopPlaying = true;
   try {
     host_.EndFollower();
     if (files_.RenderingToFile) {
@@ -586,7 +592,7 @@ void TRender::RenderStopped() {
       });
     }
     host_.ResetLyrics();
-    Playing = false;
+    engine_.Playing = false;
     FlushMasterVstTails();
     FlushChannelVstTails();
   } catch (const std::exception& ex) {
@@ -617,10 +623,10 @@ void TRender::RenderStopped() {
     song_.MoveLyricsBack();
     lyricsMoved_ = false;
   }
-  EndReached = false;
-  PlaybackFinished = true;
+  engine_.EndReached = false;
+  engine_.PlaybackFinished = true;
   TRender* self = this;
-  RenderThread.compare_exchange_strong(self, nullptr);
+  engine_.RenderThread.compare_exchange_strong(self, nullptr);
   host_.RenderEnded(outToFile_);
 }
 

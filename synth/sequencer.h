@@ -28,14 +28,8 @@ struct TBPMFactor {
   int32_t When = 0;
 };
 
+class TEngine;
 class TRender;
-
-// Sequencer state shared with the GUI and the follower.
-extern std::atomic<TRender*> RenderThread;
-extern std::atomic<bool> Playing, StopPlaying, Paused, PlaybackFinished, EndReached, SoundStarted;
-extern std::atomic<float> TempoFactor;  // 0.5..2, written by the main window
-extern std::atomic<float> SongTime;     // seconds of output rendered before the current event
-extern std::atomic<int> MaxVoices;
 
 constexpr float kVoiceEndLevelFew = 0.0005f;
 
@@ -49,9 +43,10 @@ int SamplesToNextEvent(int32_t ticks, float samplesPerTick, float factor, double
 
 class TRender {
  public:
-  // Prepares a run on the GUI thread and starts the thread. The song and the host outlive it.
-  static std::unique_ptr<TRender> Create(TMidiIO& song, IRenderHost& host, const TRenderOptions& options,
-                                         bool outToFile);
+  // Prepares a run on the GUI thread and starts the thread. The engine, the song and the host
+  // outlive it.
+  static std::unique_ptr<TRender> Create(TEngine& engine, TMidiIO& song, IRenderHost& host,
+                                         const TRenderOptions& options, bool outToFile);
   // Joins the thread; call only after the host was told RenderEnded.
   ~TRender();
   TRender(const TRender&) = delete;
@@ -75,7 +70,7 @@ class TRender {
   const std::vector<TLyricsX>& CapturedLyrics() const { return capturedLyrics_; }
 
  private:
-  TRender(TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile);
+  TRender(TEngine& engine, TMidiIO& song, IRenderHost& host, const TRenderOptions& options, bool outToFile);
   void PrepareRendering();
   void CreateTempOutputs();
   void Execute();
@@ -96,6 +91,7 @@ class TRender {
   void CheckFadeOut();
   void RenderStopped();
 
+  TEngine& engine_;
   TMidiIO& song_;
   IRenderHost& host_;
   const TRenderOptions options_;

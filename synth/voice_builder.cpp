@@ -6,6 +6,7 @@
 #include "common/debug_out.h"
 #include "common/rounding.h"
 #include "soundfont/zone_queries.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/modulators.h"
 #include "synth/sf2_preset_zones.h"
@@ -263,12 +264,13 @@ void FillVoice(WNoteWaveRec& v, const IPresetZones& preset, int z, int s, const 
 
 }  // namespace
 
-int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset, TNoteStore& store) {
+int CreateWave(const TEngine& engine, TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
+               TNoteStore& store) {
   const int ch = note.Chnl;
   if (ch < 0 || ch >= kMidiChannels) return -1;
   int key = note.Note;
   if (ch != kDrumChannel)
-    key += MasterPitch.load(std::memory_order_relaxed) + cPitch[ch].load(std::memory_order_relaxed);
+    key += engine.MasterPitch.load(std::memory_order_relaxed) + engine.cPitch[ch].load(std::memory_order_relaxed);
   if (key < 1 || key > 127) return -1;
   if (preset == nullptr) {
     DebugOutFmt("no preset %d", ch);
@@ -323,12 +325,13 @@ int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
   return count;
 }
 
-int CreateWave(TrackDataRec& note, bool loadSamples, TNoteStore& store) {
+int CreateWave(const TEngine& engine, TrackDataRec& note, bool loadSamples, TNoteStore& store) {
   const int ch = note.Chnl;
-  const RPresetData* preset = ch >= 0 && ch < kMidiChannels ? ChnlPresets[ch].load(std::memory_order_acquire) : nullptr;
-  if (preset == nullptr) return CreateWave(note, loadSamples, nullptr, store);
+  const RPresetData* preset =
+      ch >= 0 && ch < kMidiChannels ? engine.SoundFonts.ChnlPresets[ch].load(std::memory_order_acquire) : nullptr;
+  if (preset == nullptr) return CreateWave(engine, note, loadSamples, nullptr, store);
   const TSf2PresetZones zones(*preset);
-  return CreateWave(note, loadSamples, &zones, store);
+  return CreateWave(engine, note, loadSamples, &zones, store);
 }
 
 }  // namespace sv

@@ -11,6 +11,8 @@
 
 namespace sv {
 
+class TEngine;
+
 // What the builder needs of one sample of a zone.
 struct TVoiceSample {
   uint32_t NumSamples = 0, Startloop = 0, Endloop = 0, SampleRate = 0;
@@ -49,8 +51,9 @@ class IPresetZones {
 // Builds the voices of a note into its voice record (allocated by the store on first use) and
 // returns how many were built: 0 when no zone matched, -1 when nothing was attempted (transposed key
 // outside 1..127, or no preset; the note's record is then left as it was).
-int CreateWave(TrackDataRec& note, bool loadSamples, const IPresetZones* preset, TNoteStore& store);
-// The same with the channel's current preset (ChnlPresets).
-int CreateWave(TrackDataRec& note, bool loadSamples, TNoteStore& store);
+int CreateWave(const TEngine& engine, TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
+               TNoteStore& store);
+// The same with the channel's current preset (the engine's ChnlPresets).
+int CreateWave(const TEngine& engine, TrackDataRec& note, bool loadSamples, TNoteStore& store);
 
 }  // namespace sv

@@ -441,7 +441,7 @@ void TWorkerPool::WakeEveryone() {
   }
 }
 
-TPlayNotesV2::TPlayNotesV2(int id) : tid(id) {
+TPlayNotesV2::TPlayNotesV2(int id, TChannelControls& channels) : tid(id), Channels(channels) {
   Finished.reserve(1024);  // rarely grows while rendering
   if (id > 0) thread_ = std::thread([this] { Execute(); });
 }
@@ -505,7 +505,7 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
     UpdateVoicePitch(v);
   }
   UpdateVoiceGains(nd);
-  NoteStartedOn(ch);
+  Channels.NoteStartedOn(ch);
   // A key starts at full pressure: a pressure of 0 sent while nothing sounded must not mute the key
   // for the rest of the song.
   if (event->Note < 128) KeyPressure[ch][event->Note] = TKeyPressureRamp{};
@@ -538,7 +538,7 @@ bool TPlayNotesV2::RenderNote(TPlayNotesV2& owner, size_t k) {
   // the strip's count nor listed without voices.
   PTrackDataRec finished = e;
   e = nullptr;
-  NoteEndedOn(ch);
+  Channels.NoteEndedOn(ch);
   Finished.push_back(finished);
   return true;
 }
@@ -575,12 +575,12 @@ void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v) {
   v.WPortamentoShift = (1 - v.WPortamentoFactor) / static_cast<float>(n);
 }
 
-void CreateWorkers(int count) {
+void CreateWorkers(TChannelControls& channels, int count) {
   EndWorkers();
   WorkersQuit = false;
   count = std::clamp(count, 1, kMaxWorkers);
   Pool.Reset(count);
-  for (int i = 0; i < count; ++i) Workers[i] = std::make_unique<TPlayNotesV2>(i);
+  for (int i = 0; i < count; ++i) Workers[i] = std::make_unique<TPlayNotesV2>(i, channels);
 }
 
 void EndWorkers() {
@@ -657,7 +657,7 @@ void FreeAllWorkerNotes() {
         if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) continue;
         ReleaseModulatorArrays(*e->ND);
         // The strips count only notes that still sound.
-        NoteEndedOn(e->Chnl);
+        w->Channels.NoteEndedOn(e->Chnl);
       }
     } catch (const std::exception& e) {
       DebugOut(std::string("FreeAllWorkerNotes error ") + e.what());

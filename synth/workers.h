@@ -27,7 +27,8 @@ struct TFrameSpan {
 
 class TPlayNotesV2 {
  public:
-  explicit TPlayNotesV2(int id);  // slots above 0 start their thread
+  // Slots above 0 start their thread; the notes are counted in the channels' note counters.
+  TPlayNotesV2(int id, TChannelControls& channels);
   ~TPlayNotesV2();                // asks the thread to quit when it still runs, then joins it
   TPlayNotesV2(const TPlayNotesV2&) = delete;
   TPlayNotesV2& operator=(const TPlayNotesV2&) = delete;
@@ -43,6 +44,7 @@ class TPlayNotesV2 {
   uint32_t TakeWrittenChannels(std::array<TFrameSpan, kMidiChannels>& spans);
 
   const int tid;
+  TChannelControls& Channels;
   std::vector<PTrackDataRec> zNotes;
   std::vector<PTrackDataRec> Finished;  // notes ended since the last recycling
   TOutBufferArr chnlBufL{}, chnlBufR{};
@@ -64,8 +66,9 @@ extern uint16_t PieceStart, PieceEnd;
 extern float VoiceEndLevel;
 extern int VoiceCount;
 
-// Creates `count` worker slots (1..8; slot 0 is the calling thread), or ends them all.
-void CreateWorkers(int count);
+// Creates `count` worker slots (1..8; slot 0 is the calling thread) counting their notes in the
+// channels' note counters, or ends them all.
+void CreateWorkers(TChannelControls& channels, int count);
 void EndWorkers();
 // The worker threads leave their loops (the end of a run); EndWorkers joins them.
 void QuitWorkers();

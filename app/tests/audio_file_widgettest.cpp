@@ -58,7 +58,8 @@ struct TAudioWindow {
   // write again.
   bool Write() {
     QTest::mouseClick(a().btnNewPlay, Qt::LeftButton);
-    return WaitFor([&] { return !Playing && !w->WaitPopup->isVisible() && !w->MainTimer1->isActive(); }, 60000);
+    return WaitFor([&] { return !fake.Engine.Playing && !w->WaitPopup->isVisible() && !w->MainTimer1->isActive(); },
+                   60000);
   }
   void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
   TTestHome home;
@@ -124,9 +125,6 @@ class AudioFileTest : public QObject {
   void init() {
     Offline = false;
     OutputFormat = kFormatWav;
-    // An MP3 a test left loaded goes with its window's tag.
-    TID3v2 tag;
-    UnloadMP3(tag);
   }
 
   void formatTable() {
@@ -262,7 +260,7 @@ class AudioFileTest : public QObject {
 
     t.Click(t.a().cbSaveChannels);
     QVERIFY(t.w->ReadMidiFile(source.string()));
-    QVERIFY(MP3Loaded);
+    QVERIFY(t.fake.Engine.MP3Loaded);
     QVERIFY(!t.a().cbSaveChannels->isEnabled());
     QVERIFY2(t.a().cbSaveLyrics->isEnabled(), "the MP3's tag has lyrics");
     t.Click(t.a().rbWAV);
@@ -312,7 +310,11 @@ class AudioFileTest : public QObject {
     fs::create_directories(t.home / "out");
     t.fake.FolderAnswers = {QString::fromStdString((t.home / "out").string())};
     QTest::mouseClick(t.a().btnSavePlaylistAudio, Qt::LeftButton);
-    QVERIFY(WaitFor([&] { return !Playing && !t.a().btnSavePlaylistAudio->isChecked() && !t.w->MainTimer1->isActive(); }, 60000));
+    QVERIFY(WaitFor(
+        [&] {
+          return !t.fake.Engine.Playing && !t.a().btnSavePlaylistAudio->isChecked() && !t.w->MainTimer1->isActive();
+        },
+        60000));
     QVERIFY2(std::abs(WavSeconds(t.home / "out" / "tune.wav") - Mp3Seconds(mp3)) < 0.1, "the MP3 entry");
     QVERIFY2(WavSeconds(t.home / "out" / "other.wav") > 1, "the MIDI entry after it");
   }
@@ -386,24 +388,25 @@ class AudioFileTest : public QObject {
     const QString caption = t.a().btnNewPlay->text();
 
     t.w->btnPlayClick();
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!t.a().btnNewPlay->isEnabled());
     QCOMPARE(t.a().btnNewPlay->text(), caption);
     QVERIFY(!t.a().rbMP3->isEnabled() && !t.a().btnFolder->isEnabled() && !t.a().cbMaximize->isEnabled());
     t.w->btnStopClick();
-    QVERIFY(WaitFor([&] { return !Playing; }));
+    QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing; }));
     QVERIFY(t.a().btnNewPlay->isEnabled() && t.a().rbMP3->isEnabled() && t.a().btnFolder->isEnabled());
 
     // Writing: the button is the write's stop, the options wait.
     QTest::mouseClick(t.a().btnNewPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     QVERIFY(t.a().btnNewPlay->isEnabled());
     QCOMPARE(t.a().btnNewPlay->text(), QString("Stop"));
     QVERIFY(!t.a().rbMP3->isEnabled() && !t.a().btnFolder->isEnabled());
     QVERIFY(WaitFor([&] { return t.w->WaitPopup->isVisible(); }));
     SaveScreen(t.w.get(), "audio_file_writing");
     QTest::mouseClick(t.a().btnNewPlay, Qt::LeftButton);
-    QVERIFY(WaitFor([&] { return !Playing && !t.w->WaitPopup->isVisible() && !t.w->MainTimer1->isActive(); }));
+    QVERIFY(WaitFor(
+        [&] { return !t.fake.Engine.Playing && !t.w->WaitPopup->isVisible() && !t.w->MainTimer1->isActive(); }));
     QCOMPARE(t.a().btnNewPlay->text(), caption);
     QVERIFY(t.a().btnNewPlay->isEnabled() && t.a().rbMP3->isEnabled());
     QVERIFY(t.w->txtIndex->text().isEmpty());
@@ -442,14 +445,14 @@ class AudioFileTest : public QObject {
     QTest::mouseClick(tab.btnSavePlaylistAudio, Qt::LeftButton);
     QCOMPARE(fake.FolderRequests.back(), QString::fromStdString((home / "songs").string()));
     QVERIFY(!tab.btnSavePlaylistAudio->isChecked());
-    QVERIFY(!Playing);
+    QVERIFY(!fake.Engine.Playing);
 
     fake.FolderAnswers = {QString::fromStdString((home / "out").string())};
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(tab.btnSavePlaylistAudio->isChecked());
     QCOMPARE(w.ActiveTab(), int(kTabFiles));
-    QVERIFY(WaitFor([&] { return !Playing && !tab.btnSavePlaylistAudio->isChecked(); }, 60000));
+    QVERIFY(WaitFor([&] { return !fake.Engine.Playing && !tab.btnSavePlaylistAudio->isChecked(); }, 60000));
     const TWav first = ReadWav(home / "out" / "a.wav"), second = ReadWav(home / "out" / "b.wav");
     QVERIFY2(first.frames > 44100 && first.peakL > 1000, qPrintable(QString::number(first.frames)));
     QVERIFY2(second.frames > first.frames + 44100 && second.peakL > 1000, "the second file holds the longer song");

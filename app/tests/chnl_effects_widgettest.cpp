@@ -97,35 +97,35 @@ class ChnlEffectsTest : public QObject {
     QCOMPARE(f.size(), QSize(1270, 376));
 
     Press(f.imPitchLevel, 13);
-    QCOMPARE(cPitch[0].load(), int8_t{12});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{12});
     QCOMPARE(ChnlCtrls[0]->cPitch, int8_t{12});
     QCOMPARE(f.laPitchVal->text(), QString("12"));
     QCOMPARE(f.imPitchLevel->MarkerY(), 99 - 12 * 7.08);
     QVERIFY2(ArrChanged, "closing offers to save the new transposition");
     Release(f.imPitchLevel, 13);
     Press(f.imPitchLevel, 12);  // above the slider's range: the press does nothing
-    QCOMPARE(cPitch[0].load(), int8_t{12});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{12});
     Release(f.imPitchLevel, 12);
     Press(f.imPitchLevel, 183);
-    QCOMPARE(cPitch[0].load(), int8_t{-11});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-11});
     Move(f.imPitchLevel, 184);
-    QCOMPARE(cPitch[0].load(), int8_t{-12});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-12});
     Move(f.imPitchLevel, 200);  // -14: ignored
-    QCOMPARE(cPitch[0].load(), int8_t{-12});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-12});
     Release(f.imPitchLevel, 200);
     Move(f.imPitchLevel, 120);  // no drag after the release
-    QCOMPARE(cPitch[0].load(), int8_t{-12});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-12});
 
     // The buttons stop at the ends.
     f.btnDecPitch->click();
-    QCOMPARE(cPitch[0].load(), int8_t{-12});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-12});
     f.btnIncPitch->click();
-    QCOMPARE(cPitch[0].load(), int8_t{-11});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-11});
     f.btnResetPitch->click();
-    QCOMPARE(cPitch[0].load(), int8_t{0});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{0});
     f.SetPitchValue(12);
     f.btnIncPitch->click();
-    QCOMPARE(cPitch[0].load(), int8_t{12});
+    QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{12});
     f.SetPitchValue(13);  // out of range: ignored
     QCOMPARE(f.laPitchVal->text(), QString("12"));
     // The next opening starts where the strip stands.
@@ -182,7 +182,7 @@ class ChnlEffectsTest : public QObject {
     QVERIFY(f.im_LinScale->Glow());
     QCOMPARE(strip->im_LinScale->KnobY(), 53);
     QCOMPARE(f.im_LinScale->KnobY(), 53);
-    QCOMPARE(cVolume[0].load(), 1.5f);
+    QCOMPARE(c.fake.Engine.cVolume[0].load(), 1.5f);
     QCOMPARE(f.laVolume->text(), strip->laVolume->text());
     QTest::mouseMove(f.im_LinScale, QPoint(45, 98));
     QCOMPARE(strip->im_LinScale->KnobY(), 98);
@@ -221,11 +221,11 @@ class ChnlEffectsTest : public QObject {
     QVERIFY(f.FrameEffects->VstChecked());
     f.FrameEffects->btnExpandVST->click();
     QTest::mouseClick(f.FrameEffects->expVSTEffects, Qt::LeftButton, {}, QPoint(6, 8));
-    QVERIFY2(!ChnlStrips[0].VSTEffsenabled, "the box is the channel's VST switch");
+    QVERIFY2(!c.fake.Engine.ChnlStrips[0].VSTEffsenabled, "the box is the channel's VST switch");
     QTest::mouseClick(f.btnClose, Qt::LeftButton);
     QVERIFY(!f.isVisible());
     QVERIFY(ChnlCtrls[0]->VSTEffsexpanded);
-    QVERIFY(!ChnlStrips[0].VSTEffsenabled);
+    QVERIFY(!c.fake.Engine.ChnlStrips[0].VSTEffsenabled);
     c.Open(0);
     QVERIFY(f.FrameEffects->VstExpanded());
     QVERIFY(!f.FrameEffects->VstChecked());
@@ -242,17 +242,17 @@ class ChnlEffectsTest : public QObject {
     QVERIFY(f.btnPlay->isVisible() && f.btnPlay->isEnabled());
     QVERIFY(!f.btnStop->isVisible());
     QTest::mouseClick(f.btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(c.fake.Engine.Playing);
     // The run under way first: a stop before the sequencer starts its run does not end here.
     QVERIFY(WaitFor([&] { return c.w.RenderHost().FollowTick() > 0; }, 20000));
     QVERIFY(f.btnStop->isVisible());
     QVERIFY(!f.btnPlay->isVisible());
     QVERIFY(f.btnPause->isEnabled());
     QTest::mouseClick(f.btnPause, Qt::LeftButton);
-    QVERIFY(Paused);
+    QVERIFY(c.fake.Engine.Paused);
     QVERIFY(f.btnPause->isChecked());
     QTest::mouseClick(f.btnStop, Qt::LeftButton);
-    QVERIFY(!Playing);
+    QVERIFY(!c.fake.Engine.Playing);
     QVERIFY(f.btnPlay->isVisible());
     SaveScreen(&f, "channel_effects");
   }

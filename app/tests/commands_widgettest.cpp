@@ -85,7 +85,7 @@ class CommandsTest : public QObject {
     for (const Case& k : cases) {
       QTest::mouseClick(k.db ? c.m().btnDb : c.m().btnLin, Qt::LeftButton);
       c.w.SetMasterVolume(k.x);
-      QVERIFY2(Near(MasterVolume.load(), k.volume), k.text);
+      QVERIFY2(Near(c.fake.Engine.MasterVolume.load(), k.volume), k.text);
       QCOMPARE(c.m().im_LinScale->KnobY(), k.y);
       QCOMPARE(c.m().laMasterVolume->text(), QString(k.text));
     }
@@ -101,7 +101,7 @@ class CommandsTest : public QObject {
     // A drag to the bottom gives the smallest volume and marks the arrangement.
     QVERIFY(!ArrChanged);
     Press(c.m().im_LinScale, 195);
-    QCOMPARE(MasterVolume.load(), 0.0005f);
+    QCOMPARE(c.fake.Engine.MasterVolume.load(), 0.0005f);
     QVERIFY(ArrChanged);
     QVERIFY(c.w.laFileName->text().endsWith(" [Arr Changed]"));
   }
@@ -117,12 +117,12 @@ class CommandsTest : public QObject {
                           {100, 0.5f, 1.5f, "Pan: 0.50"}, {200, 0, 2, "Pan: 1.00"}};
     for (const Case& k : cases) {
       c.m().tbPan->setValue(k.bar);
-      QVERIFY2(Near(BalanceL.load(), k.l) && Near(BalanceR.load(), k.r), k.text);
+      QVERIFY2(Near(c.fake.Engine.BalanceL.load(), k.l) && Near(c.fake.Engine.BalanceR.load(), k.r), k.text);
       QCOMPARE(c.m().btnPan0->text(), QString(k.text));
     }
     QTest::mouseClick(c.m().btnPan0, Qt::LeftButton);
     QCOMPARE(c.m().tbPan->value(), 0);
-    QVERIFY(Near(BalanceL.load(), 1) && Near(BalanceR.load(), 1));
+    QVERIFY(Near(c.fake.Engine.BalanceL.load(), 1) && Near(c.fake.Engine.BalanceR.load(), 1));
     QVERIFY(ArrChanged);
   }
 
@@ -148,58 +148,58 @@ class CommandsTest : public QObject {
     c.w.SetTranspose(11);
     QTest::mouseClick(c.m().btnPitchUp, Qt::LeftButton);
     QTest::mouseClick(c.m().btnPitchUp, Qt::LeftButton);  // stays at 12
-    QCOMPARE(MasterPitch.load(), 12);
+    QCOMPARE(c.fake.Engine.MasterPitch.load(), 12);
     QCOMPARE(c.m().laPitch->text(), QString("12"));
     c.w.SetTranspose(13);  // ignored
-    QCOMPARE(MasterPitch.load(), 12);
+    QCOMPARE(c.fake.Engine.MasterPitch.load(), 12);
     Press(c.m().imPitch, 183);
-    QCOMPARE(MasterPitch.load(), -11);
+    QCOMPARE(c.fake.Engine.MasterPitch.load(), -11);
     QCOMPARE(c.m().imPitch->KnobY(), PitchKnobY(-11));
     QTest::mouseClick(c.m().btnPitchReset, Qt::LeftButton);
-    QCOMPARE(MasterPitch.load(), 0);
+    QCOMPARE(c.fake.Engine.MasterPitch.load(), 0);
     QCOMPARE(c.m().imPitch->KnobY(), 99);
 
     c.w.SetTempoFactor(0.55f);
     QTest::mouseClick(c.m().btnTempoDown, Qt::LeftButton);
-    QCOMPARE(TempoFactor.load(), 0.5f);
+    QCOMPARE(c.fake.Engine.TempoFactor.load(), 0.5f);
     c.w.SetTempoFactor(1.95f);
     QTest::mouseClick(c.m().btnTempoUp, Qt::LeftButton);
-    QCOMPARE(TempoFactor.load(), 2.0f);
+    QCOMPARE(c.fake.Engine.TempoFactor.load(), 2.0f);
     QCOMPARE(c.m().laTempo->text(), QString("2.00"));
     QCOMPARE(c.m().imTempo->KnobY(), 3);
     // The length halves at tempo 2; the BPM doubles.
     QCOMPARE(c.w.txtBPM->text(), QString("240.0"));
     Press(c.m().imTempo, 186);
-    QCOMPARE(TempoFactor.load(), 0.5f);
+    QCOMPARE(c.fake.Engine.TempoFactor.load(), 0.5f);
     QCOMPARE(c.w.txtBPM->text(), QString("60.0"));
     QTest::mouseClick(c.m().btnTempoReset, Qt::LeftButton);
-    QCOMPARE(TempoFactor.load(), 1.0f);
+    QCOMPARE(c.fake.Engine.TempoFactor.load(), 1.0f);
   }
 
   void muteKeysAndUnmuteAll() {
     TCommandsWindow c(true);
     QVERIFY(QTest::qWaitForWindowActive(&c.w));
-    QVERIFY(ChnlMuted[3].load());
+    QVERIFY(c.fake.Engine.ChnlMuted[3].load());
     for (auto [key, ch] : {std::pair{Qt::Key_1, 0}, {Qt::Key_0, 9}, {Qt::Key_Q, 10}}) {
       QTest::keyClick(&c.w, key, Qt::ControlModifier);
-      QVERIFY2(ChnlMuted[ch].load() && ChnlCtrls[ch]->Muted(), "muted by its key");
+      QVERIFY2(c.fake.Engine.ChnlMuted[ch].load() && ChnlCtrls[ch]->Muted(), "muted by its key");
     }
     QTest::keyClick(&c.w, Qt::Key_1, Qt::ControlModifier);
-    QVERIFY(!ChnlMuted[0].load());
+    QVERIFY(!c.fake.Engine.ChnlMuted[0].load());
     QTest::keyClick(&c.w, Qt::Key_Backspace, Qt::ControlModifier);
-    for (int ch : {0, 9, 10}) QVERIFY(!ChnlMuted[ch].load() && !ChnlCtrls[ch]->Muted());
-    QVERIFY(ChnlMuted[3].load() && ChnlCtrls[3]->Muted());  // "Keep MIDI Channel 4 muted"
+    for (int ch : {0, 9, 10}) QVERIFY(!c.fake.Engine.ChnlMuted[ch].load() && !ChnlCtrls[ch]->Muted());
+    QVERIFY(c.fake.Engine.ChnlMuted[3].load() && ChnlCtrls[3]->Muted());  // "Keep MIDI Channel 4 muted"
     QVERIFY(ArrChanged);
   }
 
   void shiftSpacePlaysAndStops() {
     TCommandsWindow c;
     QTest::keyPress(&c.w, Qt::Key_Space, Qt::ShiftModifier);
-    QVERIFY(!Playing);  // on the release only
+    QVERIFY(!c.fake.Engine.Playing);  // on the release only
     QTest::keyRelease(&c.w, Qt::Key_Space, Qt::ShiftModifier);
-    QVERIFY(Playing);
+    QVERIFY(c.fake.Engine.Playing);
     QTest::keyClick(&c.w, Qt::Key_Space, Qt::ShiftModifier);
-    QVERIFY(WaitFor([] { return !Playing; }));
+    QVERIFY(WaitFor([&] { return !c.fake.Engine.Playing; }));
   }
 
   void fullScreenAndAbout() {
@@ -236,7 +236,7 @@ class CommandsTest : public QObject {
     QVERIFY(PeakOf(normal) > 1000);
 
     Press(c.m().imTempo, 10);
-    QCOMPARE(TempoFactor.load(), 2.0f);
+    QCOMPARE(c.fake.Engine.TempoFactor.load(), 2.0f);
     const std::vector<int16_t> fast = RenderToWav(c.w, c.home / "fast.wav");
     const double ratio = double(fast.size()) / double(normal.size());
     QVERIFY2(std::abs(ratio - 0.5) < 0.05, qPrintable(QString::number(ratio)));

@@ -126,9 +126,6 @@ class TFailingHost : public IRenderHost {
   void FollowerGoToPos(int) override {}
   void EndFollower() override {}
   bool FollowerRunning() override { return false; }
-  std::string LyricText(int) override { return {}; }
-  bool LyricStartsLine(int) override { return false; }
-  std::string ChordText(int) override { return {}; }
   void ResetLyrics() override {}
   void NoteStripsPlaying(bool) override {}
   void SetChannelProgIndex(int, int) override {}
@@ -229,7 +226,8 @@ class CrashReportTest : public QObject {
     QVERIFY(song.ReadFile((home_->Home() / "song.mid").string()));
     TFailingHost host;
     TCrashDialogs dialogs;
-    std::unique_ptr<TRender> render = TRender::Create(song, host, TRenderOptions{}, false);
+    TEngine engine;
+    std::unique_ptr<TRender> render = TRender::Create(engine, song, host, TRenderOptions{}, false);
     QVERIFY(WaitFor([&] { return host.ended && !dialogs.Reports.empty(); }));
     render.reset();
     const QString report = dialogs.Reports[0];

@@ -139,7 +139,6 @@ class EffectsTest : public QObject {
 
   void init() {
     Offline = false;
-    MasterVSTEnabled = false;
     InitCompressorStates();
     InitChorusEngines();
     InitEqualizers(true);
@@ -413,7 +412,7 @@ class EffectsTest : public QObject {
       p.lbVSTPlugins->item(1)->setCheckState(Qt::Unchecked);
       p.SetVstExpanded(true);
       ClickBox(p.expVSTEffects);
-      QVERIFY(MasterVSTEnabled);
+      QVERIFY(e.fake.Engine.MasterVSTEnabled);
       p.btnSaveAsDefault->click();
       // The stored chain names a file that went away meanwhile, and the plug-ins already listed.
       TIniFile& ini = ProgramSettings();
@@ -451,7 +450,7 @@ class EffectsTest : public QObject {
     QCOMPARE(p.expVSTEffects->text(), QString("VST Effects (2)"));
     QVERIFY(p.VstExpanded());
     QVERIFY(p.VstChecked());
-    QVERIFY(MasterVSTEnabled);
+    QVERIFY(e.fake.Engine.MasterVSTEnabled);
   }
 
   void arrangementPresetsComeAndGo() {

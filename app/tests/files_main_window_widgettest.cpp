@@ -80,12 +80,14 @@ struct TWindow {
   bool PlayUntil(const std::function<bool()>& done, std::vector<std::string>& played, int timeoutMs = 60000) {
     return WaitFor(
         [&] {
-          if (Playing && (played.empty() || played.back() != Loaded())) played.push_back(Loaded());
+          if (fake.Engine.Playing && (played.empty() || played.back() != Loaded())) played.push_back(Loaded());
           return done();
         },
         timeoutMs);
   }
-  bool Stopped() const { return !Playing && !tab->PlayFiles->isChecked() && !tab->PlayListFiles->isChecked(); }
+  bool Stopped() const {
+    return !fake.Engine.Playing && !tab->PlayFiles->isChecked() && !tab->PlayListFiles->isChecked();
+  }
   TTestHome home;
   TFakeEnv fake;
   TfSVMainWin2 w;
@@ -211,7 +213,7 @@ class FilesMainWindowTest : public QObject {
     clickEntry(0);
     QVERIFY(removable(true));
     t.w.btnPlayClick();
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     QVERIFY(removable(false));
     tab->RemoveAll->trigger();
     QCOMPARE(tab->Entries().size(), size_t{2});
@@ -221,7 +223,7 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(removable(true));
 
     QTest::mouseClick(tab->btnPlayList, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     QVERIFY(removable(false));
     clickEntry(1);
     QVERIFY(removable(false));
@@ -239,7 +241,8 @@ class FilesMainWindowTest : public QObject {
     std::vector<std::string> played;
     QCOMPARE(t.tab->sgMidiFiles->SelectedRow(), 1);
     QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
-    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s2.mid" && !PlaybackFinished; }));
+    QVERIFY(
+        WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s2.mid" && !t.fake.Engine.PlaybackFinished; }));
     played.push_back("s2.mid");
     const QRect cell = t.tab->sgMidiFiles->visualRect(t.tab->PlaylistModel()->index(0, kColPlName));
     QTest::mouseDClick(t.tab->sgMidiFiles->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -278,7 +281,7 @@ class FilesMainWindowTest : public QObject {
     for (int i = 0; i < 5; ++i) {
       t.w.btnPlayClick();
       t.w.StopPlayback();
-      QVERIFY(!Playing);
+      QVERIFY(!t.fake.Engine.Playing);
     }
   }
 
@@ -318,7 +321,8 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(saveAll->isEnabled());
     t.fake.FolderAnswers = {QString::fromStdString(t.songs.string())};
     QTest::mouseClick(saveAll, Qt::LeftButton);
-    QVERIFY(WaitFor([&] { return !Playing && !saveAll->isChecked() && !t.w.MainTimer1->isActive(); }, 60000));
+    QVERIFY(
+        WaitFor([&] { return !t.fake.Engine.Playing && !saveAll->isChecked() && !t.w.MainTimer1->isActive(); }, 60000));
     QVERIFY(t.tab->Rebuilds() >= 1);
     for (const char* n : {"s1.wav", "s2.wav", "s3.wav"}) {
       const std::string wav = ReadWholeFile(t.songs / n);
@@ -352,7 +356,8 @@ class FilesMainWindowTest : public QObject {
     t.tab->ExplGrid->SelectRow(0);
     t.tab->PlayFiles->trigger();
     // The run has begun (a stop before the sequencer's thread starts its run is another matter).
-    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s1.mid" && !PlaybackFinished; }));
+    QVERIFY(
+        WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid" && !t.fake.Engine.PlaybackFinished; }));
     const QRect cell = t.tab->ExplGrid->visualRect(t.tab->ExplModel()->index(2, kColName));
     QTest::mouseClick(t.tab->ExplGrid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(t.tab->ExplGrid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -365,7 +370,8 @@ class FilesMainWindowTest : public QObject {
     TWindow t;
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
     QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
-    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s2.mid" && !PlaybackFinished; }));
+    QVERIFY(
+        WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s2.mid" && !t.fake.Engine.PlaybackFinished; }));
     QVERIFY(t.tab->PlaylistGlows());
     QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
     QVERIFY(t.Stopped());
@@ -378,7 +384,7 @@ class FilesMainWindowTest : public QObject {
     std::vector<std::string> played;
     t.tab->ExplGrid->SelectRow(0);
     t.tab->PlayFiles->trigger();
-    QVERIFY(WaitFor([&] { return Playing && t.Loaded() == "s1.mid"; }));
+    QVERIFY(WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid"; }));
     fs::remove(t.songs / "s2.mid");
     QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
     QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s3.mid"}));
@@ -419,19 +425,20 @@ class FilesMainWindowTest : public QObject {
 
     t.w.ReadMidiFile(t.Path("s1.mid"));
     const TMidiIO* song = MidiIO.get();
-    const auto sf2 = [] {
+    const auto sf2 = [&t] {
       std::array<TSf2Riff*, 16> s{};
-      for (int c = 0; c < 16; ++c) s[static_cast<size_t>(c)] = ChnlSF2[static_cast<size_t>(c)].load();
+      for (int c = 0; c < 16; ++c)
+        s[static_cast<size_t>(c)] = t.fake.Engine.SoundFonts.ChnlSF2[static_cast<size_t>(c)].load();
       return s;
     };
     const auto soundFonts = sf2();
     const auto maxVolume = ChnlMaxVolume;
     const auto ccValues = ChnlCCValues;
-    const float masterVolume = MasterVolume, masterLoudness = Loudness(-1);
+    const float masterVolume = t.fake.Engine.MasterVolume, masterLoudness = Loudness(-1);
     const bool masterReverb = MVerbs(-1).Enabled;
     const size_t plugins = AllVSTPlugins.Count();
     t.w.btnPlayClick();
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     t.tab->cePlayLists->clear();
     t.tab->PlayLists = {"list.plst", "many.plst"};
     t.tab->PlayList = 1;
@@ -444,13 +451,13 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(sf2() == soundFonts);
     QVERIFY(ChnlMaxVolume == maxVolume);
     QVERIFY(std::memcmp(&ChnlCCValues, &ccValues, sizeof ccValues) == 0);
-    QCOMPARE(MasterVolume.load(), masterVolume);
+    QCOMPARE(t.fake.Engine.MasterVolume.load(), masterVolume);
     QCOMPARE(Loudness(-1).load(), masterLoudness);
     QCOMPARE(bool(MVerbs(-1).Enabled), masterReverb);
     QCOMPARE(AllVSTPlugins.Count(), plugins);
     // The song plays to its end.
-    QVERIFY(WaitFor([&] { return !Playing && !t.w.MainTimer1->isActive(); }, 30000));
-    QVERIFY(EndReached || PlaybackFinished);
+    QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing && !t.w.MainTimer1->isActive(); }, 30000));
+    QVERIFY(t.fake.Engine.EndReached || t.fake.Engine.PlaybackFinished);
   }
 
   // SIGTERM while a long list is read: timers are served meanwhile, and so is the signal, whose

@@ -45,7 +45,8 @@ struct TPlayer {
   bool Open(const std::filesystem::path& file) {
     fake.OpenAnswers.push_back(QString::fromStdString(file.string()));
     QTest::mouseClick(w.btnOpenMidi, Qt::LeftButton);
-    return (MidiIO && MidiIO->Filename == file.string()) || (MP3Loaded && MP3FileName == file.string());
+    return (MidiIO && MidiIO->Filename == file.string()) ||
+           (fake.Engine.MP3Loaded && fake.Engine.MP3FileName == file.string());
   }
   void ShowLyricsTab() {
     QVERIFY(w.btnLyrics->isEnabled());
@@ -54,12 +55,12 @@ struct TPlayer {
   }
   void Play() {
     QTest::mouseClick(w.btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(fake.Engine.Playing);
     clock.start();
   }
   void Stop() {
     QTest::mouseClick(w.btnStop, Qt::LeftButton);
-    QVERIFY(WaitFor([this] { return !Playing && w.btnOpenMidi->isEnabled(); }));
+    QVERIFY(WaitFor([this] { return !fake.Engine.Playing && w.btnOpenMidi->isEnabled(); }));
   }
   TKaraokeView& View() { return w.Lyrics()->View(); }
   int Find(const std::string& text, int from = 0) const {
@@ -215,7 +216,7 @@ class KaraokePlayTest : public QObject {
     QVERIFY2(InsertSyncedLyrics(mp3.string(), lyrics, {{"C", 300}, {"G", 2000}}, error), error.c_str());
     p.fake.OpenAnswers.push_back(QString::fromStdString(mp3.string()));
     QTest::mouseClick(p.w.btnOpenMP3, Qt::LeftButton);
-    QVERIFY(MP3Loaded);
+    QVERIFY(p.fake.Engine.MP3Loaded);
     p.ShowLyricsTab();
     const TLyricsArray& list = p.View().LyricsList;
     QCOMPARE(list.size(), size_t(4));

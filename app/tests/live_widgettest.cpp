@@ -114,13 +114,13 @@ struct TSongChannels {
   std::array<bool, 16> muted;
   std::array<RPresetDataPtr, 16> presets;
   std::array<float, 16> volumes;
-  static TSongChannels Now() {
+  static TSongChannels Now(const TEngine& engine) {
     TSongChannels s;
     for (int c = 0; c < 16; ++c) {
       s.strips[c] = ChnlCtrls[c];
-      s.muted[c] = ChnlMuted[c].load();
-      s.presets[c] = ChnlPresets[c].load();
-      s.volumes[c] = cVolume[c].load();
+      s.muted[c] = engine.ChnlMuted[c].load();
+      s.presets[c] = engine.SoundFonts.ChnlPresets[c].load();
+      s.volumes[c] = engine.cVolume[c].load();
     }
     return s;
   }
@@ -144,7 +144,7 @@ class LiveTest : public QObject {
   void playFromTheInputAndStopByKeys() {
     TLive t;
     MuteChnl4 = true;
-    const TSongChannels song = TSongChannels::Now();
+    const TSongChannels song = TSongChannels::Now(t.fake.Engine);
     QVERIFY(t.w->LivePlayStop->isEnabled());
     t.w->activateWindow();  // the window's shortcuts
     QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
@@ -158,7 +158,7 @@ class LiveTest : public QObject {
       QCOMPARE(ChnlCtrls[c]->objectName(), QString("LCh%1").arg(c));
       QCOMPARE(ChnlCtrls[c]->txtChannel->text(), QString::asprintf("Ch %.2d", c + 1));
     }
-    QVERIFY(ChnlCtrls[3]->Muted() && ChnlMuted[3].load());  // "Keep MIDI Channel 4 muted"
+    QVERIFY(ChnlCtrls[3]->Muted() && t.fake.Engine.ChnlMuted[3].load());  // "Keep MIDI Channel 4 muted"
     QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("Piano"));
     QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("Velorin2.sf2"));
     QVERIFY(!song.strips[0]->isVisible());
@@ -176,7 +176,7 @@ class LiveTest : public QObject {
     QTest::keyClick(t.w.get(), Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(!LiveMode);
     QVERIFY(t.w->RenderLive() == nullptr);
-    QVERIFY(TSongChannels::Now() == song);
+    QVERIFY(TSongChannels::Now(t.fake.Engine) == song);
     QVERIFY(song.strips[0]->isVisible());
     QCOMPARE(t.w->laFileName->text(), QString("song.mid"));
     QVERIFY(t.w->btnPlayLive->isVisible() && t.w->btnPlay->isEnabled() && t.w->btnSaveArr->isEnabled());
@@ -191,19 +191,19 @@ class LiveTest : public QObject {
     ChnlCtrls[3]->cbMute->click();
     ChnlCtrls[0]->SetVolumeValue(0.5f);
     t.w->ArrHasChanged();
-    const TSongChannels song = TSongChannels::Now();
+    const TSongChannels song = TSongChannels::Now(t.fake.Engine);
     ClickBox(t.w->Options->cbMidiInChnl1);
     t.w->btnPlayLive->click();
     QVERIFY(LiveMode);
     QCOMPARE(ChnlCtrls[0]->objectName(), QString("LCh0"));
-    QCOMPARE(cVolume[0].load(), 1.0f);
+    QCOMPARE(t.fake.Engine.cVolume[0].load(), 1.0f);
     QCOMPARE(ChnlCtrls[3], song.strips[3]);  // set aside only for channel 1
     QVERIFY(ChnlCtrls[1] == nullptr && !ChnlCtrls[3]->isVisible());
     QCOMPARE(t.w->layChannels->width(), TChnlCtrlFrame::kWidth);
 
     QTest::keyClick(t.w.get(), Qt::Key_Space, Qt::ShiftModifier);
     QVERIFY(!LiveMode);
-    QVERIFY(TSongChannels::Now() == song);
+    QVERIFY(TSongChannels::Now(t.fake.Engine) == song);
     QVERIFY(ChnlCtrls[3]->Muted() && ChnlCtrls[3]->isVisible());
     QVERIFY(t.w->laFileName->text().endsWith(" [Arr Changed]"));
     // The engine is the song's again: it renders.
@@ -216,11 +216,11 @@ class LiveTest : public QObject {
     t.w->btnPlayLive->click();
     QVERIFY(t.fake.MidiIn->Inject(0xC0, 48, 0));
     QVERIFY(WaitFor([] { return ChnlCtrls[0]->btnPreset->text() == "Strings"; }));
-    QCOMPARE(QString::fromStdString(ChnlPresets[0].load()->PresetName), QString("Strings"));
-    PendingPresets[2] = PackPendingPreset(0, 48);
+    QCOMPARE(QString::fromStdString(t.fake.Engine.SoundFonts.ChnlPresets[0].load()->PresetName), QString("Strings"));
+    t.fake.Engine.SoundFonts.PendingPresets[2] = PackPendingPreset(0, 48);
     QVERIFY(t.fake.MidiIn->Inject(0xC2, 0, 0));
     QVERIFY(WaitFor([] { return ChnlCtrls[2]->btnPreset->text() == "Strings"; }));
-    QCOMPARE(PendingPresets[2].load(), kNoPendingPreset);
+    QCOMPARE(t.fake.Engine.SoundFonts.PendingPresets[2].load(), kNoPendingPreset);
     // A program the SoundFont lacks keeps the channel's preset.
     QVERIFY(t.fake.MidiIn->Inject(0xC0, 100, 0));
     QVERIFY(HoldsWhilePumping([] { return ChnlCtrls[0]->btnPreset->text() == "Strings"; }, 100));
@@ -305,7 +305,7 @@ class LiveTest : public QObject {
     };
     for (const Case& k : cases) {
       TLive t;
-      const TSongChannels song = TSongChannels::Now();
+      const TSongChannels song = TSongChannels::Now(t.fake.Engine);
       if (k.failPort) t.fake.MidiInOpenResult = kMidiAllocated;
       t.noDevice = k.noDevice;
       QString seen;
@@ -313,7 +313,7 @@ class LiveTest : public QObject {
       t.w->btnPlayLive->click();
       QVERIFY2(WaitFor([&] { return !LiveMode && !seen.isEmpty(); }), k.name);
       QCOMPARE(seen, QString(k.text));
-      QVERIFY2(TSongChannels::Now() == song, k.name);
+      QVERIFY2(TSongChannels::Now(t.fake.Engine) == song, k.name);
       QVERIFY(t.w->btnPlayLive->isEnabled());
     }
   }

@@ -9,6 +9,7 @@
 #include "synth/effects/compressor.h"
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
+#include "synth/engine.h"
 #include "synth/mixer.h"
 
 namespace sv {
@@ -35,7 +36,8 @@ class MainEffectSettingsTest : public ::testing::Test {
   }
   TArrCompressor Comp() const { return settings.Compressor(kMaster); }
 
-  TMainArrangementSettings settings;
+  TEngine engine;
+  TMainArrangementSettings settings{engine};
 };
 
 TEST_F(MainEffectSettingsTest, CompressorStrings) {

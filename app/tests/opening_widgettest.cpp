@@ -60,9 +60,11 @@ class OpeningTest : public QObject {
     QVERIFY(o.Open(cbflite));
     QCOMPARE(o.Strips(), 16);
     for (int c = 0; c < 16; ++c) {
-      QVERIFY(ChnlPresets[c].load() != nullptr);
-      QVERIFY2(ChnlPresets[c].load()->Sf2 == StdGMRiff.load(), "every preset from FluidR3");
-      QCOMPARE(ChnlCtrls[c]->btnPreset->toolTip(), QString::fromStdString(ChnlPresets[c].load()->PresetName));
+      QVERIFY(o.fake.Engine.SoundFonts.ChnlPresets[c].load() != nullptr);
+      QVERIFY2(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->Sf2 == o.fake.Engine.SoundFonts.StdGMRiff.load(),
+               "every preset from FluidR3");
+      QCOMPARE(ChnlCtrls[c]->btnPreset->toolTip(),
+               QString::fromStdString(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->PresetName));
     }
     QCOMPARE(o.w.laFileName->text(), QString("cbflite.mid"));
     QCOMPARE(ProgramSettingsMidifile(o.home), cbflite.string());
@@ -74,7 +76,7 @@ class OpeningTest : public QObject {
     TOpened o;
     QVERIFY(o.Open(drums));
     QVERIFY(ChnlCtrls[9] != nullptr);
-    QCOMPARE(int(ChnlPresets[9].load()->Bank), 128);
+    QCOMPARE(int(o.fake.Engine.SoundFonts.ChnlPresets[9].load()->Bank), 128);
   }
 
   void theDemoSongShowsItsNameAndOpensOnce() {
@@ -139,7 +141,7 @@ class OpeningTest : public QObject {
     QVERIFY(!o.w.ReadMidiFile(bad.string()));
     QCOMPARE(seen, QString::fromStdString("Could not decode \"" + bad.string() + "\"."));
     QVERIFY(MidiIO != nullptr);
-    QVERIFY(!MP3Loaded);
+    QVERIFY(!o.fake.Engine.MP3Loaded);
   }
 
   void anMp3ReplacesTheSong() {
@@ -148,7 +150,7 @@ class OpeningTest : public QObject {
     const auto mp3 = o.home / "tone.mp3";
     QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100, 440, 8000), 2, 44100));
     QVERIFY(o.w.ReadMidiFile(mp3.string()));
-    QVERIFY(MP3Loaded);
+    QVERIFY(o.fake.Engine.MP3Loaded);
     QVERIFY(MidiIO == nullptr);
     QCOMPARE(o.Strips(), 0);
     QCOMPARE(o.w.laFileName->text(), QString("tone.mp3"));

@@ -172,7 +172,7 @@ class OptionsTest : public QObject {
     auto tick = [&](QCheckBox* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); };
     // Ticked by the user: it holds through the next song and is what closing stores.
     tick(t.o().cbCC91Reverb);
-    QVERIFY(UseMIDIReverb && t.w->Settings.UseMIDIReverb);
+    QVERIFY(t.fake.Engine.UseMIDIReverb && t.w->Settings.UseMIDIReverb);
     const std::string arr = (t.home / "reverb.svl").string();
     QVERIFY(MidiIO->SaveArr(t.w->ArrangementSettings(), false, arr));
     SmfBuilder smf(1, 96);
@@ -180,15 +180,15 @@ class OptionsTest : public QObject {
     WriteWholeFile(t.home / "other.mid", smf.Bytes());
     QVERIFY(t.w->ReadMidiFile((t.home / "other.mid").string()));
     QVERIFY(t.o().cbCC91Reverb->isChecked());
-    QVERIFY2(UseMIDIReverb, "the next song took the start-up value");
-    QVERIFY(!UseMIDIChorus && !t.o().cbCC93Chorus->isChecked());
+    QVERIFY2(t.fake.Engine.UseMIDIReverb, "the next song took the start-up value");
+    QVERIFY(!t.fake.Engine.UseMIDIChorus && !t.o().cbCC93Chorus->isChecked());
 
     // Unticked, then an arrangement saved with it on: the arrangement's switch shows and applies.
     tick(t.o().cbCC91Reverb);
-    QVERIFY(!UseMIDIReverb && !t.w->Settings.UseMIDIReverb);
+    QVERIFY(!t.fake.Engine.UseMIDIReverb && !t.w->Settings.UseMIDIReverb);
     QVERIFY(t.w->ReadMidiFile(arr));
     QVERIFY(t.o().cbCC91Reverb->isChecked());
-    QVERIFY(UseMIDIReverb);
+    QVERIFY(t.fake.Engine.UseMIDIReverb);
     t.w->close();
     TIniFile written;
     written.LoadFromFile(t.home.ConfigFile());
@@ -252,16 +252,16 @@ class OptionsTest : public QObject {
 
   void channel4Box() {
     TOptionsWindow t;
-    QVERIFY(!ChnlMuted[3].load());
+    QVERIFY(!t.fake.Engine.ChnlMuted[3].load());
     QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
     QVERIFY(MuteChnl4);
-    QVERIFY(ChnlMuted[3].load() && ChnlCtrls[3]->Muted());
+    QVERIFY(t.fake.Engine.ChnlMuted[3].load() && ChnlCtrls[3]->Muted());
     QVERIFY(t.w->Settings.MuteChnl4);
     // Unmuting all keeps it muted.
     QTest::mouseClick(t.o().btnPlayAll, Qt::LeftButton);
-    QVERIFY(ChnlMuted[3].load());
+    QVERIFY(t.fake.Engine.ChnlMuted[3].load());
     QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
-    QVERIFY(!ChnlMuted[3].load() && !ChnlCtrls[3]->Muted());
+    QVERIFY(!t.fake.Engine.ChnlMuted[3].load() && !ChnlCtrls[3]->Muted());
   }
 
   void channel4RendersSilentWhenKeptMuted() {
@@ -290,13 +290,13 @@ class OptionsTest : public QObject {
     TOptionsWindow t({}, true);
     WriteThreeNoteSong(t.home / "long.mid", 16);
     QVERIFY(t.w->ReadMidiFile((t.home / "long.mid").string()));
-    TSf2Riff* before = DefaultSF2Riff.load();
+    TSf2Riff* before = t.fake.Engine.SoundFonts.DefaultSF2Riff.load();
     QVERIFY(before != nullptr && before->IsVXFile);
     const fs::path folder = t.home / "cache1";
     fs::create_directories(folder);
     t.fake.OpenAnswers = {QString::fromStdString(folder.string())};
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!t.o().btnSelectFolder->isEnabled());
     QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
     QVERIFY(t.fake.OpenRequests.empty());
@@ -304,20 +304,23 @@ class OptionsTest : public QObject {
     QVERIFY(t.o().btnSelectFolder->isEnabled());
     QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
     QCOMPARE(AppPath, folder.string() + "/");
-    TSf2Riff* after = DefaultSF2Riff.load();
+    TSf2Riff* after = t.fake.Engine.SoundFonts.DefaultSF2Riff.load();
     QVERIFY(after != nullptr && after != before && after->CacheIsOpen());
     QCOMPARE(fs::path(after->CacheFile).parent_path(), folder);
-    QVERIFY(SF2Files.Held(SF2Files.Find(FreeGMFile)) == after && FreeGMRiff.load() == after);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
+                t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.FreeGMFile)) == after &&
+            t.fake.Engine.SoundFonts.FreeGMRiff.load() == after);
     QVERIFY(!t.w->HoldsRetiredSoundFonts());
     QVERIFY(WaitFor([&] { return t.w->btnPlay->isEnabled(); }));
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     t.w->btnStopClick();
   }
 
   void cacheMove() {
     TOptionsWindow t({}, true);
-    QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsVXFile);
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() != nullptr &&
+            t.fake.Engine.SoundFonts.DefaultSF2Riff.load()->IsVXFile);
     const std::string old = AppPath;
     // The same folder, without its separator: nothing happens.
     t.fake.OpenAnswers = {QString::fromStdString(old.substr(0, old.size() - 1))};
@@ -336,7 +339,7 @@ class OptionsTest : public QObject {
     // it moves along, and the folder is stored.
     const fs::path first = t.home / "cache1";
     fs::create_directories(first);
-    const std::string built = fs::path(DefaultSF2Riff.load()->CacheFile).filename().string();
+    const std::string built = fs::path(t.fake.Engine.SoundFonts.DefaultSF2Riff.load()->CacheFile).filename().string();
     QVERIFY(fs::exists(old + built));
     t.fake.OpenAnswers = {QString::fromStdString(first.string())};
     t.o().btnSelectFolderClick();
@@ -368,11 +371,14 @@ class OptionsTest : public QObject {
     t.o().btnSelectFolderClick();
     QCOMPARE(t.boxes.texts, (std::vector<std::string>{"All SFVX files will now be moved to the new folder",
                                                       "Could not move all files", "Done"}));
-    QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsLoaded());
-    QVERIFY(ChnlPresets[0].load() != nullptr && ChnlPresets[0].load()->Sf2 == DefaultSF2Riff.load());
-    QVERIFY(ChnlSF2[0].load() == nullptr || ChnlSF2[0].load() == DefaultSF2Riff.load());
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() != nullptr &&
+            t.fake.Engine.SoundFonts.DefaultSF2Riff.load()->IsLoaded());
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != nullptr &&
+            t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == nullptr ||
+            t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     t.w->btnStopClick();
   }
 };

@@ -69,7 +69,7 @@ class SampleCacheWindowTest : public QObject {
     };
     TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
     QVERIFY(sawBuild);
-    QVERIFY(SF2Files.Find(file.string()) != nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(file.string()) != nullptr);
     QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2 + sf->SampleCacheTrailer().size());
     QVERIFY(!t.w.WaitPopup->isVisible());
     QVERIFY(t.w.btnExit->isEnabled());

@@ -118,7 +118,7 @@ class SavingTest : public QObject {
     QCOMPARE(s.fake.SaveMidiShown, 1);
     QCOMPARE(s.boxes, (std::array<bool, 4>{true, true, false, false}));
     QCOMPARE(EventsOfFile(s.home / "no.mid"), EventsOfFile(s.original));
-    QCOMPARE(MasterPitch.load(), 2);
+    QCOMPARE(s.fake.Engine.MasterPitch.load(), 2);
     QCOMPARE(ChnlCtrls[0]->Volume(), 0.5f);
   }
 
@@ -129,7 +129,7 @@ class SavingTest : public QObject {
     const TSongEvents written = EventsOfFile(s.home / "up.mid");
     QCOMPARE(written.notes, (std::vector<TNote>{{0, 0, 62}, {96, 1, 63}}));
     // The song in memory keeps the written keys and the master is back at 0: it sounds as the file.
-    QCOMPARE(MasterPitch.load(), 0);
+    QCOMPARE(s.fake.Engine.MasterPitch.load(), 0);
     QCOMPARE(s.w.MasterControls->laPitch->text(), QString("0"));
     QCOMPARE(EventsOf(*MidiIO).notes, written.notes);
   }

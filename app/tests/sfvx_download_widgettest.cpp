@@ -170,7 +170,10 @@ class SFVXDownloadTest : public QObject {
       held->released.Set();
     };
     t.ClickDownload();
-    QVERIFY(WaitFor([&] { return !t.frame->Downloading && SF2Files.Held(SF2Files.Find(t.Target())) != nullptr; }));
+    QVERIFY(WaitFor([&] {
+      return !t.frame->Downloading &&
+             t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target())) != nullptr;
+    }));
     QVERIFY(runningDuringHead && buttonOffDuringHead);
     QCOMPARE(t.server.Paths(), (std::vector<std::string>{kServerPath, kServerPath}));  // one HEAD, one GET
     QVERIFY(ReadWholeFile(t.Target()) == bytes);
@@ -181,7 +184,7 @@ class SFVXDownloadTest : public QObject {
     TWin t;
     const std::string oldBytes = PackedBytes(kGuid, 1);
     TSf2Riff* old = t.InstallOldCopy(oldBytes);
-    QVERIFY(DefaultSF2Riff.load() == old);
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == old);
     // A song whose channel 1 takes its program from the old copy.
     SmfBuilder smf(1, 96);
     smf.Track().Program(0, 0, 0).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
@@ -197,25 +200,30 @@ class SFVXDownloadTest : public QObject {
     std::chrono::steady_clock::time_point now{};
     t.w.CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
     TSf2Riff* defaultWhileExpanding = nullptr;
-    t.w.CacheHooks.Progress = [&](int, int) { defaultWhileExpanding = DefaultSF2Riff.load(); };
+    t.w.CacheHooks.Progress = [&](int, int) { defaultWhileExpanding = t.fake.Engine.SoundFonts.DefaultSF2Riff.load(); };
     QCoreApplication::processEvents();  // the offers' layout
     SaveScreen(&t.w, "sfvx_tab");
     // The SoundFont manager opens at the end, through its button (counted once it has closed).
     int managerOpened = 0;
     QObject::connect(t.w.btnManageSFs, &QPushButton::clicked, &t.w, [&] { ++managerOpened; });
     t.ClickDownload();
-    auto installed = [&] { return SF2Files.Held(SF2Files.Find(t.Target())); };
-    QVERIFY(WaitFor([&] { return !t.frame->Downloading && installed() != old && DefaultSF2Riff.load() == installed(); }));
+    auto installed = [&] {
+      return t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()));
+    };
+    QVERIFY(WaitFor([&] {
+      return !t.frame->Downloading && installed() != old &&
+             t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == installed();
+    }));
 
     TSf2Riff* fresh = installed();
-    QVERIFY(defaultWhileExpanding == StdGMRiff.load());
+    QVERIFY(defaultWhileExpanding == t.fake.Engine.SoundFonts.StdGMRiff.load());
     QCOMPARE(fresh->FileName, t.Target());
     QVERIFY(ReadWholeFile(t.Target()) == newBytes);
     QVERIFY(!fs::exists(t.Target() + "-bak"));
     QVERIFY(!DownloadFolderLeft(t.home.DataFolder()));
     QVERIFY(fs::exists(fresh->CacheFile));
-    QVERIFY(SF2Files.Held(SF2Files.Find(t.Target())) == fresh);
-    for (int ch = 0; ch < 16; ++ch) QVERIFY(ChnlSF2[static_cast<size_t>(ch)].load() == fresh);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target())) == fresh);
+    for (int ch = 0; ch < 16; ++ch) QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load() == fresh);
     QVERIFY(MidiIO->ChnlProgs[0][0].P != nullptr && MidiIO->ChnlProgs[0][0].P->Sf2 == fresh);
     QVERIFY(!t.w.WaitPopup->isVisible());
     QVERIFY(!t.frame->btnPause->isEnabled() && !t.frame->btnCancel->isEnabled());
@@ -239,9 +247,11 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(t.frame->Downloading);
     QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
     QCOMPARE(t.frame->btnPause->text(), QString("Pause"));
-    QVERIFY(WaitFor([&] { return !t.frame->Downloading && SF2Files.Find(t.Target()) != nullptr; }));
+    QVERIFY(WaitFor(
+        [&] { return !t.frame->Downloading && t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()) != nullptr; }));
     QVERIFY(ReadWholeFile(t.Target()) == body);
-    QVERIFY(DefaultSF2Riff.load() == StdGMRiff.load());  // no old copy was the default
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() ==
+            t.fake.Engine.SoundFonts.StdGMRiff.load());  // no old copy was the default
   }
 
   void cancelWhilePausedRemovesTheTemporaryFile() {
@@ -255,7 +265,7 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(WaitFor([&] { return !t.frame->Downloading; }));
     QVERIFY(!DownloadFolderLeft(t.home.DataFolder()));
     QVERIFY(!fs::exists(t.Target()));
-    QVERIFY(SF2Files.Find(t.Target()) == nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()) == nullptr);
     QVERIFY(!t.w.WaitPopup->isVisible());
     QVERIFY(!t.frame->btnPause->isEnabled() && t.frame->btnDownload->isEnabled());
   }
@@ -306,7 +316,9 @@ class SFVXDownloadTest : public QObject {
       QVERIFY2(seen == c.message, c.what);
       QVERIFY2(t.server.Paths().size() - before == (c.get ? 2u : 1u), c.what);
       QVERIFY2(ReadWholeFile(t.Target()) == oldBytes, c.what);
-      QVERIFY2(DefaultSF2Riff.load() == old && SF2Files.Held(SF2Files.Find(t.Target())) == old, c.what);
+      QVERIFY2(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == old &&
+                   t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target())) == old,
+               c.what);
       QVERIFY2(fs::exists(cache) && !fs::exists(t.Target() + "-bak"), c.what);
       QVERIFY2(!DownloadFolderLeft(t.home.DataFolder()) && !t.w.WaitPopup->isVisible(), c.what);
     }
@@ -324,13 +336,13 @@ class SFVXDownloadTest : public QObject {
     t.frame->Download("http://127.0.0.1:" + std::to_string(t.server.Port()) + kServerPath);
     QCOMPARE(seen, failed);
     seen.clear();
-    Playing = true;
+    t.fake.Engine.Playing = true;
     AnswerNextBox("btnOK", &seen);
     t.ClickDownload();
-    Playing = false;
+    t.fake.Engine.Playing = false;
     QCOMPARE(seen, QString("You must stop playback at first"));
     QCOMPARE(t.server.Connections(), connections);
-    QVERIFY(DefaultSF2Riff.load() == old);
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == old);
   }
 
   void uninstallAsksFirstThenTakesTheSoundFontOutOfUse() {
@@ -343,30 +355,36 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(!t.frame->Uninstall(kGuid, true));
     QCOMPARE(seen, QString("The SoundFont My_Piano_Set.sfvx has been installed by Sonavell. Do you want to completely "
                            "uninstall and delete all data?"));
-    QVERIFY(DefaultSF2Riff.load() == old && ChnlSF2[2].load() == old);
-    QVERIFY(fs::exists(cache) && SF2Files.Find(t.Target()) != nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == old && t.fake.Engine.SoundFonts.ChnlSF2[2].load() == old);
+    QVERIFY(fs::exists(cache) && t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()) != nullptr);
 
     AnswerNextBox("btnYes");
     QVERIFY(t.frame->Uninstall("5f1a2b3c-1111-4222-8333-444444444444", true));  // braces and case aside
-    QVERIFY(DefaultSF2Riff.load() == StdGMRiff.load() && AltGMRiff.load() == StdGMRiff.load());
-    for (int ch = 0; ch < 16; ++ch) QVERIFY(ChnlSF2[static_cast<size_t>(ch)].load() == StdGMRiff.load());
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == t.fake.Engine.SoundFonts.StdGMRiff.load() &&
+            t.fake.Engine.SoundFonts.AltGMRiff.load() == t.fake.Engine.SoundFonts.StdGMRiff.load());
+    for (int ch = 0; ch < 16; ++ch)
+      QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load() ==
+              t.fake.Engine.SoundFonts.StdGMRiff.load());
     QVERIFY(t.frame->selDef);
     QVERIFY(!fs::exists(cache));
-    QVERIFY(SF2Files.Find(t.Target()) == nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()) == nullptr);
     QVERIFY(fs::exists(t.Target()));  // the file itself is the manager's to throw away
   }
 
   void uninstallingTheFreeGMSoundFontLeavesNothingOfIt() {
     const std::string freeGuid = "{0F0F0F0F-1111-4222-8333-444444444444}";
     TWin t([&](const fs::path& data) { WriteWholeFile(data / "SVLFreeSFVX GM.sfvx", PackedBytes(freeGuid, 7)); });
-    TSf2Riff* freeGM = FreeGMRiff.load();
-    QVERIFY(freeGM != nullptr && DefaultSF2Riff.load() == freeGM);
+    TSf2Riff* freeGM = t.fake.Engine.SoundFonts.FreeGMRiff.load();
+    QVERIFY(freeGM != nullptr && t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == freeGM);
     QVERIFY(t.frame->Uninstall(freeGuid, false));
-    QVERIFY(FreeGMRiff.load() == nullptr);
-    QVERIFY(DefaultSF2Riff.load() == StdGMRiff.load() && AltGMRiff.load() == StdGMRiff.load());
-    for (int ch = 0; ch < 16; ++ch) QVERIFY(ChnlSF2[static_cast<size_t>(ch)].load() == StdGMRiff.load());
-    for (int i = 0; i < SF2Files.Count(); ++i) {
-      const TSf2Riff* held = SF2Files.Held(SF2Files.Entry(i));
+    QVERIFY(t.fake.Engine.SoundFonts.FreeGMRiff.load() == nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == t.fake.Engine.SoundFonts.StdGMRiff.load() &&
+            t.fake.Engine.SoundFonts.AltGMRiff.load() == t.fake.Engine.SoundFonts.StdGMRiff.load());
+    for (int ch = 0; ch < 16; ++ch)
+      QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load() ==
+              t.fake.Engine.SoundFonts.StdGMRiff.load());
+    for (int i = 0; i < t.fake.Engine.SoundFonts.SF2Files.Count(); ++i) {
+      const TSf2Riff* held = t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Entry(i));
       QVERIFY(held == nullptr || held->GUID != freeGuid);
     }
   }

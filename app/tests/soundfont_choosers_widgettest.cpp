@@ -60,6 +60,12 @@ struct TWin {
     WriteWholeFile(home / "song.mid", smf.Bytes());
     QVERIFY(w.ReadMidiFile((home / "song.mid").string()));
   }
+  // The name of the channel's current preset, "-" for none.
+  std::string PresetName(int ch) const {
+    const RPresetDataPtr p = fake.Engine.SoundFonts.ChnlPresets[static_cast<size_t>(ch)].load();
+    return p ? p->PresetName : "-";
+  }
+
   TTestHome home;
   TFakeEnv fake;
   TfSVMainWin2 w;
@@ -93,11 +99,6 @@ void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text) {
   });
 }
 
-std::string PresetName(int ch) {
-  const RPresetDataPtr p = ChnlPresets[static_cast<size_t>(ch)].load();
-  return p ? p->PresetName : "-";
-}
-
 QStringList Lines(QListWidget* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
@@ -128,8 +129,10 @@ class SoundFontChoosersTest : public QObject {
     QVERIFY(t.w.OpenSf2Dlg(current, false) == nullptr);  // the same file
     QCOMPARE(t.fake.OpenRequests.back().Title, QString("Choose SoundFont for channel"));
     TSf2Riff* b = t.Open("B.sf2");
-    QVERIFY(b != nullptr && SF2Files.Find(t.Path("B.sf2")) != nullptr);
-    QVERIFY(std::find(ExternalSoundFonts.begin(), ExternalSoundFonts.end(), t.Path("B.sf2")) != ExternalSoundFonts.end());
+    QVERIFY(b != nullptr && t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2")) != nullptr);
+    QVERIFY(std::find(t.fake.Engine.SoundFonts.ExternalSoundFonts.begin(),
+                      t.fake.Engine.SoundFonts.ExternalSoundFonts.end(),
+                      t.Path("B.sf2")) != t.fake.Engine.SoundFonts.ExternalSoundFonts.end());
     QString seen;
     AnswerNextBox("btnOK", &seen);
     QVERIFY(t.Open("B.sf2") == nullptr);
@@ -140,12 +143,12 @@ class SoundFontChoosersTest : public QObject {
     AnswerNextBox("btnOK", &seen);
     QVERIFY(t.Open("p2.sfvx") == nullptr);
     QCOMPARE(seen, QString("ViXpacked SoundFont already installed"));
-    QVERIFY(SF2Files.Find(t.Path("p2.sfvx")) == nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("p2.sfvx")) == nullptr);
     // A packed file without GUID is no copy of anything listed.
     QVERIFY(t.Open("p3.sfvx") != nullptr);
     // A file without samples answers the default and lists nothing.
-    QVERIFY(t.Open("broken.sf2") == DefaultSF2Riff.load());
-    QVERIFY(SF2Files.Find(t.Path("broken.sf2")) == nullptr);
+    QVERIFY(t.Open("broken.sf2") == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("broken.sf2")) == nullptr);
   }
 
   void stripChooserSetsTheChannelsSoundFont() {
@@ -159,22 +162,22 @@ class SoundFontChoosersTest : public QObject {
     QCOMPARE(chooser->lbSFonts->currentItem()->text(), QString("A.sf2"));
     ArrChanged = false;
     ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "B.sf2"));
-    TSf2Riff* b = SF2Files.Find(t.Path("B.sf2"))->FRiff.get();
-    QVERIFY(ChnlSF2[0].load() == b);
-    QCOMPARE(PresetName(0), std::string("B EPiano"));
+    TSf2Riff* b = t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2"))->FRiff.get();
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == b);
+    QCOMPARE(t.PresetName(0), std::string("B EPiano"));
     // The sequencer plays the song's entries: both now come from B.
     for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P->Sf2 == b);
     QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("B.sf2"));
     QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("B EPiano"));
     QVERIFY(ArrChanged);
-    QCOMPARE(PresetName(2), std::string("Violin"));
+    QCOMPARE(t.PresetName(2), std::string("Violin"));
     QVERIFY(chooser->isVisible());
     SaveScreen(chooser, "sf_chooser");
     // "Open ..." cancelled: the chooser is back, nothing changed.
     t.fake.OpenAnswers.push_back("");
     ClickItem(chooser->lbSFonts, chooser->lbSFonts->item(0));
     QVERIFY(chooser->isVisible());
-    QVERIFY(ChnlSF2[0].load() == b);
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == b);
     QCOMPARE(chooser->lbSFonts->count(), 3);
     chooser->close();
   }
@@ -183,14 +186,15 @@ class SoundFontChoosersTest : public QObject {
     TWin t;
     t.OpenSong();
     QVERIFY(t.w.ChangeChnlSF2(t.Open("B.sf2"), 0));
-    QCOMPARE(PresetName(0), std::string("B EPiano"));
+    QCOMPARE(t.PresetName(0), std::string("B EPiano"));
     std::filesystem::remove(t.Path("B.sf2"));
     ChnlCtrls[2]->btnSoundFont->click();
     QCOMPARE(Lines(t.w.SoundFontChooser()->lbSFonts), QStringList({"Open ...", "A.sf2"}));
-    QVERIFY(SF2Files.Find(t.Path("B.sf2")) == nullptr);
-    QVERIFY(ChnlSF2[0].load() == DefaultSF2Riff.load());
-    QCOMPARE(PresetName(0), std::string("EPiano"));
-    for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P->Sf2 == DefaultSF2Riff.load());
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2")) == nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
+    QCOMPARE(t.PresetName(0), std::string("EPiano"));
+    for (const TArrProg& e : MidiIO->ChnlProgs[0])
+      QVERIFY(e.P != nullptr && e.P->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("A.sf2"));
     t.w.SoundFontChooser()->close();
   }
@@ -213,14 +217,15 @@ class SoundFontChoosersTest : public QObject {
       m->btnClose->click();
     });
     t.w.btnManageSFsClick();
-    QVERIFY(SF2Files.Find(t.Path("B.sf2")) == nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2")) == nullptr);
     QCOMPARE(Lines(chooser->lbSFonts), shown);
-    TSf2Riff* before = ChnlSF2[0].load();
+    TSf2Riff* before = t.fake.Engine.SoundFonts.ChnlSF2[0].load();
     ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "B.sf2"));
-    QVERIFY(ChnlSF2[0].load() == before);
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == before);
     ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "C.sf2"));
-    QVERIFY(ChnlSF2[0].load() == SF2Files.Held(SF2Files.Find(t.Path("C.sf2"))));
-    QCOMPARE(PresetName(0), std::string("C EPiano"));
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() ==
+            t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("C.sf2"))));
+    QCOMPARE(t.PresetName(0), std::string("C EPiano"));
     chooser->close();
   }
 
@@ -230,29 +235,29 @@ class SoundFontChoosersTest : public QObject {
     TSf2Riff* b = t.Open("B.sf2");
     TSf2Riff* c = t.Open("C.sf2");
     QVERIFY(t.w.ChangeChnlSF2(b, 2));
-    QCOMPARE(PresetName(2), std::string("B Violin"));
+    QCOMPARE(t.PresetName(2), std::string("B Violin"));
     QString seen;
     AnswerNextBox("btnNo", &seen);
     ClickInDropDownLater(t.w.SoundFontChooser(), "C.sf2");
     t.w.btnMenuSF2->click();
     QVERIFY(seen.contains("own"));
-    QVERIFY(DefaultSF2Riff.load() == c);
-    QCOMPARE(DefaultSf2File, t.Path("C.sf2"));
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == c);
+    QCOMPARE(t.fake.Engine.SoundFonts.DefaultSf2File, t.Path("C.sf2"));
     QCOMPARE(t.w.btnChooseSF2->text(), QString("C.sf2"));
-    QVERIFY(ChnlSF2[0].load() == c && ChnlSF2[9].load() == c);
-    QCOMPARE(PresetName(0), std::string("C EPiano"));
-    QCOMPARE(PresetName(9), std::string("C Kit"));
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == c && t.fake.Engine.SoundFonts.ChnlSF2[9].load() == c);
+    QCOMPARE(t.PresetName(0), std::string("C EPiano"));
+    QCOMPARE(t.PresetName(9), std::string("C Kit"));
     // "No": channel 3 keeps its own SoundFont and preset.
-    QVERIFY(ChnlSF2[2].load() == b);
-    QCOMPARE(PresetName(2), std::string("B Violin"));
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[2].load() == b);
+    QCOMPARE(t.PresetName(2), std::string("B Violin"));
     TIniFile ini;
     ini.LoadFromFile(t.home.ConfigFile());
     QCOMPARE(ini.ReadString("Files", "Default SoundFont", ""), t.Path("C.sf2"));
     // "Yes" takes every channel.
     AnswerNextBox("btnYes");
     t.w.ChangeDefSF2(b, true);
-    QVERIFY(ChnlSF2[0].load() == b && ChnlSF2[2].load() == b);
-    QCOMPARE(PresetName(0), std::string("B EPiano"));
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == b && t.fake.Engine.SoundFonts.ChnlSF2[2].load() == b);
+    QCOMPARE(t.PresetName(0), std::string("B EPiano"));
   }
 
   void chooserHeightStaysOnTheScreen_data() {
@@ -275,16 +280,17 @@ class SoundFontChoosersTest : public QObject {
     TfSF2_Presets* picker = t.w.PresetPicker();
     // No bank 3: the first line of program 40.
     AnswerNextBox("btnOK");
-    RPresetDataPtr p = picker->PickPreset(DefaultSF2Riff.load(), 4, 3, 40);
+    RPresetDataPtr p = picker->PickPreset(t.fake.Engine.SoundFonts.DefaultSF2Riff.load(), 4, 3, 40);
     QVERIFY(p != nullptr);
     QCOMPARE(p->PresetName, std::string("Violin"));
     QCOMPARE(picker->laChnl->text(), QString("5"));
     QCOMPARE(picker->laProgram->text(), QString("040 Violin"));
     QCOMPARE(Lines(picker->lbPresets).first(), QString("000:000 Grand"));
     AnswerNextBox("btnOK");
-    QCOMPARE(picker->PickPreset(DefaultSF2Riff.load(), 0, 1, 40)->PresetName, std::string("Violin Two"));
+    QCOMPARE(picker->PickPreset(t.fake.Engine.SoundFonts.DefaultSF2Riff.load(), 0, 1, 40)->PresetName,
+             std::string("Violin Two"));
     AnswerNextBox("btnCancel");
-    QVERIFY(picker->PickPreset(DefaultSF2Riff.load(), 0, 0, 4) == nullptr);
+    QVERIFY(picker->PickPreset(t.fake.Engine.SoundFonts.DefaultSF2Riff.load(), 0, 0, 4) == nullptr);
     // A SoundFont without presets: an empty list, nothing chosen.
     WriteFont(t.home / "empty.sf2", {});
     TSf2Riff empty(t.Path("empty.sf2"));
@@ -296,7 +302,7 @@ class SoundFontChoosersTest : public QObject {
       SaveScreen(picker, "sf2_presets");
       picker->reject();
     });
-    picker->PickPreset(DefaultSF2Riff.load(), 2, 0, 40);
+    picker->PickPreset(t.fake.Engine.SoundFonts.DefaultSF2Riff.load(), 2, 0, 40);
   }
 
   void aLookupWithoutPresetAsksThePicker() {
@@ -339,7 +345,7 @@ class SoundFontChoosersTest : public QObject {
     QTreeWidgetItem* violin = tree->Nodes[5]->child(1);
     tree->TreeView1->scrollToItem(violin);
     QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, {}, tree->TreeView1->visualItemRect(violin).center());
-    QCOMPARE(PresetName(0), std::string("Violin Two"));
+    QCOMPARE(t.PresetName(0), std::string("Violin Two"));
     QCOMPARE(int(MidiIO->ChnlProgs[0][0].Bank), 1);
     QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("Violin Two"));
     QCOMPARE(tree->lbAllPresets->currentItem()->text(), QString("001:040 Violin Two"));
@@ -362,7 +368,8 @@ class SoundFontChoosersTest : public QObject {
     QCOMPARE(Lines(tree->lbAllPresets), QStringList({"000:004 D EPiano"}));
     // "UNDEF": the channel's SoundFont has nothing for the entry.
     tree->MidiProgs.Chnl = 2;
-    ChnlSF2[2] = SF2Files.Find(t.Path("D.sf2"))->FRiff.get();  // the channel's SoundFont
+    t.fake.Engine.SoundFonts.ChnlSF2[2] =
+        t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("D.sf2"))->FRiff.get();  // the channel's SoundFont
     QCOMPARE(tree->MidiProgs.CellText(2, 0), QString("UNDEF"));
   }
 };

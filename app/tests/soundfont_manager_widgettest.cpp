@@ -57,7 +57,7 @@ struct TWin {
     return w.OpenSf2Dlg(current, false);
   }
   TSf2Riff* Listed(const char* name) {
-    PSF2Files e = SF2Files.Find(Path(name));
+    PSF2Files e = fake.Engine.SoundFonts.SF2Files.Find(Path(name));
     return e ? e->FRiff.get() : nullptr;
   }
   void OpenSong() {
@@ -77,6 +77,12 @@ struct TWin {
     });
     w.btnManageSFsClick();
   }
+  // The name of the channel's current preset, "-" for none.
+  std::string PresetName(int ch) const {
+    const RPresetDataPtr p = fake.Engine.SoundFonts.ChnlPresets[static_cast<size_t>(ch)].load();
+    return p ? p->PresetName : "-";
+  }
+
   TTestHome home;
   TFakeEnv fake;
   TfSVMainWin2 w;
@@ -100,11 +106,6 @@ QStringList Lines(QListWidget* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
   return out;
-}
-
-std::string PresetName(int ch) {
-  const RPresetDataPtr p = ChnlPresets[static_cast<size_t>(ch)].load();
-  return p ? p->PresetName : "-";
 }
 
 }  // namespace
@@ -147,7 +148,8 @@ class SoundFontManagerTest : public QObject {
     t.OpenSong();
     TSf2Riff* p = t.Listed("P.sf2");
     // The list search found program 50 in P.
-    QVERIFY(ChnlPresets[0].load() != nullptr && ChnlPresets[0].load()->Sf2 == p);
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != nullptr &&
+            t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == p);
     QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("P Strings"));
     t.WithManager([&](TfRemoveSF2* m) {
       QCOMPARE(m->windowTitle(), t.w.btnManageSFs->text());
@@ -165,7 +167,7 @@ class SoundFontManagerTest : public QObject {
       QCOMPARE(m->gbSTDSF2->title(), QString("Alternative Default GM SoundFont: Velorin2.sf2"));
       Select(m, t.Path("G.sf2"));
       m->btnStandard->click();
-      QVERIFY(AltGMRiff.load() == t.Listed("G.sf2"));
+      QVERIFY(t.fake.Engine.SoundFonts.AltGMRiff.load() == t.Listed("G.sf2"));
       QCOMPARE(m->gbSTDSF2->title(), QString("Alternative Default GM SoundFont: G.sf2"));
       SaveScreen(m, "remove_sf2");
       m->btnAll->click();
@@ -177,13 +179,13 @@ class SoundFontManagerTest : public QObject {
       QCOMPARE(m->btnRemove->text(), QString("Remove from list"));
       QVERIFY(m->btnClose->isEnabled() && m->lbSoundFonts->isEnabled());
     });
-    QCOMPARE(SF2Files.Count(), 1);
-    QVERIFY(AltGMRiff.load() == StdGMRiff.load());
-    QCOMPARE(ExternalSoundFonts, std::vector<std::string>{t.Path("A.sf2")});
+    QCOMPARE(t.fake.Engine.SoundFonts.SF2Files.Count(), 1);
+    QVERIFY(t.fake.Engine.SoundFonts.AltGMRiff.load() == t.fake.Engine.SoundFonts.StdGMRiff.load());
+    QCOMPARE(t.fake.Engine.SoundFonts.ExternalSoundFonts, std::vector<std::string>{t.Path("A.sf2")});
     // Channel 1 is on the default, its program found again down the chain (the standard GM).
-    QVERIFY(ChnlSF2[0].load() == DefaultSF2Riff.load());
-    QCOMPARE(PresetName(0), std::string("Std 50"));
-    QVERIFY(MidiIO->ChnlProgs[0][0].P == ChnlPresets[0].load());
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
+    QCOMPARE(t.PresetName(0), std::string("Std 50"));
+    QVERIFY(MidiIO->ChnlProgs[0][0].P == t.fake.Engine.SoundFonts.ChnlPresets[0].load());
     QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("Std 50"));
     QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("A.sf2"));
     // The song plays on.
@@ -196,17 +198,17 @@ class SoundFontManagerTest : public QObject {
     TWin t;
     t.OpenSong();
     t.w.btnPlayClick();
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!t.w.btnManageSFs->isEnabled());
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.Path("P.sf2"));
       m->btnRemove->click();
     });
-    QVERIFY(SF2Files.Find(t.Path("P.sf2")) == nullptr);
-    QCOMPARE(PresetName(0), std::string("G 50"));  // found again by the list search
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
+    QCOMPARE(t.PresetName(0), std::string("G 50"));  // found again by the list search
     // Voices of the run may still hold P's samples: it is freed when the run ends.
-    QVERIFY(Playing && t.w.HoldsRetiredSoundFonts());
+    QVERIFY(t.fake.Engine.Playing && t.w.HoldsRetiredSoundFonts());
     const int tick = t.w.RenderHost().FollowTick();
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > tick; }, 20000));
     t.w.btnStopClick();
@@ -220,29 +222,33 @@ class SoundFontManagerTest : public QObject {
   void theStandardGMFileIsOneSoundFontHoweverItIsChosen() {
     TWin t;
     t.OpenSong();
-    TSf2Riff* standard = StdGMRiff.load();
-    QVERIFY(standard != nullptr && SF2Files.Find(StdGMFile) == nullptr);
+    TSf2Riff* standard = t.fake.Engine.SoundFonts.StdGMRiff.load();
+    QVERIFY(standard != nullptr &&
+            t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile) == nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     ChnlCtrls[0]->btnSoundFont->click();
-    t.fake.OpenAnswers.push_back(QString::fromStdString(StdGMFile));
+    t.fake.OpenAnswers.push_back(QString::fromStdString(t.fake.Engine.SoundFonts.StdGMFile));
     ClickItem(chooser->lbSFonts, "Open ...");
-    QVERIFY(SF2Files.Held(SF2Files.Find(StdGMFile)) == standard);
-    QVERIFY(ChnlSF2[0].load() == standard);
-    QCOMPARE(PresetName(0), std::string("Std 50"));
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
+                t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile)) == standard);
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard);
+    QCOMPARE(t.PresetName(0), std::string("Std 50"));
     ChnlCtrls[0]->btnSoundFont->click();
     ClickItem(chooser->lbSFonts, "Velorin2.sf2");
-    QVERIFY(ChnlSF2[0].load() == standard && StdGMRiff.load() == standard);
-    QCOMPARE(PresetName(0), std::string("Std 50"));
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard &&
+            t.fake.Engine.SoundFonts.StdGMRiff.load() == standard);
+    QCOMPARE(t.PresetName(0), std::string("Std 50"));
     chooser->close();
     t.WithManager([&](TfRemoveSF2* m) {
-      Select(m, StdGMFile);
+      Select(m, t.fake.Engine.SoundFonts.StdGMFile);
       m->btnStandard->click();
-      QVERIFY(AltGMRiff.load() == standard);
+      QVERIFY(t.fake.Engine.SoundFonts.AltGMRiff.load() == standard);
       AnswerNextBox("btnYes");  // every channel, also the one with its own SoundFont
       m->lbSoundFontsDblClick();
     });
-    QVERIFY(DefaultSF2Riff.load() == standard && ChnlSF2[0].load() == standard);
-    QCOMPARE(PresetName(0), std::string("Std 50"));
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == standard &&
+            t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard);
+    QCOMPARE(t.PresetName(0), std::string("Std 50"));
   }
 
   // An arrangement whose channel plays the standard GM SoundFont, open only as a global, takes
@@ -250,18 +256,20 @@ class SoundFontManagerTest : public QObject {
   void anArrangementsChannelSoundFontIsTheOpenOne() {
     TWin t;
     t.OpenSong();
-    TSf2Riff* standard = StdGMRiff.load();
+    TSf2Riff* standard = t.fake.Engine.SoundFonts.StdGMRiff.load();
     QVERIFY(t.w.ChangeChnlSF2(standard, 0));
     const std::string arr = (t.home / "song.svl").string();
     t.fake.SaveAnswers.push_back(QString::fromStdString(arr));
     t.w.SaveArrAs->trigger();
     QVERIFY(fs::exists(arr));
     t.OpenSong();
-    QVERIFY(ChnlSF2[0].load() != standard);
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() != standard);
     QVERIFY(t.w.ReadMidiFile(arr));
-    QVERIFY(ChnlSF2[0].load() == standard && StdGMRiff.load() == standard);
-    QVERIFY(SF2Files.Held(SF2Files.Find(StdGMFile)) == standard);
-    QCOMPARE(PresetName(0), std::string("Std 50"));
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard &&
+            t.fake.Engine.SoundFonts.StdGMRiff.load() == standard);
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
+                t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile)) == standard);
+    QCOMPARE(t.PresetName(0), std::string("Std 50"));
   }
 
   // A cache build processes events: Remove and Uninstall of the SoundFont it reads wait for it,
@@ -290,7 +298,7 @@ class SoundFontManagerTest : public QObject {
     });
     QVERIFY(progress > 0);
     QVERIFY(t.Listed("K.sfvx") == k && fs::exists(t.Path("K.sfvx")) && k->CacheIsOpen());
-    QVERIFY(Playing);
+    QVERIFY(t.fake.Engine.Playing);
     t.w.btnStopClick();
   }
 
@@ -299,23 +307,23 @@ class SoundFontManagerTest : public QObject {
   void aVanishedFileRetiredDuringPlaybackLeavesNoPreset() {
     TWin t;
     t.OpenSong();
-    const RPresetDataPtr fromP = ChnlPresets[0].load();
+    const RPresetDataPtr fromP = t.fake.Engine.SoundFonts.ChnlPresets[0].load();
     QVERIFY(fromP != nullptr && fromP->Sf2 == t.Listed("P.sf2"));
     t.w.btnPlayClick();
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
     fs::remove(t.Path("P.sf2"));
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     ChnlCtrls[0]->btnSoundFont->click();
-    QVERIFY(SF2Files.Find(t.Path("P.sf2")) == nullptr);
-    QCOMPARE(PresetName(0), std::string("G 50"));
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
+    QCOMPARE(t.PresetName(0), std::string("G 50"));
     // What the render thread's program change writes when it looked the channel up before.
     MidiIO->ChnlProgs[0][0].P = fromP;
-    ChnlPresets[0] = fromP;
+    t.fake.Engine.SoundFonts.ChnlPresets[0] = fromP;
     QVERIFY(t.w.HoldsRetiredSoundFonts());
     t.w.btnStopClick();
     QVERIFY(!t.w.HoldsRetiredSoundFonts());
-    QVERIFY(ChnlPresets[0].load() != fromP && MidiIO->ChnlProgs[0][0].P != fromP);
-    QCOMPARE(PresetName(0), std::string("G 50"));
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != fromP && MidiIO->ChnlProgs[0][0].P != fromP);
+    QCOMPARE(t.PresetName(0), std::string("G 50"));
     chooser->SetHeight();
     QCOMPARE(chooser->lbSFonts->currentItem()->text(), QString("G.sf2"));
     chooser->close();
@@ -328,7 +336,7 @@ class SoundFontManagerTest : public QObject {
       QTest::keyClick(m, Qt::Key_Escape);
       QVERIFY(!m->isVisible());
     });
-    QCOMPARE(SF2Files.Count(), 4);
+    QCOMPARE(t.fake.Engine.SoundFonts.SF2Files.Count(), 4);
     t.WithManager([&](TfRemoveSF2* m) {
       fs::remove(t.Path("G.sf2"));
       const QPoint at = m->lbSoundFonts->visualItemRect(m->lbSoundFonts->item(1)).center();
@@ -338,9 +346,9 @@ class SoundFontManagerTest : public QObject {
       QVERIFY(!m->btnRemove->isEnabled());
     });
     // The file that went meanwhile left the list when the manager closed.
-    QVERIFY(SF2Files.Find(t.Path("G.sf2")) == nullptr);
-    QVERIFY(DefaultSF2Riff.load() == t.Listed("P.sf2"));
-    QCOMPARE(DefaultSf2File, t.Path("P.sf2"));
+    QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("G.sf2")) == nullptr);
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == t.Listed("P.sf2"));
+    QCOMPARE(t.fake.Engine.SoundFonts.DefaultSf2File, t.Path("P.sf2"));
     QCOMPARE(t.w.btnChooseSF2->text(), QString("P.sf2"));
   }
 
@@ -403,7 +411,9 @@ class SoundFontManagerTest : public QObject {
     QCOMPARE(asked, std::vector<std::string>{kGuid});
     QVERIFY(!fs::exists(t.Path("K.sfvx")));
     QVERIFY(fs::exists(t.home.DataHome() / "Trash" / "files" / "K.sfvx"));
-    QVERIFY(std::find(ExternalSoundFonts.begin(), ExternalSoundFonts.end(), t.Path("K.sfvx")) == ExternalSoundFonts.end());
+    QVERIFY(std::find(t.fake.Engine.SoundFonts.ExternalSoundFonts.begin(),
+                      t.fake.Engine.SoundFonts.ExternalSoundFonts.end(),
+                      t.Path("K.sfvx")) == t.fake.Engine.SoundFonts.ExternalSoundFonts.end());
   }
 };
 

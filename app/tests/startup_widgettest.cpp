@@ -59,7 +59,7 @@ class StartupTest : public QObject {
       QCOMPARE(AppDataPath, DataPath);
       QCOMPARE(AppPath, (home / "cache" / "Phonaris").string() + "/");
       QVERIFY(std::filesystem::is_directory(AppPath));
-      QCOMPARE(DefaultSf2File, (home.DataFolder() / "Velorin2.sf2").string());
+      QCOMPARE(fake.Engine.SoundFonts.DefaultSf2File, (home.DataFolder() / "Velorin2.sf2").string());
       // The association names the running program: there is no program in the data folder.
       const std::string desktop = ReadWholeFile(ArrangementDesktopFile(home.DataHome()));
       QVERIFY(desktop.find(DesktopExecLine(QCoreApplication::applicationFilePath().toStdString())) != std::string::npos);
@@ -72,7 +72,8 @@ class StartupTest : public QObject {
       QCOMPARE(DataPath, ProgramFolder() + "/");
       QCOMPARE(AppDataPath, DataPath);
       QVERIFY(!w.Terminated());
-      QVERIFY(StdGMRiff.load() != nullptr && StdGMRiff.load()->IsLoaded());
+      QVERIFY(fake.Engine.SoundFonts.StdGMRiff.load() != nullptr &&
+              fake.Engine.SoundFonts.StdGMRiff.load()->IsLoaded());
     }
   }
 
@@ -92,8 +93,9 @@ class StartupTest : public QObject {
       w.CreateForms();
       w.show();
       QCOMPARE(DataPath, home.DataFolder().string() + "/");
-      QCOMPARE(DefaultSf2File, (home.DataFolder() / "Velorin2.sf2").string());
-      QVERIFY(DefaultSF2Riff.load() != nullptr && DefaultSF2Riff.load()->IsLoaded());
+      QCOMPARE(fake.Engine.SoundFonts.DefaultSf2File, (home.DataFolder() / "Velorin2.sf2").string());
+      QVERIFY(fake.Engine.SoundFonts.DefaultSF2Riff.load() != nullptr &&
+              fake.Engine.SoundFonts.DefaultSF2Riff.load()->IsLoaded());
       QCOMPARE(Midifile, (home.DataFolder() / "33H_R&P.mid").string());
       TtabFilesFrame* tab = w.tabFilesFrame1;
       tab->btnNewPlaylistClick();
@@ -150,9 +152,9 @@ class StartupTest : public QObject {
       w.FormCreate();
       std::vector<std::string> expected = {(home.DataFolder() / "a.sfvx").string(), (home.DataFolder() / "b.sfvx").string()};
       expected.insert(expected.end(), valid.begin(), valid.end());
-      QCOMPARE(SF2Files.Paths(), expected);
-      QCOMPARE(ExternalSoundFonts, valid);
-      QCOMPARE(DefaultSf2File, (home.DataFolder() / "Velorin2.sf2").string());
+      QCOMPARE(fake.Engine.SoundFonts.SF2Files.Paths(), expected);
+      QCOMPARE(fake.Engine.SoundFonts.ExternalSoundFonts, valid);
+      QCOMPARE(fake.Engine.SoundFonts.DefaultSf2File, (home.DataFolder() / "Velorin2.sf2").string());
       w.close();
     }
     const auto written = ReadExternalSoundFontsFrom(home);
@@ -169,8 +171,8 @@ class StartupTest : public QObject {
       TFakeEnv fake;
       TfSVMainWin2 w(fake.Make());
       w.FormCreate();
-      QCOMPARE(DefaultSf2File, (home.DataFolder() / "mine.sf2").string());
-      QCOMPARE(DefaultSF2Riff.load()->FileName, DefaultSf2File);
+      QCOMPARE(fake.Engine.SoundFonts.DefaultSf2File, (home.DataFolder() / "mine.sf2").string());
+      QCOMPARE(fake.Engine.SoundFonts.DefaultSF2Riff.load()->FileName, fake.Engine.SoundFonts.DefaultSf2File);
       QCOMPARE(w.btnChooseSF2->text(), QString("mine.sf2"));
     }
     // A stored default that is gone, without the standard GM SoundFont: the first listed one.
@@ -181,8 +183,9 @@ class StartupTest : public QObject {
       TFakeEnv fake;
       TfSVMainWin2 w(fake.Make());
       w.FormCreate();
-      QCOMPARE(DefaultSf2File, (home.DataFolder() / "free.sfvx").string());
-      QVERIFY(DefaultSF2Riff.load() == SF2Files.Find(DefaultSf2File)->FRiff.get());
+      QCOMPARE(fake.Engine.SoundFonts.DefaultSf2File, (home.DataFolder() / "free.sfvx").string());
+      QVERIFY(fake.Engine.SoundFonts.DefaultSF2Riff.load() ==
+              fake.Engine.SoundFonts.SF2Files.Find(fake.Engine.SoundFonts.DefaultSf2File)->FRiff.get());
     }
     // A default without samples gives way to the standard GM SoundFont: name and object agree.
     {
@@ -193,8 +196,8 @@ class StartupTest : public QObject {
       TFakeEnv fake;
       TfSVMainWin2 w(fake.Make());
       w.FormCreate();
-      QCOMPARE(DefaultSf2File, StdGMFile);
-      QVERIFY(DefaultSF2Riff.load() == StdGMRiff.load());
+      QCOMPARE(fake.Engine.SoundFonts.DefaultSf2File, fake.Engine.SoundFonts.StdGMFile);
+      QVERIFY(fake.Engine.SoundFonts.DefaultSF2Riff.load() == fake.Engine.SoundFonts.StdGMRiff.load());
     }
     // No SoundFont at all: the user chooses one, or the program ends without a window.
     {
@@ -216,10 +219,13 @@ class StartupTest : public QObject {
       TfSVMainWin2 w(fake.Make());
       w.FormCreate();
       QVERIFY(!w.Terminated());
-      QCOMPARE(DefaultSf2File, (home / "chosen.sf2").string());
-      QVERIFY(DefaultSF2Riff.load() == SF2Files.Find(DefaultSf2File)->FRiff.get());
-      QCOMPARE(ExternalSoundFonts, std::vector<std::string>{DefaultSf2File});
-      QCOMPARE(StoredSettings(home).ReadString("Files", "Default SoundFont", ""), DefaultSf2File);
+      QCOMPARE(fake.Engine.SoundFonts.DefaultSf2File, (home / "chosen.sf2").string());
+      QVERIFY(fake.Engine.SoundFonts.DefaultSF2Riff.load() ==
+              fake.Engine.SoundFonts.SF2Files.Find(fake.Engine.SoundFonts.DefaultSf2File)->FRiff.get());
+      QCOMPARE(fake.Engine.SoundFonts.ExternalSoundFonts,
+               std::vector<std::string>{fake.Engine.SoundFonts.DefaultSf2File});
+      QCOMPARE(StoredSettings(home).ReadString("Files", "Default SoundFont", ""),
+               fake.Engine.SoundFonts.DefaultSf2File);
     }
   }
 

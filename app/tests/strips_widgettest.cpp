@@ -18,6 +18,7 @@
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "soundfont/soundfont_list.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 
@@ -56,9 +57,9 @@ struct TPaintCounter : QObject {
   int count = 0;
 };
 
-std::vector<bool> Muted() {
+std::vector<bool> Muted(const TEngine& engine) {
   std::vector<bool> m;
-  for (int c = 0; c < 4; ++c) m.push_back(ChnlMuted[c].load());
+  for (int c = 0; c < 4; ++c) m.push_back(engine.ChnlMuted[c].load());
   return m;
 }
 
@@ -85,18 +86,18 @@ class StripsTest : public QObject {
     QVERIFY(strip != nullptr);
     QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 8));
     QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 8));
-    QCOMPARE(cVolume[0].load(), 2.0f);
+    QCOMPARE(s.fake.Engine.cVolume[0].load(), 2.0f);
     QCOMPARE(strip->laVolume->text(), QString("2.00 (6.0 dB)"));
     QCOMPARE(strip->im_LinScale->KnobY(), 8);
     QVERIFY(ArrChanged);
     QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 190));
     QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 190));
-    QCOMPARE(cVolume[0].load(), 0.0005f);
+    QCOMPARE(s.fake.Engine.cVolume[0].load(), 0.0005f);
     QCOMPARE(strip->laVolume->text(), QString("0.00 (-48.0 dB)"));
     strip->SetVolumeScale(1);
     QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 28));
     QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 28));
-    QVERIFY(std::abs(cVolume[0].load() - 1.0f) < 1e-5f);
+    QVERIFY(std::abs(s.fake.Engine.cVolume[0].load() - 1.0f) < 1e-5f);
     QCOMPARE(strip->laVolume->text(), QString("0.0 dB (1.00)"));
     strip->ShowLevels(32767, 20000);
     SaveScreen(strip, "strip_db");
@@ -104,45 +105,45 @@ class StripsTest : public QObject {
 
   void soloAndMute() {
     TStrips s(true);
-    QCOMPARE(Muted(), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
+    QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
     ClickBox(ChnlCtrls[0]->cbSolo);  // solo A
-    QCOMPARE(Muted(), (std::vector<bool>{false, true, true, true}));
+    QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, true, true, true}));
     ClickBox(ChnlCtrls[1]->cbSolo);  // solo B
     QVERIFY(!ChnlCtrls[0]->cbSolo->isChecked());
-    QCOMPARE(Muted(), (std::vector<bool>{true, false, true, true}));
+    QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{true, false, true, true}));
     ClickBox(ChnlCtrls[1]->cbSolo);  // clear B: all play but channel 4
-    QCOMPARE(SoloChnl.load(), -1);
-    QCOMPARE(Muted(), (std::vector<bool>{false, false, false, true}));
+    QCOMPARE(s.fake.Engine.SoloChnl.load(), -1);
+    QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, false, false, true}));
 
     ClickBox(ChnlCtrls[0]->cbSolo);
     ClickBox(ChnlCtrls[2]->cbMute);  // unmuting during a solo ends it, the others stay muted
-    QCOMPARE(SoloChnl.load(), -1);
+    QCOMPARE(s.fake.Engine.SoloChnl.load(), -1);
     QVERIFY(!ChnlCtrls[0]->cbSolo->isChecked());
-    QCOMPARE(Muted(), (std::vector<bool>{false, true, false, true}));
+    QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, true, false, true}));
 
     // A box set by the program runs no handler.
     ChnlCtrls[1]->cbMute->setChecked(false);
-    QVERIFY(ChnlMuted[1].load());
+    QVERIFY(s.fake.Engine.ChnlMuted[1].load());
   }
 
   void aPresetChosenOnTheStripNamesTheNoteStripRowToo() {
     TStrips s(false, true);
-    const RPresetDataPtr before = ChnlPresets[0].load();
-    const RPresetDataPtr other = LookupChannelPreset(0, 0, 1, false);
+    const RPresetDataPtr before = s.fake.Engine.SoundFonts.ChnlPresets[0].load();
+    const RPresetDataPtr other = LookupChannelPreset(s.fake.Engine.SoundFonts, 0, 0, 1, false);
     QVERIFY(before != nullptr && other != nullptr && other->PresetName != before->PresetName);
     QVERIFY(TrackCtrls[0] != nullptr);
     ChnlCtrls[0]->ChangePreset(other, 0);
-    QCOMPARE(ChnlPresets[0].load(), other);
+    QCOMPARE(s.fake.Engine.SoundFonts.ChnlPresets[0].load(), other);
     QCOMPARE(TrackCtrls[0]->laPreset->text(), QString::fromStdString(other->PresetName));
   }
 
   void panShowsItsShare() {
     TStrips s;
     ChnlCtrls[0]->tbPan->setValue(25);
-    QCOMPARE(int(cPan[0].load()), 25);
+    QCOMPARE(int(s.fake.Engine.cPan[0].load()), 25);
     QCOMPARE(ChnlCtrls[0]->btnPan0->text(), QString("Pan: 0.50"));
     QTest::mouseClick(ChnlCtrls[0]->btnPan0, Qt::LeftButton);
-    QCOMPARE(int(cPan[0].load()), 0);
+    QCOMPARE(int(s.fake.Engine.cPan[0].load()), 0);
     QCOMPARE(ChnlCtrls[0]->btnPan0->text(), QString("Pan: 0"));
   }
 

@@ -25,6 +25,7 @@
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 using namespace sv;
@@ -82,9 +83,9 @@ int Count(const QImage& image, QRgb colour) {
   return n;
 }
 
-std::vector<bool> Muted(int channels) {
+std::vector<bool> Muted(const TEngine& engine, int channels) {
   std::vector<bool> m;
-  for (int c = 0; c < channels; ++c) m.push_back(ChnlMuted[c].load());
+  for (int c = 0; c < channels; ++c) m.push_back(engine.ChnlMuted[c].load());
   return m;
 }
 
@@ -154,7 +155,7 @@ class TrackNotesTest : public QObject {
 
     // A muted row's notes are grey.
     QTest::mouseClick(TrackCtrls[1]->btnMute, Qt::LeftButton);
-    QVERIFY(ChnlMuted[1].load());
+    QVERIFY(n.fake.Engine.ChnlMuted[1].load());
     QVERIFY(ChnlCtrls[1]->Muted());
     QVERIFY(ArrChanged);
     image = n.Strips();
@@ -247,37 +248,37 @@ class TrackNotesTest : public QObject {
     QVERIFY(n.Open(Channels(4)));
     QCOMPARE(RowsMuted(4), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
     QTest::mouseClick(TrackCtrls[2]->btnSolo, Qt::LeftButton);  // solo channel 3
-    QCOMPARE(SoloChnl.load(), 2);
-    QCOMPARE(Muted(4), (std::vector<bool>{true, true, false, true}));
-    QCOMPARE(StripsMuted(4), Muted(4));
-    QCOMPARE(RowsMuted(4), Muted(4));
+    QCOMPARE(n.fake.Engine.SoloChnl.load(), 2);
+    QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{true, true, false, true}));
+    QCOMPARE(StripsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
     QVERIFY(ChnlCtrls[2]->Solo());
     QTest::mouseClick(TrackCtrls[2]->btnSolo, Qt::LeftButton);  // released: all but channel 4 sound
-    QCOMPARE(SoloChnl.load(), -1);
-    QCOMPARE(Muted(4), (std::vector<bool>{false, false, false, true}));
-    QCOMPARE(RowsMuted(4), Muted(4));
+    QCOMPARE(n.fake.Engine.SoloChnl.load(), -1);
+    QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, false, true}));
+    QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
     QVERIFY(!ChnlCtrls[2]->Solo());
 
     // Solo on a muted channel: it sounds.
     QTest::mouseClick(TrackCtrls[1]->btnMute, Qt::LeftButton);
-    QCOMPARE(Muted(4), (std::vector<bool>{false, true, false, true}));
+    QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, true, false, true}));
     QTest::mouseClick(TrackCtrls[1]->btnSolo, Qt::LeftButton);
-    QCOMPARE(Muted(4), (std::vector<bool>{true, false, true, true}));
-    QCOMPARE(StripsMuted(4), Muted(4));
+    QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{true, false, true, true}));
+    QCOMPARE(StripsMuted(4), Muted(n.fake.Engine, 4));
     QVERIFY(!TrackCtrls[1]->btnMute->isChecked());
     // Unmuting a strip during the solo ends it there too; the rows follow the strips.
     QTest::mouseClick(ChnlCtrls[0]->cbMute, Qt::LeftButton, {}, QPoint(6, ChnlCtrls[0]->cbMute->height() / 2));
-    QCOMPARE(SoloChnl.load(), -1);
+    QCOMPARE(n.fake.Engine.SoloChnl.load(), -1);
     QVERIFY(!TrackCtrls[1]->btnSolo->isChecked());
-    QCOMPARE(RowsMuted(4), Muted(4));
-    QCOMPARE(Muted(4), (std::vector<bool>{false, false, true, true}));
+    QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, true, true}));
 
     // "Enable All": every row's channel sounds, the song's tracks unmuted.
     MidiIO->TrackInfo[1].Mute = true;
     QTest::mouseClick(n.Notes().btnPlayAll, Qt::LeftButton);
-    QCOMPARE(Muted(4), (std::vector<bool>{false, false, false, false}));
-    QCOMPARE(StripsMuted(4), Muted(4));
-    QCOMPARE(RowsMuted(4), Muted(4));
+    QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, false, false}));
+    QCOMPARE(StripsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
     QVERIFY(!MidiIO->TrackInfo[1].Mute);
   }
 
@@ -309,7 +310,7 @@ class TrackNotesTest : public QObject {
     QProgressBar* bar = TrackCtrls[0]->pbNumNotes;
     QCOMPARE(bar->maximum(), 40);
     QTest::mouseClick(t.btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(n.fake.Engine.Playing);
     QVERIFY(t.btnPlay->isHidden());
     QVERIFY(!t.btnStop->isHidden());
     QVERIFY(t.btnPause->isEnabled());
@@ -318,7 +319,7 @@ class TrackNotesTest : public QObject {
     QVERIFY(WaitFor([&] { return bar->maximum() > 10; }, 30000));
     QVERIFY(bar->value() > 10);
     QCOMPARE(bar->maximum(), bar->value() + 10);
-    QVERIFY(WaitFor([&] { return !Playing && bar->maximum() == 40; }, 60000));
+    QVERIFY(WaitFor([&] { return !n.fake.Engine.Playing && bar->maximum() == 40; }, 60000));
     QCOMPARE(bar->value(), 40);
     QVERIFY(WaitFor([&] { return !t.btnPlay->isHidden(); }));
     QVERIFY(t.btnStop->isHidden());

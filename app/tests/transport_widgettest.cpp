@@ -64,7 +64,7 @@ class TransportTest : public QObject {
     TPlayer p(kar);
     QVERIFY(p.opened);
     QTest::mouseClick(p.w.btnPlay, Qt::LeftButton);
-    QVERIFY(Playing);
+    QVERIFY(p.fake.Engine.Playing);
     QVERIFY(p.w.btnStop->isVisible());
     QVERIFY(p.WaitTickAbove(200));
     QVERIFY(WaitFor([&] { return p.w.PositionSlide->Fraction() > 0; }));
@@ -72,13 +72,13 @@ class TransportTest : public QObject {
 
     // Pause holds the position; resume goes on.
     p.w.PlayPause->trigger();
-    QVERIFY(Paused);
+    QVERIFY(p.fake.Engine.Paused);
     // A poll that was under way when the pause came may still end: wait until the position stays.
     QVERIFY(WaitUntilSettled([&] { return p.Tick(); }));
     const int held = p.Tick();
     QVERIFY(HoldsFor([&] { return p.Tick() == held; }, std::chrono::milliseconds(300)));
     p.w.PlayPause->trigger();
-    QVERIFY(!Paused);
+    QVERIFY(!p.fake.Engine.Paused);
     QVERIFY(p.WaitTickAbove(held + 50));
 
     // Fast forward by a bar; rewind within the first ten bars goes to bar 1, with Ctrl to tick 0.
@@ -98,21 +98,21 @@ class TransportTest : public QObject {
     p.w.OverviewClick(1.5, true);
     QVERIFY(p.WaitTickAbove(before));
     p.w.FastForwardClick(true);
-    QVERIFY(WaitFor([] { return PlaybackFinished.load(); }));
+    QVERIFY(WaitFor([&] { return p.fake.Engine.PlaybackFinished.load(); }));
 
     // Play while playing starts again from the start.
     p.w.btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
     QTest::mouseClick(p.w.btnStop, Qt::LeftButton);
-    QVERIFY(!Playing);
-    QVERIFY(PlaybackFinished);
+    QVERIFY(!p.fake.Engine.Playing);
+    QVERIFY(p.fake.Engine.PlaybackFinished);
     QVERIFY(!p.w.RenderHost().FollowerRunning());
     QCOMPARE(VolLevelQueue.Size(), size_t{0});
     QVERIFY(p.w.btnPlay->isVisible());
     p.w.btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
     p.w.btnPlayClick();
-    QVERIFY(Playing);
+    QVERIFY(p.fake.Engine.Playing);
     QCOMPARE(p.fake.DevicesOpened, 4);
     p.w.StopPlayback();
   }
@@ -170,7 +170,7 @@ class TransportTest : public QObject {
     };
     QCOMPARE(enabled(), long(locked.size()));
     p.w.btnPlayClick();
-    QVERIFY(Playing);
+    QVERIFY(p.fake.Engine.Playing);
     QCOMPARE(enabled(), 0L);
     o.btnTestPlaybackClick();
     QCOMPARE(p.fake.DevicesOpened, 1);  // no tone on a second device
@@ -192,7 +192,7 @@ class TransportTest : public QObject {
     p.w.ShowMidiTempo(250000);  // where the follower is: 240 BPM
     QCOMPARE(p.w.txtBPM->text(), QString("240.0"));
     p.w.PlayPause->trigger();
-    QVERIFY(Paused);
+    QVERIFY(p.fake.Engine.Paused);
     QCOMPARE(p.w.rMasterLeft->Level(), 0.0f);
     QVERIFY(std::all_of(p.w.rMasterRight->Holds().begin(), p.w.rMasterRight->Holds().end(), [](uint8_t h) { return h == 0; }));
     QVERIFY2(p.w.btnPause->icon().pixmap(16, 16).toImage() != pauseIcon, "pause looks as before");
@@ -225,7 +225,7 @@ class TransportTest : public QObject {
     QVERIFY(p.w.LoadMP3Song(mp3.string()));
     SaveScreen(&p.w, "transport_mp3_stopped");
     QCOMPARE(enabled(), 0L);
-    QCOMPARE(MasterVolume.load(), 1.0f);
+    QCOMPARE(p.fake.Engine.MasterVolume.load(), 1.0f);
     QCOMPARE(m.laMasterVolume->text(), atOne);
     QVERIFY(p.w.txtBPM->text().isEmpty());
     QVERIFY(p.w.ReadMidiFile((std::filesystem::path(ProgramFolder()) / "33H_R&P.mid").string()));

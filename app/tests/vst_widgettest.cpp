@@ -117,10 +117,7 @@ class VstTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Offline = false;
-    MasterVSTEnabled = false;
-  }
+  void init() { Offline = false; }
 
   void scanListsEachEffectOnce() {
     TVstWindow v;
@@ -159,7 +156,7 @@ class VstTest : public QObject {
     d.btnClose->click();
     QVERIFY(!d.isVisible());
     QVERIFY(!d.Changed);
-    TfVSTPluginsForm next(TOpenDialog{});
+    TfVSTPluginsForm next(v.fake.Engine, TOpenDialog{});
     next.FormCreate();
     QCOMPARE(Listed(next), effects);
     QCOMPARE(next.lbVSTFolders->count(), 1);
@@ -225,7 +222,7 @@ class VstTest : public QObject {
     QCOMPARE(p.expVSTEffects->text(), QString("VST Effects (1)"));
     d.close();
     QTest::mouseClick(p.expVSTEffects, Qt::LeftButton, {}, QPoint(6, 8));  // the master's VST switch
-    QVERIFY(MasterVSTEnabled);
+    QVERIFY(v.fake.Engine.MasterVSTEnabled);
     QVERIFY(p.VstGlow());
     const auto half = v.Render();
     QCOMPARE(half.size(), dry.size());

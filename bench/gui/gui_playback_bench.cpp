@@ -31,6 +31,7 @@
 #include "program/application.h"
 #include "program/info_form.h"
 #include "song/midi_io.h"
+#include "synth/engine.h"
 #include "synth/sequencer.h"
 
 namespace {
@@ -127,7 +128,9 @@ int main(int argc, char** argv) {
   sv::TfInfo info;
   sv::SetUserDialogs(&info);
 
+  sv::TEngine engine;
   sv::TMainWindowEnv env = sv::DefaultMainWindowEnv({"/clear"});
+  env.Engine = &engine;
   env.OpenDevice = [](int device, uint32_t rate, sv::WaveResult& result) -> std::unique_ptr<sv::IWaveOut> {
     auto d = sv::CreateNullWaveOut();
     result = d->Open(device, rate);
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
   // The default SoundFont loads in the background: play is enabled once it is there.
   for (int i = 0; i < 600 && !w.btnPlay->isEnabled(); ++i) RunFor(100);
   w.btnPlayClick();
-  if (!sv::Playing) {
+  if (!engine.Playing) {
     std::fprintf(stderr, "the song does not play\n");
     return 1;
   }

@@ -35,6 +35,7 @@
 #include "soundfont/soundfont_list.h"
 #include "synth/controllers.h"
 #include "synth/cpu_budget.h"
+#include "synth/engine.h"
 #include "synth/live_render.h"
 #include "synth/sequencer.h"
 #include "synth/synth_tables.h"
@@ -139,7 +140,8 @@ class TTimekeeperWaveOut : public sv::QueuedWaveOut {
 // The renderer's host with the timekeeping output as its sound card.
 class TBenchHost : public sv::ToolHost {
  public:
-  TBenchHost(sv::TMidiIO& song, std::shared_ptr<TLateCount> count) : ToolHost(song), count_(std::move(count)) {}
+  TBenchHost(sv::TEngine& engine, sv::TMidiIO& song, std::shared_ptr<TLateCount> count)
+      : ToolHost(engine, song), count_(std::move(count)) {}
   std::unique_ptr<sv::IWaveOut> OpenDevice(int, uint32_t rate, sv::WaveResult& result) override {
     auto out = std::make_unique<TTimekeeperWaveOut>(count_);
     result = out->Open(sv::kWaveMapper, rate, 2, 16);
@@ -178,13 +180,13 @@ void PrintRow(const char* mode, int busy, const TLateCount& c) {
 }
 
 // The sequencer plays the song to the output for `seconds`.
-void PlayOnDevice(sv::TMidiIO& song, sv::TSf2Riff* riff, double seconds, int busy) {
+void PlayOnDevice(sv::TEngine& engine, sv::TMidiIO& song, sv::TSf2Riff* riff, double seconds, int busy) {
   auto count = std::make_shared<TLateCount>();
-  TBenchHost host(song, count);
-  sv::UseSoundFontOnAllChannels(riff, host);
+  TBenchHost host(engine, song, count);
+  sv::UseSoundFontOnAllChannels(engine, riff, host);
   sv::TRenderOptions options;
   const auto start = Clock::now();
-  auto render = sv::TRender::Create(song, host, options, false);
+  auto render = sv::TRender::Create(engine, song, host, options, false);
   while (!host.ended && Clock::now() - start < std::chrono::duration<double>(seconds)) host.gui.PumpFor(20);
   render->Stop();
   sv::PumpUntilEnded(host);
@@ -196,15 +198,16 @@ void PlayOnDevice(sv::TMidiIO& song, sv::TSf2Riff* riff, double seconds, int bus
 // Live mode's side of the program: program changes looked up at once, levels dropped.
 class TLiveBenchHost : public sv::ILiveHost {
  public:
-  explicit TLiveBenchHost(sv::ToolHost& presets) : presets_(presets) {}
+  TLiveBenchHost(sv::TEngine& engine, sv::ToolHost& presets) : engine_(engine), presets_(presets) {}
   void LiveProgramChange(int chnl, int program) override {
     if (auto* p = presets_.Presets()->LookupChannelPreset(chnl, sv::ChnlBank[chnl], program, false))
-      sv::ChnlPresets[chnl] = p;
+      engine_.SoundFonts.ChnlPresets[chnl] = p;
   }
   void LiveLevels(const sv::TVolLevel&) override {}
   void LiveEnded(const std::string&) override {}
 
  private:
+  sv::TEngine& engine_;
   sv::ToolHost& presets_;
 };
 
@@ -247,21 +250,27 @@ std::vector<TTimedMessage> SongMessages(const sv::TMidiIO& song) {
 }
 
 // Live mode plays the song's events, injected at their times, for `seconds`.
-void PlayLive(sv::TMidiIO& song, sv::TSf2Riff* riff, double seconds, int busy) {
+void PlayLive(sv::TEngine& engine, sv::TMidiIO& song, sv::TSf2Riff* riff, double seconds, int busy) {
   auto count = std::make_shared<TLateCount>();
-  sv::ToolHost presets(song);
-  sv::UseSoundFontOnAllChannels(riff, presets);
-  TLiveBenchHost host(presets);
-  sv::TLiveEngine engine({}, [&](sv::TrackDataRec& note, sv::TNoteStore& store) {
-    return sv::CreateWave(note, true, presets.ZonesOf(sv::ChnlPresets[note.Chnl]), store);
-  }, {});
+  sv::ToolHost presets(engine, song);
+  sv::UseSoundFontOnAllChannels(engine, riff, presets);
+  TLiveBenchHost host(engine, presets);
+  sv::TLiveEngine liveEngine(engine, {},
+                             [&](sv::TrackDataRec& note, sv::TNoteStore& store) {
+                               return sv::CreateWave(engine, note, true,
+                                                     presets.ZonesOf(engine.SoundFonts.ChnlPresets[note.Chnl]), store);
+                             },
+                             {});
   auto midi = std::make_unique<sv::FakeMidiIn>();
   sv::FakeMidiIn* port = midi.get();
-  sv::TRenderLive live(std::move(midi), [&](int, uint32_t rate, sv::WaveResult& result) -> std::unique_ptr<sv::IWaveOut> {
-    auto out = std::make_unique<TTimekeeperWaveOut>(count);
-    result = out->Open(sv::kWaveMapper, rate, 2, 16);
-    return result == sv::kWaveOk ? std::move(out) : nullptr;
-  }, engine, host);
+  sv::TRenderLive live(
+      engine, std::move(midi),
+      [&](int, uint32_t rate, sv::WaveResult& result) -> std::unique_ptr<sv::IWaveOut> {
+        auto out = std::make_unique<TTimekeeperWaveOut>(count);
+        result = out->Open(sv::kWaveMapper, rate, 2, 16);
+        return result == sv::kWaveOk ? std::move(out) : nullptr;
+      },
+      liveEngine, host);
   if (!live.Start(sv::TLiveSetup{})) {
     std::fprintf(stderr, "late_buffers_bench: live mode did not start\n");
     return;
@@ -326,8 +335,9 @@ int main(int argc, char** argv) {
   }
   song.GetSongLengthSec();
   sv::InitSynthTables();
-  sv::PSF2Files entry = sv::SF2Files.AddFileToLists(soundFont);
-  sv::TSf2Riff* riff = sv::SF2Files.Load(entry);
+  sv::TEngine engine;
+  sv::PSF2Files entry = engine.SoundFonts.SF2Files.AddFileToLists(soundFont);
+  sv::TSf2Riff* riff = engine.SoundFonts.SF2Files.Load(entry);
   if (riff == nullptr || !riff->IsLoaded()) {
     std::fprintf(stderr, "late_buffers_bench: cannot load the SoundFont %s\n", soundFont.c_str());
     return 1;
@@ -338,8 +348,8 @@ int main(int argc, char** argv) {
   for (const int busy : loads) {
     TSpinners spinners(busy);
     sv::DebugCapture quiet;
-    if (mode != "live") PlayOnDevice(song, riff, seconds, busy);
-    if (mode != "device") PlayLive(song, riff, seconds, busy);
+    if (mode != "live") PlayOnDevice(engine, song, riff, seconds, busy);
+    if (mode != "device") PlayLive(engine, song, riff, seconds, busy);
   }
   return 0;
 }

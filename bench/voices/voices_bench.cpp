@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "synth/engine.h"
 #include "synth/modulators.h"
 #include "synth/synth_tables.h"
 #include "synth/voice_records.h"
@@ -120,7 +121,8 @@ struct Voiced {
 };
 
 double Run(int workers, const SoundFontSamples& sf, int voiceCount, int64_t& voiceSamples) {
-  CreateWorkers(workers);
+  TEngine engine;
+  CreateWorkers(engine, workers);
   std::vector<std::unique_ptr<Voiced>> notes;
   for (int i = 0; i < voiceCount; ++i) {
     auto n = std::make_unique<Voiced>();

@@ -69,13 +69,18 @@ struct TKaraokeHome {
 
 // The karaoke windows with their panels in the fake main window's lyrics tab.
 struct TKaraoke : TKaraokeHome {
-  explicit TKaraoke(const TTestHome& home, const std::string& settings = {}, const std::vector<std::string>& dataPictures = {})
-      : TKaraokeHome(home, settings, dataPictures), font(nullptr, {"Sans", "Serif"}), lyrics(host, font), second(lyrics) {
+  explicit TKaraoke(const TTestHome& home, const std::string& settings = {},
+                    const std::vector<std::string>& dataPictures = {})
+      : TKaraokeHome(home, settings, dataPictures),
+        font(nullptr, {"Sans", "Serif"}),
+        lyrics(engine, host, font),
+        second(lyrics) {
     lyrics.DockPanels();
     host.dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host.dock));
   }
   ~TKaraoke() { MidiIO.reset(); }
+  TEngine engine;
   TFakeKaraokeHost host;
   TMyFontDialog font;
   TfLyrics lyrics;
@@ -472,3 +477,4 @@ class LyricsFormTest : public QObject {
 
 SV_WIDGET_TEST_MAIN(LyricsFormTest)
 #include "lyrics_form_widgettest.moc"
+#include "synth/engine.h"

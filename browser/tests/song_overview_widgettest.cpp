@@ -15,6 +15,7 @@
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "song/tests/smf_builder.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 
 using namespace sv;
@@ -49,12 +50,14 @@ QImage Paint(const TPaint& paint, const char* screen = nullptr) {
   return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage Paint(const TMidiIO* song, const char* screen = nullptr) {
-  return Paint([song](QPainter& p, QSize size) { PaintSongOverview(p, size, *song); }, screen);
+QImage Paint(const TMidiIO* song, const TChannelControls& channels, const char* screen = nullptr) {
+  return Paint([song, &channels](QPainter& p, QSize size) { PaintSongOverview(p, size, *song, channels); }, screen);
 }
+// With no channel muted.
+QImage Paint(const TMidiIO* song, const char* screen = nullptr) { return Paint(song, TChannelControls(), screen); }
 
-QImage PaintWaveform(const char* screen = nullptr) {
-  return Paint([](QPainter& p, QSize size) { PaintMP3Waveform(p, size); }, screen);
+QImage PaintWaveform(const TMP3Song& song, const char* screen = nullptr) {
+  return Paint([&song](QPainter& p, QSize size) { PaintMP3Waveform(p, size, song); }, screen);
 }
 
 int CountPixels(const QImage& image, const std::function<bool(QRgb)>& match) {
@@ -122,10 +125,7 @@ class SongOverviewTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() {
-    NumBars = 0;
-    for (auto& m : ChnlMuted) m = false;
-  }
+  void cleanup() { NumBars = 0; }
 
   void notesInTheirChannelsColoursAndBarLinesTwentyPixelsApart() {
     auto song = ReadSong(40);
@@ -156,8 +156,9 @@ class SongOverviewTest : public QObject {
   void aMutedChannelIsLeftOut() {
     auto song = ReadSong(40);
     QVERIFY(song != nullptr);
-    ChnlMuted[0] = true;
-    const QImage image = Paint(song.get());
+    TEngine engine;
+    engine.ChnlMuted[0] = true;
+    const QImage image = Paint(song.get(), engine);
     const QRgb red = ChannelColor(0).rgb(), white = ChannelColor(9).rgb();
     QCOMPARE(CountPixels(image, [&](QRgb p) { return p == red; }), 0);
     QVERIFY(CountPixels(image, [&](QRgb p) { return p == white; }) > 500);
@@ -200,9 +201,10 @@ class SongOverviewTest : public QObject {
     TempDir dir;
     const std::string path = (dir / "swell.mp3").string();
     QVERIFY(WriteMp3File(path, SwellingTone(), 2, 44100));
-    QVERIFY(LoadMP3File(path, MP3Data, false));
-    QVERIFY(MP3WaveMax > 0);
-    const QImage image = PaintWaveform("overview_mp3");
+    TMP3Song song;
+    QVERIFY(LoadMP3File(song, path));
+    QVERIFY(song.MP3WaveMax > 0);
+    const QImage image = PaintWaveform(song, "overview_mp3");
     const QRgb pink = qRgb(0xFF, 0xB6, 0xC1);
     // Loud where the tone swells (1, 3, 5 and 7 s: x 87, 262, 437, 612), low where it fades.
     auto height = [&](int x) {
@@ -212,11 +214,11 @@ class SongOverviewTest : public QObject {
     };
     for (int x : {87, 262, 437, 612}) QVERIFY2(height(x) > 50, qPrintable(QString("loud at x %1").arg(x)));
     for (int x : {175, 350, 525}) QVERIFY2(height(x) < 20, qPrintable(QString("quiet at x %1").arg(x)));
-    ReleaseMP3Audio();
+    ReleaseMP3Audio(song.MP3Data);
 
-    MP3Wave.fill(0);
-    MP3WaveMax = 0;
-    QCOMPARE(CountPixels(PaintWaveform(), [&](QRgb p) { return p == pink; }), 0);
+    song.MP3Wave.fill(0);
+    song.MP3WaveMax = 0;
+    QCOMPARE(CountPixels(PaintWaveform(song), [&](QRgb p) { return p == pink; }), 0);
   }
 };
 

@@ -32,7 +32,6 @@ constexpr TWaiting kUntilTheEngineObject[] = {
     {"synth/mp3_player.h", "the MP3 player and its flags"},
     {"synth/mp3_file_output.h", "the MP3 player's file output"},
     {"synth/live_render.h", "the live player and its engine"},
-    {"synth/pause_event.h", "the gate that holds the live renderer while its presets change"},
     {"synth/synth_tables.h", "the sample rate and the tables' start-up"},
     {"synth/sf2_preset_zones.h", "the render host's zones of the presets"},
     {"synth/voice_builder.h", "the voices of the live notes, built from the render host's zones"},

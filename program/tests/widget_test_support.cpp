@@ -94,6 +94,7 @@ QString TakeAnswer(std::vector<QString>& answers) {
 
 TMainWindowEnv TFakeEnv::Make() {
   TMainWindowEnv env;
+  env.Engine = &Engine;
   env.Arguments = Arguments;
   env.OpenDialog = [this](const TOpenDialogRequest& r) {
     OpenRequests.push_back(r);

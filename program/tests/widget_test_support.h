@@ -13,7 +13,7 @@
 
 #include "common/testsupport/test_support.h"
 #include "program/main_window_env.h"
-#include "program/main_window_env.h"
+#include "synth/engine.h"
 
 class QWidget;
 
@@ -76,8 +76,10 @@ struct TStartRequest {
   QString Folder;
 };
 
-// An environment without dialogs, network, libraries or keyboard: each answer is a field.
+// An environment without dialogs, network, libraries or keyboard: each answer is a field; the
+// window drives an engine of its own.
 struct TFakeEnv {
+  TEngine Engine;
   QStringList Arguments;
   std::vector<QString> OpenAnswers;  // answers of the open dialog in turn; "" cancels
   std::vector<TOpenDialogRequest> OpenRequests;

@@ -135,11 +135,7 @@ class MP3LoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDecoderLibraryFolder(SV_DEKAMP3_FOLDER);
-    MP3View = &view_;
-  }
-  void TearDown() override {
-    ReleaseMP3Audio();
-    MP3View = nullptr;
+    song_.MP3View = &view_;
   }
   std::string Encode(const char* name, int channels, int rate, int frames, int amplitude) {
     const std::string path = (dir_ / name).string();
@@ -148,24 +144,25 @@ class MP3LoadTest : public ::testing::Test {
   }
   test::TempDir dir_;
   RecordingView view_;
+  TMP3Song song_;  // each test's own
 };
 
 TEST_F(MP3LoadTest, LoadsTheCurrentSong) {
   const std::string path = Encode("song.mp3", 2, 44100, 44100 * 3 / 2, 10000);
-  ASSERT_TRUE(LoadMP3File(path, MP3Data, false));
-  EXPECT_EQ(MP3Data.Count, 44100u * 3 / 2);  // frames now
-  EXPECT_EQ(MP3Data.SampleRate, 44100u);
-  EXPECT_FLOAT_EQ(MP3Length, 1500);
-  EXPECT_EQ(MP3FileName, path);
+  ASSERT_TRUE(LoadMP3File(song_, path));
+  EXPECT_EQ(song_.MP3Data.Count, 44100u * 3 / 2);  // frames now
+  EXPECT_EQ(song_.MP3Data.SampleRate, 44100u);
+  EXPECT_FLOAT_EQ(song_.MP3Length, 1500);
+  EXPECT_EQ(song_.MP3FileName, path);
   EXPECT_EQ(view_.text, "0:02");  // 1.5 s rounds to even
-  EXPECT_GT(MP3WaveMax, 10000);   // mean of |L| + |R| of a 10000 sine is about 12700
-  EXPECT_LT(MP3WaveMax, 16000);
+  EXPECT_GT(song_.MP3WaveMax, 10000);  // mean of |L| + |R| of a 10000 sine is about 12700
+  EXPECT_LT(song_.MP3WaveMax, 16000);
 
   // Loading another file replaces the audio.
   const std::string other = Encode("other.mp3", 1, 22050, 22050, 5000);
-  ASSERT_TRUE(LoadMP3File(other, MP3Data, false));
-  EXPECT_EQ(MP3Data.Count, 22050u);
-  EXPECT_EQ(MP3Data.SampleRate, 22050u);
+  ASSERT_TRUE(LoadMP3File(song_, other));
+  EXPECT_EQ(song_.MP3Data.Count, 22050u);
+  EXPECT_EQ(song_.MP3Data.SampleRate, 22050u);
   EXPECT_EQ(view_.text, "0:01");
 }
 
@@ -197,15 +194,15 @@ TEST_F(MP3LoadTest, UnloadDropsAudioAndLyrics) {
   TID3v2 tag;
   tag.SYLT.TextContent = TMP3LyricsList{{"la", 100}};
   tag.SYLT.ChordsContent = TMP3LyricsList{{"C", 0}};
-  UnloadMP3(tag);  // nothing loaded: nothing happens
+  UnloadMP3(song_, tag);  // nothing loaded: nothing happens
   EXPECT_TRUE(tag.SYLT.TextContent.has_value());
 
-  ASSERT_TRUE(LoadMP3File(Encode("s.mp3", 2, 44100, 4410, 1000), MP3Data, false));
-  MP3Loaded = true;
-  UnloadMP3(tag);
-  EXPECT_FALSE(MP3Loaded);
-  EXPECT_EQ(MP3Data.Samples, nullptr);
-  EXPECT_EQ(MP3Data.Count, 0u);
+  ASSERT_TRUE(LoadMP3File(song_, Encode("s.mp3", 2, 44100, 4410, 1000)));
+  song_.MP3Loaded = true;
+  UnloadMP3(song_, tag);
+  EXPECT_FALSE(song_.MP3Loaded);
+  EXPECT_EQ(song_.MP3Data.Samples, nullptr);
+  EXPECT_EQ(song_.MP3Data.Count, 0u);
   EXPECT_FALSE(tag.SYLT.TextContent.has_value());
   EXPECT_FALSE(tag.SYLT.ChordsContent.has_value());
 }

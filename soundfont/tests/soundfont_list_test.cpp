@@ -15,7 +15,6 @@ namespace {
 
 class SoundFontList : public ::testing::Test {
  protected:
-  void TearDown() override { SoundFontSet.Clear(); }
   // A SoundFont file whose presets are the given (bank, program) pairs, named "tag b:p".
   std::string Font(const std::string& tag, std::vector<std::pair<int, int>> bp) {
     test::Sf2Builder b = test::Sf2Builder::Simple();
@@ -29,21 +28,22 @@ class SoundFontList : public ::testing::Test {
   }
   // A font owned by the list, loaded now.
   TSf2Riff* Listed(const std::string& tag, std::vector<std::pair<int, int>> bp) {
-    return SF2Files.Load(SF2Files.AddFileToLists(Font(tag, std::move(bp))));
+    return set_.SF2Files.Load(set_.SF2Files.AddFileToLists(Font(tag, std::move(bp))));
   }
   static std::string Name(RPresetDataPtr p) { return p ? p->PresetName : "-"; }
   test::TempDir dir_;
+  TSoundFontSet set_;  // each test's own
 };
 
 TEST_F(SoundFontList, EntriesAreKeyedByPathWithoutCase) {
-  PSF2Files a = SF2Files.AddFileToLists("/x/Font.SF2");
-  EXPECT_EQ(SF2Files.AddFileToLists("/X/font.sf2"), a);
+  PSF2Files a = set_.SF2Files.AddFileToLists("/x/Font.SF2");
+  EXPECT_EQ(set_.SF2Files.AddFileToLists("/X/font.sf2"), a);
   EXPECT_EQ(a->DispName, "Font.SF2");
   EXPECT_EQ(a->FRiff, nullptr);
-  SF2Files.AddFileToLists("/x/b.sf2");
-  SF2Files.AddFileToLists("/x/c.sf2");
-  SoundFontSet.RetirePath("/x/B.sf2");
-  EXPECT_EQ(SF2Files.Paths(), (std::vector<std::string>{"/x/Font.SF2", "/x/c.sf2"}));
+  set_.SF2Files.AddFileToLists("/x/b.sf2");
+  set_.SF2Files.AddFileToLists("/x/c.sf2");
+  set_.RetirePath("/x/B.sf2");
+  EXPECT_EQ(set_.SF2Files.Paths(), (std::vector<std::string>{"/x/Font.SF2", "/x/c.sf2"}));
 }
 
 // One object per file, however the file is named; a retired one leaves the list at once and is
@@ -52,96 +52,96 @@ TEST_F(SoundFontList, OneObjectPerFileFreedWhenTheLastUserLetsGo) {
   const std::string path = Font("own", {{0, 1}});
   const std::string link = (dir_ / "link.sf2").string();
   std::filesystem::create_symlink(path, link);
-  TSoundFontRef riff = SoundFontSet.Open(path);
-  EXPECT_EQ(SoundFontSet.Open(link), riff);
-  EXPECT_EQ(SF2Files.Load(SF2Files.AddFileToLists(link)), riff.get());
-  EXPECT_EQ(SF2Files.FindFile(path), SF2Files.Find(link));
+  TSoundFontRef riff = set_.Open(path);
+  EXPECT_EQ(set_.Open(link), riff);
+  EXPECT_EQ(set_.SF2Files.Load(set_.SF2Files.AddFileToLists(link)), riff.get());
+  EXPECT_EQ(set_.SF2Files.FindFile(path), set_.SF2Files.Find(link));
   std::weak_ptr<TSf2Riff> watch = riff;
 
-  auto run = std::make_unique<TSoundFontSet::TRunHold>(SoundFontSet.HoldForRun());
-  ChnlSF2[3] = riff.get();
-  SoundFontSet.Retire(riff.get());
-  EXPECT_EQ(SF2Files.Count(), 0);
-  EXPECT_EQ(SoundFontSet.Find(path), nullptr);
-  EXPECT_NE(SoundFontSet.Open(path), riff);  // the file opens anew
+  auto run = std::make_unique<TSoundFontSet::TRunHold>(set_.HoldForRun());
+  set_.ChnlSF2[3] = riff.get();
+  set_.Retire(riff.get());
+  EXPECT_EQ(set_.SF2Files.Count(), 0);
+  EXPECT_EQ(set_.Find(path), nullptr);
+  EXPECT_NE(set_.Open(path), riff);  // the file opens anew
   riff.reset();
-  EXPECT_EQ(SoundFontSet.Collect(), 1u);  // a run holds the set
+  EXPECT_EQ(set_.Collect(), 1u);  // a run holds the set
   run.reset();
-  EXPECT_EQ(SoundFontSet.Collect(), 1u);  // a channel names it
-  ChnlSF2[3] = nullptr;
+  EXPECT_EQ(set_.Collect(), 1u);  // a channel names it
+  set_.ChnlSF2[3] = nullptr;
   EXPECT_FALSE(watch.expired());
-  EXPECT_EQ(SoundFontSet.Collect(), 0u);
+  EXPECT_EQ(set_.Collect(), 0u);
   EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(SoundFontList, UsableLoadLeavesAFileWithoutSamplesUnloaded) {
   const std::string broken = (dir_ / "broken.sf2").string();
   test::WriteWholeFile(broken, "RIFF\4\0\0\0sfbk");
-  PSF2Files bad = SF2Files.AddFileToLists(broken);
-  PSF2Files good = SF2Files.AddFileToLists(Font("good", {{0, 1}}));
-  EXPECT_EQ(SF2Files.LoadUsable(bad), nullptr);
-  EXPECT_EQ(SF2Files.Held(bad), nullptr);
-  TSf2Riff* riff = SF2Files.LoadUsable(good);
+  PSF2Files bad = set_.SF2Files.AddFileToLists(broken);
+  PSF2Files good = set_.SF2Files.AddFileToLists(Font("good", {{0, 1}}));
+  EXPECT_EQ(set_.SF2Files.LoadUsable(bad), nullptr);
+  EXPECT_EQ(set_.SF2Files.Held(bad), nullptr);
+  TSf2Riff* riff = set_.SF2Files.LoadUsable(good);
   ASSERT_NE(riff, nullptr);
-  EXPECT_EQ(SF2Files.Held(good), riff);
-  EXPECT_EQ(SF2Files.Entry(0), bad);
-  EXPECT_EQ(SF2Files.Entry(1), good);
-  EXPECT_EQ(SF2Files.Entry(2), nullptr);
-  EXPECT_EQ(SF2Files.Entry(-1), nullptr);
+  EXPECT_EQ(set_.SF2Files.Held(good), riff);
+  EXPECT_EQ(set_.SF2Files.Entry(0), bad);
+  EXPECT_EQ(set_.SF2Files.Entry(1), good);
+  EXPECT_EQ(set_.SF2Files.Entry(2), nullptr);
+  EXPECT_EQ(set_.SF2Files.Entry(-1), nullptr);
 }
 
 TEST_F(SoundFontList, DrumChannelsSearchTheDrumBank) {
   TSf2Riff* sf = Listed("ch", {{0, 0}, {128, 0}});
-  for (auto& c : ChnlSF2) c = sf;
+  for (auto& c : set_.ChnlSF2) c = sf;
   TMidiIO song;
   TPresetLookupContext ctx{&song};
-  EXPECT_EQ(Name(LookupChannelPreset(9, 0, 0, false, ctx)), "ch 128:0");
-  EXPECT_EQ(Name(LookupChannelPreset(10, 0, 0, false, ctx)), "ch 0:0");
-  EXPECT_EQ(Name(LookupChannelPreset(8, 0, 0, false, ctx)), "ch 0:0");
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 9, 0, 0, false, ctx)), "ch 128:0");
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 10, 0, 0, false, ctx)), "ch 0:0");
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 8, 0, 0, false, ctx)), "ch 0:0");
   song.Ch10PlaysDrums = song.Ch8PlaysDrums = true;
-  EXPECT_EQ(Name(LookupChannelPreset(10, 0, 0, false, ctx)), "ch 128:0");
-  EXPECT_EQ(Name(LookupChannelPreset(8, 0, 0, false, ctx)), "ch 128:0");
-  EXPECT_EQ(LookupChannelPreset(16, 0, 0, false, ctx), nullptr);
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 10, 0, 0, false, ctx)), "ch 128:0");
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 8, 0, 0, false, ctx)), "ch 128:0");
+  EXPECT_EQ(LookupChannelPreset(set_, 16, 0, 0, false, ctx), nullptr);
 }
 
 TEST_F(SoundFontList, BankZeroFallbackComesLast) {
   auto def = std::make_unique<TSf2Riff>(Font("def", {{0, 10}}));
-  DefaultSF2Riff = def.get();
+  set_.DefaultSF2Riff = def.get();
   auto chan = std::make_unique<TSf2Riff>(Font("ch", {{0, 11}}));
-  ChnlSF2[0] = chan.get();
-  EXPECT_EQ(Name(LookupChannelPreset(0, 5, 10, false)), "def 0:10");
+  set_.ChnlSF2[0] = chan.get();
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 0, 5, 10, false)), "def 0:10");
   auto chan2 = std::make_unique<TSf2Riff>(Font("ch2", {{0, 10}}));
-  ChnlSF2[0] = chan2.get();
-  EXPECT_EQ(Name(LookupChannelPreset(0, 5, 10, false)), "ch2 0:10");
-  EXPECT_EQ(LookupChannelPreset(0, 0, 99, false), nullptr);  // no fall-back for bank 0
+  set_.ChnlSF2[0] = chan2.get();
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 0, 5, 10, false)), "ch2 0:10");
+  EXPECT_EQ(LookupChannelPreset(set_, 0, 0, 99, false), nullptr);  // no fall-back for bank 0
 }
 
 TEST_F(SoundFontList, ExactKitInTheListBeatsTheClosestKit) {
   auto chan = std::make_unique<TSf2Riff>(Font("ch", {{128, 32}}));
-  ChnlSF2[9] = chan.get();
-  SF2Files.AddFileToLists(Font("broken", {}));  // no SoundFont: skipped
+  set_.ChnlSF2[9] = chan.get();
+  set_.SF2Files.AddFileToLists(Font("broken", {}));  // no SoundFont: skipped
   test::WriteWholeFile(dir_ / "broken.sf2", "not a SoundFont");
   const std::string listed = Font("list", {{128, 25}});
-  PSF2Files entry = SF2Files.AddFileToLists(listed);
+  PSF2Files entry = set_.SF2Files.AddFileToLists(listed);
   EXPECT_EQ(entry->FRiff, nullptr);
   DebugCapture cap;
-  EXPECT_EQ(Name(LookupChannelPreset(9, 0, 25, false)), "list 128:25");
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 9, 0, 25, false)), "list 128:25");
   EXPECT_NE(entry->FRiff, nullptr);  // loaded on the way
   EXPECT_TRUE(cap.Contains("FOUND Preset 128:25 for chnl 9 in file " + listed + "!"));
-  SoundFontSet.RetirePath(listed);
-  EXPECT_EQ(Name(LookupChannelPreset(9, 0, 25, false)), "ch 128:32");
+  set_.RetirePath(listed);
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 9, 0, 25, false)), "ch 128:32");
 }
 
 TEST_F(SoundFontList, DefaultAlternativeAndStandardInOrder) {
   auto a = std::make_unique<TSf2Riff>(Font("alt", {{0, 1}, {0, 2}}));
   auto s = std::make_unique<TSf2Riff>(Font("std", {{0, 1}, {0, 2}, {0, 3}, {128, 40}}));
-  AltGMRiff = a.get();
-  StdGMRiff = s.get();
-  DefaultSF2Riff = a.get();
-  EXPECT_EQ(Name(LookupChannelPreset(0, 0, 1, false)), "alt 0:1");
-  EXPECT_EQ(Name(LookupChannelPreset(0, 0, 3, false)), "std 0:3");
-  EXPECT_EQ(Name(LookupChannelPreset(9, 0, 0, false)), "std 128:40");  // closest kit of the tried ones
-  EXPECT_EQ(Name(LookupChannelPreset(0, 7, 2, false)), "alt 0:2");
+  set_.AltGMRiff = a.get();
+  set_.StdGMRiff = s.get();
+  set_.DefaultSF2Riff = a.get();
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 0, 0, 1, false)), "alt 0:1");
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 0, 0, 3, false)), "std 0:3");
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 9, 0, 0, false)), "std 128:40");  // closest kit of the tried ones
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 0, 7, 2, false)), "alt 0:2");
 }
 
 struct FakePicker : IPresetPicker {
@@ -157,24 +157,24 @@ struct FakePicker : IPresetPicker {
 
 TEST_F(SoundFontList, PickerChoiceUpdatesTheSongsProgramList) {
   auto def = std::make_unique<TSf2Riff>(Font("def", {{0, 4}, {0, 9}}));
-  DefaultSF2Riff = def.get();
+  set_.DefaultSF2Riff = def.get();
   TMidiIO song;
   song.ChnlProgs[9] = {{0, 3, 0, nullptr}, {0, 7, 100, nullptr}};
   FakePicker picker;
   picker.answer = &def->AllPresets[1];
   TPresetLookupContext ctx{&song, false, &picker};
-  EXPECT_EQ(LookupChannelPreset(9, 0, 7, true, ctx), &def->AllPresets[1]);
+  EXPECT_EQ(LookupChannelPreset(set_, 9, 0, 7, true, ctx), &def->AllPresets[1]);
   EXPECT_EQ(picker.bank, 0);  // the requested bank, before the drum channel's 128
   EXPECT_EQ(song.ChnlProgs[9][1].Prst, 9);
   EXPECT_EQ(song.ChnlProgs[9][1].P, &def->AllPresets[1]);
   EXPECT_EQ(song.ChnlProgs[9][0].P, nullptr);
   ctx.LiveMode = true;
   song.ChnlProgs[9][0].P = nullptr;
-  EXPECT_EQ(LookupChannelPreset(9, 0, 3, true, ctx), &def->AllPresets[1]);
+  EXPECT_EQ(LookupChannelPreset(set_, 9, 0, 3, true, ctx), &def->AllPresets[1]);
   EXPECT_EQ(song.ChnlProgs[9][0].P, nullptr);  // live mode: the caller makes the choice current
   picker.answer = nullptr;                     // cancelled: the chain goes on
-  EXPECT_EQ(Name(LookupChannelPreset(0, 0, 4, true, ctx)), "def 0:4");
-  EXPECT_EQ(LookupChannelPreset(0, 0, 4, false, ctx)->PresetName, "def 0:4");
+  EXPECT_EQ(Name(LookupChannelPreset(set_, 0, 0, 4, true, ctx)), "def 0:4");
+  EXPECT_EQ(LookupChannelPreset(set_, 0, 0, 4, false, ctx)->PresetName, "def 0:4");
   EXPECT_EQ(picker.calls, 3);
 }
 
@@ -183,14 +183,14 @@ TEST_F(SoundFontList, LazyLoadsAndListChangesAreSerialized) {
   for (int i = 0; i < 8; ++i) fonts.push_back(Font("f" + std::to_string(i), {{0, i}}));
   std::thread render([&] {
     for (int round = 0; round < 50; ++round)
-      for (int i = 0; i < 8; ++i) LookupChannelPreset(0, 0, static_cast<uint8_t>(i), false);
+      for (int i = 0; i < 8; ++i) LookupChannelPreset(set_, 0, 0, static_cast<uint8_t>(i), false);
   });
   for (int round = 0; round < 50; ++round) {
-    for (const std::string& f : fonts) SF2Files.AddFileToLists(f);
-    SoundFontSet.RetirePath(fonts[static_cast<size_t>(round % 8)]);
+    for (const std::string& f : fonts) set_.SF2Files.AddFileToLists(f);
+    set_.RetirePath(fonts[static_cast<size_t>(round % 8)]);
   }
   render.join();
-  EXPECT_EQ(SF2Files.Count(), 7);
+  EXPECT_EQ(set_.SF2Files.Count(), 7);
 }
 
 }  // namespace

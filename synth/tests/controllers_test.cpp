@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/workers.h"
 
@@ -19,11 +20,12 @@ class ControllersTest : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetEngine(); }
   void TearDown() override { EndWorkers(); }
+  TEngine engine_;  // each test's own
   void Send(int chnl, std::initializer_list<std::pair<int, int>> messages) {
-    for (auto [ctrl, value] : messages) HandleController(chnl, ctrl, value);
+    for (auto [ctrl, value] : messages) HandleController(engine_, chnl, ctrl, value);
   }
   TestNote& Start(int chnl, int key = 60) {
-    if (WorkerCount() == 0) CreateWorkers(1);
+    if (WorkerCount() == 0) CreateWorkers(engine_, 1);
     auto v = MakeVoice(sample_);
     v.WVolEnv.ReleaseStepS = 0;
     v.WVolEnv.ReleaseStep = 20;
@@ -210,11 +212,11 @@ TEST_F(ControllersTest, ChorusSendReachesTheChannelChorusOnlyUnderMidiControl) {
   static std::vector<std::tuple<int, float, float>> calls;
   calls.clear();
   SetMidiChorusMix = [](int chnl, float m1, float m2) { calls.emplace_back(chnl, m1, m2); };
-  SetMidiChorusControl(false);
+  SetMidiChorusControl(engine_, false);
   Send(2, {{93, 127}});
   EXPECT_TRUE(calls.empty());
   EXPECT_FLOAT_EQ(ChnlChorusLevel[2], 1);
-  SetMidiChorusControl(true);  // channels with a level get it now
+  SetMidiChorusControl(engine_, true);  // channels with a level get it now
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], std::make_tuple(2, 1.0f, 0.6f));
   Send(3, {{93, 0}});
@@ -222,7 +224,7 @@ TEST_F(ControllersTest, ChorusSendReachesTheChannelChorusOnlyUnderMidiControl) {
   EXPECT_EQ(std::get<0>(calls[1]), 3);
   Send(3, {{91, 128}});
   EXPECT_FLOAT_EQ(ChnlReverbLevel[3], 0.5f);
-  SetMidiChorusControl(false);
+  SetMidiChorusControl(engine_, false);
   SetMidiChorusMix = nullptr;
 }
 

@@ -24,11 +24,11 @@
 #include "common/testsupport/test_support.h"
 #include "platform/midi_in.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/live_render.h"
 #include "synth/mixer.h"
 #include "synth/note_store.h"
-#include "synth/pause_event.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/wasapi_binding.h"
 
@@ -45,25 +45,25 @@ struct ProgramHost : ILiveHost {
 class LiveInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto& m : ChnlMuted) m = false;
     for (auto& b : ChnlBank) b = 0;
     ChnlBank[kDrumChannel] = 128;
   }
   void TearDown() override { SetUp(); }
   std::optional<TMidiEvent> Classify(uint8_t status, uint8_t d1, uint8_t d2, bool chnl1Only = false) {
     TLiveEventRing ring;
-    LiveMidiInMessage(PackShortMessage(status, d1, d2), 77, TLiveInputOptions{chnl1Only}, ring, &host_);
+    LiveMidiInMessage(engine_, PackShortMessage(status, d1, d2), 77, TLiveInputOptions{chnl1Only}, ring, &host_);
     std::vector<TMidiEvent> batch;
     ring.TakeAll(batch);
     EXPECT_LE(batch.size(), 1u);
     if (batch.empty()) return std::nullopt;
     return batch[0];
   }
+  TEngine engine_;  // each test's own
   ProgramHost host_;
 };
 
 TEST_F(LiveInputTest, ClassifiesShortMessages) {
-  ChnlMuted[5] = true;
+  engine_.ChnlMuted[5] = true;
   struct Case {
     const char* what;
     uint8_t status, d1, d2;
@@ -245,7 +245,7 @@ class LiveThreadTest : public ::testing::Test {
     auto midi = std::make_unique<FakeMidiIn>();
     midi_ = midi.get();
     live_ = std::make_unique<TRenderLive>(
-        std::move(midi),
+        engine_, std::move(midi),
         [this](int, uint32_t rate, WaveResult& result) -> std::unique_ptr<IWaveOut> {
           if (!giveDevice_) {
             result = kWaveNoDriver;
@@ -256,12 +256,13 @@ class LiveThreadTest : public ::testing::Test {
           wave_ = device.get();
           return device;
         },
-        engine_, host_);
+        renderer_, host_);
   }
   FakeMidiIn* midi_ = nullptr;
   FakeWaveOut* wave_ = nullptr;
   bool giveDevice_ = true;
-  EngineFake engine_;
+  TEngine engine_;
+  EngineFake renderer_;
   LiveHostFake host_;
   std::unique_ptr<TRenderLive> live_;
 };
@@ -276,15 +277,17 @@ TEST_F(LiveThreadTest, InputReachesTheEngineAndBlocksReachTheDevice) {
   EXPECT_EQ(ChnlPitchWheel[4], 0.5f);
   // With the clock held, the thread fills the four buffers and waits for one: both messages then
   // arrive before its next batch, so they are handled together.
-  ASSERT_TRUE(Eventually([&] { return engine_.blocks >= 4; }));
+  ASSERT_TRUE(Eventually([&] { return renderer_.blocks >= 4; }));
   EXPECT_TRUE(midi_->Inject(0x90, 60, 100, 5));
   EXPECT_TRUE(midi_->Inject(0xB0, 121, 0, 6));
-  ASSERT_TRUE(Eventually([&] {
-    std::lock_guard<std::mutex> lock(engine_.callsMutex);
-    return engine_.calls.size() >= 2 && wave_->PlayedAudio().size() >= 6 * 8192;
-  }, wave_));
-  EXPECT_EQ(engine_.calls[0], "reset 0");
-  EXPECT_EQ(engine_.calls[1], "on 0 60 100");
+  ASSERT_TRUE(Eventually(
+      [&] {
+        std::lock_guard<std::mutex> lock(renderer_.callsMutex);
+        return renderer_.calls.size() >= 2 && wave_->PlayedAudio().size() >= 6 * 8192;
+      },
+      wave_));
+  EXPECT_EQ(renderer_.calls[0], "reset 0");
+  EXPECT_EQ(renderer_.calls[1], "on 0 60 100");
   EXPECT_GT(host_.levels, 0);
   EXPECT_FLOAT_EQ(host_.Last().Vol_L, (1000.4f + 2047) * 0.5f);
   const std::vector<uint8_t> played = wave_->PlayedAudio();
@@ -337,18 +340,18 @@ TEST_F(LiveThreadTest, TheLiveThreadRunsInRealTimeWhereTheSystemGrantsIt) {
     mayRealTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
   }).join();
   ASSERT_TRUE(live_->Start(TLiveSetup{}));
-  ASSERT_TRUE(Eventually([&] { return engine_.blocks >= 1; }));
+  ASSERT_TRUE(Eventually([&] { return renderer_.blocks >= 1; }));
   live_->Stop();
-  EXPECT_EQ(engine_.policy, mayRealTime ? SCHED_FIFO : SCHED_OTHER);
+  EXPECT_EQ(renderer_.policy, mayRealTime ? SCHED_FIFO : SCHED_OTHER);
 }
 
 // With no input and a device that never drains, the thread sleeps in 2 ms steps on a queued
 // buffer: a stop ends it within a block, not after the device.
 TEST_F(LiveThreadTest, StopWithoutInputEndsWithinABlock) {
   ASSERT_TRUE(live_->Start(TLiveSetup{}));
-  ASSERT_TRUE(Eventually([&] { return engine_.blocks >= 4; }));  // all four buffers queued
-  EXPECT_TRUE(test::HoldsFor([&] { return engine_.blocks == 4; }, std::chrono::milliseconds(20)))
-      << engine_.blocks.load() << " blocks: the device holds the thread";
+  ASSERT_TRUE(Eventually([&] { return renderer_.blocks >= 4; }));  // all four buffers queued
+  EXPECT_TRUE(test::HoldsFor([&] { return renderer_.blocks == 4; }, std::chrono::milliseconds(20)))
+      << renderer_.blocks.load() << " blocks: the device holds the thread";
   const auto t0 = std::chrono::steady_clock::now();
   live_->Stop();
   // A generous bound: a thread waiting for the device would never return at all.
@@ -374,7 +377,7 @@ TEST_F(LiveThreadTest, NoOutputEndsLiveModeWithTheReason) {
   ASSERT_TRUE(live_->Start(TLiveSetup{}));
   ASSERT_TRUE(Eventually([&] { return !live_->Running(); }));
   EXPECT_EQ(host_.Ended(), "No audio output could be opened");
-  EXPECT_EQ(engine_.blocks, 0);
+  EXPECT_EQ(renderer_.blocks, 0);
   live_->Stop();
 }
 
@@ -419,15 +422,15 @@ TEST_F(LiveWasapiTest, RendersWholeBlocksIntoTheWasapiStream) {
   ASSERT_TRUE(live_->Start(Setup(0)));
   EXPECT_TRUE(live_->UsingWasapi());
   EXPECT_EQ(wave_, nullptr);
-  ASSERT_TRUE(Eventually([&] { return engine_.blocks > 3; }));
-  EXPECT_EQ(engine_.shortBlocks, 0);
+  ASSERT_TRUE(Eventually([&] { return renderer_.blocks > 3; }));
+  EXPECT_EQ(renderer_.shortBlocks, 0);
   live_->Stop();
   EXPECT_FALSE(live_->UsingWasapi());
 }
 
 TEST_F(LiveWasapiTest, StopWithoutInputEndsAtOnce) {
   ASSERT_TRUE(live_->Start(Setup(0)));
-  ASSERT_TRUE(Eventually([&] { return engine_.blocks > 3; }));
+  ASSERT_TRUE(Eventually([&] { return renderer_.blocks > 3; }));
   const auto t0 = std::chrono::steady_clock::now();
   live_->Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));  // generous: 1 ms polls
@@ -447,15 +450,12 @@ class LiveEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetEngine();
-    for (auto& m : ChnlMuted) m = false;
     VoiceCount = 0;
   }
-  void TearDown() override {
-    for (auto& m : ChnlMuted) m = false;
-    VoiceCount = 0;
-  }
+  void TearDown() override { VoiceCount = 0; }
   std::unique_ptr<TLiveEngine> MakeEngine() {
     return std::make_unique<TLiveEngine>(
+        engine_,
         [](float* left, float* right, int frames) {
           for (int c = 0; c < kMidiChannels; ++c)
             for (int i = 0; i < frames; ++i) {
@@ -481,6 +481,7 @@ class LiveEngineTest : public ::testing::Test {
     for (float v : l) sum += std::abs(v);
     return sum;
   }
+  TEngine engine_;
   std::vector<int16_t> sample_ = std::vector<int16_t>(40000, 8000);
   int built_ = 0;
   bool failBuild_ = false;
@@ -514,11 +515,11 @@ TEST_F(LiveEngineTest, MutedChannelNotesEndAtOnce) {
   auto engine = MakeEngine();
   engine->Events().NoteOn(3, 64, 90);
   engine->Events().NoteOn(4, 64, 90);
-  ChnlMuted[3] = true;
+  engine_.ChnlMuted[3] = true;
   RenderSum(*engine);
   EXPECT_EQ(engine->NoteRecords(), 1u);
-  EXPECT_EQ(notes_playing[3], 0);
-  EXPECT_EQ(notes_playing[4], 1);
+  EXPECT_EQ(engine_.notes_playing[3], 0);
+  EXPECT_EQ(engine_.notes_playing[4], 1);
 }
 
 TEST_F(LiveEngineTest, NoteOnsBeyond250VoicesAndFailedBuildsLeaveNothing) {
@@ -548,16 +549,14 @@ TEST_F(LiveEngineTest, ControllersAndPitchBendReachTheChannelState) {
 
 // The engine with its default mix: the mixer's channel gains, peaks and master block.
 TEST_F(LiveEngineTest, TheMixerRoadReachesTheMasterBlockWithChannelPeaks) {
-  for (int c = 0; c < kMidiChannels; ++c) {
-    cVolume[c] = 1;
-    ChnlStrips[c].Present = true;
-  }
-  TLiveEngine engine({}, [this](TrackDataRec& note, TNoteStore& store) {
-    PNoteData nd = store.Acquire(note);
-    nd->nWTRz = 1;
-    nd->WTRz[0] = test::MakeVoice(sample_);
-    return 1;
-  }, {});
+  TLiveEngine engine(engine_, {},
+                     [this](TrackDataRec& note, TNoteStore& store) {
+                       PNoteData nd = store.Acquire(note);
+                       nd->nWTRz = 1;
+                       nd->WTRz[0] = test::MakeVoice(sample_);
+                       return 1;
+                     },
+                     {});
   engine.Events().NoteOn(7, 60, 100);
   std::array<float, 2048> l{}, r{};
   engine.RenderBlock(l.data(), r.data(), 2048);
@@ -591,10 +590,10 @@ TEST_F(LiveEngineTest, EndingRestoresTheSaturationOfEveryBus) {
 
 TEST_F(LiveEngineTest, NoteOnsWaitWhileTheGuiHoldsTheGate) {
   auto engine = MakeEngine();
-  PauseEvent.Reset();
+  engine_.PauseEvent.Reset();
   std::thread live([&] { engine->Events().NoteOn(1, 60, 100); });
   EXPECT_TRUE(test::HoldsFor([&] { return built_ == 0; }, std::chrono::milliseconds(30))) << "the gate is shut";
-  PauseEvent.Set();
+  engine_.PauseEvent.Set();
   live.join();
   EXPECT_EQ(built_, 1);
 }

@@ -1,3 +1,4 @@
+#include "synth/engine.h"
 #include "synth/mixer.h"
 
 #include <dlfcn.h>
@@ -19,18 +20,14 @@
 namespace sv {
 namespace {
 
-// Puts every value the mixer reads back to a neutral state: unity gains, no effects, no fades.
+// Puts every value the mixer reads besides the engine's back to a neutral state: unity gains, no
+// effects, no fades.
 void ResetMixerState() {
   for (int c = 0; c < kMidiChannels; ++c) {
-    ChnlMuted[c] = false;
-    cVolume[c] = 1;
-    ChnlStrips[c].Present = true;
-    ChnlStrips[c].VSTEffsenabled = true;
     ChnlVSTEffects(c).Clear();
     ChnlReverbLevel[c] = 0;
     ChnlVolFactor[c] = 1;
     ChnlPanOffset[c] = 0;
-    ChnlPanShift[c] = 0;
     ChnlVolumeRamp[c] = {};
     ChnlExpressionRamp[c] = {};
     ChnlPressureRamp[c] = {};
@@ -41,12 +38,6 @@ void ResetMixerState() {
   }
   for (int b = kMasterBus; b < kMidiChannels; ++b) Loudness(b) = -0.1f;
   ChnlVSTEffects(kMasterBus).Clear();
-  MasterVSTEnabled = false;
-  UseMIDIReverb = false;
-  UseMIDIChorus = false;
-  MasterVolume = 1;
-  BalanceL = 1;
-  BalanceR = 1;
   FileMaxL = 0;
   FileMaxR = 0;
   Fades = {};
@@ -59,13 +50,14 @@ class MixerTest : public ::testing::Test {
     EndWorkers();
     ResetMixerState();
   }
+  TEngine engine_;  // each test's own
 };
 
 TEST_F(MixerTest, WorkerBuffersAreSummedWithStripVolumeAndMutedChannelsAreDiscarded) {
-  CreateWorkers(2);
-  cVolume[3] = 0.5f;
-  ChnlMuted[2] = true;
-  ChnlStrips[4].Present = false;
+  CreateWorkers(engine_, 2);
+  engine_.cVolume[3] = 0.5f;
+  engine_.ChnlMuted[2] = true;
+  engine_.ChnlStrips[4].Present = false;
   for (auto& w : Workers) {
     if (!w) continue;
     for (int c : {2, 3, 4}) {
@@ -73,7 +65,7 @@ TEST_F(MixerTest, WorkerBuffersAreSummedWithStripVolumeAndMutedChannelsAreDiscar
       w->chnlBufR[c].fill(-40);
     }
   }
-  MixWorkerBuffers();
+  MixWorkerBuffers(engine_);
   EXPECT_FLOAT_EQ(MixBufL[3][0], 100.0f);  // two workers x 100 x 0.5
   EXPECT_FLOAT_EQ(MixBufR[3][kBlockSize - 1], -40.0f);
   for (int c : {2, 4}) {
@@ -88,9 +80,9 @@ TEST_F(MixerTest, WorkerBuffersAreSummedWithStripVolumeAndMutedChannelsAreDiscar
 }
 
 TEST_F(MixerTest, ChannelBlocksSharedByTheWorkersMixAndGainEveryChannelOnce) {
-  CreateWorkers(8);
-  ChnlMuted[6] = true;
-  cVolume[9] = 0.25f;
+  CreateWorkers(engine_, 8);
+  engine_.ChnlMuted[6] = true;
+  engine_.cVolume[9] = 0.25f;
   auto& vol = ChnlVolumeRamp[2];  // moves for eleven frames, then holds at 0.89
   vol.Active = true;
   vol.Value = 1;
@@ -101,7 +93,7 @@ TEST_F(MixerTest, ChannelBlocksSharedByTheWorkersMixAndGainEveryChannelOnce) {
       Workers[w]->chnlBufL[c].fill(static_cast<float>(c + 1));
       Workers[w]->chnlBufR[c].fill(-static_cast<float>(w + 1));
     }
-  MixChannelBlocks(nullptr);
+  MixChannelBlocks(engine_, nullptr);
   for (int c = 0; c < kMidiChannels; ++c) {
     const float g = c == 6 ? 0 : c == 9 ? 0.25f : 1;
     // Eight workers of c + 1 on the left, -(1 + ... + 8) on the right; centre pan halves both.
@@ -124,11 +116,11 @@ TEST_F(MixerTest, ABlockSummedByEachWorkerAfterItsLastPieceMatchesTheMixerPass) 
   test::EnsureTables();
   std::vector<int16_t> sample(4096);
   for (size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<int16_t>(6000 * std::sin(i * 0.07));
-  ChnlMuted[5] = true;
-  cVolume[3] = 0.5f;
-  ChnlPanShift[1] = 0.3f;
+  engine_.ChnlMuted[5] = true;
+  engine_.cVolume[3] = 0.5f;
+  engine_.ChnlPanShift[1] = 0.3f;
   const auto render = [&](bool split) {
-    CreateWorkers(8);
+    CreateWorkers(engine_, 8);
     std::vector<std::unique_ptr<test::TestNote>> notes;
     for (int k = 0; k < 24; ++k) {  // channels 0..5 only: the others stay silent
       notes.push_back(std::make_unique<test::TestNote>(k % 6, 40 + k, std::initializer_list<WNoteWaveRec>{
@@ -140,11 +132,11 @@ TEST_F(MixerTest, ABlockSummedByEachWorkerAfterItsLastPieceMatchesTheMixerPass) 
       RenderPieceOnWorkers(0, 700);
       RenderPieceOnWorkers(700, 1500);
       if (split) {
-        RenderPieceOnWorkers(1500, kBlockSize, ChannelBlocksJob());
-        FinishChannelBlocks(nullptr);
+        RenderPieceOnWorkers(1500, kBlockSize, ChannelBlocksJob(engine_));
+        FinishChannelBlocks(engine_, nullptr);
       } else {
         RenderPieceOnWorkers(1500, kBlockSize);
-        MixChannelBlocks(nullptr);
+        MixChannelBlocks(engine_, nullptr);
       }
       for (int c = 0; c < kMidiChannels; ++c) {
         out.insert(out.end(), MixBufL[c].begin(), MixBufL[c].end());
@@ -174,7 +166,7 @@ TEST_F(MixerTest, ChannelGainsLeaveSilenceAndNonNumbersOutOfThePeaks) {
   l[1] = std::numeric_limits<float>::quiet_NaN();
   l[5] = 300;
   l[kBlockSize - 2] = -400;
-  ApplyChannelGains(nullptr);
+  ApplyChannelGains(engine_, nullptr);
   EXPECT_TRUE(std::isnan(l[1]));
   EXPECT_FLOAT_EQ(l[5], -300.0f);
   EXPECT_FLOAT_EQ(l[kBlockSize - 2], 400.0f);
@@ -213,9 +205,9 @@ TEST_F(MixerTest, MidiReverbSendsCc91ShareAndBypassesTheBusReverb) {
   send.Mix = 0.5f;
   MVerbs(1).Enabled = true;  // must not run while MIDI reverb control is on
   MVerbs(1).Mix = 0.5f;
-  UseMIDIReverb = true;
+  engine_.UseMIDIReverb = true;
   ChnlReverbLevel[1] = 64 / 256.0f;
-  CreateWorkers(1);
+  CreateWorkers(engine_, 1);
   std::vector<float> in(kBlockSize);
   for (int k = 0; k < kBlockSize; ++k) in[k] = 1000.0f * static_cast<float>(std::sin(k * 0.05));
   std::copy(in.begin(), in.end(), Workers[0]->chnlBufL[1].begin());
@@ -223,8 +215,8 @@ TEST_F(MixerTest, MidiReverbSendsCc91ShareAndBypassesTheBusReverb) {
   Workers[0]->chnlBufL[2].fill(10);  // no CC91: all dry
 
   PrepareEffectChains();
-  MixWorkerBuffers();
-  MixChannelsToMaster();
+  MixWorkerBuffers(engine_);
+  MixChannelsToMaster(engine_);
   const TStdSingleOutBuffer mixL = MixBufL[0];
 
   // The same reverb from its reset state on a quarter of the signal alone.
@@ -240,10 +232,10 @@ TEST_F(MixerTest, MidiReverbSendsCc91ShareAndBypassesTheBusReverb) {
   EXPECT_TRUE(reverbAddedSomething);
 
   // Control off: the channel's own reverb runs instead.
-  UseMIDIReverb = false;
+  engine_.UseMIDIReverb = false;
   PrepareEffectChains();
   std::copy(in.begin(), in.end(), Workers[0]->chnlBufL[1].begin());
-  MixWorkerBuffers();
+  MixWorkerBuffers(engine_);
   EXPECT_GT(std::fabs(MixBufL[1][kBlockSize - 1] - in[kBlockSize - 1]), 1);
   send.Enabled = sendWasOn;
   send.Mix = sendMix;
@@ -258,8 +250,8 @@ TEST_F(MixerTest, ChannelGainsFollowRampsPanAndMeasurePeaks) {
   vol.Steps = 10;
   MixBufL[0].fill(1000);
   MixBufR[0].fill(1000);
-  ChnlPanShift[0] = 0.2f;  // L 0.5 -> 0.3, R 0.7
-  ApplyChannelGains(nullptr);
+  engine_.ChnlPanShift[0] = 0.2f;  // L 0.5 -> 0.3, R 0.7
+  ApplyChannelGains(engine_, nullptr);
   // The value before each frame's step applies; eleven steps then the ramp ends.
   EXPECT_FLOAT_EQ(MixBufL[0][0], 300.0f);
   EXPECT_NEAR(MixBufR[0][5], 700.0f * 0.95f, 1e-3);
@@ -275,7 +267,7 @@ TEST_F(MixerTest, ChannelGainsFollowRampsPanAndMeasurePeaks) {
   expr.Step = 0.002f;
   expr.Steps = 100;
   MixBufL[1].fill(1000);
-  ApplyChannelGains(nullptr);
+  ApplyChannelGains(engine_, nullptr);
   EXPECT_FALSE(expr.Active);
   EXPECT_EQ(expr.Value, 0.0f);
   EXPECT_EQ(MixBufL[1][3], 0.0f);
@@ -289,12 +281,12 @@ TEST_F(MixerTest, ChannelGainsFollowRampsPanAndMeasurePeaks) {
   ChnlPanOffset[3] = 16;
   MixBufL[2].fill(1000);
   MixBufR[3].fill(1000);
-  ApplyChannelGains(nullptr);
+  ApplyChannelGains(engine_, nullptr);
   EXPECT_FLOAT_EQ(MixBufL[2][kBlockSize - 1], 500.0f);
   EXPECT_FLOAT_EQ(MixBufR[3][0], 750.0f);
   EXPECT_FLOAT_EQ(pan.LGain, 1.0f);
   MixBufL[2].fill(1000);
-  ApplyChannelGains(nullptr);
+  ApplyChannelGains(engine_, nullptr);
   EXPECT_FLOAT_EQ(MixBufL[2][0], 1000.0f);
 }
 
@@ -307,7 +299,7 @@ TEST_F(MixerTest, OutputBlockClipsAndRoundsHalfToEven) {
   };
   for (size_t i = 0; i < cases.size(); ++i) MixBufL[0][i] = MixBufR[0][i] = cases[i].first;
   std::vector<TShortStereoSample> out(kBlockSize);
-  FillOutputBlock(out.data());
+  FillOutputBlock(engine_, out.data());
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(out[i].Le, cases[i].second) << cases[i].first;
     EXPECT_EQ(out[i].Ri, cases[i].second) << cases[i].first;
@@ -316,18 +308,18 @@ TEST_F(MixerTest, OutputBlockClipsAndRoundsHalfToEven) {
 }
 
 TEST_F(MixerTest, MasterVolumeAndBalanceScaleTheOutput) {
-  MasterVolume = 0.5f;
-  BalanceL = 1.5f;
-  BalanceR = 0.5f;
+  engine_.MasterVolume = 0.5f;
+  engine_.BalanceL = 1.5f;
+  engine_.BalanceR = 0.5f;
   MixBufL[0].fill(1000);
   MixBufR[0].fill(1000);
   std::vector<TShortStereoSample> out(kBlockSize);
-  FillOutputBlock(out.data());
+  FillOutputBlock(engine_, out.data());
   EXPECT_EQ(out[9].Le, 750);
   EXPECT_EQ(out[9].Ri, 250);
   EXPECT_FLOAT_EQ(FileMaxL, 750.0f);
   MixBufL[0].fill(10);
-  FillOutputBlock(out.data());
+  FillOutputBlock(engine_, out.data());
   EXPECT_FLOAT_EQ(PeakL, 7.5f);
   EXPECT_FLOAT_EQ(FileMaxL, 750.0f);  // the run's largest peak stays
 }
@@ -342,7 +334,7 @@ TEST_F(MixerTest, FadeInRisesOverItsFramesAndFadeOutEndsSilent) {
   for (int b = 0; b < fadeFrames / kBlockSize + 2; ++b) {
     MixBufL[0].fill(10000);
     MixBufR[0].fill(10000);
-    FillOutputBlock(out.data());
+    FillOutputBlock(engine_, out.data());
     for (const auto& s : out) left.push_back(s.Le);
   }
   EXPECT_EQ(left[0], 0);
@@ -355,12 +347,12 @@ TEST_F(MixerTest, FadeInRisesOverItsFramesAndFadeOutEndsSilent) {
   Fades.FadeOutSamples = 1000;
   Fades.FadeOutStep = 1.0f / 500;  // reaches 0 half-way
   MixBufL[0].fill(10000);
-  FillOutputBlock(out.data());
+  FillOutputBlock(engine_, out.data());
   EXPECT_NEAR(out[250].Le, 5000, 30);
   EXPECT_EQ(out[600].Le, 0);
   EXPECT_EQ(out[kBlockSize - 1].Le, 0);
   EXPECT_FALSE(Fades.FadingOut);
-  FillOutputBlock(out.data());
+  FillOutputBlock(engine_, out.data());
   EXPECT_EQ(out[0].Le, 0);
 }
 
@@ -416,9 +408,9 @@ TEST_F(MixerVstTest, ChainRunsAtUnitScaleOnlyWhenEnabled) {
   // The strip's switch, and a list without an enabled plug-in, leave the block alone.
   const int32_t calls = ProcessCalls();
   MixBufL[5].fill(40000);
-  ChnlStrips[5].VSTEffsenabled = false;
-  MixWorkerBuffers();
-  ChnlStrips[5].VSTEffsenabled = true;
+  engine_.ChnlStrips[5].VSTEffsenabled = false;
+  MixWorkerBuffers(engine_);
+  engine_.ChnlStrips[5].VSTEffsenabled = true;
   plugin_.Enabled = false;
   MixBufL[5].fill(40000);
   ApplyChannelVstChain(5);
@@ -432,11 +424,11 @@ TEST_F(MixerVstTest, ChainRunsAtUnitScaleOnlyWhenEnabled) {
   ChnlVSTEffects(kMasterBus).Add(&plugin_);
   plugin_.SetParameter(0, 0.5f);  // adds a constant half scale
   MixBufL[3].fill(1000);
-  MixChannelsToMaster();
+  MixChannelsToMaster(engine_);
   EXPECT_EQ(MixBufL[0][0], 1000.0f);
-  MasterVSTEnabled = true;
+  engine_.MasterVSTEnabled = true;
   MixBufL[0].fill(0);  // row 0 now holds the last master mix
-  MixChannelsToMaster();
+  MixChannelsToMaster(engine_);
   EXPECT_NEAR(MixBufL[0][0], 17383.5f, 0.05);
   plugin_.SetParameter(0, 0);
 }
@@ -474,12 +466,12 @@ TEST_F(MixerTest, FileBlocksCarryVolumeAndChannelFiles) {
   TOutputFiles files;
   files.Options.SaveChannels = true;
   ASSERT_NE(files.RawOut(2, true), nullptr);
-  MasterVolume = 2;
+  engine_.MasterVolume = 2;
   MixBufL[2].fill(100);
   MixBufR[2].fill(-100);
-  ApplyChannelGains(&files);  // pan 0.5 / 0.5
-  MixChannelsToMaster();
-  ASSERT_TRUE(WriteMasterFileBlock(files));
+  ApplyChannelGains(engine_, &files);  // pan 0.5 / 0.5
+  MixChannelsToMaster(engine_);
+  ASSERT_TRUE(WriteMasterFileBlock(engine_, files));
   EXPECT_FLOAT_EQ(FileMaxL, 100.0f);
 
   auto readBack = [](TRawOutStream* raw) {

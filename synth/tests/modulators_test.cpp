@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/modulators.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/workers.h"
@@ -40,6 +41,7 @@ class ModulatorsTest : public ::testing::Test {
     test::ResetEngine();
     v_ = MakeVoice(sample_);
   }
+  TEngine engine_;  // each test's own
   const std::vector<int16_t> sample_ = std::vector<int16_t>(16, 1000);
   WNoteWaveRec v_;
 };
@@ -139,7 +141,7 @@ class ChannelModulatorsTest : public ModulatorsTest {
  protected:
   void SetUp() override {
     ModulatorsTest::SetUp();
-    CreateWorkers(1);
+    CreateWorkers(engine_, 1);
   }
   void TearDown() override { EndWorkers(); }
   // Starts a note with the given modulators on worker 0.
@@ -167,31 +169,31 @@ TEST_F(ChannelModulatorsTest, DefaultPitchWheelBendsTwoSemitones) {
   EXPECT_EQ(note.voice().WcShiftFactor, 32768);
 
   // A bend range of 12/127 makes the same wheel an octave.
-  for (auto [ctrl, value] : {std::pair{101, 0}, {100, 0}, {6, 12}}) HandleController(3, ctrl, value);
+  for (auto [ctrl, value] : {std::pair{101, 0}, {100, 0}, {6, 12}}) HandleController(engine_, 3, ctrl, value);
   SetPitchWheel(3, 8191);
   EXPECT_NEAR(std::log2(note.voice().WShiftFactorPW) * 1200, 1200, 0.5);
 }
 
 TEST_F(ChannelModulatorsTest, ControllerModulatorConsumesItsController) {
   const TCCModulator modWheelToVibrato{50, 6, 129, 0, 0, 0};
-  EXPECT_TRUE(HandleController(4, 1, 127));  // no note with such a modulator: the engine takes it
+  EXPECT_TRUE(HandleController(engine_, 4, 1, 127));  // no note with such a modulator: the engine takes it
   TestNote& note = Start(4, {&modWheelToVibrato});
   EXPECT_EQ(note.voice().WVibLFOToPitch, 50);  // CC1 was already at 127 when the note started
-  EXPECT_FALSE(HandleController(4, 1, 0));
+  EXPECT_FALSE(HandleController(engine_, 4, 1, 0));
   EXPECT_EQ(note.voice().WVibLFOToPitch, 0);
-  EXPECT_TRUE(HandleController(5, 1, 64));  // other channel
+  EXPECT_TRUE(HandleController(engine_, 5, 1, 64));  // other channel
   EXPECT_EQ(note.voice().WVibLFOToPitch, 0);
 }
 
 TEST_F(ChannelModulatorsTest, RepeatedFineTuneControllerDoesNotDrift) {
   const TCCModulator cc2ToFineTune{127, 52, 130, 0, 0, 0};
   TestNote& note = Start(6, {&cc2ToFineTune});
-  HandleController(6, 2, 127);
+  HandleController(engine_, 6, 2, 127);
   const float once = note.voice().WShiftFactorPW;
   EXPECT_NEAR(std::log2(once) * 1200, 2, 0.01);  // 127 x 2/127 cents
-  for (int i = 0; i < 50; ++i) HandleController(6, 2, 127);
+  for (int i = 0; i < 50; ++i) HandleController(engine_, 6, 2, 127);
   EXPECT_EQ(note.voice().WShiftFactorPW, once);
-  HandleController(6, 2, 0);
+  HandleController(engine_, 6, 2, 0);
   EXPECT_EQ(note.voice().WShiftFactorPW, 1.0f);
 }
 
@@ -199,7 +201,7 @@ TEST_F(ChannelModulatorsTest, AttenuationModulatorHasNoEffectOnASoundingVoice) {
   const TCCModulator cc2ToAttenuation{960, 48, 130, 0, 0, 0};
   TestNote& note = Start(7, {&cc2ToAttenuation});
   const WNoteWaveRec before = note.voice();
-  EXPECT_FALSE(HandleController(7, 2, 100));
+  EXPECT_FALSE(HandleController(engine_, 7, 2, 100));
   EXPECT_EQ(note.voice().WAttenuation, before.WAttenuation);
   EXPECT_EQ(note.voice().WVolumeL, before.WVolumeL);
 }
@@ -208,11 +210,11 @@ TEST_F(ChannelModulatorsTest, ControllerDrivesEnvelopeAndCutoffFromTheirBase) {
   const TCCModulator cc2ToCutoff{-1000, 8, 130, 0, 0, 0};
   TestNote& note = Start(8, {&cc2ToCutoff});
   note.voice().WFilterFc0 = 9000;
-  HandleController(8, 2, 127);
+  HandleController(engine_, 8, 2, 127);
   EXPECT_EQ(note.voice().WFilterFc, 8000);
-  HandleController(8, 2, 127);
+  HandleController(engine_, 8, 2, 127);
   EXPECT_EQ(note.voice().WFilterFc, 8000);
-  HandleController(8, 2, 0);
+  HandleController(engine_, 8, 2, 0);
   EXPECT_EQ(note.voice().WFilterFc, 9000);
 }
 

@@ -1,3 +1,4 @@
+#include "synth/engine.h"
 #include "synth/mp3_master_effects.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +20,28 @@ class MP3MasterEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override { Off(); }
   void TearDown() override { Off(); }
-  static void Off() {
+  void Off() {
     MVerbs(kMasterBus).Enabled = false;
     Equalizers(kMasterBus).Enabled = false;
     ChorusEngines(kMasterBus).Enabled = false;
     Compressors(kMasterBus).Enabled = false;
     Loudness(kMasterBus) = -0.1f;
-    MasterVSTEnabled = false;
+    engine_.MasterVSTEnabled = false;
   }
-  TMP3MasterEffects effects_;
+  TEngine engine_;  // each test's own
+  TMP3MasterEffects effects_{engine_};
 };
 
 TEST_F(MP3MasterEffectsTest, OnWhenAnyMasterSectionIsSwitchedOn) {
   EXPECT_FALSE(effects_.On());
   Loudness(kMasterBus) = 0;  // an amount of 0 is still off
   EXPECT_FALSE(effects_.On());
-  const std::vector<std::function<void()>> switches = {
-      [] { MVerbs(kMasterBus).Enabled = true; },     [] { Equalizers(kMasterBus).Enabled = true; },
-      [] { ChorusEngines(kMasterBus).Enabled = true; }, [] { Compressors(kMasterBus).Enabled = true; },
-      [] { Loudness(kMasterBus) = 0.2f; },            [] { MasterVSTEnabled = true; }};
+  const std::vector<std::function<void()>> switches = {[] { MVerbs(kMasterBus).Enabled = true; },
+                                                       [] { Equalizers(kMasterBus).Enabled = true; },
+                                                       [] { ChorusEngines(kMasterBus).Enabled = true; },
+                                                       [] { Compressors(kMasterBus).Enabled = true; },
+                                                       [] { Loudness(kMasterBus) = 0.2f; },
+                                                       [this] { engine_.MasterVSTEnabled = true; }};
   for (size_t i = 0; i < switches.size(); ++i) {
     Off();
     switches[i]();

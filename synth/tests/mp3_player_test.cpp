@@ -11,6 +11,7 @@
 
 #include "common/testsupport/test_support.h"
 #include "song/id3v2.h"
+#include "synth/engine.h"
 #include "synth/mp3_player.h"
 #include "synth/synth_tables.h"
 
@@ -97,7 +98,8 @@ TEST_P(MP3PlayerTest, PlaysEveryFrameToTheDevice) {
   auto device = std::make_unique<FakeWaveOut>();
   FakeWaveOut* fake = device.get();
   ASSERT_EQ(fake->Open(kWaveMapper, 22050, 2, 16), kWaveOk);
-  TMP3Player player(song.audio, host, {}, {});
+  TEngine engine;
+  TMP3Player player(engine, song.audio, host, {}, {});
   player.Start(std::move(device), nullptr);
   EXPECT_EQ(SampleRate, 22050);
   ASSERT_TRUE(WaitFor([&] { return host.ended.load(); }, fake));
@@ -125,7 +127,8 @@ TEST(MP3PlayerFile, WritesTheDecodedSamplesAsFloats) {
   Song song(2048 * 2 + 300, 44100);
   RecordingHost host;
   FloatSink sink;
-  TMP3Player player(song.audio, host, {}, {});
+  TEngine engine;
+  TMP3Player player(engine, song.audio, host, {}, {});
   player.Start(nullptr, &sink);
   ASSERT_TRUE(WaitFor([&] { return host.ended.load(); }));
   player.Stop();
@@ -161,7 +164,8 @@ TEST(MP3PlayerFile, MasterChainProcessesTheGainedBlock) {
     effects.on = on;
     TMP3PlayOptions options;
     options.gainL = 2;
-    TMP3Player player(song.audio, host, options, {});
+    TEngine engine;
+    TMP3Player player(engine, song.audio, host, options, {});
     player.SetEffects(&effects);
     player.Start(nullptr, &sink);
     ASSERT_TRUE(WaitFor([&] { return host.ended.load(); }));
@@ -182,7 +186,8 @@ TEST(MP3PlayerFile, SkipSilenceStartsAtTheLoudBlock) {
   FloatSink sink;
   TMP3PlayOptions options;
   options.skipSilence = true;
-  TMP3Player player(song.audio, host, options, {});
+  TEngine engine;
+  TMP3Player player(engine, song.audio, host, options, {});
   player.Start(nullptr, &sink);
   ASSERT_TRUE(WaitFor([&] { return host.ended.load(); }));
   EXPECT_EQ(player.LyricsOffset(), 8192 * 1000 / 44100 + 1);  // 185.76 ms
@@ -201,7 +206,8 @@ TEST(MP3PlayerLyrics, EntriesFollowThePositionAndASeekToTheStartResets) {
   TID3v2 tag;
   tag.SYLT.TextContent = TMP3LyricsList{{"one", 0}, {"two", 50}, {"three", 3000}};
   tag.SYLT.ChordsContent = TMP3LyricsList{{"Am", 10}};
-  TMP3Player player(song.audio, host, {}, MP3SyncTextsOf(tag));
+  TEngine engine;
+  TMP3Player player(engine, song.audio, host, {}, MP3SyncTextsOf(tag));
   player.Start(std::move(device), nullptr);
   auto has = [&](const std::string& e) {
     const auto events = host.Events();
@@ -232,7 +238,8 @@ TEST(MP3PlayerDevice, PauseHoldsTheDeviceAndASeekForwardKeepsTheLyrics) {
   ASSERT_EQ(fake->Open(kWaveMapper, 44100, 2, 16), kWaveOk);
   TMP3SyncTexts texts;
   texts.lyricTimes = {0};
-  TMP3Player player(song.audio, host, {}, texts);
+  TEngine engine;
+  TMP3Player player(engine, song.audio, host, {}, texts);
   player.Start(std::move(device), nullptr);
   ASSERT_TRUE(WaitFor([&] { return !host.Events().empty(); }, fake, 5));
   player.Pause();

@@ -11,6 +11,7 @@
 
 #include "common/testsupport/test_support.h"
 #include "soundfont/sf2_riff.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/note_store.h"
 #include "synth/sf2_preset_zones.h"
@@ -53,7 +54,7 @@ class RealSoundFontRender : public ::testing::Test {
   // Renders the notes for `blocks` blocks on `workers` workers (note k on worker k mod workers) and
   // answers every channel's left and right output, channel by channel.
   std::vector<float> Render(const std::vector<ChordNote>& chord, int workers, int blocks) {
-    CreateWorkers(workers);
+    CreateWorkers(engine_, workers);
     events_.assign(chord.size(), TrackDataRec{});
     for (size_t k = 0; k < chord.size(); ++k) {
       TrackDataRec& e = events_[k];
@@ -65,7 +66,7 @@ class RealSoundFontRender : public ::testing::Test {
       EXPECT_NE(preset, nullptr) << chord[k].program;
       if (preset == nullptr) return {};
       const TSf2PresetZones zones(*preset);
-      EXPECT_GT(CreateWave(e, true, &zones, store_), 0) << chord[k].key;
+      EXPECT_GT(CreateWave(engine_, e, true, &zones, store_), 0) << chord[k].key;
       Workers[k % static_cast<size_t>(workers)]->AddNewNote(&e);
     }
     const size_t perChannel = static_cast<size_t>(blocks) * kBlockFrames;
@@ -90,6 +91,7 @@ class RealSoundFontRender : public ::testing::Test {
 
   static std::unique_ptr<test::TempDir> cache_;
   static std::unique_ptr<TSf2Riff> riff_;
+  TEngine engine_;
   std::vector<TrackDataRec> events_;
   TNoteStore store_;
 };

@@ -1,3 +1,4 @@
+#include "synth/engine.h"
 #include "synth/sequencer.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +83,6 @@ class FakeHost : public IRenderHost {
   void FollowerGoToPos(int) override {}
   void EndFollower() override {}
   bool FollowerRunning() override { return false; }
-  std::string LyricText(int i) override { return "la" + std::to_string(i); }
-  bool LyricStartsLine(int) override { return false; }
-  std::string ChordText(int) override { return {}; }
   void ResetLyrics() override {}
   void NoteStripsPlaying(bool) override {}
   void SetChannelProgIndex(int, int) override {}
@@ -174,20 +172,15 @@ class SequencerTest : public ::testing::Test {
     test::ResetEngine();
     SampleRate = 44100;
     NumWorkers = 2;
-    TempoFactor = 1;
-    for (auto& s : ChnlStrips) s.Present = true;
     options_.OutFileName = (dir_.Path() / "out.wav").string();
     options_.OutFileChosen = true;
   }
-  void TearDown() override {
-    TempoFactor = 1;
-    NumWorkers = 1;
-  }
+  void TearDown() override { NumWorkers = 1; }
 
   // Renders the song to a WAV file and answers its frame count (-1 when no file came out).
   int64_t RenderToFile(TestSong& s) {
     host_.ended = false;
-    auto r = TRender::Create(s.song, host_, options_, true);
+    auto r = TRender::Create(engine_, s.song, host_, options_, true);
     EXPECT_TRUE(host_.RunUntilEnded());
     r.reset();
     std::error_code ec;
@@ -203,6 +196,7 @@ class SequencerTest : public ::testing::Test {
     return v;
   }
 
+  TEngine engine_;
   test::TempDir dir_;
   FakeHost host_;
   TRenderOptions options_;
@@ -245,9 +239,9 @@ TEST_F(SequencerTest, FileRenderWritesWholeBlocksOfTheSong) {
   ASSERT_EQ(pcm.size(), 2u * 21 * kBlockFrames);
   EXPECT_GT(std::abs(pcm[2 * 1000]), 100);    // the note sounds
   EXPECT_EQ(pcm[2 * (21 * kBlockFrames - 10)], 0);  // released and silent before the end
-  EXPECT_FALSE(Playing);
-  EXPECT_TRUE(PlaybackFinished);
-  EXPECT_EQ(RenderThread.load(), nullptr);
+  EXPECT_FALSE(engine_.Playing);
+  EXPECT_TRUE(engine_.PlaybackFinished);
+  EXPECT_EQ(engine_.RenderThread.load(), nullptr);
 }
 
 TEST_F(SequencerTest, FileRenderRunsAtTheTopOfTheNormalRangeAndPlaybackInRealTime) {
@@ -271,7 +265,7 @@ TEST_F(SequencerTest, FileRenderRunsAtTheTopOfTheNormalRangeAndPlaybackInRealTim
   TestSong device;
   ThreeEvents(device);
   host_.ended = false;
-  auto r = TRender::Create(device.song, host_, options_, false);
+  auto r = TRender::Create(engine_, device.song, host_, options_, false);
   EXPECT_TRUE(host_.RunUntilEnded());
   r.reset();
   EXPECT_EQ(host_.renderPolicy, mayRealTime ? SCHED_FIFO : SCHED_OTHER);
@@ -368,9 +362,9 @@ TEST_F(SequencerTest, TempoFactorAndSkipSilenceShortenTheRender) {
   {
     TestSong s;
     ThreeEvents(s);
-    TempoFactor = 2;  // 22050 samples: 10 blocks
+    engine_.TempoFactor = 2;  // 22050 samples: 10 blocks
     EXPECT_EQ(RenderToFile(s), 10 * kBlockFrames);
-    TempoFactor = 1;
+    engine_.TempoFactor = 1;
   }
   {
     // The note starts at tick 96 and the song end comes 96 ticks after it. The event list always
@@ -393,12 +387,12 @@ TEST_F(SequencerTest, TempoFactorChangeIsRecordedAtTheNextEvent) {
   for (int i = 0; i < 40; ++i) s.Add(i * 96, kController, 0, 7, 100);
   s.Add(40 * 96, kSongEnd, kNoChannel);
   s.Finish(20);
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   std::vector<TBPMFactor> seen;
   bool changed = false;
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
     if (!changed && r->FramesOutput() > 10 * kBlockFrames) {
-      TempoFactor = 2;
+      engine_.TempoFactor = 2;
       changed = true;
     }
     if (seen.empty()) seen = r->BPMFactors();
@@ -413,7 +407,7 @@ TEST_F(SequencerTest, DeviceRunIsPacedByTheRingAndFades) {
   TestSong s;
   ThreeEvents(s);
   options_.FadeInSecs = 0.5f;
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   ASSERT_NE(host_.device(), nullptr);
   // Without the device playing, the sequencer fills the ring and waits.
   ASSERT_TRUE(test::WaitUntil([&] { return r->FramesOutput() >= kRingBuffers * kBlockFrames; }));
@@ -442,11 +436,11 @@ TEST_F(SequencerTest, DeviceThatCannotOpenEndsTheRunAtOnce) {
   TestSong s;
   ThreeEvents(s);
   host_.failOpen = true;
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 10000));
   r.reset();
   EXPECT_EQ(r, nullptr);
-  EXPECT_FALSE(Playing);
+  EXPECT_FALSE(engine_.Playing);
   EXPECT_FALSE(host_.followerStarted);
 }
 
@@ -463,7 +457,7 @@ void LongSong(TestSong& s, int beats) {
 TEST_F(SequencerTest, PauseHoldsTheRunAndResumeContinues) {
   TestSong s;
   LongSong(s, 20);  // 10 s
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   for (int i = 0; i < 20; ++i) {
     host_.gui.PumpFor(1);
     host_.device()->AdvanceFrames(kBlockFrames);
@@ -501,7 +495,7 @@ TEST_F(SequencerTest, SeeksBackForwardAndPastTheEnd) {
     TestSong s;
     LongSong(s, 20);
     host_.ended = false;
-    auto r = TRender::Create(s.song, host_, options_, false);
+    auto r = TRender::Create(engine_, s.song, host_, options_, false);
     bool sought = false;
     EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
       if (!sought && r->FramesOutput() >= 2 * 44100) {
@@ -518,7 +512,7 @@ TEST_F(SequencerTest, SeeksBackForwardAndPastTheEnd) {
 TEST_F(SequencerTest, SeekIsRefusedOnceTheLastNoteStarted) {
   TestSong s;
   LongSong(s, 4);
-  auto r = TRender::Create(s.song, host_, options_, false);
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
   bool sought = false;
   EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
     if (!sought && r->FramesOutput() >= static_cast<int64_t>(1.8 * 44100)) {
@@ -535,7 +529,7 @@ TEST_F(SequencerTest, StopAndSeekStress) {
     TestSong s;
     LongSong(s, 40);
     host_.ended = false;
-    auto r = TRender::Create(s.song, host_, options_, false);
+    auto r = TRender::Create(engine_, s.song, host_, options_, false);
     int steps = 0;
     EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames / 2, 60000, [&] {
       ++steps;
@@ -545,7 +539,7 @@ TEST_F(SequencerTest, StopAndSeekStress) {
       if (steps == 60 + round * 10) r->Stop();
     })) << round;
     r.reset();
-    EXPECT_FALSE(Playing);
+    EXPECT_FALSE(engine_.Playing);
   }
 }
 
@@ -556,12 +550,12 @@ TEST_F(SequencerTest, ExceptionInTheRunStillEndsItAndCleansUp) {
   TestSong s;
   ThreeEvents(s);
   DebugCapture debug;
-  auto r = TRender::Create(s.song, host, options_, true);
+  auto r = TRender::Create(engine_, s.song, host, options_, true);
   EXPECT_TRUE(host.RunUntilEnded());
   r.reset();
   EXPECT_TRUE(debug.Contains("Render error broken preset"));
-  EXPECT_TRUE(StopPlaying);
-  EXPECT_FALSE(Playing);
+  EXPECT_TRUE(engine_.StopPlaying);
+  EXPECT_FALSE(engine_.Playing);
   EXPECT_EQ(WorkerCount(), 0);
 }
 
@@ -569,7 +563,7 @@ TEST_F(SequencerTest, OutputFileThatCannotBeCreatedMeansNoRun) {
   TestSong s;
   ThreeEvents(s);
   options_.OutFileName = (dir_.Path() / "missing" / "out.wav").string();
-  auto r = TRender::Create(s.song, host_, options_, true);
+  auto r = TRender::Create(engine_, s.song, host_, options_, true);
   EXPECT_TRUE(host_.RunUntilEnded());
   EXPECT_EQ(r->FramesOutput(), 0);
   EXPECT_FALSE(r->RenderingToFile());
@@ -592,11 +586,12 @@ TEST_F(SequencerTest, Mp3LyricsAreTimedFromTheFirstNoteWithSkipSilence) {
   s.song.LyricsText.resize(2);
   options_.SkipSilenceStart = true;
   options_.SaveLyrics = true;
+  options_.LyricTexts = {"la0", "la1"};  // the karaoke window's texts
   options_.Output.OutputFormat = 1;
   options_.OutFileName = (dir_.Path() / "out.mp3").string();
   // The capture does not depend on the encoder: a WAV writer stands in for it.
   RegisterOutputFormat(1, [] { return std::unique_ptr<IOutputWriter>(std::make_unique<TWavWriter>()); });
-  auto r = TRender::Create(s.song, host_, options_, true);
+  auto r = TRender::Create(engine_, s.song, host_, options_, true);
   const bool ended = host_.RunUntilEnded();
   RegisterOutputFormat(1, nullptr);
   ASSERT_TRUE(ended);

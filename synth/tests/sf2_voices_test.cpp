@@ -11,6 +11,7 @@
 #include "soundfont/soundfont_list.h"
 #include "soundfont/tests/sf2_builder.h"
 #include "synth/channel_preset_lookup.h"
+#include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/note_store.h"
 #include "synth/sf2_preset_zones.h"
@@ -63,17 +64,14 @@ class Sf2VoicesTest : public ::testing::Test {
     note_.Chnl = 0;
     note_.Vel = 100;
   }
-  void TearDown() override {
-    for (auto& p : ChnlPresets) p = nullptr;
-    for (auto& s : ChnlSF2) s = nullptr;
-  }
   int Build(int key) {
     note_.Note = static_cast<uint8_t>(key);
     const TSf2PresetZones zones(*preset_);
-    return CreateWave(note_, true, &zones, store_);
+    return CreateWave(engine_, note_, true, &zones, store_);
   }
   WNoteWaveRec& Voice(int i) { return note_.ND->WTRz[static_cast<size_t>(i)]; }
 
+  TEngine engine_;
   test::TempDir dir_;
   std::unique_ptr<TSf2Riff> riff_;
   RPresetDataPtr preset_ = nullptr;
@@ -124,12 +122,12 @@ TEST_F(Sf2VoicesTest, ZonesOfBothLevelsMakeTheVoices) {
 TEST_F(Sf2VoicesTest, ChannelPresetDecidesTheVoices) {
   note_.Note = 62;
   DebugCapture capture;
-  EXPECT_EQ(CreateWave(note_, true, store_), -1);
+  EXPECT_EQ(CreateWave(engine_, note_, true, store_), -1);
   EXPECT_TRUE(capture.Contains("no preset 0"));
-  ChnlPresets[0] = preset_;
-  EXPECT_EQ(CreateWave(note_, true, store_), 2);
+  engine_.SoundFonts.ChnlPresets[0] = preset_;
+  EXPECT_EQ(CreateWave(engine_, note_, true, store_), 2);
   note_.Chnl = 16;
-  EXPECT_EQ(CreateWave(note_, true, store_), -1);
+  EXPECT_EQ(CreateWave(engine_, note_, true, store_), -1);
 }
 
 // Counts that claim more zones than the arrays hold, and a sample outside any SoundFont.
@@ -158,25 +156,26 @@ TEST(Sf2PresetZones, InconsistentModelsStayInBounds) {
   ASSERT_TRUE(zones.SplitSample(1, 1, true, sample));
   EXPECT_EQ(sample.Data, nullptr);  // no SoundFont to load it from
 
+  TEngine engine;
   TNoteStore store;
   TrackDataRec note;
   note.Ctrl = kNoteOn;
   note.Chnl = 0;
   note.Note = 60;
   note.Vel = 100;
-  EXPECT_EQ(CreateWave(note, true, &zones, store), 0);
-  ASSERT_EQ(CreateWave(note, false, &zones, store), 1);
+  EXPECT_EQ(CreateWave(engine, note, true, &zones, store), 0);
+  ASSERT_EQ(CreateWave(engine, note, false, &zones, store), 1);
   EXPECT_EQ(note.ND->WTRz[0].Wave.L, nullptr);
   EXPECT_EQ(note.ND->WTRz[0].Wave.Frames, 0u);
 
   const RPresetData empty;
   const TSf2PresetZones none(empty);
-  EXPECT_EQ(CreateWave(note, true, &none, store), 0);
+  EXPECT_EQ(CreateWave(engine, note, true, &none, store), 0);
 }
 
 TEST_F(Sf2VoicesTest, ChannelLookupFindsThePresetAndItsName) {
-  TChannelPresetLookup lookup;
-  ChnlSF2[2] = riff_.get();
+  TChannelPresetLookup lookup(engine_.SoundFonts);
+  engine_.SoundFonts.ChnlSF2[2] = riff_.get();
   RPresetDataPtr found = lookup.LookupChannelPreset(2, 0, 3, false);
   EXPECT_EQ(found, preset_);
   EXPECT_EQ(lookup.PresetName(found), "Split");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/debug_out.h"
+#include "synth/engine.h"
 #include "synth/note_store.h"
 #include "synth/voice_builder.h"
 #include "synth/tests/fake_preset.h"
@@ -21,42 +22,37 @@ class VoiceBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetEngine();
-    MasterPitch = 0;
-    for (auto& p : cPitch) p = 0;
     note_.Ctrl = kNoteOn;
     note_.Chnl = 0;
     note_.Note = 60;
     note_.Vel = 127;
   }
-  void TearDown() override {
-    MasterPitch = 0;
-    for (auto& p : cPitch) p = 0;
-  }
-  int Build() { return CreateWave(note_, true, &preset_, store_); }
+  int Build() { return CreateWave(engine_, note_, true, &preset_, store_); }
   WNoteWaveRec& Voice(int i = 0) { return note_.ND->WTRz[static_cast<size_t>(i)]; }
 
+  TEngine engine_;
   FakePreset preset_;
   TNoteStore store_;
   TrackDataRec note_;
 };
 
 TEST_F(VoiceBuilderTest, TransposedKeyOutsideTheRangeOrNoPresetBuildsNothing) {
-  MasterPitch = -2;
+  engine_.MasterPitch = -2;
   note_.Note = 2;  // transposed to key 0
   EXPECT_EQ(Build(), -1);
   EXPECT_EQ(note_.ND, nullptr);
 
   DebugCapture capture;
   note_.Note = 60;
-  EXPECT_EQ(CreateWave(note_, true, nullptr, store_), -1);
+  EXPECT_EQ(CreateWave(engine_, note_, true, nullptr, store_), -1);
   EXPECT_TRUE(capture.Contains("no preset 0"));
   EXPECT_EQ(note_.ND, nullptr);
 }
 
 TEST_F(VoiceBuilderTest, DrumChannelIgnoresTransposition) {
-  MasterPitch = 5;
-  cPitch[9] = 3;
-  cPitch[0] = 2;
+  engine_.MasterPitch = 5;
+  engine_.cPitch[9] = 3;
+  engine_.cPitch[0] = 2;
   note_.Chnl = 9;
   ASSERT_EQ(Build(), 1);
   EXPECT_NEAR(Voice().WShiftFactor0, 1.0, 1e-6);
@@ -245,7 +241,7 @@ TEST_F(VoiceBuilderTest, BuiltAndRenderedNoteSoundsAtItsPitch) {
   note_.Note = 69;
   ASSERT_EQ(Build(), 1);
 
-  CreateWorkers(1);
+  CreateWorkers(engine_, 1);
   Workers[0]->AddNewNote(&note_);
   const auto render = [](int blocks) {
     std::vector<float> out;
@@ -273,7 +269,7 @@ TEST_F(VoiceBuilderTest, HostileGeneratorsAndSampleHeadersStayInBounds) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> any16(-32768, 32767), anyIndex(0, kNumGenerators - 1);
   std::uniform_int_distribution<uint32_t> anyFrames(0, 3000);
-  CreateWorkers(1);
+  CreateWorkers(engine_, 1);
   int built = 0;
   for (int round = 0; round < 300; ++round) {
     preset_ = FakePreset{};

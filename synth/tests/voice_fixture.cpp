@@ -17,7 +17,6 @@ void ResetEngine() {
   EndWorkers();
   ResetChannelControllers(-1);
   for (auto& c : LastControllerValue) c = {};
-  for (auto& n : notes_playing) n = 0;
 }
 
 }  // namespace sv::test

@@ -85,7 +85,8 @@ inline void ExpectSameSound(const std::vector<float>& a, const std::vector<float
   EXPECT_GT(energy, minEnergy);
 }
 
-// The engine's channel state as after a full reset, and no workers.
+// The render threads' channel state as after a full reset, and no workers (the values of the
+// engine object come fresh with each test's TEngine).
 void ResetEngine();
 
 }  // namespace sv::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/note_store.h"
 #include "synth/tests/fake_preset.h"
 #include "synth/tests/voice_fixture.h"
@@ -29,7 +30,7 @@ class VoiceSoundTest : public ::testing::Test {
     note_.Chnl = 0;
     note_.Note = 60;  // the root: one sample frame per output frame
     note_.Vel = 127;
-    CreateWorkers(1);
+    CreateWorkers(engine_, 1);
   }
   void TearDown() override {
     FreeAllWorkerNotes();
@@ -51,7 +52,7 @@ class VoiceSoundTest : public ::testing::Test {
 
   void Start() {
     note_.ND = nullptr;
-    ASSERT_EQ(CreateWave(note_, true, &preset_, store_), 1);
+    ASSERT_EQ(CreateWave(engine_, note_, true, &preset_, store_), 1);
     Workers[0]->AddNewNote(&note_);
   }
   // The left channel of the next `frames` frames, a block at a time.
@@ -69,6 +70,7 @@ class VoiceSoundTest : public ::testing::Test {
   // The power spectrum of white noise through a zone with this cutoff and resonance.
   std::vector<double> NoiseSpectrum(int fc, int q);
 
+  TEngine engine_;
   FakePreset preset_;
   TNoteStore store_;
   TrackDataRec note_;

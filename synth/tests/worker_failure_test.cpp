@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/debug_out.h"
+#include "synth/engine.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/workers.h"
 
@@ -42,7 +43,8 @@ namespace {
 
 TEST(WorkerFailure, AWorkerThatMeetsAnExceptionStillSignalsDone) {
   test::ResetEngine();
-  CreateWorkers(1);
+  TEngine engine;
+  CreateWorkers(engine, 1);
   const std::vector<int16_t> shortSample(20, 1000), longSample(4096, 1000);
   test::TestNote ending(0, 60, {test::MakeVoice(shortSample)});  // ends within the first piece
   test::TestNote sounding(1, 64, {test::MakeVoice(longSample)});
@@ -58,8 +60,8 @@ TEST(WorkerFailure, AWorkerThatMeetsAnExceptionStillSignalsDone) {
   EXPECT_FALSE(gFailNextAllocation.load()) << "the worker did not allocate";
   EXPECT_TRUE(capture.Contains("TPlayNotesV2.Execute error"));
   // The ended note no longer counts as sounding, and no list holds it without voices.
-  EXPECT_EQ(notes_playing[0], 0);
-  EXPECT_EQ(notes_playing[1], 1);
+  EXPECT_EQ(engine.notes_playing[0], 0);
+  EXPECT_EQ(engine.notes_playing[1], 1);
   for (PTrackDataRec e : worker.zNotes) EXPECT_NE(e, &ending.event);
 
   worker.Finished.clear();
@@ -74,7 +76,8 @@ std::atomic<int> gFollowRuns{0};
 
 TEST(WorkerFailure, WhatFollowsAPieceStillRunsAfterAFailedRender) {
   test::ResetEngine();
-  CreateWorkers(3);
+  TEngine engine;
+  CreateWorkers(engine, 3);
   const std::vector<int16_t> shortSample(20, 1000), longSample(4096, 1000);
   test::TestNote ending(0, 60, {test::MakeVoice(shortSample)});
   test::TestNote sounding(1, 64, {test::MakeVoice(longSample)});

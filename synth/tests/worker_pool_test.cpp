@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/mixer.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/workers.h"
@@ -46,7 +47,8 @@ class BusyProcessors {
 // summed their buffers into them.
 std::vector<float> RenderSong(int workers) {
   test::ResetEngine();
-  CreateWorkers(workers);
+  TEngine engine;
+  CreateWorkers(engine, workers);
   std::vector<int16_t> longSample(30000), shortSample(700);
   for (size_t i = 0; i < longSample.size(); ++i)
     longSample[i] = static_cast<int16_t>(7000 * std::sin(0.05 * static_cast<double>(i)));
@@ -72,12 +74,13 @@ std::vector<float> RenderSong(int workers) {
       }
       if (notes.size() > 8) ReleaseNote(*notes[random(static_cast<uint32_t>(notes.size()))]->nd, 0, false);
       const bool last = end == kBlockFrames;
-      RenderPieceOnWorkers(static_cast<uint16_t>(start), static_cast<uint16_t>(end), last ? ChannelBlocksJob() : nullptr);
+      RenderPieceOnWorkers(static_cast<uint16_t>(start), static_cast<uint16_t>(end),
+                           last ? ChannelBlocksJob(engine) : nullptr);
       for (auto& w : Workers)
         if (w) w->Finished.clear();  // the test's notes own their records
       start = end;
     }
-    FinishChannelBlocks(nullptr);
+    FinishChannelBlocks(engine, nullptr);
     for (int c = 0; c < kMidiChannels; ++c) {
       rows.insert(rows.end(), MixBufL[c].begin(), MixBufL[c].end());
       rows.insert(rows.end(), MixBufR[c].begin(), MixBufR[c].end());

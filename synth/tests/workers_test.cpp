@@ -5,6 +5,7 @@
 
 #include "song/midi_io.h"
 #include "synth/controllers.h"
+#include "synth/engine.h"
 #include "synth/note_store.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/workers.h"
@@ -28,11 +29,12 @@ class WorkersTest : public ::testing::Test {
     notes_.push_back(std::make_unique<TestNote>(chnl, key, std::initializer_list<WNoteWaveRec>{v}));
     return *notes_.back();
   }
+  TEngine engine_;  // each test's own
   std::vector<std::unique_ptr<TestNote>> notes_;
 };
 
 TEST_F(WorkersTest, GlideReachesTheTargetAfterRateTimesDistance) {
-  CreateWorkers(1);
+  CreateWorkers(engine_, 1);
   const std::vector<int16_t> sample(256, 1000);
   ChnlPortaOn[0] = true;
   ChnlPortaRate[0] = 0.001f;  // seconds per semitone
@@ -51,7 +53,7 @@ TEST_F(WorkersTest, GlideReachesTheTargetAfterRateTimesDistance) {
 }
 
 TEST_F(WorkersTest, BendDuringAGlideKeepsTheGlideGoing) {
-  CreateWorkers(1);
+  CreateWorkers(engine_, 1);
   static const TCCModulator pitchWheel{12700, 52, 14, 2, 16, 0};
   const std::vector<int16_t> sample(256, 1000);
   ChnlPortaOn[0] = true;
@@ -76,7 +78,7 @@ TEST_F(WorkersTest, EightWorkersRenderTheSameChordAsOne) {
   for (size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * i / 64.0));
   const int keys[] = {48, 52, 55, 60, 64, 67, 72, 76, 79, 84};
   const auto render = [&](int workers) {
-    CreateWorkers(workers);
+    CreateWorkers(engine_, workers);
     notes_.clear();
     for (size_t k = 0; k < std::size(keys); ++k) {
       TestNote& note = NewNote(static_cast<int>(k % 3), keys[k], sample, std::exp2((keys[k] - 60) / 12.0));
@@ -104,7 +106,7 @@ TEST_F(WorkersTest, EightWorkersRenderTheSameChordAsOne) {
 }
 
 TEST_F(WorkersTest, NotesPlayingFollowsStartAndEnd) {
-  CreateWorkers(2);
+  CreateWorkers(engine_, 2);
   const std::vector<int16_t> shortSample(20, 1000);
   TestNote& a = NewNote(4, 60, shortSample, 1.0);
   a.voice().WLoopType = 0;  // one-shot: ends within the first piece
@@ -113,20 +115,20 @@ TEST_F(WorkersTest, NotesPlayingFollowsStartAndEnd) {
   b.voice().CCModulatorArr = {&modWheel};
   Workers[0]->AddNewNote(&a.event);
   Workers[1]->AddNewNote(&b.event);
-  EXPECT_EQ(notes_playing[4], 2);
+  EXPECT_EQ(engine_.notes_playing[4], 2);
   CountActiveVoices();
   EXPECT_EQ(VoiceCount, 2);
   RenderPieceOnWorkers(0, 256);
-  EXPECT_EQ(notes_playing[4], 1);
+  EXPECT_EQ(engine_.notes_playing[4], 1);
   EXPECT_TRUE(Workers[0]->zNotes.empty());
   CountActiveVoices();
   EXPECT_EQ(VoiceCount, 1);
   FreeAllWorkerNotes();
   EXPECT_TRUE(Workers[1]->zNotes.empty());
   EXPECT_TRUE(b.voice().CCModulatorArr.empty());
-  EXPECT_EQ(notes_playing[4], 0);
-  NoteEndedOn(4);  // never below zero
-  EXPECT_EQ(notes_playing[4], 0);
+  EXPECT_EQ(engine_.notes_playing[4], 0);
+  engine_.NoteEndedOn(4);  // never below zero
+  EXPECT_EQ(engine_.notes_playing[4], 0);
 }
 
 TEST(NoteStore, AllocatesAVoiceRecordWhenANoteFirstSounds) {
@@ -151,7 +153,8 @@ namespace {
 
 TEST(NoteStore, EndedNotesHandTheirRecordsBackForReuse) {
   test::ResetEngine();
-  CreateWorkers(1);
+  TEngine engine;
+  CreateWorkers(engine, 1);
   TNoteStore store;
   const std::vector<int16_t> sample(20, 1000);
   TrackDataRec a, b;

@@ -123,7 +123,8 @@ int RenderMp3(const std::string& mp3, const sv::TOutputOptions& output, const st
   const TFileId before = FileIdOf(target);
   const auto start = std::chrono::steady_clock::now();
   sv::DebugCapture debug;
-  const bool ok = sv::RenderMP3ToFile(mp3, files, {}, nullptr);
+  sv::TEngine engine;
+  const bool ok = sv::RenderMP3ToFile(engine, mp3, files, {}, nullptr);
   const std::string written = files.Slot(-1).FileName;
   // A signal that came after the file was renamed into place did not stop anything.
   const bool complete = files.Failures.empty() && WrittenSince(written, written == target ? before : TFileId{});
@@ -206,24 +207,26 @@ int main(int argc, char** argv) {
     sv::FixActiveWorkers(workers);
   }
 
-  sv::PSF2Files entry = sv::SF2Files.AddFileToLists(soundFont);
-  sv::TSf2Riff* riff = sv::SF2Files.Load(entry);
+  sv::TEngine engine;
+  sv::PSF2Files entry = engine.SoundFonts.SF2Files.AddFileToLists(soundFont);
+  sv::TSf2Riff* riff = engine.SoundFonts.SF2Files.Load(entry);
   if (riff == nullptr) {
     const std::string why = entry->FRiff != nullptr ? entry->FRiff->ErrorText : std::string();
     return Fail("cannot load the SoundFont " + soundFont + ": " + (why.empty() ? "it holds no samples" : why));
   }
-  sv::ToolHost host(song);
-  sv::UseSoundFontOnAllChannels(riff, host);
+  sv::ToolHost host(engine, song);
+  sv::UseSoundFontOnAllChannels(engine, riff, host);
 
   sv::TRenderOptions options;
   options.Output = output;
   options.OutFileName = target;
   options.OutFileChosen = !out.empty();
+  sv::TakeSongLyrics(song, options);
   if (g_signal != 0) return Finish({});
 
   const TFileId before = FileIdOf(target);
   const auto start = std::chrono::steady_clock::now();
-  auto render = sv::TRender::Create(song, host, options, true);
+  auto render = sv::TRender::Create(engine, song, host, options, true);
   bool stopped = false;
   while (!host.ended) {
     host.gui.PumpFor(20);

@@ -10,6 +10,7 @@
 
 #include "soundfont/soundfont_list.h"
 #include "synth/channel_preset_lookup.h"
+#include "synth/engine.h"
 #include "synth/render_host.h"
 #include "synth/sf2_preset_zones.h"
 
@@ -17,7 +18,10 @@ namespace sv {
 
 class ToolHost : public IRenderHost {
  public:
-  explicit ToolHost(TMidiIO& song) : song_(song) { lookup_.Context.Song = &song; }
+  // The engine and the song outlive the host.
+  ToolHost(TEngine& engine, TMidiIO& song) : engine_(engine), lookup_(engine.SoundFonts) {
+    lookup_.Context.Song = &song;
+  }
 
   void RunOnGuiThread(std::function<void()> f, bool wait) override { gui.Post(std::move(f), wait); }
   void SetProgress(int) override {}
@@ -32,16 +36,11 @@ class ToolHost : public IRenderHost {
   void FollowerGoToPos(int) override {}
   void EndFollower() override {}
   bool FollowerRunning() override { return false; }
-  std::string LyricText(int i) override {
-    return i >= 0 && static_cast<size_t>(i) < song_.LyricsText.size() ? song_.LyricsText[static_cast<size_t>(i)].Text
-                                                                       : std::string();
-  }
-  bool LyricStartsLine(int) override { return false; }
-  std::string ChordText(int) override { return {}; }
   void ResetLyrics() override {}
   void NoteStripsPlaying(bool) override {}
   void SetChannelProgIndex(int channel, int index) override {
-    if (channel >= 0 && channel < kMidiChannels) ChnlProgIndex[channel] = static_cast<uint16_t>(index);
+    if (channel >= 0 && channel < kMidiChannels)
+      engine_.SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
   }
   IPresetLookup* Presets() override { return &lookup_; }
   const IPresetZones* ZonesOf(RPresetData* preset) override {
@@ -60,7 +59,7 @@ class ToolHost : public IRenderHost {
   std::atomic<bool> ended{false};
 
  private:
-  TMidiIO& song_;
+  TEngine& engine_;
   TChannelPresetLookup lookup_;
   std::mutex mutex_;
   std::map<const RPresetData*, std::unique_ptr<TSf2PresetZones>> zones_;
@@ -69,10 +68,16 @@ class ToolHost : public IRenderHost {
 
 // Every channel plays the SoundFont, starting on program 0 of its bank (the drum kit on the drum
 // channel) until the song's own program changes.
-inline void UseSoundFontOnAllChannels(TSf2Riff* riff, ToolHost& host) {
-  DefaultSF2Riff = riff;
-  for (auto& c : ChnlSF2) c = riff;
-  for (int c = 0; c < kMidiChannels; ++c) ChnlPresets[c] = host.Presets()->LookupChannelPreset(c, 0, 0, false);
+inline void UseSoundFontOnAllChannels(TEngine& engine, TSf2Riff* riff, ToolHost& host) {
+  TSoundFontSet& set = engine.SoundFonts;
+  set.DefaultSF2Riff = riff;
+  for (auto& c : set.ChnlSF2) c = riff;
+  for (int c = 0; c < kMidiChannels; ++c) set.ChnlPresets[c] = host.Presets()->LookupChannelPreset(c, 0, 0, false);
+}
+
+// Synchronized lyrics of an MP3 mix: the song's own lyric texts, none starting a line, no chords.
+inline void TakeSongLyrics(const TMidiIO& song, TRenderOptions& options) {
+  for (const auto& lyric : song.LyricsText) options.LyricTexts.push_back(lyric.Text);
 }
 
 // Waits for the run to end while pumping its GUI-thread calls.

@@ -60,7 +60,7 @@ TEST(DemoRender, SameOnOneAndEightWorkersAndAudible) {
   const fs::path demo = test::SourceDir() / "data" / "33H_R&P.mid";
   const auto one = RenderSong(demo, riff, 1, dir / "one.wav", lengthSec);
   const auto eight = RenderSong(demo, riff, 8, dir / "eight.wav", lengthSec);
-  test::ForgetSoundFonts();
+  NumWorkers = 1;
 
   ASSERT_FALSE(one.empty());
   ASSERT_EQ(one.size(), eight.size());
@@ -98,7 +98,7 @@ TEST(DemoRender, RealFilesWithTheStandardSoundFont) {
     EXPECT_GT(levels.peak, 1000) << file;
     EXPECT_LT(levels.clipped, static_cast<int>(pcm.size() / 1000 + 1)) << file;
   }
-  test::ForgetSoundFonts();
+  NumWorkers = 1;
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(FormatRender, EveryWriterWritesADecodableSong) {
     EXPECT_GE(p.seconds, length + 1.5) << written;
     EXPECT_LE(p.seconds, length + 2.5) << written;
   }
-  test::ForgetSoundFonts();
+  NumWorkers = 1;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // What the renderer's tests share: a song rendered with one SoundFont through the sequencer's file
-// output, and the program-wide SoundFont state put back afterwards.
+// output, on an engine of its own.
 #include <filesystem>
 #include <string>
 
@@ -21,20 +21,15 @@ inline TRenderedSong RenderSongToFile(const std::filesystem::path& songFile, TSf
   TRenderedSong result;
   if (!song.ReadFile(songFile.string(), true)) return result;
   result.lengthSec = song.GetSongLengthSec();
-  ToolHost host(song);
-  UseSoundFontOnAllChannels(&riff, host);
-  auto r = TRender::Create(song, host, options, true);
+  TEngine engine;
+  ToolHost host(engine, song);
+  UseSoundFontOnAllChannels(engine, &riff, host);
+  TRenderOptions withLyrics = options;
+  TakeSongLyrics(song, withLyrics);
+  auto r = TRender::Create(engine, song, host, withLyrics, true);
   PumpUntilEnded(host);
   result.file = r->MixFileName();
   return result;
-}
-
-// The channels, presets and default SoundFont point at nothing again (the test's SoundFont goes away).
-inline void ForgetSoundFonts() {
-  for (auto& c : ChnlSF2) c = nullptr;
-  for (auto& p : ChnlPresets) p = nullptr;
-  DefaultSF2Riff = nullptr;
-  NumWorkers = 1;
 }
 
 }  // namespace sv::test

@@ -1,7 +1,0 @@
-#include "synth/pause_event.h"
-
-namespace sv {
-
-SyncEvent PauseEvent(SyncEvent::Mode::ManualReset, true);
-
-}  // namespace sv
