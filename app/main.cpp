@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/single_instance.h"
 #include "program/application.h"
+#include "program/engine_events.h"
 #include "program/info_form.h"
 #include "program/program_state.h"
 #include "soundfont/sf2_riff.h"
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     TMainWindowEnv env = DefaultMainWindowEnv(QApplication::arguments().mid(1));
+    TEngineEvents events(engine);
     env.Engine = &engine;
+    env.Events = &events;
     env.ArgumentBytes.assign(argv + std::min(argc, 1), argv + argc);
     TfSVMainWin2 window(std::move(env));
     window.FormCreate();

@@ -75,7 +75,7 @@ class TPageStack final : public QStackedWidget {
 }  // namespace
 
 TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
-    : QMainWindow(parent), env_(std::move(env)), engine_(*env_.Engine), arrSettings_(engine_) {
+    : QMainWindow(parent), env_(std::move(env)), engine_(*env_.Engine), events_(*env_.Events), arrSettings_(engine_) {
   setObjectName("fSVMainWin2");
   setWindowIcon(ProgramIcon());
   MainTimer1 = new QTimer(this);

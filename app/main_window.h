@@ -44,6 +44,7 @@ class QToolButton;
 namespace sv {
 
 class IKaraokeHost;
+class TEngineEvents;
 class TChnlEffectsForm;
 class TFrameEffects;
 class TfAbout;
@@ -222,6 +223,7 @@ class TfSVMainWin2 : public QMainWindow,
   IArrangementSettings& ArrangementSettings() override { return arrSettings_; }
   const TMainWindowEnv& Env() const { return env_; }
   TEngine& Engine() const override { return engine_; }
+  TEngineEvents& Events() const { return events_; }
   TMainSettings Settings;  // the stored values as read, written back at closing
 
   QWidget* layTop;
@@ -521,6 +523,7 @@ class TfSVMainWin2 : public QMainWindow,
   } mp3LengthView_;
   TMainWindowEnv env_;
   TEngine& engine_;
+  TEngineEvents& events_;
   std::unique_ptr<TGuiRenderHost> renderHost_;
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TRender> render_;

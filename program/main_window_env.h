@@ -20,6 +20,7 @@
 namespace sv {
 
 class TEngine;
+class TEngineEvents;
 class TfSaveMidi;
 // What a dialog chooses: one file, several files, or a folder.
 enum class TDialogKind { OpenFile, OpenFiles, Folder };
@@ -45,6 +46,8 @@ using TProcessStarter = std::function<bool(const QString& program, const QString
 struct TMainWindowEnv {
   // The engine the window drives (the main block's, or a test's); it outlives the window.
   TEngine* Engine = nullptr;
+  // The engine's changes as signals (made beside the engine, observing it); it outlives the window.
+  TEngineEvents* Events = nullptr;
   QStringList Arguments;  // after the program's own name
   // The same arguments as the system's bytes (file names need not be UTF-8); when it does not
   // match Arguments (tests), the file names are Arguments encoded as Qt encodes file names.

@@ -2,6 +2,7 @@
 // TEngine: the engine's state that the windows and the audio threads share. The program makes one
 // (a tool, a benchmark or a test makes its own) and hands it by reference to what plays: the
 // sequencer, the live renderer, the MP3 player and the windows. Plain C++.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +14,17 @@
 namespace sv {
 
 class TVSTPlugin;
+
+// What the windows learn of the engine: told after each change, on the thread that made it (a
+// program change on the sequencer's or the input's thread, the rest on the GUI thread).
+class IEngineObserver {
+ public:
+  virtual ~IEngineObserver() = default;
+  virtual void MuteChanged(int chnl) = 0;  // its mute or the solo (SoloChnl) changed
+  virtual void PresetChanged(int chnl) = 0;
+  virtual void SoundFontChanged(int chnl) = 0;  // -1: the default SoundFont
+  virtual void TransportChanged() = 0;          // a run started, paused, resumed or ended
+};
 
 // Its parts' members are its own: the channel controls (with the mute and solo rule), the
 // transport state and the current MP3 song.
@@ -54,6 +66,21 @@ class TEngine : public TChannelControls, public TTransportState, public TMP3Song
   // process-wide (the plug-ins' host callback carries no context); the program reaches them here.
   void InitVSTHost(int32_t sampleRate, int32_t blockSize);
   TVSTPlugin* AddVSTPlugin(std::unique_ptr<TVSTPlugin> plugin);
+
+  // The one observer (the windows' adapter), or none.
+  void SetObserver(IEngineObserver* observer) { observer_.store(observer); }
+  void NotifyMuteChanged(int chnl) const { Tell(&IEngineObserver::MuteChanged, chnl); }
+  void NotifyPresetChanged(int chnl) const { Tell(&IEngineObserver::PresetChanged, chnl); }
+  void NotifySoundFontChanged(int chnl) const { Tell(&IEngineObserver::SoundFontChanged, chnl); }
+  void NotifyTransportChanged() const {
+    if (IEngineObserver* o = observer_.load()) o->TransportChanged();
+  }
+
+ private:
+  void Tell(void (IEngineObserver::*hook)(int), int chnl) const {
+    if (IEngineObserver* o = observer_.load()) (o->*hook)(chnl);
+  }
+  std::atomic<IEngineObserver*> observer_{nullptr};
 };
 
 }  // namespace sv

@@ -29,6 +29,7 @@
 #include "browser/level_queue.h"
 #include "common/user_dialogs.h"
 #include "program/application.h"
+#include "program/engine_events.h"
 #include "program/info_form.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
@@ -129,8 +130,10 @@ int main(int argc, char** argv) {
   sv::SetUserDialogs(&info);
 
   sv::TEngine engine;
+  sv::TEngineEvents events(engine);
   sv::TMainWindowEnv env = sv::DefaultMainWindowEnv({"/clear"});
   env.Engine = &engine;
+  env.Events = &events;
   env.OpenDevice = [](int device, uint32_t rate, sv::WaveResult& result) -> std::unique_ptr<sv::IWaveOut> {
     auto d = sv::CreateNullWaveOut();
     result = d->Open(device, rate);

@@ -95,6 +95,7 @@ QString TakeAnswer(std::vector<QString>& answers) {
 TMainWindowEnv TFakeEnv::Make() {
   TMainWindowEnv env;
   env.Engine = &Engine;
+  env.Events = &Events;
   env.Arguments = Arguments;
   env.OpenDialog = [this](const TOpenDialogRequest& r) {
     OpenRequests.push_back(r);
@@ -214,6 +215,20 @@ void AnswerNextBox(const char* button, QString* seen) {
     }
   });
   timer->start(10);
+}
+
+QObject* FindNamedChild(const QObject& root, const char* name, const QMetaObject& type) {
+  QObject* found = nullptr;
+  int count = 0;
+  for (QObject* child : root.findChildren<QObject*>(QString::fromUtf8(name))) {
+    if (!child->metaObject()->inherits(&type)) continue;
+    found = child;
+    ++count;
+  }
+  if (count != 1)
+    qFatal("%d objects of type %s named \"%s\" under %s \"%s\" (one expected)", count, type.className(), name,
+           root.metaObject()->className(), qPrintable(root.objectName()));
+  return found;
 }
 
 void SaveScreen(QWidget* widget, const QString& name) {

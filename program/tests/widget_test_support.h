@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/testsupport/test_support.h"
+#include "program/engine_events.h"
 #include "program/main_window_env.h"
 #include "synth/engine.h"
 
@@ -80,6 +81,7 @@ struct TStartRequest {
 // window drives an engine of its own.
 struct TFakeEnv {
   TEngine Engine;
+  TEngineEvents Events{Engine};
   QStringList Arguments;
   std::vector<QString> OpenAnswers;  // answers of the open dialog in turn; "" cancels
   std::vector<TOpenDialogRequest> OpenRequests;
@@ -128,6 +130,15 @@ bool HoldsWhilePumping(const std::function<bool()>& condition, int windowMs);
 // changing it); false when it never settles within seconds.
 bool WaitUntilSettled(const std::function<int64_t()>& value, int settleMs = 100);
 
+
+// The one descendant of `root` of type W with that object name, as a user finds a control by what
+// it is: a window's widgets are its own, tests reach them by name. Ends the test with a message
+// when there is none or more than one.
+QObject* FindNamedChild(const QObject& root, const char* name, const QMetaObject& type);
+template <class W>
+W* Child(const QObject& root, const char* name) {
+  return static_cast<W*>(FindNamedChild(root, name, W::staticMetaObject));
+}
 
 // Saves the widget's picture as build/screens/<name>.png.
 void SaveScreen(QWidget* widget, const QString& name);
