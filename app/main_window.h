@@ -20,6 +20,7 @@
 #include "app/view_hooks.h"
 #include "browser/elided_label.h"
 #include "browser/follower_poster.h"
+#include "browser/song_overview.h"
 #include "browser/soundfont_host.h"
 #include "browser/track_notes.h"
 #include "soundfont/sample_cache.h"
@@ -524,6 +525,7 @@ class TfSVMainWin2 : public QMainWindow,
   TMainWindowEnv env_;
   TEngine& engine_;
   TEngineEvents& events_;
+  TBarGrid barGrid_;  // the song's, which the overview and the note strips show
   std::unique_ptr<TGuiRenderHost> renderHost_;
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TRender> render_;

@@ -21,7 +21,7 @@ TTrackControlFrame1* Row(int ch) { return ch >= 0 && ch < kMidiChannels ? TrackC
 }  // namespace
 
 void TfSVMainWin2::CreateNoteStripViews() {
-  fTrackNotes = new TfTrackNotes(*this, this);
+  fTrackNotes = new TfTrackNotes(*this, barGrid_, this);
   TfTrackNotes* n = fTrackNotes;
   Views.NoteStripsReset = [n] { n->Reset(); };
   Views.NoteStripsCreateRow = [n](int ch, int numNotes) {

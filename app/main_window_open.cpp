@@ -201,8 +201,8 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     CreateChannelStrips(isArr);
     ResetChannelControllers(-1);
     CallHook(Views.NoteStripsFinalize);
-    NumBars = 0;
-    BuildBarGrid(*MidiIO);
+    barGrid_.NumBars = 0;
+    barGrid_.BuildBarGrid(*MidiIO);
     ArrChanged = false;
     ShowFileName();
     SongOpenedForAudio();

@@ -13,7 +13,8 @@
 
 namespace sv {
 
-TOverviewBox::TOverviewBox(const TEngine& engine, QWidget* parent) : QWidget(parent), engine_(engine) {
+TOverviewBox::TOverviewBox(const TEngine& engine, const TBarGrid& grid, QWidget* parent)
+    : QWidget(parent), engine_(engine), grid_(grid) {
   setObjectName("pbAllNotes");
   setMinimumHeight(48);
   setCursor(Qt::PointingHandCursor);
@@ -23,7 +24,7 @@ void TOverviewBox::PaintContent(QPainter& p) {
   if (engine_.MP3Loaded)
     PaintMP3Waveform(p, size(), engine_);
   else if (MidiIO)
-    PaintSongOverview(p, size(), *MidiIO, engine_);
+    PaintSongOverview(p, size(), *MidiIO, grid_, engine_);
   else
     p.fillRect(rect().adjusted(2, 1, -2, -1), Qt::black);
 }

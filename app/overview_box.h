@@ -8,13 +8,14 @@
 namespace sv {
 
 class TEngine;
+struct TBarGrid;
 
 class TOverviewBox : public QWidget {
   Q_OBJECT
 
  public:
-  // The engine (its mutes and MP3 song) outlives the box.
-  explicit TOverviewBox(const TEngine& engine, QWidget* parent = nullptr);
+  // The engine (its mutes and MP3 song) and the song's bar grid outlive the box.
+  TOverviewBox(const TEngine& engine, const TBarGrid& grid, QWidget* parent = nullptr);
 
   // Paints the current song into the snapshot and shows the snapshot.
   void TakeSnapshot();
@@ -37,6 +38,7 @@ class TOverviewBox : public QWidget {
 
  private:
   const TEngine& engine_;
+  const TBarGrid& grid_;
   int LineX() const;              // the position line's x, whole pixels
   QRect LineRect(int x) const;    // what a line at x covers (its pen is 2 wide, antialiased)
   QPixmap snapshot_;

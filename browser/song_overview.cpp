@@ -12,11 +12,6 @@
 
 namespace sv {
 
-std::vector<TBarData> BarGrid;
-int NumBars = 0;
-float BarXScale = 0;
-float PixelsPerQuarter = 12.0f;
-
 namespace {
 
 constexpr std::array<QRgb, kMidiChannels> kChannelColors = {
@@ -32,15 +27,17 @@ float BeatLength(int ppqn, int noteValue) {
   return noteValue > 0 ? static_cast<float>(ppqn) * 4.0f / static_cast<float>(noteValue) : 0.0f;
 }
 
-// One pass over the song's beats; with `fill` the bars go into BarGrid, which is sized for them.
-void BarPass(const TMidiIO& song, float end, bool fill) {
+// One pass over the song's beats, counting the grid's bars; with `fill` they go into its BarGrid,
+// which is sized for them.
+void BarPass(TBarGrid& grid, const TMidiIO& song, float end, bool fill) {
   size_t signature = 0;
   int beatsPerBar = song.BarSize;
   float beatLength = BeatLength(song.PPQN, song.BeatSize);
   int beatCount = 0;
   float position = 0;
   bool newDiv = false;
-  NumBars = 1;
+  int& bars = grid.NumBars;
+  bars = 1;
   for (;;) {
     const float next = position + beatLength;
     // A beat too short to move a long song's position on would never reach the end.
@@ -58,9 +55,9 @@ void BarPass(const TMidiIO& song, float end, bool fill) {
     if (beatCount == beatsPerBar) {
       beatCount = 0;
       if (fill)
-        BarGrid[static_cast<size_t>(NumBars)] = {RoundHalfEven(BarXScale * position), RoundHalfEven(position),
-                                                 static_cast<uint8_t>(beatsPerBar), newDiv};
-      ++NumBars;
+        grid.BarGrid[static_cast<size_t>(bars)] = {RoundHalfEven(grid.BarXScale * position), RoundHalfEven(position),
+                                                   static_cast<uint8_t>(beatsPerBar), newDiv};
+      ++bars;
     }
   }
 }
@@ -82,7 +79,7 @@ void SetStrokeColor(QPainter& painter, const QColor& color) {
 
 }  // namespace
 
-void BuildBarGrid(const TMidiIO& song) {
+void TBarGrid::BuildBarGrid(const TMidiIO& song) {
   BarXScale = song.PPQN > 0 ? PixelsPerQuarter / static_cast<float>(song.PPQN) : 0.0f;
   if (NumBars != 0) {
     for (int i = 1; i < NumBars; ++i) {
@@ -94,10 +91,10 @@ void BuildBarGrid(const TMidiIO& song) {
   // One bar past the last note. A beat of no length gives the song start only.
   const float beatLength = BeatLength(song.PPQN, song.BeatSize);
   const float end = static_cast<float>(song.lastNoteEnd) + static_cast<float>(RoundHalfEven(song.BarSize * beatLength));
-  BarPass(song, end, false);
+  BarPass(*this, song, end, false);
   BarGrid.assign(static_cast<size_t>(NumBars), TBarData{});
   BarGrid[0] = {0, 0, static_cast<uint8_t>(song.BarSize), true};
-  BarPass(song, end, true);
+  BarPass(*this, song, end, true);
 }
 
 QColor ChannelColor(int channel) {
@@ -109,7 +106,8 @@ void SetChnlStrokeColor(int channel, QPainter& painter) {
   if (channel >= 0 && channel < kMidiChannels) SetStrokeColor(painter, ChannelColor(channel));
 }
 
-void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const TChannelControls& channels) {
+void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const TBarGrid& grid,
+                       const TChannelControls& channels) {
   // A song opened without a full stop ends at its last note; nothing is written to the song here.
   const int32_t fullStop = song.FullStopWhen != 0 ? song.FullStopWhen : song.lastNoteEnd;
   if (song.numMiditracks <= 0 || fullStop <= 0 || song.PPQN <= 0 || song.BarSize == 0) return;
@@ -136,9 +134,9 @@ void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const
   SetStrokeColor(painter, QColor::fromRgba(kBarLineColor));
   painter.setOpacity(kBarLineOpacity);
   double lastX = 0;
-  const int bars = std::min(NumBars, static_cast<int>(BarGrid.size()));
+  const int bars = std::min(grid.NumBars, static_cast<int>(grid.BarGrid.size()));
   for (int i = 1; i < bars; ++i) {
-    const TBarData& bar = BarGrid[static_cast<size_t>(i)];
+    const TBarData& bar = grid.BarGrid[static_cast<size_t>(i)];
     const double x = scale * bar.When;
     if (!bar.NewDiv && x - lastX < kMinBarSpacing) continue;
     if (x > width) break;

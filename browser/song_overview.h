@@ -1,7 +1,7 @@
 #pragma once
 // The whole-song overview: every note as a short line in its channel's colour with the bar lines,
-// painted into the main window's overview box; for an MP3 the waveform instead. Also the bar grid
-// that the note strips share.
+// painted into the main window's overview box; for an MP3 the waveform instead. Also the song's bar
+// grid, which the overview and the note strips share.
 #include <QColor>
 #include <QSize>
 #include <cstdint>
@@ -22,13 +22,17 @@ struct TBarData {
   bool NewDiv = false;  // drawn however close to the previous one (a time-signature change was met)
 };
 
-extern std::vector<TBarData> BarGrid;  // element 0 is the song start
-extern int NumBars;                    // valid elements; 0: not built (set for every new song)
-extern float BarXScale;                // pixels per tick = PixelsPerQuarter / PPQN
-extern float PixelsPerQuarter;         // the note strips' zoom, initially 12
+// The loaded song's bars at the note strips' zoom. The main window keeps the one of its song and
+// hands it to the overview and the note strips.
+struct TBarGrid {
+  std::vector<TBarData> BarGrid;  // element 0 is the song start
+  int NumBars = 0;                // valid elements; 0: not built (set for every new song)
+  float BarXScale = 0;            // pixels per tick = PixelsPerQuarter / PPQN
+  float PixelsPerQuarter = 12.0f;  // the note strips' zoom
 
-// Builds the grid when NumBars is 0, else recomputes the x positions for the current zoom.
-void BuildBarGrid(const TMidiIO& song);
+  // Builds the grid when NumBars is 0, else recomputes the x positions for the current zoom.
+  void BuildBarGrid(const TMidiIO& song);
+};
 
 // The channel's colour (0..15; an invalid colour for others); SetChnlStrokeColor leaves the pen as
 // it is for other channels.
@@ -38,7 +42,8 @@ void SetChnlStrokeColor(int channel, QPainter& painter);
 // Paints the song's notes and bar lines into a box of that size; nothing for a song without
 // tracks, length or bar size. A FullStopWhen of 0 counts as lastNoteEnd (the song is not changed:
 // its loader fixes FullStopWhen). The box's paint handler skips the call in live mode.
-void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const TChannelControls& channels);
+void PaintSongOverview(QPainter& painter, QSize size, const TMidiIO& song, const TBarGrid& grid,
+                       const TChannelControls& channels);
 // Paints the MP3 song's waveform (MP3Wave, MP3WaveMax) into a box of that size.
 void PaintMP3Waveform(QPainter& painter, QSize size, const TMP3Song& song);
 

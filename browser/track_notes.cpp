@@ -78,11 +78,11 @@ TBands RowBands() {
 
 }  // namespace
 
-void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song) {
+void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song, const TBarGrid& grid) {
   // A song opened without a full stop ends at its last note (its loader fixes the song itself).
   const int32_t fullStop = song.FullStopWhen != 0 ? song.FullStopWhen : song.lastNoteEnd;
   if (song.numMiditracks <= 0 || fullStop <= 0 || song.PPQN <= 0 || song.BarSize == 0) return;
-  const double scale = PixelsPerQuarter / static_cast<double>(song.PPQN);
+  const double scale = grid.PixelsPerQuarter / static_cast<double>(song.PPQN);
   painter.save();
   painter.fillRect(clip, QColor::fromRgba(kStripBackground));
 
@@ -112,7 +112,7 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
   painter.restore();
 }
 
-void PaintBarsBeats(QPainter& painter, QSize size) {
+void PaintBarsBeats(QPainter& painter, QSize size, const TBarGrid& grid) {
   painter.save();
   const int H = size.height();
   QFont f = painter.font();
@@ -129,23 +129,23 @@ void PaintBarsBeats(QPainter& painter, QSize size) {
     // Left-aligned from half its width before the line: centred on it.
     painter.drawText(QRectF(x - w / 2.0, -2, 1.5 * w, th), Qt::AlignLeft | Qt::AlignVCenter, number);
   };
-  const int bars = std::min(NumBars, static_cast<int>(BarGrid.size()));
+  const int bars = std::min(grid.NumBars, static_cast<int>(grid.BarGrid.size()));
   int lastX = -10;
   bool lastDrawn = false;
   for (int i = 0; i < bars; ++i) {
-    const TBarData& bar = BarGrid[static_cast<size_t>(i)];
+    const TBarData& bar = grid.BarGrid[static_cast<size_t>(i)];
     lastDrawn = bar.NewDiv || bar.XPos - lastX >= kMinBarSpacing;
     if (!lastDrawn) continue;
     drawBar(i, bar.XPos);
     lastX = bar.XPos;
   }
   // The song's last bar is always numbered.
-  if (bars > 0 && !lastDrawn) drawBar(bars - 1, BarGrid[static_cast<size_t>(bars - 1)].XPos);
+  if (bars > 0 && !lastDrawn) drawBar(bars - 1, grid.BarGrid[static_cast<size_t>(bars - 1)].XPos);
   painter.restore();
 }
 
-TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, QWidget* parent)
-    : QWidget(parent, Qt::Window), main_(main), engine_(main.Engine()) {
+TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* parent)
+    : QWidget(parent, Qt::Window), main_(main), engine_(main.Engine()), grid_(grid) {
   setObjectName("fTrackNotes");
   resize(1182, 462);
 
@@ -185,7 +185,7 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, QWidget* parent)
 
   rulerClip_ = new QWidget(this);
   paBarsBeats = new TPaintBox(rulerClip_, [this](QPainter& p, const QRect&) {
-    if (Song() != nullptr) PaintBarsBeats(p, paBarsBeats->size());
+    if (Song() != nullptr) PaintBarsBeats(p, paBarsBeats->size(), grid_);
   });
   paBarsBeats->setObjectName("paBarsBeats");
 
@@ -205,7 +205,7 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, QWidget* parent)
   hscTrackNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   hscTrackNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pbTrackNotes = new TPaintBox(nullptr, [this](QPainter& p, const QRect& exposed) {
-    if (const TMidiIO* song = Song()) PaintTrackNotes(p, pbTrackNotes->size(), exposed, *song);
+    if (const TMidiIO* song = Song()) PaintTrackNotes(p, pbTrackNotes->size(), exposed, *song, grid_);
   });
   pbTrackNotes->setObjectName("pbTrackNotes");
   pbTrackNotes->resize(0, 0);
@@ -317,7 +317,7 @@ void TfTrackNotes::SizeStrips() {
   const TMidiIO* song = Song();
   int width = 0;
   if (song != nullptr && song->PPQN > 0) {
-    const float w = PixelsPerQuarter * static_cast<float>(song->lastNoteEnd) / static_cast<float>(song->PPQN);
+    const float w = grid_.PixelsPerQuarter * static_cast<float>(song->lastNoteEnd) / static_cast<float>(song->PPQN);
     width = static_cast<int>(std::clamp(w, 0.0f, static_cast<float>(kMaxStripWidth)));
   }
   pbTrackNotes->resize(width, pbTrackNotes->height());
@@ -335,7 +335,7 @@ void TfTrackNotes::Finalize() {
 void TfTrackNotes::SetPosition(float position) {
   const TMidiIO* song = Song();
   if (song == nullptr || song->PPQN <= 0) return;
-  const int x = static_cast<int>(position * PixelsPerQuarter / static_cast<float>(song->PPQN));
+  const int x = static_cast<int>(position * grid_.PixelsPerQuarter / static_cast<float>(song->PPQN));
   if (x > kPositionLead) hscTrackNotes->horizontalScrollBar()->setValue(x - kPositionLead);
   Line1->move(x, 0);
 }
@@ -343,12 +343,12 @@ void TfTrackNotes::SetPosition(float position) {
 void TfTrackNotes::hscTrackNotesViewportPositionChange(int x) { paBarsBeats->move(-x, 0); }
 
 void TfTrackNotes::cbtHorizontalChange(int value) {
-  PixelsPerQuarter = static_cast<float>(value);
+  grid_.PixelsPerQuarter = static_cast<float>(value);
   const TMidiIO* song = Song();
   if (song == nullptr) return;
   SizeStrips();
   pbTrackNotes->update();
-  BuildBarGrid(*song);
+  grid_.BuildBarGrid(*song);
   paBarsBeats->update();
 }
 

@@ -21,18 +21,19 @@ namespace sv {
 
 class TEngine;
 class TMidiIO;
+struct TBarGrid;
 class TTrackControlFrame1;
 
 // The row of each channel, or none.
 extern std::array<TTrackControlFrame1*, 16> TrackCtrls;
 
-// The strips of the song's rows (TrackCtrls) into a box of that size, as far as clip reaches:
-// the bands from y 0 in channel order, the notes of each channel with a row. Nothing for a song
-// without tracks, length or bar size.
-void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song);
-// The bar ruler: a line and a number for each bar at least 20 pixels from the last drawn one (a
-// new division and the song's last bar always).
-void PaintBarsBeats(QPainter& painter, QSize size);
+// The strips of the song's rows (TrackCtrls) into a box of that size, as far as clip reaches, at
+// the grid's zoom: the bands from y 0 in channel order, the notes of each channel with a row.
+// Nothing for a song without tracks, length or bar size.
+void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song, const TBarGrid& grid);
+// The bar ruler of the grid: a line and a number for each bar at least 20 pixels from the last
+// drawn one (a new division and the song's last bar always).
+void PaintBarsBeats(QPainter& painter, QSize size, const TBarGrid& grid);
 
 // What the note strips ask of the main window: its transport (the window's play, stop and pause
 // buttons mirrored), the arrangement's change flag, the overview, and the mixer's strips.
@@ -66,12 +67,14 @@ class TfTrackNotes : public QWidget {
   // The line stays this far from the left edge once playback passed it.
   static constexpr int kPositionLead = 200;
 
-  explicit TfTrackNotes(ITrackNotesHost& main, QWidget* parent = nullptr);
+  // The grid is the song's, which the main window keeps (and the overview shares).
+  TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* parent = nullptr);
   ~TfTrackNotes() override;
 
   int32_t Y = 0;
   int32_t numTrackControlFrames = 0;
   TEngine& Engine() const { return engine_; }
+  const TBarGrid& Grid() const { return grid_; }
 
   // The rows of the last song go; the counts from 0.
   void Reset();
@@ -124,6 +127,7 @@ class TfTrackNotes : public QWidget {
 
   ITrackNotesHost& main_;
   TEngine& engine_;
+  TBarGrid& grid_;
   QWidget* rulerClip_;
 };
 

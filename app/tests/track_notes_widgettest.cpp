@@ -110,7 +110,6 @@ class TrackNotesTest : public QObject {
   void init() {
     Offline = false;
     MuteChnl4 = false;
-    PixelsPerQuarter = 12;
   }
 
   void rowsStripsAndZoom() {
@@ -146,9 +145,9 @@ class TrackNotesTest : public QObject {
     SaveScreen(&t, "note_strips_three");
 
     t.cbtHorizontal->setValue(24);
-    QCOMPARE(PixelsPerQuarter, 24.0f);
+    QCOMPARE(t.Grid().PixelsPerQuarter, 24.0f);
     QCOMPARE(t.pbTrackNotes->width(), 24 * 33);
-    QCOMPARE(BarGrid[1].XPos, 96);  // the bar lines move with the zoom
+    QCOMPARE(t.Grid().BarGrid[1].XPos, 96);  // the bar lines move with the zoom
     image = n.Strips();
     QCOMPARE(RunOnRow(image, 0, red), 24);
     QCOMPARE(image.pixel(30, 0), red);
@@ -167,21 +166,22 @@ class TrackNotesTest : public QObject {
     TNotes n;
     QVERIFY(n.Open(ThreeChannels()));
     // Bars 2 and 5 lie within 20 pixels of the last line drawn; 4 starts a new division, 6 is last.
-    BarGrid = {{0, 0, 4, true}, {10, 0, 4, false}, {25, 0, 4, false},
-               {30, 0, 4, true}, {45, 0, 4, false}, {48, 0, 4, false}};
-    NumBars = 6;
+    TBarGrid grid;
+    grid.BarGrid = {{0, 0, 4, true}, {10, 0, 4, false}, {25, 0, 4, false},
+                    {30, 0, 4, true}, {45, 0, 4, false}, {48, 0, 4, false}};
+    grid.NumBars = 6;
     QImage ruler(200, 24, QImage::Format_RGB32);
     QPainter p(&ruler);
-    PaintBarsBeats(p, ruler.size());
+    PaintBarsBeats(p, ruler.size(), grid);
     p.end();
     std::vector<int> lines;
     for (int x = 0; x < ruler.width(); ++x)
       if (ruler.pixel(x, 22) == qRgb(0, 0, 0)) lines.push_back(x);
     QCOMPARE(lines, (std::vector<int>{0, 25, 30, 48}));
-    NumBars = 0;
+    grid.NumBars = 0;
     QImage empty(200, 24, QImage::Format_RGB32);
     QPainter q(&empty);
-    PaintBarsBeats(q, empty.size());
+    PaintBarsBeats(q, empty.size(), grid);
     q.end();
     QCOMPARE(RunOnRow(empty, 22, 0xFF000000), 0);
     QCOMPARE(empty.pixel(5, 5), qRgb(0xC0, 0xC0, 0xC0));

@@ -32,75 +32,71 @@ std::unique_ptr<TMidiIO> ReadBarsSong(int bars, int threeFourAt = 0) {
 
 class BarGridTest : public ::testing::Test {
  protected:
-  void SetUp() override { NumBars = 0; }
-  void TearDown() override {
-    NumBars = 0;
-    PixelsPerQuarter = 12;
-  }
+  TBarGrid grid;
 };
 
 TEST_F(BarGridTest, FourFourBarsEvery384TicksUpToOneBarPastTheLastNote) {
   auto song = ReadBarsSong(10);
   ASSERT_EQ(song->lastNoteEnd, 9 * kBar + 96);
-  BuildBarGrid(*song);
-  EXPECT_FLOAT_EQ(BarXScale, 12.0f / 96);
+  grid.BuildBarGrid(*song);
+  EXPECT_FLOAT_EQ(grid.BarXScale, 12.0f / 96);
   // The end is lastNoteEnd + one bar: bars up to 3936, so the last is at 3840.
-  ASSERT_EQ(NumBars, 11);
-  ASSERT_EQ(BarGrid.size(), 11u);
-  EXPECT_EQ(BarGrid[0].When, 0);
-  EXPECT_EQ(BarGrid[0].XPos, 0);
-  EXPECT_EQ(BarGrid[0].NumBeats, 4);
-  EXPECT_TRUE(BarGrid[0].NewDiv);
-  for (int i = 1; i < NumBars; ++i) {
-    EXPECT_EQ(BarGrid[i].When, i * kBar) << i;
-    EXPECT_EQ(BarGrid[i].XPos, i * 48) << i;
-    EXPECT_EQ(BarGrid[i].NumBeats, 4) << i;
-    EXPECT_FALSE(BarGrid[i].NewDiv) << i;
+  ASSERT_EQ(grid.NumBars, 11);
+  ASSERT_EQ(grid.BarGrid.size(), 11u);
+  EXPECT_EQ(grid.BarGrid[0].When, 0);
+  EXPECT_EQ(grid.BarGrid[0].XPos, 0);
+  EXPECT_EQ(grid.BarGrid[0].NumBeats, 4);
+  EXPECT_TRUE(grid.BarGrid[0].NewDiv);
+  for (int i = 1; i < grid.NumBars; ++i) {
+    EXPECT_EQ(grid.BarGrid[i].When, i * kBar) << i;
+    EXPECT_EQ(grid.BarGrid[i].XPos, i * 48) << i;
+    EXPECT_EQ(grid.BarGrid[i].NumBeats, 4) << i;
+    EXPECT_FALSE(grid.BarGrid[i].NewDiv) << i;
   }
 
   // A built grid only takes the new zoom.
-  PixelsPerQuarter = 24;
-  BuildBarGrid(*song);
-  EXPECT_EQ(NumBars, 11);
-  EXPECT_EQ(BarGrid[5].XPos, 5 * 96);
-  EXPECT_EQ(BarGrid[0].XPos, 0);
+  grid.PixelsPerQuarter = 24;
+  grid.BuildBarGrid(*song);
+  EXPECT_EQ(grid.NumBars, 11);
+  EXPECT_EQ(grid.BarGrid[5].XPos, 5 * 96);
+  EXPECT_EQ(grid.BarGrid[0].XPos, 0);
 }
 
 TEST_F(BarGridTest, ThreeFourFromBarThreeSetsABarAtTheChangeAndNewDivFromThere) {
   auto song = ReadBarsSong(8, 2 * kBar);
   ASSERT_TRUE(song->MultipleTimeSignatures);
-  BuildBarGrid(*song);
-  ASSERT_GE(NumBars, 6);
-  EXPECT_EQ(BarGrid[1].When, kBar);
-  EXPECT_FALSE(BarGrid[1].NewDiv);
-  EXPECT_EQ(BarGrid[1].NumBeats, 4);
-  for (int i = 2; i < NumBars; ++i) {
-    EXPECT_EQ(BarGrid[i].When, 2 * kBar + (i - 2) * 288) << i;
-    EXPECT_EQ(BarGrid[i].NumBeats, 3) << i;
-    EXPECT_TRUE(BarGrid[i].NewDiv) << i;
+  grid.BuildBarGrid(*song);
+  ASSERT_GE(grid.NumBars, 6);
+  EXPECT_EQ(grid.BarGrid[1].When, kBar);
+  EXPECT_FALSE(grid.BarGrid[1].NewDiv);
+  EXPECT_EQ(grid.BarGrid[1].NumBeats, 4);
+  for (int i = 2; i < grid.NumBars; ++i) {
+    EXPECT_EQ(grid.BarGrid[i].When, 2 * kBar + (i - 2) * 288) << i;
+    EXPECT_EQ(grid.BarGrid[i].NumBeats, 3) << i;
+    EXPECT_TRUE(grid.BarGrid[i].NewDiv) << i;
   }
-  EXPECT_GT(BarGrid[NumBars - 1].When + 288, song->lastNoteEnd);
+  EXPECT_GT(grid.BarGrid[grid.NumBars - 1].When + 288, song->lastNoteEnd);
 }
 
 TEST_F(BarGridTest, ARealSongGetsARisingGridThatCoversItsNotes) {
   SV_REQUIRE_SHARED_TESTDATA();
   TMidiIO song;
   ASSERT_TRUE(song.ReadFile((test::SharedTestData() / "bench" / "pirates.mid").string()));
-  BuildBarGrid(song);
-  ASSERT_GT(NumBars, 10);
-  ASSERT_EQ(BarGrid.size(), static_cast<size_t>(NumBars));
+  grid.BuildBarGrid(song);
+  ASSERT_GT(grid.NumBars, 10);
+  ASSERT_EQ(grid.BarGrid.size(), static_cast<size_t>(grid.NumBars));
   const float beat = song.PPQN * 4.0f / song.BeatSize;
-  for (int i = 1; i < NumBars; ++i) {
-    const TBarData& bar = BarGrid[i];
-    EXPECT_GT(bar.When, BarGrid[i - 1].When) << i;
+  for (int i = 1; i < grid.NumBars; ++i) {
+    const TBarData& bar = grid.BarGrid[i];
+    EXPECT_GT(bar.When, grid.BarGrid[i - 1].When) << i;
     EXPECT_GT(bar.NumBeats, 0) << i;
-    EXPECT_EQ(bar.XPos, std::lrint(BarXScale * bar.When)) << i;
+    EXPECT_EQ(bar.XPos, std::lrint(grid.BarXScale * bar.When)) << i;
     if (!song.MultipleTimeSignatures) {
-      EXPECT_NEAR(bar.When - BarGrid[i - 1].When, song.BarSize * beat, 1) << i;
+      EXPECT_NEAR(bar.When - grid.BarGrid[i - 1].When, song.BarSize * beat, 1) << i;
     }
   }
-  EXPECT_LE(BarGrid[NumBars - 1].When, song.lastNoteEnd + song.BarSize * beat + 1);
-  EXPECT_GT(BarGrid[NumBars - 1].When + song.BarSize * beat, song.lastNoteEnd);
+  EXPECT_LE(grid.BarGrid[grid.NumBars - 1].When, song.lastNoteEnd + song.BarSize * beat + 1);
+  EXPECT_GT(grid.BarGrid[grid.NumBars - 1].When + song.BarSize * beat, song.lastNoteEnd);
 }
 
 TEST_F(BarGridTest, BeatsTooShortOrOfNoLengthEndThePass) {
@@ -119,19 +115,19 @@ TEST_F(BarGridTest, BeatsTooShortOrOfNoLengthEndThePass) {
       {"tiny beat in a long song", 1, 1024, 64, 1 << 30, 0},
   };
   for (const Case& c : cases) {
-    NumBars = 0;
+    grid.NumBars = 0;
     TMidiIO song;
     song.PPQN = c.ppqn;
     song.BeatSize = c.beatSize;
     song.BarSize = c.barSize;
     song.lastNoteEnd = c.lastNoteEnd;
-    BuildBarGrid(song);
-    ASSERT_GE(NumBars, 1) << c.what;
-    EXPECT_EQ(BarGrid[0].When, 0) << c.what;
+    grid.BuildBarGrid(song);
+    ASSERT_GE(grid.NumBars, 1) << c.what;
+    EXPECT_EQ(grid.BarGrid[0].When, 0) << c.what;
     if (c.expectedBars > 0) {
-      EXPECT_EQ(NumBars, c.expectedBars) << c.what;
+      EXPECT_EQ(grid.NumBars, c.expectedBars) << c.what;
     } else {
-      EXPECT_LT(BarGrid[NumBars - 1].When, 1 << 17) << c.what;
+      EXPECT_LT(grid.BarGrid[grid.NumBars - 1].When, 1 << 17) << c.what;
     }
   }
 }
@@ -145,11 +141,11 @@ TEST_F(BarGridTest, AChangeToANoteValueOfZeroEndsThePassThere) {
   broken.When = 4 * kBar;
   broken.BeatLen = 0;
   song.TimeSignature = {first, broken};
-  BuildBarGrid(song);
+  grid.BuildBarGrid(song);
   // The bar at the change is the last.
-  ASSERT_EQ(NumBars, 5);
-  EXPECT_EQ(BarGrid[4].When, 4 * kBar);
-  EXPECT_TRUE(BarGrid[4].NewDiv);
+  ASSERT_EQ(grid.NumBars, 5);
+  EXPECT_EQ(grid.BarGrid[4].When, 4 * kBar);
+  EXPECT_TRUE(grid.BarGrid[4].NewDiv);
 }
 
 }  // namespace

@@ -50,8 +50,17 @@ QImage Paint(const TPaint& paint, const char* screen = nullptr) {
   return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The song's bar grid as its opening builds it.
+TBarGrid GridOf(const TMidiIO& song) {
+  TBarGrid grid;
+  grid.BuildBarGrid(song);
+  return grid;
+}
+
 QImage Paint(const TMidiIO* song, const TChannelControls& channels, const char* screen = nullptr) {
-  return Paint([song, &channels](QPainter& p, QSize size) { PaintSongOverview(p, size, *song, channels); }, screen);
+  const TBarGrid grid = GridOf(*song);
+  return Paint([song, &grid, &channels](QPainter& p, QSize size) { PaintSongOverview(p, size, *song, grid, channels); },
+               screen);
 }
 // With no channel muted.
 QImage Paint(const TMidiIO* song, const char* screen = nullptr) { return Paint(song, TChannelControls(), screen); }
@@ -102,8 +111,6 @@ std::unique_ptr<TMidiIO> ReadSong(int bars, int threeFourAt = 0) {
   }
   auto song = std::make_unique<TMidiIO>();
   if (!ReadSmfBytes(*song, b.Bytes())) return nullptr;
-  NumBars = 0;
-  BuildBarGrid(*song);
   return song;
 }
 
@@ -125,8 +132,6 @@ class SongOverviewTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { NumBars = 0; }
-
   void notesInTheirChannelsColoursAndBarLinesTwentyPixelsApart() {
     auto song = ReadSong(40);
     QVERIFY(song != nullptr);
@@ -184,8 +189,6 @@ class SongOverviewTest : public QObject {
     if (!std::filesystem::exists(file)) QSKIP("shared test data not found");
     TMidiIO song;
     QVERIFY(song.ReadFile(file.string()));
-    NumBars = 0;
-    BuildBarGrid(song);
     const QImage image = Paint(&song, "overview_midi");
     int channelsSeen = 0;
     for (int ch = 0; ch < 16; ++ch) {
