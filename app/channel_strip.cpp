@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <filesystem>
+#include <utility>
 
 #include "app/level_scales.h"
 #include "app/meter_widgets.h"
@@ -23,9 +24,6 @@
 #include "synth/sequencer.h"
 
 namespace sv {
-
-std::array<TChnlCtrlFrame*, 16> ChnlCtrls{};
-std::array<TChnlCtrlFrame*, 16> SavedChnlCtrls{};
 
 namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
@@ -129,10 +127,6 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   SetVolumeValue(1);
 }
 
-TChnlCtrlFrame::~TChnlCtrlFrame() {
-  if (ChnlCtrls[ch_] == this) ChnlCtrls[ch_] = nullptr;
-}
-
 void TChnlCtrlFrame::RetranslateUi() {
   //% "Loudness"
   cbLoudness->setText(qtTrId("TChnlCtrlFrame.cbLoudness"));
@@ -226,7 +220,7 @@ void TChnlCtrlFrame::cbMuteChange() {
   const bool muted = cbMute->isChecked();
   const int endedSolo = engine_.SetMute(ch_, muted);
   SetMuted(muted);
-  if (endedSolo >= 0 && ChnlCtrls[endedSolo] != nullptr) ChnlCtrls[endedSolo]->SetSolo(false);
+  if (IChannelStrip* ended = host_.Strip(endedSolo)) ended->SetSolo(false);
   host_.MutesChanged();
   host_.ArrHasChanged();
 }
@@ -297,6 +291,26 @@ void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
   if (isCurrent) fonts.ChnlPresets[ch_].store(entry.P);
   if (ownPause_ && engine_.Paused) host_.PlayPauseExecute();
   ownPause_ = false;
+}
+
+void TChannelStripSet::Put(int ch, TChnlCtrlFrame* strip) {
+  if (Valid(ch)) chnlCtrls_[static_cast<size_t>(ch)] = strip;
+}
+
+void TChannelStripSet::Free(int ch) {
+  if (Valid(ch)) delete chnlCtrls_[static_cast<size_t>(ch)].data();
+}
+
+void TChannelStripSet::SetAside(int ch) {
+  if (!Valid(ch)) return;
+  savedChnlCtrls_[static_cast<size_t>(ch)] = chnlCtrls_[static_cast<size_t>(ch)];
+  chnlCtrls_[static_cast<size_t>(ch)] = nullptr;
+}
+
+void TChannelStripSet::Restore(int ch) {
+  if (!Valid(ch)) return;
+  Free(ch);
+  chnlCtrls_[static_cast<size_t>(ch)] = std::exchange(savedChnlCtrls_[static_cast<size_t>(ch)], nullptr);
 }
 
 }  // namespace sv

@@ -4,6 +4,7 @@
 // and effects. It writes the engine's channel values (cVolume, cPan, ChnlMuted, SoloChnl,
 // Loudness, ChnlStrips); check boxes and the amount chooser act only on the user's input.
 #include <QFrame>
+#include <QPointer>
 #include <array>
 
 #include "browser/channel_strips.h"
@@ -40,7 +41,6 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   static constexpr int kWidth = 96, kHeight = 436;
 
   TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent = nullptr);
-  ~TChnlCtrlFrame() override;
 
   int Ch() const { return ch_; }
   int VolScale = 0;  // 0 linear, 1 dB
@@ -113,9 +113,31 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   bool ownPause_ = false;
 };
 
-// The strips of the loaded song (null where a channel has none), and those set aside in live mode.
-extern std::array<TChnlCtrlFrame*, 16> ChnlCtrls;
-extern std::array<TChnlCtrlFrame*, 16> SavedChnlCtrls;
+// The main window's channel strips by channel: those in place (the loaded song's, null where a
+// channel has none, or live mode's) and, in live mode, the song's set aside. The channel layout
+// owns the widgets; a strip deleted with it drops out of the set.
+class TChannelStripSet {
+ public:
+  // The strip in place; nullptr for none or a channel outside 0..15.
+  TChnlCtrlFrame* operator[](int ch) const { return Valid(ch) ? chnlCtrls_[static_cast<size_t>(ch)].data() : nullptr; }
+  // The song's strip set aside in live mode, or nullptr.
+  TChnlCtrlFrame* Saved(int ch) const { return Valid(ch) ? savedChnlCtrls_[static_cast<size_t>(ch)].data() : nullptr; }
+  // The strip takes the channel's place (the one there was freed or set aside).
+  void Put(int ch, TChnlCtrlFrame* strip);
+  // The strip in place is deleted.
+  void Free(int ch);
+  // Live mode: the strip in place is set aside, none takes its place yet.
+  void SetAside(int ch);
+  // The end of live mode: the strip in place is deleted and the one set aside is back.
+  void Restore(int ch);
+  // The strips in place, by channel (null where none).
+  auto begin() const { return chnlCtrls_.begin(); }
+  auto end() const { return chnlCtrls_.end(); }
+
+ private:
+  static bool Valid(int ch) { return ch >= 0 && ch < kMidiChannels; }
+  std::array<QPointer<TChnlCtrlFrame>, kMidiChannels> chnlCtrls_, savedChnlCtrls_;
+};
 
 // A name as a button shows it: every "&" doubled.
 QString ButtonText(const std::string& name);

@@ -316,11 +316,11 @@ void TChnlEffectsForm::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
 }
 
-TChnlCtrlFrame* TChnlEffectsForm::Strip() const { return IsMidiChannel(chnl_) ? ChnlCtrls[chnl_] : nullptr; }
+TChnlCtrlFrame* TChnlEffectsForm::Strip() const { return main_.ChannelStrips()[chnl_]; }
 
 void TChnlEffectsForm::ShowForChannel(int ch) {
-  if (!IsMidiChannel(ch) || ChnlCtrls[ch] == nullptr) return;
-  TChnlCtrlFrame* strip = ChnlCtrls[ch];
+  TChnlCtrlFrame* strip = main_.ChannelStrips()[ch];
+  if (strip == nullptr) return;
   FrameEffects->SetAllValues(ch);
   chnl_ = ch;
   SetPitchValue(strip->cPitch);

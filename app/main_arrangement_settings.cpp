@@ -57,7 +57,7 @@ TArrStrip TMainArrangementSettings::Strip(int channel) const {
   s.Volume = engine_.cVolume[channel].load(kRelaxed);
   s.Pan = engine_.cPan[channel].load(kRelaxed);
   s.Pitch = engine_.cPitch[channel].load(kRelaxed);
-  if (const TChnlCtrlFrame* strip = ChnlCtrls[channel]) {
+  if (const TChnlCtrlFrame* strip = strips_ != nullptr ? (*strips_)[channel] : nullptr) {
     s.Mute = strip->Muted();
     s.Solo = strip->Solo();
     s.VstExpanded = strip->VSTEffsexpanded;

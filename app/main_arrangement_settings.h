@@ -7,6 +7,7 @@
 
 namespace sv {
 
+class TChannelStripSet;
 class TEngine;
 
 // What the main effects panel does for the arrangement reader.
@@ -41,6 +42,9 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   void SetMidiEffectsView(std::function<void(bool chorus, bool reverb)> view) { midiEffectsView_ = std::move(view); }
   // The main effects panel (not owned; nullptr: none).
   void SetMasterView(IMasterEffectsView* view) { masterView_ = view; }
+  // The main window's channel strips, whose mute, solo and VST list an arrangement stores (not
+  // owned; nullptr: none).
+  void SetStrips(const TChannelStripSet* strips) { strips_ = strips; }
   // The master's chain leaves the panel first and is listed there after.
   std::vector<std::string> LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) override;
 
@@ -66,6 +70,7 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
  private:
   TEngine& engine_;
   IMasterEffectsView* masterView_ = nullptr;
+  const TChannelStripSet* strips_ = nullptr;
   bool masterVstExpanded_ = false;
   double lyricsSync_ = 0;
   TKaraokeArrangementLink karaoke_;

@@ -89,6 +89,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
   renderHost_ = std::make_unique<TGuiRenderHost>(*this, env_.OpenDevice ? env_.OpenDevice : DefaultDeviceFactory());
   if (!env_.OpenDevice) env_.OpenDevice = DefaultDeviceFactory();
   mp3Host_ = std::make_unique<TGuiMP3Host>(*this);
+  arrSettings_.SetStrips(&strips_);
   RetranslateUi();
   EnableTransport();
 }

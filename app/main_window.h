@@ -185,6 +185,8 @@ class TfSVMainWin2 : public QMainWindow,
   void CreateChannelStrips(bool arrangement);
   TChnlCtrlFrame* CreateStrip(int ch, int x);
   void FreeChannelStrips();
+  // The strips in place and those live mode set aside.
+  const TChannelStripSet& ChannelStrips() const { return strips_; }
 
   // ---- Effects: the master effects panel, the channel effects window, the VST plug-in dialog
   // (main_window_effects.cpp) ----
@@ -526,6 +528,7 @@ class TfSVMainWin2 : public QMainWindow,
   TEngine& engine_;
   TEngineEvents& events_;
   TBarGrid barGrid_;  // the song's, which the overview and the note strips show
+  TChannelStripSet strips_;
   std::unique_ptr<TGuiRenderHost> renderHost_;
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TRender> render_;

@@ -66,6 +66,10 @@ void TfSVMainWin2::CreateCommandViews() {
   box->addWidget(MasterControls);
   connect(MasterControls, &TMasterControls::arrangementChanged, this, &TfSVMainWin2::ArrHasChanged);
   connect(MasterControls, &TMasterControls::tempoChanged, this, &TfSVMainWin2::ShowTempoDisplays);
+  connect(MasterControls, &TMasterControls::dbScaleChanged, this, [this](bool db) {
+    for (TChnlCtrlFrame* s : strips_)
+      if (s != nullptr) s->SetVolumeScale(db ? 1 : 0);
+  });
   Views.MasterDisplaysChanged = [this] { MasterControls->ShowEngineValues(); };
   MasterControls->SetDbScale(VolumeDbScale);
 
@@ -113,7 +117,7 @@ void TfSVMainWin2::CreateCommandViews() {
     b->show();
   }
 
-  songSaveHost_ = std::make_unique<TStripSaveHost>(engine_, [this](std::string& fileName, bool kar) {
+  songSaveHost_ = std::make_unique<TStripSaveHost>(engine_, strips_, [this](std::string& fileName, bool kar) {
     TOpenDialogRequest r;
     //% "Save MIDI file (without Arrangement)"
     r.Title = qtTrId("TfSVMainWin2.SaveMidiDialog");
@@ -230,10 +234,10 @@ void TfSVMainWin2::ShowTempoDisplays() {
 // ---- Mutes ----
 
 void TfSVMainWin2::ToggleChannelMute(int ch) {
-  if (ch < 0 || ch >= kMidiChannels || ChnlCtrls[ch] == nullptr) return;
+  if (strips_[ch] == nullptr) return;
   const bool muted = !engine_.ChnlMuted[ch].load(kRelaxed);
   engine_.ChnlMuted[ch].store(muted, kRelaxed);
-  ChnlCtrls[ch]->SetMuted(muted);
+  strips_[ch]->SetMuted(muted);
   MutesChanged();
 }
 
@@ -331,7 +335,7 @@ bool TfSVMainWin2::SaveArrExecute(bool saveAs) {
 
 void TfSVMainWin2::btnSaveMidiClick() {
   if (!MidiIO || LiveMode) return;
-  TSongChanges write = DetectSongChanges(engine_, *MidiIO);
+  TSongChanges write = DetectSongChanges(engine_, *MidiIO, strips_);
   if (write.Any() && !SaveMidiYesToAll) {
     TfSaveMidi dialog(this);
     const std::pair<QCheckBox*, bool> boxes[] = {{dialog.cbTranspose, write.Transpose},
@@ -356,7 +360,7 @@ void TfSVMainWin2::btnSaveMidiClick() {
   if (!saved) return;
   // What went into the events is reset on the strips, so that it is not applied twice.
   for (int ch = 0; ch < kMidiChannels; ++ch) {
-    TChnlCtrlFrame* s = ChnlCtrls[ch];
+    TChnlCtrlFrame* s = strips_[ch];
     if (write.Transpose) {
       engine_.cPitch[ch].store(0, kRelaxed);
       if (s != nullptr) s->cPitch = 0;

@@ -200,7 +200,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
 
 void TfSVMainWin2::CreateLiveChannelStrips() {
   TSoundFontSet& fonts = engine_.SoundFonts;
-  for (TChnlCtrlFrame* s : ChnlCtrls)
+  for (TChnlCtrlFrame* s : strips_)
     if (s != nullptr) s->hide();
   engine_.ClearChannelCCValues();
   MidiInChnl1Only = Options != nullptr && Options->cbMidiInChnl1->isChecked();
@@ -222,8 +222,7 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
       sf->GetRPresetData(ChnlBank[i].load(kRelaxed), kLowestProgram, preset, false);
     fonts.ChnlPresets[i] = preset;
 
-    SavedChnlCtrls[i] = ChnlCtrls[i];
-    ChnlCtrls[i] = nullptr;
+    strips_.SetAside(i);
     TChnlCtrlFrame* strip = CreateStrip(i, x);
     strip->setObjectName(QString("LCh%1").arg(i));
     strip->numProgs = 1;
@@ -320,12 +319,12 @@ void TfSVMainWin2::StopLive() {
     engine_.ChnlMuted[i].store(CMutedSaved[i], kRelaxed);
     engine_.SoundFonts.ChnlPresets[i] = PresetsSaved[i];
     engine_.SoundFonts.ChnlSF2[i] = liveSaved_[i].SoundFont;
-    delete ChnlCtrls[i];
-    ChnlCtrls[i] = std::exchange(SavedChnlCtrls[i], nullptr);
-    engine_.ChnlStrips[i].Present.store(ChnlCtrls[i] != nullptr, kRelaxed);
-    if (ChnlCtrls[i] != nullptr) {
-      ChnlCtrls[i]->SetVolumeValue(liveSaved_[i].Volume);
-      ChnlCtrls[i]->SetPanValue(liveSaved_[i].Pan);
+    strips_.Restore(i);
+    TChnlCtrlFrame* song = strips_[i];
+    engine_.ChnlStrips[i].Present.store(song != nullptr, kRelaxed);
+    if (song != nullptr) {
+      song->SetVolumeValue(liveSaved_[i].Volume);
+      song->SetPanValue(liveSaved_[i].Pan);
     } else {
       engine_.cVolume[i].store(liveSaved_[i].Volume, kRelaxed);
       engine_.cPan[i].store(static_cast<int8_t>(liveSaved_[i].Pan), kRelaxed);
@@ -333,7 +332,7 @@ void TfSVMainWin2::StopLive() {
     }
   }
   engine_.SoloChnl.store(liveSavedSolo_, kRelaxed);
-  for (TChnlCtrlFrame* s : ChnlCtrls)
+  for (TChnlCtrlFrame* s : strips_)
     if (s != nullptr) s->show();
   if (MidiIO) MidiIO->GetCCValues();
   layChannels->setFixedSize(liveSavedChannelsWidth_, TChnlCtrlFrame::kHeight);

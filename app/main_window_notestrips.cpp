@@ -78,7 +78,7 @@ ITrackNotesHost::TTransportButtons TfSVMainWin2::TransportButtons() const {
 }
 
 IChannelStrip* TfSVMainWin2::Strip(int channel) {
-  return channel >= 0 && channel < kMidiChannels ? ChnlCtrls[static_cast<size_t>(channel)] : nullptr;
+  return strips_[channel];
 }
 
 }  // namespace sv

@@ -250,7 +250,7 @@ void TfSVMainWin2::ApplyChannelSoundFont(int ch, const std::string& soundFont) {
 
 TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
   auto* strip = new TChnlCtrlFrame(ch, *this, layChannels);
-  ChnlCtrls[ch] = strip;
+  strips_.Put(ch, strip);
   strip->move(x, 0);
   strip->show();
   connect(strip, &TChnlCtrlFrame::soundFontClicked, this, [this](int c) { emit soundFontRequested(c); });
@@ -317,10 +317,7 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
 
 void TfSVMainWin2::FreeChannelStrips() {
   for (int c = 0; c < kMidiChannels; ++c) {
-    if (ChnlCtrls[c] != nullptr) {
-      delete ChnlCtrls[c];
-      ChnlCtrls[c] = nullptr;
-    }
+    strips_.Free(c);
     engine_.ChnlStrips[c].Present = false;
   }
   engine_.SoloChnl = -1;

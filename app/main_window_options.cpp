@@ -27,7 +27,7 @@ void TfSVMainWin2::CreateOptionsViews() {
   page->addWidget(Options);
   Options->UnmuteAll = [this] { UnmuteAll(); };
   Options->MutesChanged = [this] {
-    if (TChnlCtrlFrame* s = ChnlCtrls[3]) {
+    if (TChnlCtrlFrame* s = strips_[3]) {
       engine_.ChnlMuted[3].store(MuteChnl4, std::memory_order_relaxed);
       s->SetMuted(MuteChnl4);
       RefreshOverview();

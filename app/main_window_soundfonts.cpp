@@ -84,7 +84,7 @@ void TfSVMainWin2::CreateSoundFontViews() {
 
 void TfSVMainWin2::ShowPresetChooser(int ch) {
   presetsTree_->ShowForChannel(ch);
-  if (TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(ch)]; strip && presetsTree_->isVisible())
+  if (TChnlCtrlFrame* strip = strips_[ch]; strip && presetsTree_->isVisible())
     presetsTree_->move(strip->mapToGlobal(QPoint(0, strip->btnPreset->geometry().bottom())));
 }
 
@@ -124,7 +124,7 @@ void TfSVMainWin2::btnManageSFsClick() {
 }
 
 void TfSVMainWin2::ShowChannelSoundFont(int ch, RPresetDataPtr preset) {
-  TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(ch)];
+  TChnlCtrlFrame* strip = strips_[ch];
   if (strip == nullptr) return;
   strip->ShowPresetName(preset);
   CallHook(Views.NoteStripsShowPreset, ch, strip->btnPreset->text());
@@ -195,7 +195,7 @@ void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
   for (int i = 0; i < kChannels; ++i) {
     if (!concerned[static_cast<size_t>(i)]) continue;
     if (LiveMode) {
-      if (TChnlCtrlFrame* strip = ChnlCtrls[static_cast<size_t>(i)]) strip->ShowSoundFontName(fn->FileName);
+      if (TChnlCtrlFrame* strip = strips_[i]) strip->ShowSoundFontName(fn->FileName);
       CallHook(Views.NoteStripsShowSoundFont, i, fn->FileName);
       continue;
     }

@@ -99,7 +99,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
   options.FadeInSecs = static_cast<float>(Settings.FadeIn);
   options.FadeOutSecs = static_cast<float>(Settings.FadeOut);
   options.LyricsSyncSecs = static_cast<float>(arrSettings_.LyricsSync());
-  for (int c = 0; c < kMidiChannels; ++c) options.StripMuted[c] = ChnlCtrls[c] != nullptr && ChnlCtrls[c]->Muted();
+  for (int c = 0; c < kMidiChannels; ++c) options.StripMuted[c] = strips_[c] != nullptr && strips_[c]->Muted();
   FillViewRenderOptions(options, toFile);
   renderHost_->SetSkipSilence(options.SkipSilenceStart);
 
@@ -132,7 +132,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
   } else {
     for (int c = 0; c < kMidiChannels; ++c) {
       engine_.SoundFonts.PendingPresets[c] = kNoPendingPreset;
-      if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ResetVolumes();
+      if (strips_[c] != nullptr) strips_[c]->ResetVolumes();
     }
     try {
       renderEnded_ = false;
@@ -402,11 +402,11 @@ void TfSVMainWin2::ShowMidiTempo(int tempo) {
 }
 
 void TfSVMainWin2::ShowMidiProg(int channel) {
-  if (channel < 0 || channel >= kMidiChannels || ChnlCtrls[channel] == nullptr) return;
+  if (strips_[channel] == nullptr) return;
   RPresetDataPtr p = engine_.SoundFonts.ChnlPresets[channel].load();
   if (p == nullptr) return;
-  ChnlCtrls[channel]->ShowPresetName(p);
-  CallHook(Views.NoteStripsShowPreset, channel, ChnlCtrls[channel]->btnPreset->text());
+  strips_[channel]->ShowPresetName(p);
+  CallHook(Views.NoteStripsShowPreset, channel, strips_[channel]->btnPreset->text());
 }
 
 void TfSVMainWin2::ShowVolLevels() {
@@ -420,7 +420,7 @@ void TfSVMainWin2::ShowVolLevels() {
   rMasterRight->SetLevel(level->Vol_R);
   if (!engine_.MP3Loaded)
     for (int c = 0; c < kMidiChannels; ++c)
-      if (ChnlCtrls[c] != nullptr) ChnlCtrls[c]->ShowLevels(level->ChnlVolumes[c].Vol_L, level->ChnlVolumes[c].Vol_R);
+      if (strips_[c] != nullptr) strips_[c]->ShowLevels(level->ChnlVolumes[c].Vol_L, level->ChnlVolumes[c].Vol_R);
 }
 
 void TfSVMainWin2::ResetVolLevels() {
@@ -430,7 +430,7 @@ void TfSVMainWin2::ResetVolLevels() {
   rMasterRight->ResetHolds(0);
   VolLevelQueue.Clear();
   if (!engine_.MP3Loaded)
-    for (TChnlCtrlFrame* s : ChnlCtrls)
+    for (TChnlCtrlFrame* s : strips_)
       if (s != nullptr) s->ResetVolumes();
 }
 

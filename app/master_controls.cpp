@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <cmath>
 
-#include "app/channel_strip.h"
 #include "app/level_scales.h"
 #include "app/meter_widgets.h"
 #include "program/program_icons.h"
@@ -311,8 +310,7 @@ void TMasterControls::SetDbScale(bool db) {
   LedStep = static_cast<float>(LedStepFor(db));
   im_LinScale->SetDbScale(db);
   SetMasterVolume(engine_.MasterVolume.load(kRelaxed));
-  for (TChnlCtrlFrame* s : ChnlCtrls)
-    if (s != nullptr) s->SetVolumeScale(db ? 1 : 0);
+  emit dbScaleChanged(db);
   // The master meters follow the new step.
   if (QWidget* top = window()) top->update();
 }

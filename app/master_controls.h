@@ -117,6 +117,8 @@ class TMasterControls : public QFrame {
   void tempoChanged();
   // The master volume or the balance changed (live output takes its gains from them).
   void gainsChanged();
+  // The faders' and meters' scale changed: the channel strips take it too.
+  void dbScaleChanged(bool db);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -27,11 +27,11 @@ bool ProgramsChanged(const TMidiIO& song) {
 
 }  // namespace
 
-TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song) {
+TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song, const TChannelStripSet& strips) {
   TSongChanges c;
   c.Transpose = engine.MasterPitch.load(kRelaxed) != 0;
   for (int ch = 0; ch < 16; ++ch) {
-    if (const TChnlCtrlFrame* s = ChnlCtrls[static_cast<size_t>(ch)]) {
+    if (const TChnlCtrlFrame* s = strips[ch]) {
       c.Transpose |= s->cPitch != 0 || engine.cPitch[ch].load(kRelaxed) != 0;
       c.Volume |= s->Volume() != 1.0f;
     }
@@ -45,10 +45,10 @@ TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song) {
 int TStripSaveHost::MasterPitch() const { return engine_.MasterPitch.load(kRelaxed); }
 
 bool TStripSaveHost::HasChannelStrip(int channel) const {
-  return channel >= 0 && channel < 16 && ChnlCtrls[static_cast<size_t>(channel)] != nullptr;
+  return strips_[channel] != nullptr;
 }
 
-float TStripSaveHost::StripVolume(int channel) const { return ChnlCtrls[static_cast<size_t>(channel)]->Volume(); }
+float TStripSaveHost::StripVolume(int channel) const { return strips_[channel]->Volume(); }
 
 int TStripSaveHost::StripPitch(int channel) const { return engine_.cPitch[channel].load(kRelaxed); }
 

@@ -9,8 +9,8 @@
 
 namespace sv {
 
+class TChannelStripSet;
 class TEngine;
-
 class TMidiIO;
 
 struct TSongChanges {
@@ -18,16 +18,17 @@ struct TSongChanges {
   bool Any() const { return Transpose || Volume || Pan || Programs; }
 };
 
-// The song's changes against the strips (ChnlCtrls), MasterPitch, ChnlVolFactor and
-// ChnlPanOffset: a strip fader other than 1 is a volume change, since the writer bakes it in.
-TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song);
+// The song's changes against the strips, MasterPitch, ChnlVolFactor and ChnlPanOffset: a strip
+// fader other than 1 is a volume change, since the writer bakes it in.
+TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song, const TChannelStripSet& strips);
 
 // The strips as the writer sees them; the file name through the dialog.
 class TStripSaveHost : public ISongSaveHost {
  public:
   using TAsk = std::function<bool(std::string& fileName, bool kar)>;
-  // The engine outlives the host.
-  TStripSaveHost(const TEngine& engine, TAsk ask) : engine_(engine), ask_(std::move(ask)) {}
+  // The engine and the strips outlive the host.
+  TStripSaveHost(const TEngine& engine, const TChannelStripSet& strips, TAsk ask)
+      : engine_(engine), strips_(strips), ask_(std::move(ask)) {}
   bool AskMidiFileName(std::string& fileName, bool kar) override { return ask_ && ask_(fileName, kar); }
   int MasterPitch() const override;
   bool HasChannelStrip(int channel) const override;
@@ -36,6 +37,7 @@ class TStripSaveHost : public ISongSaveHost {
 
  private:
   const TEngine& engine_;
+  const TChannelStripSet& strips_;
   TAsk ask_;
 };
 

@@ -60,7 +60,7 @@ struct TChannelWindow {
   }
   // The strip's "Effects" button for the channel index.
   TChnlEffectsForm& Open(int ch) {
-    QTest::mouseClick(ChnlCtrls[ch]->btnFX, Qt::LeftButton);
+    QTest::mouseClick(w.ChannelStrips()[ch]->btnFX, Qt::LeftButton);
     return *w.ChnlEffectsForm;
   }
   TTestHome home;
@@ -98,7 +98,7 @@ class ChnlEffectsTest : public QObject {
 
     Press(f.imPitchLevel, 13);
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{12});
-    QCOMPARE(ChnlCtrls[0]->cPitch, int8_t{12});
+    QCOMPARE(c.w.ChannelStrips()[0]->cPitch, int8_t{12});
     QCOMPARE(f.laPitchVal->text(), QString("12"));
     QCOMPARE(f.imPitchLevel->MarkerY(), 99 - 12 * 7.08);
     QVERIFY2(ArrChanged, "closing offers to save the new transposition");
@@ -177,7 +177,7 @@ class ChnlEffectsTest : public QObject {
   void faderLoudnessAndPanGoThroughTheStrip() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(0);
-    TChnlCtrlFrame* strip = ChnlCtrls[0];
+    TChnlCtrlFrame* strip = c.w.ChannelStrips()[0];
     QTest::mousePress(f.im_LinScale, Qt::LeftButton, {}, QPoint(45, 53));
     QVERIFY(f.im_LinScale->Glow());
     QCOMPARE(strip->im_LinScale->KnobY(), 53);
@@ -224,7 +224,7 @@ class ChnlEffectsTest : public QObject {
     QVERIFY2(!c.fake.Engine.ChnlStrips[0].VSTEffsenabled, "the box is the channel's VST switch");
     QTest::mouseClick(f.btnClose, Qt::LeftButton);
     QVERIFY(!f.isVisible());
-    QVERIFY(ChnlCtrls[0]->VSTEffsexpanded);
+    QVERIFY(c.w.ChannelStrips()[0]->VSTEffsexpanded);
     QVERIFY(!c.fake.Engine.ChnlStrips[0].VSTEffsenabled);
     c.Open(0);
     QVERIFY(f.FrameEffects->VstExpanded());

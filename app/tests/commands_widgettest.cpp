@@ -90,12 +90,12 @@ class CommandsTest : public QObject {
       QCOMPARE(c.m().laMasterVolume->text(), QString(k.text));
     }
     // The dB rule went to the strips and the meters.
-    QCOMPARE(ChnlCtrls[0]->VolScale, 1);
+    QCOMPARE(c.w.ChannelStrips()[0]->VolScale, 1);
     QVERIFY(Near(LedStep, static_cast<float>(std::log2(32767.0) / 26)));
     QVERIFY(!c.m().btnLin->isChecked());
     SaveScreen(&c.w, "master_controls_db");
     QTest::mouseClick(c.m().btnLin, Qt::LeftButton);
-    QCOMPARE(ChnlCtrls[0]->VolScale, 0);
+    QCOMPARE(c.w.ChannelStrips()[0]->VolScale, 0);
     QVERIFY(Near(LedStep, static_cast<float>(std::sqrt(32767.0) / 26)));
 
     // A drag to the bottom gives the smallest volume and marks the arrangement.
@@ -182,13 +182,13 @@ class CommandsTest : public QObject {
     QVERIFY(c.fake.Engine.ChnlMuted[3].load());
     for (auto [key, ch] : {std::pair{Qt::Key_1, 0}, {Qt::Key_0, 9}, {Qt::Key_Q, 10}}) {
       QTest::keyClick(&c.w, key, Qt::ControlModifier);
-      QVERIFY2(c.fake.Engine.ChnlMuted[ch].load() && ChnlCtrls[ch]->Muted(), "muted by its key");
+      QVERIFY2(c.fake.Engine.ChnlMuted[ch].load() && c.w.ChannelStrips()[ch]->Muted(), "muted by its key");
     }
     QTest::keyClick(&c.w, Qt::Key_1, Qt::ControlModifier);
     QVERIFY(!c.fake.Engine.ChnlMuted[0].load());
     QTest::keyClick(&c.w, Qt::Key_Backspace, Qt::ControlModifier);
-    for (int ch : {0, 9, 10}) QVERIFY(!c.fake.Engine.ChnlMuted[ch].load() && !ChnlCtrls[ch]->Muted());
-    QVERIFY(c.fake.Engine.ChnlMuted[3].load() && ChnlCtrls[3]->Muted());  // "Keep MIDI Channel 4 muted"
+    for (int ch : {0, 9, 10}) QVERIFY(!c.fake.Engine.ChnlMuted[ch].load() && !c.w.ChannelStrips()[ch]->Muted());
+    QVERIFY(c.fake.Engine.ChnlMuted[3].load() && c.w.ChannelStrips()[3]->Muted());  // "Keep MIDI Channel 4 muted"
     QVERIFY(ArrChanged);
   }
 

@@ -114,10 +114,10 @@ struct TSongChannels {
   std::array<bool, 16> muted;
   std::array<RPresetDataPtr, 16> presets;
   std::array<float, 16> volumes;
-  static TSongChannels Now(const TEngine& engine) {
+  static TSongChannels Now(const TfSVMainWin2& w, const TEngine& engine) {
     TSongChannels s;
+    s.strips = StripsOf(w);
     for (int c = 0; c < 16; ++c) {
-      s.strips[c] = ChnlCtrls[c];
       s.muted[c] = engine.ChnlMuted[c].load();
       s.presets[c] = engine.SoundFonts.ChnlPresets[c].load();
       s.volumes[c] = engine.cVolume[c].load();
@@ -144,7 +144,7 @@ class LiveTest : public QObject {
   void playFromTheInputAndStopByKeys() {
     TLive t;
     MuteChnl4 = true;
-    const TSongChannels song = TSongChannels::Now(t.fake.Engine);
+    const TSongChannels song = TSongChannels::Now(*t.w, t.fake.Engine);
     QVERIFY(t.w->LivePlayStop->isEnabled());
     t.w->activateWindow();  // the window's shortcuts
     QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
@@ -154,13 +154,13 @@ class LiveTest : public QObject {
     QCOMPARE(t.w->laFileName->text(), QString("----- MIDI INPUT -----"));
     QVERIFY(t.w->btnChnlCtrl->isChecked());
     for (int c = 0; c < 16; ++c) {
-      QVERIFY(ChnlCtrls[c] != nullptr && ChnlCtrls[c] != song.strips[c]);
-      QCOMPARE(ChnlCtrls[c]->objectName(), QString("LCh%1").arg(c));
-      QCOMPARE(ChnlCtrls[c]->txtChannel->text(), QString::asprintf("Ch %.2d", c + 1));
+      QVERIFY(t.w->ChannelStrips()[c] != nullptr && t.w->ChannelStrips()[c] != song.strips[c]);
+      QCOMPARE(t.w->ChannelStrips()[c]->objectName(), QString("LCh%1").arg(c));
+      QCOMPARE(t.w->ChannelStrips()[c]->txtChannel->text(), QString::asprintf("Ch %.2d", c + 1));
     }
-    QVERIFY(ChnlCtrls[3]->Muted() && t.fake.Engine.ChnlMuted[3].load());  // "Keep MIDI Channel 4 muted"
-    QCOMPARE(ChnlCtrls[0]->btnPreset->text(), QString("Piano"));
-    QCOMPARE(ChnlCtrls[0]->laSoundFont->text(), QString("Velorin2.sf2"));
+    QVERIFY(t.w->ChannelStrips()[3]->Muted() && t.fake.Engine.ChnlMuted[3].load());  // "Keep MIDI Channel 4 muted"
+    QCOMPARE(t.w->ChannelStrips()[0]->btnPreset->text(), QString("Piano"));
+    QCOMPARE(t.w->ChannelStrips()[0]->laSoundFont->text(), QString("Velorin2.sf2"));
     QVERIFY(!song.strips[0]->isVisible());
     QVERIFY(t.w->btnStopLive->isVisible() && !t.w->btnPlayLive->isVisible());
     for (QWidget* off : std::initializer_list<QWidget*>{t.w->btnPlay, t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
@@ -168,15 +168,15 @@ class LiveTest : public QObject {
       QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
 
     QVERIFY(t.fake.MidiIn->Inject(0x91, 60, 110));
-    QVERIFY(t.PlayUntil([] { return ChnlCtrls[1]->NewVolLevel_L > 0; }));
+    QVERIFY(t.PlayUntil([&] { return t.w->ChannelStrips()[1]->NewVolLevel_L > 0; }));
     QVERIFY(t.PlayUntil([&] { return t.w->rMasterLeft->Level() > 0; }));
-    QCOMPARE(ChnlCtrls[2]->NewVolLevel_L, 0.0f);
+    QCOMPARE(t.w->ChannelStrips()[2]->NewVolLevel_L, 0.0f);
     SaveScreen(t.w.get(), "live_mode");
 
     QTest::keyClick(t.w.get(), Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(!LiveMode);
     QVERIFY(t.w->RenderLive() == nullptr);
-    QVERIFY(TSongChannels::Now(t.fake.Engine) == song);
+    QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
     QVERIFY(song.strips[0]->isVisible());
     QCOMPARE(t.w->laFileName->text(), QString("song.mid"));
     QVERIFY(t.w->btnPlayLive->isVisible() && t.w->btnPlay->isEnabled() && t.w->btnSaveArr->isEnabled());
@@ -188,23 +188,23 @@ class LiveTest : public QObject {
   // them back with its changed mark, stopped by Shift+Space.
   void channelOneOnlyGivesTheSongBackItsState() {
     TLive t;
-    ChnlCtrls[3]->cbMute->click();
-    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    t.w->ChannelStrips()[3]->cbMute->click();
+    t.w->ChannelStrips()[0]->SetVolumeValue(0.5f);
     t.w->ArrHasChanged();
-    const TSongChannels song = TSongChannels::Now(t.fake.Engine);
+    const TSongChannels song = TSongChannels::Now(*t.w, t.fake.Engine);
     ClickBox(t.w->Options->cbMidiInChnl1);
     t.w->btnPlayLive->click();
     QVERIFY(LiveMode);
-    QCOMPARE(ChnlCtrls[0]->objectName(), QString("LCh0"));
+    QCOMPARE(t.w->ChannelStrips()[0]->objectName(), QString("LCh0"));
     QCOMPARE(t.fake.Engine.cVolume[0].load(), 1.0f);
-    QCOMPARE(ChnlCtrls[3], song.strips[3]);  // set aside only for channel 1
-    QVERIFY(ChnlCtrls[1] == nullptr && !ChnlCtrls[3]->isVisible());
+    QCOMPARE(t.w->ChannelStrips()[3], song.strips[3]);  // set aside only for channel 1
+    QVERIFY(t.w->ChannelStrips()[1] == nullptr && !t.w->ChannelStrips()[3]->isVisible());
     QCOMPARE(t.w->layChannels->width(), TChnlCtrlFrame::kWidth);
 
     QTest::keyClick(t.w.get(), Qt::Key_Space, Qt::ShiftModifier);
     QVERIFY(!LiveMode);
-    QVERIFY(TSongChannels::Now(t.fake.Engine) == song);
-    QVERIFY(ChnlCtrls[3]->Muted() && ChnlCtrls[3]->isVisible());
+    QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
+    QVERIFY(t.w->ChannelStrips()[3]->Muted() && t.w->ChannelStrips()[3]->isVisible());
     QVERIFY(t.w->laFileName->text().endsWith(" [Arr Changed]"));
     // The engine is the song's again: it renders.
     QVERIFY(PeakOf(RenderToWav(*t.w, t.home / "after.wav")) > 0);
@@ -215,17 +215,17 @@ class LiveTest : public QObject {
     TLive t;
     t.w->btnPlayLive->click();
     QVERIFY(t.fake.MidiIn->Inject(0xC0, 48, 0));
-    QVERIFY(WaitFor([] { return ChnlCtrls[0]->btnPreset->text() == "Strings"; }));
+    QVERIFY(WaitFor([&] { return t.w->ChannelStrips()[0]->btnPreset->text() == "Strings"; }));
     QCOMPARE(QString::fromStdString(t.fake.Engine.SoundFonts.ChnlPresets[0].load()->PresetName), QString("Strings"));
     t.fake.Engine.SoundFonts.PendingPresets[2] = PackPendingPreset(0, 48);
     QVERIFY(t.fake.MidiIn->Inject(0xC2, 0, 0));
-    QVERIFY(WaitFor([] { return ChnlCtrls[2]->btnPreset->text() == "Strings"; }));
+    QVERIFY(WaitFor([&] { return t.w->ChannelStrips()[2]->btnPreset->text() == "Strings"; }));
     QCOMPARE(t.fake.Engine.SoundFonts.PendingPresets[2].load(), kNoPendingPreset);
     // A program the SoundFont lacks keeps the channel's preset.
     QVERIFY(t.fake.MidiIn->Inject(0xC0, 100, 0));
-    QVERIFY(HoldsWhilePumping([] { return ChnlCtrls[0]->btnPreset->text() == "Strings"; }, 100));
+    QVERIFY(HoldsWhilePumping([&] { return t.w->ChannelStrips()[0]->btnPreset->text() == "Strings"; }, 100));
     t.w->StopLive();
-    QVERIFY(ChnlCtrls[2] == nullptr);
+    QVERIFY(t.w->ChannelStrips()[2] == nullptr);
   }
 
   // The master fader at 0.5 halves the live output; the balance at full left silences the right.
@@ -305,7 +305,7 @@ class LiveTest : public QObject {
     };
     for (const Case& k : cases) {
       TLive t;
-      const TSongChannels song = TSongChannels::Now(t.fake.Engine);
+      const TSongChannels song = TSongChannels::Now(*t.w, t.fake.Engine);
       if (k.failPort) t.fake.MidiInOpenResult = kMidiAllocated;
       t.noDevice = k.noDevice;
       QString seen;
@@ -313,7 +313,7 @@ class LiveTest : public QObject {
       t.w->btnPlayLive->click();
       QVERIFY2(WaitFor([&] { return !LiveMode && !seen.isEmpty(); }), k.name);
       QCOMPARE(seen, QString(k.text));
-      QVERIFY2(TSongChannels::Now(t.fake.Engine) == song, k.name);
+      QVERIFY2(TSongChannels::Now(*t.w, t.fake.Engine) == song, k.name);
       QVERIFY(t.w->btnPlayLive->isEnabled());
     }
   }
@@ -324,7 +324,7 @@ class LiveTest : public QObject {
       TLive t({"Keyboard"}, true);
       QVERIFY(t.w->Options->cbStartAtLoad->isChecked());
       QVERIFY(LiveMode);
-      QVERIFY(SavedChnlCtrls[0] != nullptr);  // the song's strip, set aside
+      QVERIFY(t.w->ChannelStrips().Saved(0) != nullptr);  // the song's strip, set aside
       t.w->close();
       QVERIFY(!LiveMode);
     }

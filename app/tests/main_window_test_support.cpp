@@ -22,6 +22,12 @@ void StartWithViews(TfSVMainWin2& window) {
   window.MainTimer1Timer();  // the deferred start: VST host, start song or stored master effects
 }
 
+std::array<TChnlCtrlFrame*, 16> StripsOf(const TfSVMainWin2& window) {
+  std::array<TChnlCtrlFrame*, 16> strips{};
+  for (int c = 0; c < 16; ++c) strips[static_cast<size_t>(c)] = window.ChannelStrips()[c];
+  return strips;
+}
+
 std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file) {
   window.Views.FillRenderOptions = [file](TRenderOptions& o, bool) {
     o.OutFileName = file.string();

@@ -1,6 +1,7 @@
 #pragma once
 // What the main window's tests share besides the window tests' support: the window started with
 // its views, a song rendered through it, and its languages and tabs in turn.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "program/tests/widget_test_support.h"
 
 namespace sv {
+class TChnlCtrlFrame;
 class TfSVMainWin2;
 }
 
@@ -16,6 +18,8 @@ namespace sv::test {
 
 // The main window created with its views, shown, its deferred start done.
 void StartWithViews(TfSVMainWin2& window);
+// The window's strips in place by channel (null where none).
+std::array<TChnlCtrlFrame*, 16> StripsOf(const TfSVMainWin2& window);
 // The loaded song rendered to that WAV file through the sequencer's file output (the main
 // window's "play to file"); the file's samples, none when the run did not end in time.
 std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file);

@@ -34,7 +34,7 @@ struct TOpened {
   }
   int Strips() const {
     int n = 0;
-    for (auto* s : ChnlCtrls) n += s != nullptr;
+    for (auto* s : StripsOf(w)) n += s != nullptr;
     return n;
   }
   TTestHome home;
@@ -63,7 +63,7 @@ class OpeningTest : public QObject {
       QVERIFY(o.fake.Engine.SoundFonts.ChnlPresets[c].load() != nullptr);
       QVERIFY2(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->Sf2 == o.fake.Engine.SoundFonts.StdGMRiff.load(),
                "every preset from FluidR3");
-      QCOMPARE(ChnlCtrls[c]->btnPreset->toolTip(),
+      QCOMPARE(o.w.ChannelStrips()[c]->btnPreset->toolTip(),
                QString::fromStdString(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->PresetName));
     }
     QCOMPARE(o.w.laFileName->text(), QString("cbflite.mid"));
@@ -75,7 +75,7 @@ class OpeningTest : public QObject {
     if (drums.empty()) QSKIP("shared test data missing");
     TOpened o;
     QVERIFY(o.Open(drums));
-    QVERIFY(ChnlCtrls[9] != nullptr);
+    QVERIFY(o.w.ChannelStrips()[9] != nullptr);
     QCOMPARE(int(o.fake.Engine.SoundFonts.ChnlPresets[9].load()->Bank), 128);
   }
 
@@ -84,10 +84,10 @@ class OpeningTest : public QObject {
     const auto demo = o.home.DataFolder() / "33H_R&P.mid";
     QVERIFY(o.Open(demo));
     QCOMPARE(o.w.laFileName->text(), QString("33H_R&P.mid"));
-    const auto strips = ChnlCtrls;
+    const auto strips = StripsOf(o.w);
     o.w.ArrHasChanged();
     QVERIFY(o.Open(demo));
-    QCOMPARE(ChnlCtrls, strips);  // the same strips: nothing was reset
+    QCOMPARE(StripsOf(o.w), strips);  // the same strips: nothing was reset
     QVERIFY(ArrChanged);
   }
 
@@ -96,7 +96,7 @@ class OpeningTest : public QObject {
     const auto midiInside = o.home / "midi.svl";
     std::filesystem::copy_file(o.home.DataFolder() / "33H_R&P.mid", midiInside);
     QVERIFY(o.Open(midiInside));
-    for (auto* s : ChnlCtrls)
+    for (auto* s : StripsOf(o.w))
       if (s != nullptr) QCOMPARE(s->Volume(), 1.0f);
     const auto junk = o.home / "junk.svl";
     WriteWholeFile(junk, "XXXX and more");
@@ -107,14 +107,14 @@ class OpeningTest : public QObject {
   void cancelAtTheSaveQuestionKeepsTheSong() {
     TOpened o;
     QVERIFY(o.Open(o.home.DataFolder() / "33H_R&P.mid"));
-    const auto strips = ChnlCtrls;
+    const auto strips = StripsOf(o.w);
     o.w.ArrHasChanged();
     const auto other = o.home / "other.mid";
     WriteFixtureSong(other);
     AnswerNextBox("btnCancel");
     QVERIFY(!o.Open(other));
     QCOMPARE(MidiIO->Filename, (o.home.DataFolder() / "33H_R&P.mid").string());
-    QCOMPARE(ChnlCtrls, strips);
+    QCOMPARE(StripsOf(o.w), strips);
     QVERIFY(ArrChanged);
   }
 
@@ -122,7 +122,7 @@ class OpeningTest : public QObject {
     TOpened o;
     const auto demo = o.home.DataFolder() / "33H_R&P.mid";
     QVERIFY(o.Open(demo));
-    const auto strips = ChnlCtrls;
+    const auto strips = StripsOf(o.w);
     const auto garbage = o.home / "garbage.mid";
     WriteWholeFile(garbage, std::string(500, '\x7f'));
     QString seen;
@@ -132,7 +132,7 @@ class OpeningTest : public QObject {
     QVERIFY2(seen.startsWith(QString::fromStdString("Could not read \"" + garbage.string() + "\": it is no MIDI file or arrangement.\n")),
              qPrintable(seen));
     QCOMPARE(MidiIO->Filename, demo.string());
-    QCOMPARE(ChnlCtrls, strips);
+    QCOMPARE(StripsOf(o.w), strips);
     QCOMPARE(ProgramSettingsMidifile(o.home), demo.string());
 
     const auto bad = o.home / "bad.mp3";

@@ -255,13 +255,13 @@ class OptionsTest : public QObject {
     QVERIFY(!t.fake.Engine.ChnlMuted[3].load());
     QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
     QVERIFY(MuteChnl4);
-    QVERIFY(t.fake.Engine.ChnlMuted[3].load() && ChnlCtrls[3]->Muted());
+    QVERIFY(t.fake.Engine.ChnlMuted[3].load() && t.w->ChannelStrips()[3]->Muted());
     QVERIFY(t.w->Settings.MuteChnl4);
     // Unmuting all keeps it muted.
     QTest::mouseClick(t.o().btnPlayAll, Qt::LeftButton);
     QVERIFY(t.fake.Engine.ChnlMuted[3].load());
     QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
-    QVERIFY(!t.fake.Engine.ChnlMuted[3].load() && !ChnlCtrls[3]->Muted());
+    QVERIFY(!t.fake.Engine.ChnlMuted[3].load() && !t.w->ChannelStrips()[3]->Muted());
   }
 
   void channel4RendersSilentWhenKeptMuted() {

@@ -113,13 +113,13 @@ class SavingTest : public QObject {
   void noKeepsTheDataAndTheStrips() {
     TSaver s;
     s.w.SetTranspose(2);
-    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    s.w.ChannelStrips()[0]->SetVolumeValue(0.5f);
     s.SaveMidi("no.mid", TfSaveMidi::kNo);
     QCOMPARE(s.fake.SaveMidiShown, 1);
     QCOMPARE(s.boxes, (std::array<bool, 4>{true, true, false, false}));
     QCOMPARE(EventsOfFile(s.home / "no.mid"), EventsOfFile(s.original));
     QCOMPARE(s.fake.Engine.MasterPitch.load(), 2);
-    QCOMPARE(ChnlCtrls[0]->Volume(), 0.5f);
+    QCOMPARE(s.w.ChannelStrips()[0]->Volume(), 0.5f);
   }
 
   void transpositionIsWrittenOnce() {
@@ -136,20 +136,20 @@ class SavingTest : public QObject {
 
   void stripVolumeIsBakedAndPansStay() {
     TSaver s;
-    ChnlCtrls[1]->SetPanValue(20);
-    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    s.w.ChannelStrips()[1]->SetPanValue(20);
+    s.w.ChannelStrips()[0]->SetVolumeValue(0.5f);
     s.SaveMidi("vol.mid", TfSaveMidi::kYes);
     QCOMPARE(s.boxes, (std::array<bool, 4>{false, true, false, false}));
     const TSongEvents written = EventsOfFile(s.home / "vol.mid");
     QCOMPARE(written.cc7, (std::vector<int>{50, 100}));
     QCOMPARE(written.cc10, (std::vector<int>{64, 64}));
-    QCOMPARE(ChnlCtrls[0]->Volume(), 1.0f);
-    QCOMPARE(ChnlCtrls[1]->Pan(), 20);
+    QCOMPARE(s.w.ChannelStrips()[0]->Volume(), 1.0f);
+    QCOMPARE(s.w.ChannelStrips()[1]->Pan(), 20);
   }
 
   void yesToAllIsRemembered() {
     TSaver s;
-    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    s.w.ChannelStrips()[0]->SetVolumeValue(0.5f);
     s.SaveMidi("all.mid", TfSaveMidi::kYesToAll);
     QCOMPARE(s.fake.SaveMidiShown, 1);
     s.w.SetTranspose(-1);
@@ -160,7 +160,7 @@ class SavingTest : public QObject {
 
   void cancelWritesNothing() {
     TSaver s;
-    ChnlCtrls[0]->SetVolumeValue(0.5f);
+    s.w.ChannelStrips()[0]->SetVolumeValue(0.5f);
     s.w.ArrHasChanged();
     TfSaveMidi* shown = nullptr;
     s.fake.SaveMidiAnswer = [&](TfSaveMidi& d) {

@@ -82,7 +82,7 @@ class StripsTest : public QObject {
 
   void faderByMouseOnBothScales() {
     TStrips s;
-    TChnlCtrlFrame* strip = ChnlCtrls[0];
+    TChnlCtrlFrame* strip = s.w.ChannelStrips()[0];
     QVERIFY(strip != nullptr);
     QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 8));
     QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 8));
@@ -106,23 +106,23 @@ class StripsTest : public QObject {
   void soloAndMute() {
     TStrips s(true);
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
-    ClickBox(ChnlCtrls[0]->cbSolo);  // solo A
+    ClickBox(s.w.ChannelStrips()[0]->cbSolo);  // solo A
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, true, true, true}));
-    ClickBox(ChnlCtrls[1]->cbSolo);  // solo B
-    QVERIFY(!ChnlCtrls[0]->cbSolo->isChecked());
+    ClickBox(s.w.ChannelStrips()[1]->cbSolo);  // solo B
+    QVERIFY(!s.w.ChannelStrips()[0]->cbSolo->isChecked());
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{true, false, true, true}));
-    ClickBox(ChnlCtrls[1]->cbSolo);  // clear B: all play but channel 4
+    ClickBox(s.w.ChannelStrips()[1]->cbSolo);  // clear B: all play but channel 4
     QCOMPARE(s.fake.Engine.SoloChnl.load(), -1);
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, false, false, true}));
 
-    ClickBox(ChnlCtrls[0]->cbSolo);
-    ClickBox(ChnlCtrls[2]->cbMute);  // unmuting during a solo ends it, the others stay muted
+    ClickBox(s.w.ChannelStrips()[0]->cbSolo);
+    ClickBox(s.w.ChannelStrips()[2]->cbMute);  // unmuting during a solo ends it, the others stay muted
     QCOMPARE(s.fake.Engine.SoloChnl.load(), -1);
-    QVERIFY(!ChnlCtrls[0]->cbSolo->isChecked());
+    QVERIFY(!s.w.ChannelStrips()[0]->cbSolo->isChecked());
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, true, false, true}));
 
     // A box set by the program runs no handler.
-    ChnlCtrls[1]->cbMute->setChecked(false);
+    s.w.ChannelStrips()[1]->cbMute->setChecked(false);
     QVERIFY(s.fake.Engine.ChnlMuted[1].load());
   }
 
@@ -132,19 +132,19 @@ class StripsTest : public QObject {
     const RPresetDataPtr other = LookupChannelPreset(s.fake.Engine.SoundFonts, 0, 0, 1, false);
     QVERIFY(before != nullptr && other != nullptr && other->PresetName != before->PresetName);
     QVERIFY(TrackCtrls[0] != nullptr);
-    ChnlCtrls[0]->ChangePreset(other, 0);
+    s.w.ChannelStrips()[0]->ChangePreset(other, 0);
     QCOMPARE(s.fake.Engine.SoundFonts.ChnlPresets[0].load(), other);
     QCOMPARE(TrackCtrls[0]->laPreset->text(), QString::fromStdString(other->PresetName));
   }
 
   void panShowsItsShare() {
     TStrips s;
-    ChnlCtrls[0]->tbPan->setValue(25);
+    s.w.ChannelStrips()[0]->tbPan->setValue(25);
     QCOMPARE(int(s.fake.Engine.cPan[0].load()), 25);
-    QCOMPARE(ChnlCtrls[0]->btnPan0->text(), QString("Pan: 0.50"));
-    QTest::mouseClick(ChnlCtrls[0]->btnPan0, Qt::LeftButton);
+    QCOMPARE(s.w.ChannelStrips()[0]->btnPan0->text(), QString("Pan: 0.50"));
+    QTest::mouseClick(s.w.ChannelStrips()[0]->btnPan0, Qt::LeftButton);
     QCOMPARE(int(s.fake.Engine.cPan[0].load()), 0);
-    QCOMPARE(ChnlCtrls[0]->btnPan0->text(), QString("Pan: 0"));
+    QCOMPARE(s.w.ChannelStrips()[0]->btnPan0->text(), QString("Pan: 0"));
   }
 
   void ledsLightByTheLevel_data() {

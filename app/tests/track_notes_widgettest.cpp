@@ -95,9 +95,9 @@ std::vector<bool> RowsMuted(int channels) {
   return m;
 }
 
-std::vector<bool> StripsMuted(int channels) {
+std::vector<bool> StripsMuted(const TfSVMainWin2& w, int channels) {
   std::vector<bool> m;
-  for (int c = 0; c < channels; ++c) m.push_back(ChnlCtrls[c]->Muted());
+  for (int c = 0; c < channels; ++c) m.push_back(w.ChannelStrips()[c]->Muted());
   return m;
 }
 
@@ -155,7 +155,7 @@ class TrackNotesTest : public QObject {
     // A muted row's notes are grey.
     QTest::mouseClick(TrackCtrls[1]->btnMute, Qt::LeftButton);
     QVERIFY(n.fake.Engine.ChnlMuted[1].load());
-    QVERIFY(ChnlCtrls[1]->Muted());
+    QVERIFY(n.w.ChannelStrips()[1]->Muted());
     QVERIFY(ArrChanged);
     image = n.Strips();
     QCOMPARE(Count(image, magenta), 0);
@@ -250,24 +250,24 @@ class TrackNotesTest : public QObject {
     QTest::mouseClick(TrackCtrls[2]->btnSolo, Qt::LeftButton);  // solo channel 3
     QCOMPARE(n.fake.Engine.SoloChnl.load(), 2);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{true, true, false, true}));
-    QCOMPARE(StripsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(StripsMuted(n.w, 4), Muted(n.fake.Engine, 4));
     QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
-    QVERIFY(ChnlCtrls[2]->Solo());
+    QVERIFY(n.w.ChannelStrips()[2]->Solo());
     QTest::mouseClick(TrackCtrls[2]->btnSolo, Qt::LeftButton);  // released: all but channel 4 sound
     QCOMPARE(n.fake.Engine.SoloChnl.load(), -1);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, false, true}));
     QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
-    QVERIFY(!ChnlCtrls[2]->Solo());
+    QVERIFY(!n.w.ChannelStrips()[2]->Solo());
 
     // Solo on a muted channel: it sounds.
     QTest::mouseClick(TrackCtrls[1]->btnMute, Qt::LeftButton);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, true, false, true}));
     QTest::mouseClick(TrackCtrls[1]->btnSolo, Qt::LeftButton);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{true, false, true, true}));
-    QCOMPARE(StripsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(StripsMuted(n.w, 4), Muted(n.fake.Engine, 4));
     QVERIFY(!TrackCtrls[1]->btnMute->isChecked());
     // Unmuting a strip during the solo ends it there too; the rows follow the strips.
-    QTest::mouseClick(ChnlCtrls[0]->cbMute, Qt::LeftButton, {}, QPoint(6, ChnlCtrls[0]->cbMute->height() / 2));
+    QTest::mouseClick(n.w.ChannelStrips()[0]->cbMute, Qt::LeftButton, {}, QPoint(6, n.w.ChannelStrips()[0]->cbMute->height() / 2));
     QCOMPARE(n.fake.Engine.SoloChnl.load(), -1);
     QVERIFY(!TrackCtrls[1]->btnSolo->isChecked());
     QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
@@ -277,7 +277,7 @@ class TrackNotesTest : public QObject {
     MidiIO->TrackInfo[1].Mute = true;
     QTest::mouseClick(n.Notes().btnPlayAll, Qt::LeftButton);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, false, false}));
-    QCOMPARE(StripsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(StripsMuted(n.w, 4), Muted(n.fake.Engine, 4));
     QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
     QVERIFY(!MidiIO->TrackInfo[1].Mute);
   }

@@ -145,7 +145,7 @@ class TransportTest : public QObject {
     if (cbflite.empty()) QSKIP("shared test data missing");
     TPlayer p(cbflite);
     p.w.btnChnlCtrl->click();
-    ChnlCtrls[1]->SetMuted(true);
+    p.w.ChannelStrips()[1]->SetMuted(true);
     p.w.btnPlayClick();
     QVERIFY(WaitFor([&] { return p.w.RenderHost().FollowTick() > 0; }, 20000));  // this run's peaks
     auto anyOther = [] {
