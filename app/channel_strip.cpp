@@ -14,6 +14,7 @@
 #include "app/meter_widgets.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
+#include "program/engine_events.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
 #include "song/midi_io.h"
@@ -119,12 +120,16 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   connect(btnSoundFont, &QPushButton::clicked, this, [this] { emit soundFontClicked(ch_); });
   connect(btnPreset, &QPushButton::clicked, this, [this] { emit presetClicked(ch_); });
   connect(btnFX, &QPushButton::clicked, this, [this] { emit effectsClicked(ch_); });
+  connect(&host.Events(), &TEngineEvents::muteChanged, this, [this](int c) {
+    if (c == ch_) ShowMute();
+  });
 
   engine_.ChnlStrips[ch].Present.store(true, kRelaxed);
   engine_.ChnlStrips[ch].VSTEffsenabled.store(true, kRelaxed);
   RetranslateUi();
   SetVolumeScale(VolumeDbScale ? 1 : 0);
   SetVolumeValue(1);
+  ShowMute();
 }
 
 void TChnlCtrlFrame::RetranslateUi() {
@@ -211,24 +216,21 @@ void TChnlCtrlFrame::SetSolo(bool solo) { cbSolo->setChecked(solo); }
 bool TChnlCtrlFrame::Muted() const { return cbMute->isChecked(); }
 bool TChnlCtrlFrame::Solo() const { return cbSolo->isChecked(); }
 
-void TChnlCtrlFrame::PressMute(bool pressed) {
-  cbMute->setFocus();
-  if (Muted() != pressed) cbMute->click();
+void TChnlCtrlFrame::ShowMute() {
+  // A song strip set aside in live mode keeps what it showed of the song.
+  if (host_.Strip(ch_) != this && host_.Strip(ch_) != nullptr) return;
+  SetMuted(engine_.ChnlMuted[ch_].load(kRelaxed));
+  SetSolo(engine_.SoloChnl.load(kRelaxed) == ch_);
 }
 
+// The strips, the note-strip rows and the overview follow the engine's change.
 void TChnlCtrlFrame::cbMuteChange() {
-  const bool muted = cbMute->isChecked();
-  const int endedSolo = engine_.SetMute(ch_, muted);
-  SetMuted(muted);
-  if (IChannelStrip* ended = host_.Strip(endedSolo)) ended->SetSolo(false);
-  host_.MutesChanged();
+  engine_.SetMute(ch_, cbMute->isChecked());
   host_.ArrHasChanged();
 }
 
 void TChnlCtrlFrame::cbSoloChange() {
   engine_.SetSolo(ch_, cbSolo->isChecked(), StripChannels(host_), MuteChnl4);
-  ShowStripMutes(host_, engine_);
-  host_.MutesChanged();
   host_.ArrHasChanged();
 }
 

@@ -2,7 +2,8 @@
 // TChnlCtrlFrame: the mixer column of one MIDI channel: volume fader with its rule, two LED meters,
 // pan, mute and solo, loudness with its amount, and the buttons of the channel's SoundFont, preset
 // and effects. It writes the engine's channel values (cVolume, cPan, ChnlMuted, SoloChnl,
-// Loudness, ChnlStrips); check boxes and the amount chooser act only on the user's input.
+// Loudness, ChnlStrips); check boxes and the amount chooser act only on the user's input. While it
+// stands in its channel's place it shows the engine's mute and solo of the channel as they change.
 #include <QFrame>
 #include <QPointer>
 #include <array>
@@ -19,6 +20,7 @@ class QSlider;
 
 namespace sv {
 
+class TEngineEvents;
 class TLedMeter;
 class TVolumeFader;
 
@@ -28,10 +30,9 @@ class IChannelStripHost : public virtual IChannelStrips {
   virtual ~IChannelStripHost() = default;
   virtual void ArrHasChanged() = 0;
   virtual void PlayPauseExecute() = 0;
-  // A mute or solo changed: the overview and the note strips show it.
-  virtual void MutesChanged() = 0;
-  // The engine whose channel the strip controls.
+  // The engine whose channel the strip controls, and its changes.
   virtual TEngine& Engine() const = 0;
+  virtual TEngineEvents& Events() const = 0;
 };
 
 class TChnlCtrlFrame : public QFrame, public IChannelStrip {
@@ -63,14 +64,13 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   void ShowLevels(float left, float right);
   void FadeLevels();
   // Program-side state changes (no handler runs).
-  void SetMuted(bool muted) override;
-  void SetSolo(bool solo) override;
-  bool Muted() const override;
+  void SetMuted(bool muted);
+  void SetSolo(bool solo);
+  bool Muted() const;
   bool Solo() const;
   void SetLoudnessDisplay(float loudness);
   void ShowPresetName(RPresetDataPtr preset);
   void ShowSoundFontName(const std::string& path);
-  void PressMute(bool pressed) override;
   // The preset tree popup's choice for program-list row selRow.
   void ChangePreset(RPresetDataPtr selP, int selRow) override;
 
@@ -103,6 +103,8 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
  private:
   void cbMuteChange();
   void cbSoloChange();
+  // The engine's mute and solo of the channel, while the strip is the one in its place.
+  void ShowMute();
   void LoudnessChange();
   void tbPanChange(int value);
   void RetranslateUi();

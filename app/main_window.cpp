@@ -206,7 +206,7 @@ void TfSVMainWin2::BuildLayout() {
   layOverview->setObjectName("layOverview");
   auto* overviewLayout = new QVBoxLayout(layOverview);
   overviewLayout->setContentsMargins(0, 0, 0, 0);
-  pbAllNotes = new TOverviewBox(engine_, barGrid_, layOverview);
+  pbAllNotes = new TOverviewBox(events_, barGrid_, layOverview);
   overviewLayout->addWidget(pbAllNotes);
   songColumn->addWidget(layOverview, 1);
   top->addLayout(songColumn, 1);

@@ -174,13 +174,10 @@ class TfSVMainWin2 : public QMainWindow,
   // The MP3 play thread has ended.
   void PlayThreadTerminated();
   void NoteStripsPlaying(bool on);
-  // Refreshes the overview (a repaint, or a new snapshot while playing).
-  void RefreshOverview() override;
   bool Busy() const { return transportBusy_; }
 
   // IChannelStripHost
   void ArrHasChanged() override;
-  void MutesChanged() override;
   // The strips of the channels that have notes, for the opened song.
   void CreateChannelStrips(bool arrangement);
   TChnlCtrlFrame* CreateStrip(int ch, int x);
@@ -226,7 +223,7 @@ class TfSVMainWin2 : public QMainWindow,
   IArrangementSettings& ArrangementSettings() override { return arrSettings_; }
   const TMainWindowEnv& Env() const { return env_; }
   TEngine& Engine() const override { return engine_; }
-  TEngineEvents& Events() const { return events_; }
+  TEngineEvents& Events() const override { return events_; }
   TMainSettings Settings;  // the stored values as read, written back at closing
 
   QWidget* layTop;

@@ -233,20 +233,15 @@ void TfSVMainWin2::ShowTempoDisplays() {
 
 // ---- Mutes ----
 
+// The strips, the note-strip rows and the overview follow the engine's mutes.
 void TfSVMainWin2::ToggleChannelMute(int ch) {
-  if (strips_[ch] == nullptr) return;
-  const bool muted = !engine_.ChnlMuted[ch].load(kRelaxed);
-  engine_.ChnlMuted[ch].store(muted, kRelaxed);
-  strips_[ch]->SetMuted(muted);
-  MutesChanged();
+  if (strips_[ch] != nullptr) engine_.SetChannelMuted(ch, !engine_.ChnlMuted[ch].load(kRelaxed));
 }
 
 void TfSVMainWin2::UnmuteAll() {
   const TChannelSet strips = StripChannels(*this);
   if (strips.none()) return;
   engine_.UnmuteAll(strips, MuteChnl4);
-  ShowStripMutes(*this, engine_);
-  RefreshOverview();
   ArrHasChanged();
 }
 

@@ -204,14 +204,14 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     if (s != nullptr) s->hide();
   engine_.ClearChannelCCValues();
   MidiInChnl1Only = Options != nullptr && Options->cbMidiInChnl1->isChecked();
-  liveSavedSolo_ = engine_.SoloChnl.exchange(-1);
+  liveSavedSolo_ = engine_.SoloChnl.load();
+  engine_.SetSoloChannel(-1);
   liveSavedChannelsWidth_ = layChannels->width();
 
   TSf2Riff* sf = fonts.DefaultSF2Riff.load();
   int x = 0;
   for (int i = 0; i < LiveChannelCount(); ++i) {
     CMutedSaved[i] = engine_.ChnlMuted[i].load(kRelaxed);
-    engine_.ChnlMuted[i].store(false, kRelaxed);
     PresetsSaved[i] = fonts.ChnlPresets[i].load();
     liveSaved_[i] = {fonts.ChnlSF2[i].load(), engine_.cVolume[i].load(kRelaxed), engine_.cPan[i].load(kRelaxed)};
     // Every live channel plays the default SoundFont.
@@ -222,14 +222,12 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
       sf->GetRPresetData(ChnlBank[i].load(kRelaxed), kLowestProgram, preset, false);
     fonts.ChnlPresets[i] = preset;
 
+    // The song's strip keeps showing the song's mute; the live one shows the live channel's.
     strips_.SetAside(i);
+    engine_.SetChannelMuted(i, i == 3 && MuteChnl4);
     TChnlCtrlFrame* strip = CreateStrip(i, x);
     strip->setObjectName(QString("LCh%1").arg(i));
     strip->numProgs = 1;
-    if (i == 3 && MuteChnl4) {
-      strip->SetMuted(true);
-      engine_.ChnlMuted[3].store(true, kRelaxed);
-    }
     strip->SetVolumeValue(1);
     strip->SetPanValue(0);
     strip->SetLoudnessDisplay(Loudness(i).load(kRelaxed));
@@ -316,10 +314,10 @@ void TfSVMainWin2::StopLive() {
 
   // No thread runs now: the song's strips, mutes, presets and SoundFonts come back.
   for (int i = 0; i < LiveChannelCount(); ++i) {
-    engine_.ChnlMuted[i].store(CMutedSaved[i], kRelaxed);
     engine_.SoundFonts.ChnlPresets[i] = PresetsSaved[i];
     engine_.SoundFonts.ChnlSF2[i] = liveSaved_[i].SoundFont;
     strips_.Restore(i);
+    engine_.SetChannelMuted(i, CMutedSaved[i]);
     TChnlCtrlFrame* song = strips_[i];
     engine_.ChnlStrips[i].Present.store(song != nullptr, kRelaxed);
     if (song != nullptr) {
@@ -331,7 +329,7 @@ void TfSVMainWin2::StopLive() {
       engine_.SetChannelPanValue(i, static_cast<int8_t>(liveSaved_[i].Pan));
     }
   }
-  engine_.SoloChnl.store(liveSavedSolo_, kRelaxed);
+  engine_.SetSoloChannel(liveSavedSolo_);
   for (TChnlCtrlFrame* s : strips_)
     if (s != nullptr) s->show();
   if (MidiIO) MidiIO->GetCCValues();

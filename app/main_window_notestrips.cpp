@@ -48,10 +48,6 @@ void TfSVMainWin2::CreateNoteStripViews() {
   Views.NoteStripsShowSoundFont = [](int ch, const std::string& soundFont) {
     if (TTrackControlFrame1* row = Row(ch)) row->SetFilename(soundFont);
   };
-  Views.NoteStripsShowMute = [](int ch, bool muted) {
-    if (TTrackControlFrame1* row = Row(ch)) row->SetMuted(muted);
-  };
-  Views.NoteStripsRepaint = [n] { n->ShowMutes(); };
   Views.NoteStripsToggle = [n] {
     if (n->isVisible()) {
       n->hide();

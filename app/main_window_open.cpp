@@ -272,24 +272,17 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
     strip->numProgs = std::max<int>(1, static_cast<int>(progs.size()));
     strip->VSTEffsexpanded = false;
     engine_.ChnlStrips[j].VSTEffsenabled = true;
-    if (j == 3) {
-      engine_.ChnlMuted[3] = MuteChnl4;
-      strip->SetMuted(MuteChnl4);
-    }
+    if (j == 3) engine_.SetChannelMuted(3, MuteChnl4);
     if (arrangement) {
       const TChData& d = MidiIO->ChData[j];
       strip->SetVolumeValue(d.cVolume);
       strip->SetPanValue(d.cPan);
       strip->cPitch = d.cPitch;
       engine_.cPitch[j] = d.cPitch;
-      if (d.MuteSolo == 1) {
-        strip->SetMuted(true);
-        engine_.ChnlMuted[j] = true;
-        CallHook(Views.NoteStripsShowMute, j, true);
-      } else if (d.MuteSolo == 2) {
-        strip->SetSolo(true);
-        engine_.SoloChnl = j;
-      }
+      if (d.MuteSolo == 1)
+        engine_.SetChannelMuted(j, true);
+      else if (d.MuteSolo == 2)
+        engine_.SetSoloChannel(j);
     } else {
       strip->SetVolumeValue(1);
       strip->SetPanValue(0);
@@ -320,7 +313,7 @@ void TfSVMainWin2::FreeChannelStrips() {
     strips_.Free(c);
     engine_.ChnlStrips[c].Present = false;
   }
-  engine_.SoloChnl = -1;
+  engine_.SetSoloChannel(-1);
 }
 
 std::string TfSVMainWin2::CommandLineFile(const TMainWindowEnv& env) {

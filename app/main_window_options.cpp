@@ -27,11 +27,7 @@ void TfSVMainWin2::CreateOptionsViews() {
   page->addWidget(Options);
   Options->UnmuteAll = [this] { UnmuteAll(); };
   Options->MutesChanged = [this] {
-    if (TChnlCtrlFrame* s = strips_[3]) {
-      engine_.ChnlMuted[3].store(MuteChnl4, std::memory_order_relaxed);
-      s->SetMuted(MuteChnl4);
-      RefreshOverview();
-    }
+    if (strips_[3] != nullptr) engine_.SetChannelMuted(3, MuteChnl4);
   };
   arrSettings_.SetMidiEffectsView([this](bool chorus, bool reverb) { Options->SetMidiEffects(chorus, reverb); });
   Options->MoveCacheFolder = [this](const std::string& from, const std::string& to) { return MoveCacheFolder(from, to); };

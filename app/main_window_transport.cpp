@@ -456,18 +456,6 @@ void TfSVMainWin2::ShowWritingFile(const std::string& bareName) {
 
 void TfSVMainWin2::NoteStripsPlaying(bool on) { CallHook(Views.NoteStripsPlaying, on); }
 
-void TfSVMainWin2::RefreshOverview() {
-  CallHook(Views.NoteStripsRepaint);
-  if (!engine_.Playing) {
-    pbAllNotes->update();
-  } else {
-    MainTimerTag = 0;
-    MainTimer1->start();
-  }
-}
-
-void TfSVMainWin2::MutesChanged() { RefreshOverview(); }
-
 void TfSVMainWin2::ArrHasChanged() {
   if (LiveMode || ArrChanged || !MidiIO) return;
   ArrChanged = true;

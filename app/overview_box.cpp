@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "browser/song_overview.h"
+#include "program/engine_events.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
 #include "song/midi_io.h"
@@ -13,11 +14,28 @@
 
 namespace sv {
 
-TOverviewBox::TOverviewBox(const TEngine& engine, const TBarGrid& grid, QWidget* parent)
-    : QWidget(parent), engine_(engine), grid_(grid) {
+namespace {
+constexpr int kRetakeMs = 500;
+}
+
+TOverviewBox::TOverviewBox(TEngineEvents& events, const TBarGrid& grid, QWidget* parent)
+    : QWidget(parent), engine_(events.Engine()), grid_(grid) {
   setObjectName("pbAllNotes");
   setMinimumHeight(48);
   setCursor(Qt::PointingHandCursor);
+  retake_.setSingleShot(true);
+  retake_.setInterval(kRetakeMs);
+  connect(&retake_, &QTimer::timeout, this, [this] {
+    if (snapshotShown_) TakeSnapshot();
+  });
+  connect(&events, &TEngineEvents::muteChanged, this, &TOverviewBox::MutesChanged);
+}
+
+void TOverviewBox::MutesChanged() {
+  if (engine_.Playing)
+    retake_.start();
+  else
+    update();
 }
 
 void TOverviewBox::PaintContent(QPainter& p) {

@@ -17,8 +17,6 @@ struct TViewHooks {
   std::function<void(bool on)> NoteStripsPlaying;
   std::function<void(int ch, const QString& preset)> NoteStripsShowPreset;
   std::function<void(int ch, const std::string& soundFont)> NoteStripsShowSoundFont;
-  std::function<void(int ch, bool muted)> NoteStripsShowMute;
-  std::function<void()> NoteStripsRepaint;
   std::function<void()> NoteStripsToggle;  // the channel-notes button: hide when shown, else show
   // The play buttons of the channel effects window and the note strips follow the transport.
   std::function<void()> UpdatePlayButtons;

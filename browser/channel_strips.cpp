@@ -8,14 +8,4 @@ TChannelSet StripChannels(IChannelStrips& strips) {
   return set;
 }
 
-void ShowStripMutes(IChannelStrips& strips, const TChannelControls& channels) {
-  const int solo = channels.SoloChnl.load(std::memory_order_relaxed);
-  for (int c = 0; c < kMidiChannels; ++c) {
-    if (IChannelStrip* s = strips.Strip(c)) {
-      s->SetSolo(c == solo);
-      s->SetMuted(channels.ChnlMuted[c].load(std::memory_order_relaxed));
-    }
-  }
-}
-
 }  // namespace sv

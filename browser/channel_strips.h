@@ -1,7 +1,7 @@
 #pragma once
-// The mixer's channel strips as the views of this folder reach them: the note strips' rows keep
-// their mute and solo in step with them, the preset tree hands them its choice. The main window,
-// which holds the strips, gives them.
+// The mixer's channel strips as the views of this folder reach them: the preset tree hands a strip
+// its choice, and the note strips' solo rule asks which channels have one. The main window, which
+// holds the strips, gives them.
 #include "soundfont/sf2_model.h"
 #include "synth/engine_state.h"
 
@@ -10,13 +10,6 @@ namespace sv {
 class IChannelStrip {
  public:
   virtual ~IChannelStrip() = default;
-  // Program-side state changes (no handler runs).
-  virtual void SetMuted(bool muted) = 0;
-  virtual void SetSolo(bool solo) = 0;
-  virtual bool Muted() const = 0;
-  // The strip's own mute box pressed (focused, and clicked when its state differs): its handling
-  // runs (ending a solo, the overview).
-  virtual void PressMute(bool pressed) = 0;
   // The preset tree popup's choice for program-list row selRow.
   virtual void ChangePreset(RPresetDataPtr selP, int selRow) = 0;
 };
@@ -30,7 +23,5 @@ class IChannelStrips {
 
 // The channels that have a strip now.
 TChannelSet StripChannels(IChannelStrips& strips);
-// Every strip shows its channel's mute and solo as the channels have them.
-void ShowStripMutes(IChannelStrips& strips, const TChannelControls& channels);
 
 }  // namespace sv

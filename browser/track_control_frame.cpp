@@ -10,6 +10,7 @@
 
 #include "browser/track_notes.h"
 #include "common/file_names.h"
+#include "program/engine_events.h"
 #include "song/channel_tables.h"
 #include "synth/engine.h"
 #include "synth/engine_state.h"
@@ -84,8 +85,12 @@ TTrackControlFrame1::TTrackControlFrame1(TfTrackNotes& owner, int chnl, QWidget*
   connect(btnSolo, &QPushButton::clicked, this, &TTrackControlFrame1::btnSoloClick);
   connect(cbtVol, &QSpinBox::valueChanged, this, &TTrackControlFrame1::cbtVolChange);
   connect(cbtPan, &QSpinBox::valueChanged, this, &TTrackControlFrame1::cbtPanChange);
+  connect(&owner.Events(), &TEngineEvents::muteChanged, this, [this](int c) {
+    if (c == this->chnl) ShowMute();
+  });
   RetranslateUi();
   ShowCaption();
+  ShowMute();
 }
 
 void TTrackControlFrame1::RetranslateUi() {
@@ -160,6 +165,12 @@ void TTrackControlFrame1::SetCompact(bool on) {
 void TTrackControlFrame1::SetMuted(bool muted) { btnMute->setChecked(muted); }
 void TTrackControlFrame1::SetSolo(bool solo) { btnSolo->setChecked(solo); }
 bool TTrackControlFrame1::Muted() const { return btnMute->isChecked(); }
+
+void TTrackControlFrame1::ShowMute() {
+  const TEngine& engine = owner_.Engine();
+  SetMuted(engine.ChnlMuted[chnl].load(std::memory_order_relaxed));
+  SetSolo(engine.SoloChnl.load(std::memory_order_relaxed) == chnl);
+}
 
 void TTrackControlFrame1::StartStopPlaying(bool how) {
   const int notes = static_cast<int>(num_notes);

@@ -66,6 +66,8 @@ class TTrackControlFrame1 : public QFrame {
   void btnSoloClick();
   void cbtVolChange(int value);
   void cbtPanChange(int value);
+  // The engine's mute and solo of the channel.
+  void ShowMute();
   void ShowNotesHint(uint32_t notes);
   void ShowCaption();
   void RetranslateUi();

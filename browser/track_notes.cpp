@@ -19,6 +19,7 @@
 
 #include "browser/song_overview.h"
 #include "browser/track_control_frame.h"
+#include "program/engine_events.h"
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
@@ -232,6 +233,8 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
   connect(btnPause, &QToolButton::clicked, this, [this] { main_.PauseClick(); });
   connect(cbMinimizeAll, &QCheckBox::clicked, this, &TfTrackNotes::cbMinimizeAllClick);
   connect(cbtHorizontal, &QSpinBox::valueChanged, this, &TfTrackNotes::cbtHorizontalChange);
+  // A muted channel's notes are grey (the rows follow on their own).
+  connect(&Events(), &TEngineEvents::muteChanged, this, &TfTrackNotes::RepaintStrips);
   RetranslateUi();
 }
 
@@ -296,7 +299,6 @@ TTrackControlFrame1* TfTrackNotes::CreateChnlControl(int chnl) {
   slot->move(0, Y);
   Y += TTrackControlFrame1::kHeight;
   slot->show();
-  if (chnl == 3 && MuteChnl4) slot->SetMuted(true);
   return slot;
 }
 
@@ -379,27 +381,12 @@ void TfTrackNotes::StartStopPlaying(bool how) {
     if (row != nullptr) row->StartStopPlaying(how);
 }
 
-void TfTrackNotes::ShowMutes() {
-  const int solo = engine_.SoloChnl.load(std::memory_order_relaxed);
-  for (int c = 0; c < kMidiChannels; ++c) {
-    if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)]) {
-      row->SetMuted(engine_.ChnlMuted[static_cast<size_t>(c)].load(std::memory_order_relaxed));
-      row->SetSolo(solo == c);
-    }
-  }
-  RepaintStrips();
-}
-
 void TfTrackNotes::RepaintStrips() { pbTrackNotes->update(); }
 
+// The rows, the strips and the overview follow the engine's mutes and solo.
 void TfTrackNotes::btnPlayAllClick() {
-  for (int c = 0; c < kMidiChannels; ++c) {
-    TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(c)];
-    if (row == nullptr) continue;
-    row->SetMuted(false);
-    engine_.ChnlMuted[static_cast<size_t>(c)].store(false, std::memory_order_relaxed);
-    if (IChannelStrip* strip = main_.Strip(c)) strip->SetMuted(false);
-  }
+  for (int c = 0; c < kMidiChannels; ++c)
+    if (TrackCtrls[static_cast<size_t>(c)] != nullptr) engine_.SetChannelMuted(c, false);
   if (MidiIO != nullptr) {
     for (int t = 1; t <= MidiIO->numMiditracks && t <= kMaxTracks; ++t) {
       TrackInfoRec& track = MidiIO->TrackInfo[static_cast<size_t>(t)];
@@ -407,14 +394,10 @@ void TfTrackNotes::btnPlayAllClick() {
         track.Mute = false;
     }
   }
-  RepaintStrips();
 }
 
 void TfTrackNotes::RowMuteClick(int chnl, bool pressed) {
-  // The strip's own mute handling runs (ending a solo, the overview).
-  if (IChannelStrip* strip = main_.Strip(chnl)) strip->PressMute(pressed);
-  engine_.ChnlMuted[static_cast<size_t>(chnl)].store(pressed, std::memory_order_relaxed);
-  RepaintStrips();
+  engine_.SetMute(chnl, pressed);
   main_.ArrHasChanged();
 }
 
@@ -425,10 +408,7 @@ void TfTrackNotes::RowSoloClick(int chnl, bool pressed) {
     engine_.SetSolo(chnl, true, strips, MuteChnl4);
   else
     engine_.UnmuteAll(strips, MuteChnl4);
-  ShowStripMutes(main_, engine_);
   main_.ArrHasChanged();
-  // The strips, the rows and the overview (a new snapshot while playing).
-  main_.RefreshOverview();
 }
 
 }  // namespace sv

@@ -20,6 +20,7 @@ class QToolButton;
 namespace sv {
 
 class TEngine;
+class TEngineEvents;
 class TMidiIO;
 struct TBarGrid;
 class TTrackControlFrame1;
@@ -36,11 +37,12 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
 void PaintBarsBeats(QPainter& painter, QSize size, const TBarGrid& grid);
 
 // What the note strips ask of the main window: its transport (the window's play, stop and pause
-// buttons mirrored), the arrangement's change flag, the overview, and the mixer's strips.
+// buttons mirrored), the arrangement's change flag, and the mixer's strips.
 class ITrackNotesHost : public virtual IChannelStrips {
  public:
-  // The engine whose channels the rows show.
+  // The engine whose channels the rows show, and its changes.
   virtual TEngine& Engine() const = 0;
+  virtual TEngineEvents& Events() const = 0;
   // A transport button as the main window shows it.
   struct TButtonState {
     bool Visible = true;
@@ -55,8 +57,6 @@ class ITrackNotesHost : public virtual IChannelStrips {
   virtual void PauseClick() = 0;
   virtual TTransportButtons TransportButtons() const = 0;
   virtual void ArrHasChanged() = 0;
-  // Refreshes the overview (a repaint, or a new snapshot while playing).
-  virtual void RefreshOverview() = 0;
 };
 
 class TfTrackNotes : public QWidget {
@@ -74,6 +74,7 @@ class TfTrackNotes : public QWidget {
   int32_t Y = 0;
   int32_t numTrackControlFrames = 0;
   TEngine& Engine() const { return engine_; }
+  TEngineEvents& Events() const { return main_.Events(); }
   const TBarGrid& Grid() const { return grid_; }
 
   // The rows of the last song go; the counts from 0.
@@ -87,9 +88,6 @@ class TfTrackNotes : public QWidget {
   void UpdatePlayButtons();
   // Every row's note bar at the start (true) or end of playback.
   void StartStopPlaying(bool how);
-  // The rows' mute and solo buttons as the channels are, then the strips repainted.
-  void ShowMutes();
-  void RepaintStrips();
 
   // What a row's buttons ask of the window.
   void RowsChanged();  // a row changed its height
@@ -123,6 +121,7 @@ class TfTrackNotes : public QWidget {
   int LayoutRows();
   // The strips and the ruler as wide as the song at the current zoom.
   void SizeStrips();
+  void RepaintStrips();
   void RetranslateUi();
 
   ITrackNotesHost& main_;

@@ -54,6 +54,11 @@ void TEngine::ClearNoteRowMix(bool volume, bool pan) {
   if (pan) ChnlPanOffset.fill(0);
 }
 
+void TEngine::MutesChanged(TChannelSet channels) {
+  for (int c = 0; c < kMidiChannels; ++c)
+    if (channels[static_cast<size_t>(c)]) NotifyMuteChanged(c);
+}
+
 void TEngine::InitVSTHost(int32_t sampleRate, int32_t blockSize) {
   sv::InitVSTHost(VSTHostInfo, sampleRate, blockSize);
 }

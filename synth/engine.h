@@ -76,6 +76,10 @@ class TEngine : public TChannelControls, public TTransportState, public TMP3Song
     if (IEngineObserver* o = observer_.load()) o->TransportChanged();
   }
 
+ protected:
+  // The mute and solo rule's changes, each channel told.
+  void MutesChanged(TChannelSet channels) override;
+
  private:
   void Tell(void (IEngineObserver::*hook)(int), int chnl) const {
     if (IEngineObserver* o = observer_.load()) (o->*hook)(chnl);

@@ -7,6 +7,13 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr int kChannel4 = 3;
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
+
+// The channel's bit; none for a channel outside 0..15 (a solo of -1).
+TChannelSet Only(int chnl) {
+  TChannelSet set;
+  if (ValidChannel(chnl)) set[static_cast<size_t>(chnl)] = true;
+  return set;
+}
 }  // namespace
 
 TChannelControls::TChannelControls() {
@@ -30,22 +37,35 @@ void TChannelControls::NoteEndedOn(int chnl) {
 int TChannelControls::SetMute(int ch, bool on) {
   if (!ValidChannel(ch)) return -1;
   ChnlMuted[ch].store(on, kRelaxed);
-  if (on) return -1;
-  return SoloChnl.exchange(-1, kRelaxed);
+  const int endedSolo = on ? -1 : SoloChnl.exchange(-1, kRelaxed);
+  MutesChanged(Only(ch) | Only(endedSolo));
+  return endedSolo;
 }
 
 void TChannelControls::SetSolo(int ch, bool on, TChannelSet strips, bool keepChannel4Muted) {
-  SoloChnl.store(on ? ch : -1, kRelaxed);
+  const int before = SoloChnl.exchange(on ? ch : -1, kRelaxed);
   for (int c = 0; c < kMidiChannels; ++c)
     if (strips[c] && c != ch) ChnlMuted[c].store(on, kRelaxed);
   if (on && ValidChannel(ch)) ChnlMuted[ch].store(false, kRelaxed);
   if (!on && keepChannel4Muted && strips[kChannel4]) ChnlMuted[kChannel4].store(true, kRelaxed);
+  MutesChanged(strips | Only(ch) | Only(before));
 }
 
 void TChannelControls::UnmuteAll(TChannelSet strips, bool keepChannel4Muted) {
   for (int c = 0; c < kMidiChannels; ++c)
     if (strips[c]) ChnlMuted[c].store(c == kChannel4 && keepChannel4Muted, kRelaxed);
-  SoloChnl.store(-1, kRelaxed);
+  MutesChanged(strips | Only(SoloChnl.exchange(-1, kRelaxed)));
+}
+
+void TChannelControls::SetChannelMuted(int ch, bool on) {
+  if (!ValidChannel(ch)) return;
+  ChnlMuted[ch].store(on, kRelaxed);
+  MutesChanged(Only(ch));
+}
+
+void TChannelControls::SetSoloChannel(int ch) {
+  const int before = SoloChnl.exchange(ValidChannel(ch) ? ch : -1, kRelaxed);
+  MutesChanged(Only(before) | Only(ch));
 }
 
 bool TChannelControls::ChannelAudible(int ch) const {

@@ -32,6 +32,7 @@ struct TChannelStripState {
 class TChannelControls {
  public:
   TChannelControls();  // the strip volumes start at unity, the rest at 0, off or none
+  virtual ~TChannelControls() = default;
   TChannelControls(const TChannelControls&) = delete;
   TChannelControls& operator=(const TChannelControls&) = delete;
 
@@ -69,6 +70,10 @@ class TChannelControls {
   void SetSolo(int ch, bool on, TChannelSet strips, bool keepChannel4Muted);
   // No solo, and every strip channel sounds but channel index 3 while keepChannel4Muted.
   void UnmuteAll(TChannelSet strips, bool keepChannel4Muted);
+  // Outside the rule, as a key, an option, a song or live mode sets them: a channel's mute alone
+  // (the solo stays), and the solo channel alone (-1 none; the mutes stay).
+  void SetChannelMuted(int ch, bool on);
+  void SetSoloChannel(int ch);
   // Whether the mixer hears the channel: it has a strip and is not muted.
   bool ChannelAudible(int ch) const;
 
@@ -76,6 +81,11 @@ class TChannelControls {
   void SetMasterBalance(float v);
   // The strip's pan shift, -100..100.
   void SetChannelPanValue(int chnl, int8_t value);
+
+ protected:
+  // After the mutes or the solo changed: the channels whose mute or solo state was set (the
+  // engine tells its observer).
+  virtual void MutesChanged(TChannelSet /*channels*/) {}
 };
 
 // What the sequencer's run shares with the GUI and the follower.

@@ -11,7 +11,9 @@
 #include "app/channel_strip.h"
 #include "app/main_window.h"
 #include "app/meter_widgets.h"
+#include "app/overview_box.h"
 #include "app/tests/main_window_test_support.h"
+#include "browser/song_overview.h"
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
 #include "common/app_state.h"
@@ -124,6 +126,36 @@ class StripsTest : public QObject {
     // A box set by the program runs no handler.
     s.w.ChannelStrips()[1]->cbMute->setChecked(false);
     QVERIFY(s.fake.Engine.ChnlMuted[1].load());
+  }
+
+  // The overview leaves a muted channel's notes out: at once while stopped; while playing in the
+  // snapshot taken again half a second later, unless playback ended first.
+  void theOverviewLeavesOutAMutedChannel() {
+    TStrips s;
+    auto* box = Child<TOverviewBox>(s.w, "pbAllNotes");
+    QCheckBox* mute = Child<QCheckBox>(*s.w.ChannelStrips()[0], "cbMute");
+    const auto redPixels = [box] {
+      const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == ChannelColor(0).rgb();
+      return n;
+    };
+    QVERIFY(redPixels() > 0);
+    ClickBox(mute);
+    QCOMPARE(redPixels(), 0);
+    ClickBox(mute);
+    QVERIFY(redPixels() > 0);
+
+    s.fake.Engine.Playing = true;  // as a run holds it, its snapshot shown
+    box->TakeSnapshot();
+    ClickBox(mute);
+    QVERIFY2(redPixels() > 0, "the snapshot of before");
+    QVERIFY(WaitFor([&] { return redPixels() == 0; }, 3000));
+    ClickBox(mute);
+    box->ShowPaintBox();
+    QVERIFY(HoldsWhilePumping([box] { return !box->ShowsSnapshot(); }, 800));
+    s.fake.Engine.Playing = false;
   }
 
   void aPresetChosenOnTheStripNamesTheNoteStripRowToo() {

@@ -1,6 +1,7 @@
 // The mute and solo rule of the channel controls, on the channels that have a strip.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "synth/engine.h"
@@ -52,6 +53,42 @@ TEST(MuteSoloRule, UnmuteAllClearsTheSoloAndKeepsChannelFourWhenAsked) {
   EXPECT_EQ(Mutes(engine, strips), "---M--");
   engine.UnmuteAll(strips, false);
   EXPECT_EQ(Mutes(engine, strips), "------");
+}
+
+// Records the channels the engine names as the observer's calls come.
+struct TMuteLog : IEngineObserver {
+  std::string Told;
+  void MuteChanged(int chnl) override { Told += static_cast<char>('0' + chnl); }
+  void PresetChanged(int) override {}
+  void SoundFontChanged(int) override {}
+  void TransportChanged() override {}
+};
+
+TEST(MuteSoloRule, TheObserverIsToldEveryChannelWhoseMuteOrSoloWasSet) {
+  TEngine engine;
+  TMuteLog log;
+  engine.SetObserver(&log);
+  const TChannelSet strips("1011");  // channels 0, 1 and 3
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* told;
+  } cases[] = {
+      {"a solo: the strips and the soloed channel", [&] { engine.SetSolo(2, true, strips, false); }, "0123"},
+      {"unmuting ends the solo of channel 2", [&] { engine.SetMute(0, false); }, "02"},
+      {"muting", [&] { engine.SetMute(5, true); }, "5"},
+      {"the next solo names the last", [&] { engine.SetSolo(1, true, strips, false); }, "013"},
+      {"unmute all: the strips and the ended solo", [&] { engine.UnmuteAll(strips, false); }, "013"},
+      {"a mute outside the rule", [&] { engine.SetChannelMuted(3, true); }, "3"},
+      {"the solo set alone, and cleared", [&] { engine.SetSoloChannel(4); engine.SetSoloChannel(-1); }, "44"},
+      {"a channel outside 0..15", [&] { engine.SetMute(16, true); engine.SetChannelMuted(-1, true); }, ""},
+  };
+  for (const auto& c : cases) {
+    log.Told.clear();
+    c.change();
+    EXPECT_EQ(log.Told, c.told) << c.what;
+  }
+  engine.SetObserver(nullptr);
 }
 
 TEST(MuteSoloRule, TheMixerHearsStripChannelsThatAreNotMuted) {
