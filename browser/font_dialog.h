@@ -28,7 +28,6 @@ class TMyFontDialog : public QDialog {
  public:
   // The families of the system's font database unless given.
   explicit TMyFontDialog(QWidget* parent = nullptr, const QStringList& families = {});
-  ~TMyFontDialog() override;
 
   void Select(const TKaraokeFont& font, bool autoFontSize);
   // The chosen font and automatic-size flag (after OK).
@@ -54,7 +53,5 @@ class TMyFontDialog : public QDialog {
   void ListBoxSizeChange();
   void SetSampleStyle(bool bold, bool italic);
 };
-
-extern TMyFontDialog* MyFontDialog;
 
 }  // namespace sv

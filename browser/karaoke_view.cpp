@@ -41,6 +41,11 @@ QFont KaraokeQFont(const TKaraokeFont& font) {
   return f;
 }
 
+QString FontSizeHint() {
+  //% "Font size"
+  return qtTrId("Font_size") + " = ";
+}
+
 void TQtLyricsMeasure::SetFont(const TKaraokeFont& font) { font_ = KaraokeQFont(font); }
 
 double TQtLyricsMeasure::TextWidth(const std::string& text) {

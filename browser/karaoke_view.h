@@ -17,6 +17,8 @@ class QScrollArea;
 namespace sv {
 
 QFont KaraokeQFont(const TKaraokeFont& font);
+// The prefix of the font size hints of both windows, in the current language ("Font size = ").
+QString FontSizeHint();
 
 // Measures with the font's metrics (Qt point sizes; the height of "H" is the font's height).
 class TQtLyricsMeasure : public ILyricsMeasure {

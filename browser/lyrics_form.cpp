@@ -39,11 +39,6 @@
 
 namespace sv {
 
-bool AutoFontSize = true;
-bool AutoFontSize2 = true;
-QString FontSizeHint;
-TfLyrics* fLyrics = nullptr;
-
 namespace {
 
 constexpr double kSyncLimit = 1000;  // seconds either way
@@ -85,7 +80,6 @@ TfLyrics::~TfLyrics() {
   if (!SaveProgramSettings()) DebugOut("?");
   // Docked panels go with this window, not later with the main window.
   if (!PanelsHere()) MovePanels(this);
-  if (fLyrics == this) fLyrics = nullptr;
 }
 
 void TfLyrics::BuildPanel() {
@@ -237,8 +231,6 @@ void TfLyrics::RetranslateUi() {
   cbShortChords->setText(qtTrId("TfLyrics.cbShortChords"));
   //% "Fade text"
   cbLyricsFade->setText(qtTrId("TfLyrics.cbLyricsFade"));
-  //% "Font size"
-  FontSizeHint = qtTrId("Font_size") + " = ";
   UpdateFontHints();
 }
 
@@ -258,7 +250,7 @@ void TfLyrics::ReadFormSettings() {
     const QSignalBlocker block(cbFloating);
     cbFloating->setChecked(s.Floating);
   }
-  AutoFontSize = s.AutoFontSize;
+  autoFontSize_ = s.AutoFontSize;
   for (const std::string& file : s.UserImages) AddImageItem(file, false, false);
   AddDataFolderImages();
   SetBackgroundImage(s.BkgImageFile);
@@ -291,7 +283,7 @@ void TfLyrics::SaveSettings(TIniFile& here) const {
   s.Colors = layBotton->Colors;
   s.Font = layBotton->Font;
   s.Floating = cbFloating->isChecked();
-  s.AutoFontSize = AutoFontSize;
+  s.AutoFontSize = autoFontSize_;
   // Every picture the user added, also those added after the data folder's.
   for (const TBkgImage& b : bkgImages_)
     if (!b.DataFolder) s.UserImages.push_back(b.File);
@@ -369,7 +361,7 @@ void TfLyrics::LayoutLyrics(bool primary) {
   if (view == nullptr || (!primary && !secondary_->isVisible())) return;
   TQtLyricsMeasure measure;
   const TLyricsLayout r = LayoutSyllables(view->LyricsList, view->pbLyrics->width(), view->Font,
-                                          primary ? AutoFontSize : AutoFontSize2, measure);
+                                          primary ? autoFontSize_ : secondary_->AutoFontSize(), measure);
   view->Font.Size = r.FontSize;
   view->LTextHeight = r.LTextHeight;
   view->SetBoxHeight(r.BoxHeight);
@@ -377,8 +369,8 @@ void TfLyrics::LayoutLyrics(bool primary) {
 }
 
 void TfLyrics::UpdateFontHints() {
-  btnFont1->setToolTip(FontSizeHint + QString::number(layBotton->Font.Size));
-  if (TKaraokeView* v = SecondaryView()) btnFont2->setToolTip(FontSizeHint + QString::number(v->Font.Size));
+  btnFont1->setToolTip(FontSizeHint() + QString::number(layBotton->Font.Size));
+  if (TKaraokeView* v = SecondaryView()) btnFont2->setToolTip(FontSizeHint() + QString::number(v->Font.Size));
 }
 
 void TfLyrics::PaintLyrics(const TKaraokeView& view, QPainter& painter) const {
@@ -650,18 +642,18 @@ void TfLyrics::btnRemoveImgClick() {
 }
 
 void TfLyrics::btnFont1Click() {
-  fontDialog_.Select(layBotton->Font, AutoFontSize);
+  fontDialog_.Select(layBotton->Font, autoFontSize_);
   if (fontDialog_.exec() != 1) return;
   layBotton->Font = fontDialog_.ChosenFont();
-  AutoFontSize = fontDialog_.AutoFontSize();
+  autoFontSize_ = fontDialog_.AutoFontSize();
   LayoutLyrics(true);
 }
 
 void TfLyrics::btnFont2Click() {
   if (secondary_ == nullptr) return;
-  fontDialog_.Select(secondary_->View().Font, AutoFontSize2);
+  fontDialog_.Select(secondary_->View().Font, secondary_->AutoFontSize());
   if (fontDialog_.exec() != 1) return;
-  AutoFontSize2 = fontDialog_.AutoFontSize();
+  secondary_->SetAutoFontSize(fontDialog_.AutoFontSize());
   secondary_->ChangeFont(fontDialog_.ChosenFont());
 }
 

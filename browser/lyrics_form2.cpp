@@ -26,8 +26,6 @@
 
 namespace sv {
 
-TfLyrics2* fLyrics2 = nullptr;
-
 TfLyrics2::TfLyrics2(TfLyrics& primary, QWidget* parent) : QWidget(parent, Qt::Window), primary_(primary) {
   setObjectName("fLyrics2");
   auto* column = new QVBoxLayout(this);
@@ -85,7 +83,6 @@ TfLyrics2::TfLyrics2(TfLyrics& primary, QWidget* parent) : QWidget(parent, Qt::W
 TfLyrics2::~TfLyrics2() {
   FormDestroy();
   primary_.AttachSecondary(nullptr);
-  if (fLyrics2 == this) fLyrics2 = nullptr;
 }
 
 void TfLyrics2::RetranslateUi() {
@@ -99,7 +96,7 @@ void TfLyrics2::RetranslateUi() {
   Button1->setText(qtTrId("TfLyrics2.Button1"));
   //% "Reset window position"
   Button1->setToolTip(qtTrId("TfLyrics2.Button1.Hint"));
-  laFontSize->setText(FontSizeHint + QString::number(view_->Font.Size));
+  laFontSize->setText(FontSizeHint() + QString::number(view_->Font.Size));
 }
 
 void TfLyrics2::changeEvent(QEvent* event) {
@@ -117,11 +114,11 @@ void TfLyrics2::FormCreate() {
   view_->Colors = s.Colors;
   view_->Font = s.Font;
   view_->LTextHeight = primary_.View().LTextHeight;
-  AutoFontSize2 = s.AutoFontSize;
+  autoFontSize_ = s.AutoFontSize;
   BkgImageFile = s.BkgImageFile;
   OpenImage(BkgImageFile);
   ApplyPositionSize(s.PositionSize);
-  laFontSize->setText(FontSizeHint + QString::number(view_->Font.Size));
+  laFontSize->setText(FontSizeHint() + QString::number(view_->Font.Size));
 }
 
 void TfLyrics2::ApplyPositionSize(const std::string& text) {
@@ -139,7 +136,7 @@ void TfLyrics2::FormDestroy() {
   TKaraoke2Settings s;
   s.Colors = view_->Colors;
   s.Font = view_->Font;
-  s.AutoFontSize = AutoFontSize2;
+  s.AutoFontSize = autoFontSize_;
   s.BkgImageFile = BkgImageFile;
   const QRect normal = isFullScreen() ? normalGeometry() : geometry();
   s.PositionSize = QString::asprintf("%d, %d, %d, %d", isFullScreen() ? normal.x() : x(), isFullScreen() ? normal.y() : y(),
@@ -265,7 +262,7 @@ void TfLyrics2::resizeEvent(QResizeEvent* event) {
 void TfLyrics2::Timer1Timer() {
   Timer1->stop();
   primary_.LayoutLyrics(false);
-  laFontSize->setText(FontSizeHint + QString::number(view_->Font.Size));
+  laFontSize->setText(FontSizeHint() + QString::number(view_->Font.Size));
 }
 
 }  // namespace sv

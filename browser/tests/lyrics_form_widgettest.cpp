@@ -386,7 +386,7 @@ class LyricsFormTest : public QObject {
     WhenModal([](QWidget* box) { QTest::mouseClick(box->findChild<QPushButton*>("BtnCancel"), Qt::LeftButton); });
     QTest::mouseClick(k.lyrics.btnFont1, Qt::LeftButton);
     QCOMPARE(k.lyrics.View().Font.Name, before.Name);
-    QVERIFY(AutoFontSize);
+    QVERIFY(k.lyrics.AutoFontSize());
 
     WhenModal([](QWidget* box) {
       auto* d = static_cast<TMyFontDialog*>(box);
@@ -402,9 +402,8 @@ class LyricsFormTest : public QObject {
     QCOMPARE(k.lyrics.View().Font.Size, 36.0f);
     QVERIFY(k.lyrics.View().Font.Bold);
     QVERIFY(!k.lyrics.View().Font.Italic);
-    QVERIFY(!AutoFontSize);
+    QVERIFY(!k.lyrics.AutoFontSize());
     QCOMPARE(k.lyrics.btnFont1->toolTip(), QString("Font size = 36"));
-    AutoFontSize = true;
   }
 
   void settingsStoreOnlyTheUsersPictures() {
