@@ -1,6 +1,6 @@
 #pragma once
 // TMyFontDialog: the font chooser of both karaoke windows (modal, reused). Select fills it; the
-// choice is read from Labelsample afterwards: its text is the family, its font the size and style.
+// choice is read from the sample afterwards: its text is the family, its font the size and style.
 #include <QDialog>
 #include <QStringList>
 #include <vector>
@@ -34,6 +34,15 @@ class TMyFontDialog : public QDialog {
   TKaraokeFont ChosenFont() const;
   bool AutoFontSize() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  int FillSizeList(float size);
+  void FontListChange();
+  void ListBoxSizeChange();
+  void SetSampleStyle(bool bold, bool italic);
+
   QListWidget* FontList;
   QListWidget* ListBoxSize;
   QPushButton* BtnB;
@@ -43,15 +52,6 @@ class TMyFontDialog : public QDialog {
   QPushButton* BtnOK;
   QPushButton* BtnCancel;
   QTimer* Timer1;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  int FillSizeList(float size);
-  void FontListChange();
-  void ListBoxSizeChange();
-  void SetSampleStyle(bool bold, bool italic);
 };
 
 }  // namespace sv

@@ -54,7 +54,7 @@ TfLyrics::TfLyrics(const TEngine& engine, IKaraokeHost& host, TMyFontDialog& fon
   BuildPanel();
   layBotton = new TKaraokeView(this);
   layBotton->setObjectName("layBotton");
-  layBotton->pbLyrics->OnPaint = [this](QPainter& p) { PaintLyrics(*layBotton, p); };
+  layBotton->SetPainter([this](QPainter& p) { PaintLyrics(*layBotton, p); });
   ownLayout_->addWidget(layOptions);
   ownLayout_->addWidget(layBotton, 1);
   resize(900, 560);
@@ -255,7 +255,7 @@ void TfLyrics::ReadFormSettings() {
   AddDataFolderImages();
   SetBackgroundImage(s.BkgImageFile);
   cbShowChords->setChecked(s.ShowChords);
-  layBotton->paChords->setVisible(s.ShowChords);
+  layBotton->ShowChords(s.ShowChords);
   cbShortChords->setChecked(s.ShowShort);
   pickPaintbox->setEnabled(BkgImage == 0);
   ShowColors(layBotton->Colors);
@@ -288,7 +288,7 @@ void TfLyrics::SaveSettings(TIniFile& here) const {
   for (const TBkgImage& b : bkgImages_)
     if (!b.DataFolder) s.UserImages.push_back(b.File);
   s.BkgImageFile = BkgImageFile;
-  s.ShowChords = !layBotton->paChords->isHidden();
+  s.ShowChords = layBotton->ChordsShown();
   s.ShowShort = cbShortChords->isChecked();
   WriteKaraokeSettings(here, s);
 }
@@ -308,10 +308,10 @@ void TfLyrics::PrepareLyrics(const std::string& songFile, bool chords) {
   }
   cbShowChords->setEnabled(chords);
   if (!chords) {
-    layBotton->paChords->hide();
-    if (TKaraokeView* v = SecondaryView()) v->paChords->hide();
+    layBotton->ShowChords(false);
+    if (TKaraokeView* v = SecondaryView()) v->ShowChords(false);
   }
-  cbShowChords->setChecked(!layBotton->paChords->isHidden());
+  cbShowChords->setChecked(layBotton->ChordsShown());
 }
 
 void TfLyrics::TakeSyllables(TLyricsArray list) {
@@ -360,7 +360,7 @@ void TfLyrics::LayoutLyrics(bool primary) {
   TKaraokeView* view = primary ? layBotton : SecondaryView();
   if (view == nullptr || (!primary && !secondary_->isVisible())) return;
   TQtLyricsMeasure measure;
-  const TLyricsLayout r = LayoutSyllables(view->LyricsList, view->pbLyrics->width(), view->Font,
+  const TLyricsLayout r = LayoutSyllables(view->LyricsList, view->BoxWidth(), view->Font,
                                           primary ? autoFontSize_ : secondary_->AutoFontSize(), measure);
   view->Font.Size = r.FontSize;
   view->LTextHeight = r.LTextHeight;
@@ -419,16 +419,15 @@ std::string TfLyrics::FormatChordName(int chord) const {
 }
 
 void TfLyrics::ShowChordTexts(const QString& chord, const QString* coming) {
-  layBotton->laChord->setText(chord);
-  if (coming != nullptr) layBotton->laChords->setText(*coming);
-  if (TKaraokeView* v = SecondaryView()) v->SetChordTexts(layBotton->laChord->text(), layBotton->laChords->text());
+  layBotton->SetChordTexts(chord, coming != nullptr ? *coming : layBotton->ComingText());
+  if (TKaraokeView* v = SecondaryView()) v->SetChordTexts(layBotton->ChordText(), layBotton->ComingText());
 }
 
 void TfLyrics::ShowChord(int n) {
   if (!MidiIO) return;
   const int count = static_cast<int>(MidiIO->Chords.size());
   if (count == 0 || n >= count || n < -1) return;
-  const QString chord = n >= 0 ? QString::fromStdString(FormatChordName(n)) : layBotton->laChord->text();
+  const QString chord = n >= 0 ? QString::fromStdString(FormatChordName(n)) : layBotton->ChordText();
   // The last chord has no coming ones: the coming chords stay as they are.
   if (n == count - 1) {
     ShowChordTexts(chord, nullptr);
@@ -444,7 +443,7 @@ void TfLyrics::ShowMP3Chord(int n) {
   const TMP3LyricsList& chords = *tag->SYLT.ChordsContent;
   const int count = static_cast<int>(chords.size());
   if (count == 0 || n >= count || n < -1) return;
-  const QString chord = n >= 0 ? QString::fromStdString(chords[static_cast<size_t>(n)].Text) : layBotton->laChord->text();
+  const QString chord = n >= 0 ? QString::fromStdString(chords[static_cast<size_t>(n)].Text) : layBotton->ChordText();
   if (n == count - 1) {
     ShowChordTexts(chord, nullptr);
     return;
@@ -477,7 +476,7 @@ void TfLyrics::Reset() {
   layBotton->SetChordTexts({}, {});
   ScrollBothToTop();
   spboxLyricsSync->setEnabled(true);
-  layBotton->pbLyrics->update();
+  layBotton->Repaint();
 }
 
 void TfLyrics::Clear() {
@@ -486,7 +485,7 @@ void TfLyrics::Clear() {
   layBotton->LyricsList.clear();
   mp3Syllables_.clear();
   mp3Lyrics_ = false;
-  layBotton->pbLyrics->update();
+  layBotton->Repaint();
   if (secondary_ != nullptr) secondary_->Clear();
 }
 
@@ -540,7 +539,7 @@ void TfLyrics::rbPrimaryChange() {
   {
     const QSignalBlocker blockChords(cbShowChords);
     const QSignalBlocker blockImage(cbBkgImage);
-    cbShowChords->setChecked(!view->paChords->isHidden());
+    cbShowChords->setChecked(view->ChordsShown());
     cbBkgImage->setCurrentIndex(picture);
   }
   ShowColors(view->Colors);
@@ -561,7 +560,7 @@ void TfLyrics::ColorPicked(TF_FrameColorPicker* picker, const QColor& color) {
   }
   if (primary) {
     layBotton->Colors = colors;
-    layBotton->pbLyrics->update();
+    layBotton->Repaint();
   } else if (picker == pickForeground) {
     secondary_->colbForegroundChange(argb);
   } else if (picker == pickBackground) {
@@ -582,7 +581,7 @@ void TfLyrics::cbBkgImageChange() {
     // A solid colour is stored as no picture, as the second window does.
     BkgImage = 0;
     BkgImageFile.clear();
-    layBotton->imBackground->hide();
+    layBotton->HidePicture();
   } else {
     const int16_t before = BkgImage;
     SetBackgroundImage(bkgImages_[static_cast<size_t>(index - 1)].File);
@@ -594,7 +593,7 @@ void TfLyrics::cbBkgImageChange() {
     }
   }
   pickPaintbox->setEnabled(BkgImage == 0);
-  layBotton->pbLyrics->update();
+  layBotton->Repaint();
 }
 
 void TfLyrics::btnAddImageClick() {
@@ -636,9 +635,9 @@ void TfLyrics::btnRemoveImgClick() {
   }
   BkgImage = 0;
   BkgImageFile.clear();
-  layBotton->imBackground->hide();
+  layBotton->HidePicture();
   pickPaintbox->setEnabled(true);
-  layBotton->pbLyrics->update();
+  layBotton->Repaint();
 }
 
 void TfLyrics::btnFont1Click() {
@@ -658,7 +657,7 @@ void TfLyrics::btnFont2Click() {
 }
 
 void TfLyrics::cbShowChordsChange() {
-  if (TKaraokeView* view = EditsPrimary() ? layBotton : SecondaryView()) view->paChords->setVisible(cbShowChords->isChecked());
+  if (TKaraokeView* view = EditsPrimary() ? layBotton : SecondaryView()) view->ShowChords(cbShowChords->isChecked());
 }
 
 void TfLyrics::cbShowSecondChange() {
@@ -669,7 +668,7 @@ void TfLyrics::cbShowSecondChange() {
     return;
   }
   secondary_->show();
-  secondary_->View().SetChordTexts(layBotton->laChord->text(), layBotton->laChords->text());
+  secondary_->View().SetChordTexts(layBotton->ChordText(), layBotton->ComingText());
   cbFullScreen2->setEnabled(true);
 }
 
@@ -773,7 +772,7 @@ void TfLyrics::SetLyricsSync(double seconds) { spboxLyricsSync->SetValue(seconds
 
 void TfLyrics::AttachSecondary(TfLyrics2* secondary) {
   secondary_ = secondary;
-  if (secondary_ != nullptr) secondary_->View().pbLyrics->OnPaint = [this](QPainter& p) { PaintLyrics(secondary_->View(), p); };
+  if (secondary_ != nullptr) secondary_->View().SetPainter([this](QPainter& p) { PaintLyrics(secondary_->View(), p); });
   UpdateFontHints();
 }
 

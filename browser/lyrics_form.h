@@ -119,29 +119,6 @@ class TfLyrics : public QWidget {
   int16_t BkgImage = 0;
   std::string BkgImageFile;
 
-  // The edit panel.
-  QWidget* layOptions;
-  QCheckBox* cbShowSecond;
-  QCheckBox* cbFullScreen2;
-  QRadioButton* rbPrimary;
-  QRadioButton* rbSecondary;
-  QCheckBox* cbShowChords;
-  QPushButton* btnFont1;
-  QPushButton* btnFont2;
-  TF_FrameColorPicker* pickForeground;
-  TF_FrameColorPicker* pickBackground;
-  TF_FrameColorPicker* pickPaintbox;
-  QComboBox* cbBkgImage;
-  QPushButton* btnAddImage;
-  QPushButton* btnRemoveImg;
-  TComboTrackBar* spboxLyricsSync;
-  QCheckBox* cbFloating;
-  QCheckBox* cbShortChords;  // hidden, without effect
-  QCheckBox* cbLyricsFade;   // hidden, without effect
-  QCheckBox* cbLatency;      // hidden, without effect
-  // The view.
-  TKaraokeView* layBotton;
-
   // Handlers.
   void rbPrimaryChange();
   void cbBkgImageChange();
@@ -183,6 +160,29 @@ class TfLyrics : public QWidget {
   void FormFocusChanged(QWidget* now);
   bool EditsPrimary() const;
   TKaraokeView* SecondaryView() const;
+
+  // The edit panel (in the lyrics tab, or here while the window floats).
+  QWidget* layOptions;
+  QCheckBox* cbShowSecond;
+  QCheckBox* cbFullScreen2;
+  QRadioButton* rbPrimary;
+  QRadioButton* rbSecondary;
+  QCheckBox* cbShowChords;
+  QPushButton* btnFont1;
+  QPushButton* btnFont2;
+  TF_FrameColorPicker* pickForeground;
+  TF_FrameColorPicker* pickBackground;
+  TF_FrameColorPicker* pickPaintbox;
+  QComboBox* cbBkgImage;
+  QPushButton* btnAddImage;
+  QPushButton* btnRemoveImg;
+  TComboTrackBar* spboxLyricsSync;
+  QCheckBox* cbFloating;
+  QCheckBox* cbShortChords;  // hidden, without effect
+  QCheckBox* cbLyricsFade;   // hidden, without effect
+  QCheckBox* cbLatency;      // hidden, without effect
+  // The view.
+  TKaraokeView* layBotton;
 
   const TEngine& engine_;
   IKaraokeHost& host_;

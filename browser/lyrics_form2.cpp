@@ -65,6 +65,7 @@ TfLyrics2::TfLyrics2(TfLyrics& primary, QWidget* parent) : QWidget(parent, Qt::W
   column->addWidget(StatusBar1);
 
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setSingleShot(true);
   Timer1->setInterval(50);
   connect(Timer1, &QTimer::timeout, this, &TfLyrics2::Timer1Timer);
@@ -165,8 +166,8 @@ void TfLyrics2::OpenImage(const std::string& fn) {
 void TfLyrics2::cbBkgImageChange(int BkgImg) {
   if (BkgImg <= 0) {
     BkgImageFile.clear();
-    view_->imBackground->hide();
-    view_->pbLyrics->update();
+    view_->HidePicture();
+    view_->Repaint();
     return;
   }
   const auto& images = primary_.BkgImages();
@@ -175,17 +176,17 @@ void TfLyrics2::cbBkgImageChange(int BkgImg) {
 
 void TfLyrics2::colbBackgroundChange(uint32_t color) {
   view_->Colors.Background = color;
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::colbForegroundChange(uint32_t color) {
   view_->Colors.Foreground = color;
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::colbPaintboxChange(uint32_t color) {
   view_->Colors.Paintbox = color;
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::ChangeFont(const TKaraokeFont& font) {
@@ -198,13 +199,13 @@ void TfLyrics2::ChangeFont(const TKaraokeFont& font) {
 void TfLyrics2::Clear() {
   Text1->clear();  // a new song's lyrics bring their title
   view_->LyricsList.clear();
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::Reset() {
   for (TLyrics& s : view_->LyricsList) s.fg = false;
   view_->SetChordTexts({}, {});
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::ShowAsFG(int CT) {

@@ -49,14 +49,6 @@ class TfLyrics2 : public QWidget {
   void SetAutoFontSize(bool on) { autoFontSize_ = on; }
   std::string BkgImageFile;
 
-  QWidget* StatusBar1;
-  QToolButton* btnFullScreen;
-  QToolButton* btnExitFullScreen;
-  QPushButton* Button1;
-  QLabel* laFontSize;
-  QLabel* Text1;
-  QTimer* Timer1;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -70,6 +62,13 @@ class TfLyrics2 : public QWidget {
   void ApplyPositionSize(const std::string& text);
   void LyricIndex(int position);
 
+  QWidget* StatusBar1;
+  QToolButton* btnFullScreen;
+  QToolButton* btnExitFullScreen;
+  QPushButton* Button1;
+  QLabel* laFontSize;
+  QLabel* Text1;  // the song's title
+  QTimer* Timer1;
   TfLyrics& primary_;
   TKaraokeView* view_;
   bool autoFontSize_ = true;
