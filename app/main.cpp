@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
 
   // The message box exists before any window: the single-instance test may need it.
   auto info = std::make_unique<TfInfo>();
-  fInfo = info.get();
   SetUserDialogs(info.get());
   SetSoundFontInfoBox([](std::string_view text) { ShowInfoBox(std::string(text), false); });
 
@@ -46,6 +45,7 @@ int main(int argc, char** argv) {
     TEngineEvents events(engine);
     env.Engine = &engine;
     env.Events = &events;
+    env.InfoBox = info.get();
     env.ArgumentBytes.assign(argv + std::min(argc, 1), argv + argc);
     TfSVMainWin2 window(std::move(env));
     window.FormCreate();
@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
   UninstallCrashHandler();
   SetSoundFontInfoBox(nullptr);
   SetUserDialogs(nullptr);
-  fInfo = nullptr;
   ProgramInstanceMarker().Release();
   return rc;
 }

@@ -25,6 +25,7 @@
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
 #include "browser/elided_label.h"
+#include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
 #include "browser/font_dialog.h"
 #include "browser/lyrics_form.h"
@@ -291,8 +292,12 @@ void TfSVMainWin2::BuildTransport() {
   connect(OpenMidi, &QAction::triggered, this, &TfSVMainWin2::OpenMidiExecute);
   connect(acPlaySong, &QAction::triggered, this, [this] { btnPlayClick(); });
   connect(PlayPause, &QAction::triggered, this, &TfSVMainWin2::PlayPauseExecute);
-  connect(PlayNext, &QAction::triggered, this, [this] { CallHook(Views.FileTabPlayNextSong); });
-  connect(PlayPrev, &QAction::triggered, this, [this] { CallHook(Views.FileTabPlayPrevSong); });
+  connect(PlayNext, &QAction::triggered, this, [this] {
+    if (tabFilesFrame1) tabFilesFrame1->PlayNextSong();
+  });
+  connect(PlayPrev, &QAction::triggered, this, [this] {
+    if (tabFilesFrame1) tabFilesFrame1->PlayPrevSong();
+  });
 
   auto* rows = new QVBoxLayout(layTransport);
   rows->setContentsMargins(0, 0, 0, 0);

@@ -349,9 +349,17 @@ class TfSVMainWin2 : public QMainWindow,
   QPushButton* btnChannelNotes = nullptr;
   TMP3TagsForm* MP3TagsForm = nullptr;
   // ---- File tab and playlists (main_window_files.cpp) ----
-  // The file tab on its page and its hooks.
+  // The file tab on its page. A window made without it (tests) plays no lists.
   void CreateFilesViews();
   void DestroyFilesViews();  // before the window's own controls go
+  // The first show, after the settings were read: the tab's folders, playlist and sorts.
+  void InitFilesTab();
+  // The closing: list play ends, a changed playlist may be saved, the background reads end.
+  void CloseFilesTab();
+  // The tab's values into the settings written at closing.
+  void WriteFilesTabSettings();
+  // The loaded song was opened by list play.
+  bool SongFromList() const;
   TtabFilesFrame* tabFilesFrame1 = nullptr;
   QLabel* txtTrackNum = nullptr;  // the list row of the song
   // The audio tab's toggle that writes the whole playlist (set when that tab exists).
@@ -359,13 +367,17 @@ class TfSVMainWin2 : public QMainWindow,
   std::unique_ptr<IFilesTabHost> FilesTabHost;
 
   // ---- Karaoke windows (main_window_karaoke.cpp) ----
-  // The font dialog and both karaoke windows, their panels in the lyrics tab, their hooks.
+  // The font dialog and both karaoke windows, their panels in the lyrics tab.
   void CreateKaraokeViews();
   // First show: the lyrics button, and the karaoke panels in the lyrics tab or the floating
   // window (which never opens as the lyrics tab: that tab becomes the file tab).
   void KaraokeFirstShow(int& tab);
   // The lyrics button while the karaoke window floats: shows that window; false when it does not float.
   bool ShowFloatingKaraoke();
+  // A song was opened (also one without lyrics): the karaoke windows show its lyrics, or none.
+  void KaraokeSongOpened();
+  // Playback started: the lyrics from their start, the chords bar on the first chord.
+  void KaraokeStartPlayback();
   QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
   TfLyrics* Lyrics() const { return lyrics_.get(); }
   // The karaoke window's lyric and chord texts, for a run that saves synchronized lyrics.
@@ -380,6 +392,7 @@ class TfSVMainWin2 : public QMainWindow,
   void ShowTempoDisplays();
   void RetranslateCommands();
   void LanguageChanged();
+  bool KaraokeFloats() const;  // the karaoke window floats instead of the lyrics tab
   std::unique_ptr<IKaraokeHost> karaokeHost_;
   std::unique_ptr<TMyFontDialog> fontDialog_;
   std::unique_ptr<TfLyrics> lyrics_;
@@ -464,10 +477,11 @@ class TfSVMainWin2 : public QMainWindow,
   IChannelStrip* Strip(int channel) override;
 
   // ---- Packed-SoundFont downloads (main_window_sfvx.cpp) ----
-  // The tab of the offered packed SoundFonts (offers from the program folder's sfvx-offers.ini)
-  // and its hooks.
+  // The tab of the offered packed SoundFonts (offers from the program folder's sfvx-offers.ini).
   void CreateSFVXViews();
   TFrameSFVXFiles* SFVXFiles() const { return sfvxFiles_.get(); }
+  // Takes the packed SoundFont of that GUID out of use everywhere and deletes its cache (askIf:
+  // the user is asked first); false when nothing was uninstalled (also without the tab).
   bool SFVXUninstall(const std::string& guid, bool askIf) override;
 
  private:

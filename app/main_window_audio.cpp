@@ -259,7 +259,7 @@ void TfSVMainWin2::FinishMP3Writing() {
   writeFailures_ = files.Failures;
   mp3Sink_.reset();
   mp3Files_.reset();
-  CallHook(Views.FileTabFileWritten);
+  if (tabFilesFrame1) tabFilesFrame1->JamShellChangeNotifier1Change();
 }
 
 bool TfSVMainWin2::ReportWriteFailures() {

@@ -1,5 +1,5 @@
-// The file tab in the main window: its frame on the files page, the hooks the loader and the
-// transport call, and what the tab asks of the window.
+// The file tab in the main window: its frame on the files page, its start and closing, and what
+// the tab asks of the window.
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -67,74 +67,45 @@ void TfSVMainWin2::CreateFilesViews() {
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(tabFilesFrame1);
   UpdateMinimumSize();
-
-  TtabFilesFrame* tab = tabFilesFrame1;
-  Views.FileTabListSource = [tab] { return tab->FileSource != fsNone; };
-  Views.FileTabSelectedEntry = [tab] {
-    const int row = tab->sgMidiFiles->SelectedRow();
-    return row >= 0 && row < static_cast<int>(tab->Entries().size()) ? tab->Entries()[static_cast<size_t>(row)].Path
-                                                                      : std::string();
-  };
-  Views.FileTabStopAll = [tab] { tab->StopAll(); };
-  Views.FileTabCanPlayNext = [tab] { return tab->CanPlayNext(); };
-  Views.FileTabCanPlayPrev = [tab] { return tab->CanPlayPrev(); };
-  Views.FileTabPlayFromList = [tab] { return tab->PlayFromList(); };
-  Views.FileTabPlayNextSong = [tab] { return tab->PlayNextSong(); };
-  Views.FileTabPlayPrevSong = [tab] {
-    tab->PlayPrevSong();
-    return true;
-  };
-  Views.FileTabSetDuration = [tab](const std::string& file, const QString& length) { tab->SetDuration(file, length); };
-  Views.FileTabFindMidiFileSource = [tab] { tab->FindMidiFileSource(true); };
-  Views.FileTabEnableItems = [tab](bool on) {
-    tab->EnableItems(on);
-    tab->PlayFiles->setChecked(false);
-    tab->PlayListFiles->setChecked(false);
-  };
-  Views.FileTabInit = [this, tab] {
-    tab->TopDir = Settings.TopFolder;
-    // A stored top folder that is gone was dropped with the settings: the tab shows the home
-    // folder in its place.
-    if (tab->TopDir.empty() && ReadSettings) tab->TopDir = ProgramSettings().ReadString(kFilesSection, "Top folder", "");
-    tab->SelDir = Settings.SelectedFolder;
-    tab->ExpFileSortMode = FileSortOf(Settings.ExplorerFileSortMode);
-    tab->PListFileSortMode = FileSortOf(Settings.PlaylistFileSortMode);
-    tab->Init(Settings.Playlist, Settings.PlaylistFile);
-  };
-  Views.FileTabClose = [tab] {
-    tab->FileSource = fsNone;
-    tab->ConfirmSavePlaylist();
-    tab->Close();
-  };
-  Views.FileTabWriteSettings = [tab](TMainSettings& s) {
-    tab->WriteSettings(s.TopFolder, s.SelectedFolder, s.Playlist, s.PlaylistFile, s.ExplorerFileSortMode, s.PlaylistFileSortMode);
-  };
-  Views.FileTabFileWritten = [tab] { tab->JamShellChangeNotifier1Change(); };
   // The playlist's editing follows the transport.
-  Views.UpdatePlayButtons = [tab = QPointer<TtabFilesFrame>(tab), others = std::move(Views.UpdatePlayButtons)] {
+  Views.UpdatePlayButtons = [tab = QPointer<TtabFilesFrame>(tabFilesFrame1), others = std::move(Views.UpdatePlayButtons)] {
     CallHook(others);
     if (tab) tab->UpdateActions();
   };
 }
 
 void TfSVMainWin2::DestroyFilesViews() {
-  // The hooks reach the tab: they go first.
-  Views.FileTabListSource = nullptr;
-  Views.FileTabStopAll = nullptr;
-  Views.FileTabCanPlayNext = nullptr;
-  Views.FileTabCanPlayPrev = nullptr;
-  Views.FileTabPlayFromList = nullptr;
-  Views.FileTabPlayNextSong = nullptr;
-  Views.FileTabPlayPrevSong = nullptr;
-  Views.FileTabSetDuration = nullptr;
-  Views.FileTabFindMidiFileSource = nullptr;
-  Views.FileTabEnableItems = nullptr;
-  Views.FileTabInit = nullptr;
-  Views.FileTabClose = nullptr;
-  Views.FileTabWriteSettings = nullptr;
-  Views.FileTabFileWritten = nullptr;
   delete tabFilesFrame1;
   tabFilesFrame1 = nullptr;
+}
+
+void TfSVMainWin2::InitFilesTab() {
+  TtabFilesFrame* tab = tabFilesFrame1;
+  if (tab == nullptr) return;
+  tab->TopDir = Settings.TopFolder;
+  // A stored top folder that is gone was dropped with the settings: the tab shows the home
+  // folder in its place.
+  if (tab->TopDir.empty() && ReadSettings) tab->TopDir = ProgramSettings().ReadString(kFilesSection, "Top folder", "");
+  tab->SelDir = Settings.SelectedFolder;
+  tab->ExpFileSortMode = FileSortOf(Settings.ExplorerFileSortMode);
+  tab->PListFileSortMode = FileSortOf(Settings.PlaylistFileSortMode);
+  tab->Init(Settings.Playlist, Settings.PlaylistFile);
+}
+
+void TfSVMainWin2::CloseFilesTab() {
+  if (tabFilesFrame1 == nullptr) return;
+  tabFilesFrame1->FileSource = fsNone;
+  tabFilesFrame1->ConfirmSavePlaylist();
+  tabFilesFrame1->Close();
+}
+
+bool TfSVMainWin2::SongFromList() const { return tabFilesFrame1 && tabFilesFrame1->FileSource != fsNone; }
+
+void TfSVMainWin2::WriteFilesTabSettings() {
+  if (tabFilesFrame1 == nullptr) return;
+  TMainSettings& s = Settings;
+  tabFilesFrame1->WriteSettings(s.TopFolder, s.SelectedFolder, s.Playlist, s.PlaylistFile, s.ExplorerFileSortMode,
+                                s.PlaylistFileSortMode);
 }
 
 }  // namespace sv

@@ -1,5 +1,6 @@
 // The karaoke windows in the main window: the font dialog, the karaoke window whose panels live in
-// the lyrics tab (or float in its own window), the second karaoke window, and their hooks.
+// the lyrics tab (or float in its own window), the second karaoke window, and what the window asks
+// of them.
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,18 +55,8 @@ void TfSVMainWin2::CreateKaraokeViews() {
 
   karaokeHost_ = std::make_unique<TMainKaraokeHost>(*this);
   fontDialog_ = std::make_unique<TMyFontDialog>(this);
-  MyFontDialog = fontDialog_.get();
   lyrics_ = std::make_unique<TfLyrics>(engine_, *karaokeHost_, *fontDialog_, this);
-  fLyrics = lyrics_.get();
   lyrics2_ = std::make_unique<TfLyrics2>(*lyrics_, this);
-  fLyrics2 = lyrics2_.get();
-
-  TfLyrics* l = lyrics_.get();
-  Views.KaraokeCreateLyrics = [l] { l->SongOpened(); };
-  Views.KaraokeCreateMP3Lyrics = [l] { l->SongOpened(); };
-  Views.KaraokeStartPlayback = [l] { l->StartPlayback(); };
-  Views.KaraokeResetSync = [l] { l->SetLyricsSync(0); };
-  Views.KaraokeFloating = [l] { return l->Floating(); };
   arrSettings_.SetKaraoke({[this] { return lyrics_ ? lyrics_->LyricsSync() : 0.0; },
                            [this](double s) {
                              if (lyrics_) lyrics_->SetLyricsSync(s);
@@ -79,7 +70,7 @@ void TfSVMainWin2::KaraokeFirstShow(int& tab) {
   const TID3v2* tag = ID3v2Tag();
   const bool lyrics = (MidiIO && MidiIO->LyricsNote < 255) ||
                       (engine_.MP3Loaded && tag != nullptr && tag->SYLT.TextContent && !tag->SYLT.TextContent->empty());
-  const bool floating = AskHook(Views.KaraokeFloating);
+  const bool floating = KaraokeFloats();
   btnLyrics->setEnabled(lyrics && !floating);
   if (!lyrics_) return;
   if (floating) {
@@ -99,8 +90,18 @@ void TfSVMainWin2::RelayoutKaraoke() {
   });
 }
 
+bool TfSVMainWin2::KaraokeFloats() const { return lyrics_ && lyrics_->Floating(); }
+
+void TfSVMainWin2::KaraokeSongOpened() {
+  if (lyrics_) lyrics_->SongOpened();
+}
+
+void TfSVMainWin2::KaraokeStartPlayback() {
+  if (lyrics_) lyrics_->StartPlayback();
+}
+
 bool TfSVMainWin2::ShowFloatingKaraoke() {
-  if (!AskHook(Views.KaraokeFloating)) return false;
+  if (!KaraokeFloats()) return false;
   btnLyrics->setChecked(false);
   lyrics_->show();
   lyrics_->raise();

@@ -31,6 +31,7 @@
 #include "app/select_folder_dlg.h"
 #include "program/settings_store.h"
 #include "app/version_update.h"
+#include "browser/files_tab_frame.h"
 #include "browser/sfvx_files_frame.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
@@ -328,7 +329,7 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   //% "Choose SoundFont for channel"
   const QString channelTitle = qtTrId("IDS_2");
   // The SoundFont chooser opened as the default's menu asks for the default, too.
-  request.Title = setDef || SoundFontsAsMenu ? defaultTitle : channelTitle;
+  request.Title = setDef || (sfChooser_ && sfChooser_->AsMenu()) ? defaultTitle : channelTitle;
   request.Filter = "All supported files (*.sfvx *.sf2);;ViXpressed SoundFonts (*.sfvx);;SoundFonts (*.sf2)";
   const std::string path = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
   if (path.empty() || strcasecmp(path.c_str(), currSF2.c_str()) == 0) return nullptr;
@@ -362,7 +363,7 @@ TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
     ExtractSFVX(riff);
   } else if (riff->IsVXFile) {
     // An earlier installation of this SoundFont goes without asking.
-    if (Views.SFVXUninstall && !riff->GUID.empty()) Views.SFVXUninstall(riff->GUID, false);
+    if (!riff->GUID.empty()) SFVXUninstall(riff->GUID, false);
     ExtractValidSFVXFile(riff);
   }
   currSF2 = path;
@@ -414,7 +415,7 @@ void TfSVMainWin2::FormShow() {
   if (Options != nullptr) Options->Init();
   IsFullScreen = windowState().testFlag(Qt::WindowFullScreen);
   if (MasterControls != nullptr) MasterControls->ShowFullScreen(IsFullScreen);
-  CallHook(Views.FileTabInit);
+  InitFilesTab();
   MainTimerTag = 2;
   MainTimer1->start();
 }
@@ -459,7 +460,7 @@ void TfSVMainWin2::DeferredStart() {
   } else {
     LoadMainEffectSettings();
   }
-  CallHook(Views.FileTabFindMidiFileSource);
+  if (tabFilesFrame1) tabFilesFrame1->FindMidiFileSource(true);
   if (ShowVersionInfo) {
     OpenDocument(VersionNotesDocument({DataPath, ProgramFolder(), MakerSite(), Offline}));
     ShowVersionInfo = false;
@@ -497,7 +498,7 @@ bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
     StopLive();
   } else if (engine_.Playing || render_) {
-    CallHook(Views.FileTabStopAll);
+    if (tabFilesFrame1) tabFilesFrame1->StopAll();
     StopPlayback();
   } else if (id3v2Tag_) {
     UnloadMP3(engine_, *id3v2Tag_);
@@ -520,10 +521,10 @@ bool TfSVMainWin2::SaveChangedArrangement() {
 }
 
 void TfSVMainWin2::FormClose() {
-  CallHook(Views.SFVXClose);
+  if (sfvxFiles_) sfvxFiles_->AbortAndWait();
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
-  CallHook(Views.FileTabClose);
+  CloseFilesTab();
   StopLive();
   StopPlayback();
   try {
@@ -567,7 +568,7 @@ void TfSVMainWin2::WriteSettings() {
   if (!Settings.wsMaximized && !Settings.Fullscreen) Settings.WinWidth = width();
   Settings.StandardSf2File = fonts.AltGMRiff.load() != nullptr ? fonts.AltGMRiff.load()->FileName : std::string();
   Settings.SF2Path = fonts.SF2Path;
-  CallHook(Views.FileTabWriteSettings, Settings);
+  WriteFilesTabSettings();
   TIniFile& ini = ProgramSettings();
   WriteClosingSettings(Settings, ini);
   WriteExternalSoundFonts(fonts.ExternalSoundFonts, ini);

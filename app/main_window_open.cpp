@@ -11,6 +11,7 @@
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/overview_box.h"
+#include "browser/files_tab_frame.h"
 #include "browser/song_overview.h"
 #include "common/debug_out.h"
 #include "common/file_names.h"
@@ -70,9 +71,7 @@ void TfSVMainWin2::OpenMidiExecute() {
   if (LiveMode) return;
   if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
   // Without a song, the playlist's selected entry.
-  std::string preselect = MidiIO                       ? MidiIO->Filename
-                          : Views.FileTabSelectedEntry ? Views.FileTabSelectedEntry()
-                                                       : std::string();
+  std::string preselect = MidiIO ? MidiIO->Filename : tabFilesFrame1 ? tabFilesFrame1->SelectedEntry() : std::string();
   TOpenDialogRequest request;
   //% "Open MIDI, Arrangement or MP3"
   request.Title = qtTrId("TfSVMainWin2.btnOpenMidi");
@@ -148,7 +147,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   if (id3v2Tag_) UnloadMP3(engine_, *id3v2Tag_);
   btnStopClick();
   if (MidiIO) {
-    if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
+    if (!SongFromList() && !SaveChangedArrangement()) return false;
     StopPlayback();
   }
   FreeChannelStrips();
@@ -162,8 +161,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   }
   CallHook(Views.NoteStripsReset);
   CallHook(Views.EffectsRemoveArrangementItems);
-  CallHook(Views.KaraokeResetSync);
-  arrSettings_.SetLyricsSync(0);
+  arrSettings_.SetLyricsSync(0);  // the karaoke window's sync box too
   if (!isArr) LoadMainEffectSettings();
   for (int c = 0; c < kMidiChannels; ++c) {
     MVerbs(c).Enabled.store(false, kRelaxed);
@@ -189,7 +187,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   const QString length = LengthText(MidiIO->SongLengthSec);
   txtLength->setText(length);
   DebugOut("Midi file length: " + length.toStdString());
-  CallHook(Views.FileTabSetDuration, fn, length);
+  if (tabFilesFrame1) tabFilesFrame1->SetDuration(fn, length);
   Midifile = fn;
   StoreMidifile(fn);
 
@@ -208,7 +206,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     SongOpenedForAudio();
     btnLyrics->setEnabled(MidiIO->LyricsNote < 255);
     // Also without lyrics: the karaoke windows must not go on showing the last song's.
-    CallHook(Views.KaraokeCreateLyrics);
+    KaraokeSongOpened();
     if (btnLyrics->isChecked() && (MidiIO->LyricsNote == 255 || MidiIO->LyricsText.empty())) {
       btnPlaylist->setChecked(true);
       SideButtonClick(btnPlaylist);
@@ -217,7 +215,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     engine_.UseMIDIReverb = false;
     if (Settings.UseMIDIChorus) SetMidiChorusControl(engine_, true);
     if (Settings.UseMIDIReverb) SetMidiReverbControl(engine_, true);
-    CallHook(Views.FileTabFindMidiFileSource);
+    if (tabFilesFrame1) tabFilesFrame1->FindMidiFileSource(true);
     laMode->setText(ModeText(MidiIO->GMmode));
     laMode->show();
     btnChnlCtrl->setEnabled(true);
@@ -352,7 +350,7 @@ void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
 
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   if (LiveMode) return false;
-  if (!AskHook(Views.FileTabListSource) && !SaveChangedArrangement()) return false;
+  if (!SongFromList() && !SaveChangedArrangement()) return false;
   StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
   UnloadMP3(engine_, *id3v2Tag_);
@@ -378,7 +376,7 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   ShowFileName();
   const bool lyrics = id3v2Tag_->SYLT.TextContent.has_value() && !id3v2Tag_->SYLT.TextContent->empty();
   btnLyrics->setEnabled(lyrics);
-  CallHook(Views.KaraokeCreateMP3Lyrics);
+  KaraokeSongOpened();
   btnChnlCtrl->setEnabled(false);
   btnTracksList->setEnabled(false);
   btnChooseSF2->setEnabled(false);

@@ -1,6 +1,6 @@
 // The main window's side of the packed-SoundFont tab: the frame on its page, what the frame asks of
-// the window (playing, the wait popup, the SoundFont changes, the manager, the browser) and the
-// hooks through which the open dialog, the manager and the closing reach it.
+// the window (playing, the wait popup, the SoundFont changes, the manager, the browser) and what
+// the open dialog, the manager and the closing ask of it.
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -65,12 +65,10 @@ void TfSVMainWin2::CreateSFVXViews() {
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(sfvxFiles_.get());
   sfvxFiles_->SetOffers(LoadSFVXOffers(ProgramFolder() + "/" + kSFVXOffersFile));
-  Views.SFVXUninstall = [this](const std::string& guid, bool askIf) { return sfvxFiles_->Uninstall(guid, askIf); };
-  Views.SFVXClose = [this] { sfvxFiles_->AbortAndWait(); };
 }
 
 bool TfSVMainWin2::SFVXUninstall(const std::string& guid, bool askIf) {
-  return Views.SFVXUninstall && Views.SFVXUninstall(guid, askIf);
+  return sfvxFiles_ && sfvxFiles_->Uninstall(guid, askIf);
 }
 
 }  // namespace sv

@@ -172,10 +172,10 @@ void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
       own = own || (sf != nullptr && sf != old);
     }
     if (own) {
-      if (fInfo) fInfo->SetBoxWidth(500);
+      if (env_.InfoBox) env_.InfoBox->SetBoxWidth(500);
       //% "Some channels use a SoundFont of their own. Use the new default SoundFont for all channels?"
       everyChannel = ShowYesNo(qtTrId("strChangeSF2forAll").toStdString()) == DialogResult::Yes;
-      if (fInfo) fInfo->SetBoxWidth(TfInfo::kWidth);
+      if (env_.InfoBox) env_.InfoBox->SetBoxWidth(TfInfo::kWidth);
     }
   }
   std::array<bool, kChannels> concerned{};

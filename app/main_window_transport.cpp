@@ -21,6 +21,7 @@
 #include "app/options_frame.h"
 #include "app/overview_box.h"
 #include "app/wait_popup.h"
+#include "browser/files_tab_frame.h"
 #include "browser/level_queue.h"
 #include "common/app_state.h"
 #include "common/debug_out.h"
@@ -127,7 +128,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
       engine_.StopPlaying = false;
       mp3Player_ = std::make_unique<TMP3Player>(engine_, engine_.MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
       mp3Player_->Start(std::move(device), nullptr);
-      if (id3v2Tag_->SYLT.TextContent) CallHook(Views.KaraokeStartPlayback);
+      if (id3v2Tag_->SYLT.TextContent) KaraokeStartPlayback();
     }
   } else {
     for (int c = 0; c < kMidiChannels; ++c) {
@@ -148,7 +149,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
     //% "Could not start the synth - unknown reason. Please try again"
     if (!reported) ShowInfoBox(qtTrId("strSynthError").toStdString(), true);
   } else if (MidiIO && MidiIO->LyricsNote < 255) {
-    CallHook(Views.KaraokeStartPlayback);
+    KaraokeStartPlayback();
   }
   EnableTransport();
   CallHook(Views.UpdatePlayButtons);
@@ -177,7 +178,7 @@ void TfSVMainWin2::ShowPauseGlow() {
 }
 
 void TfSVMainWin2::btnStopClick() {
-  CallHook(Views.FileTabStopAll);
+  if (tabFilesFrame1) tabFilesFrame1->StopAll();
   if (mp3Player_) {
     if (engine_.Paused) PlayPauseExecute();
     engine_.StopPlaying = true;
@@ -221,7 +222,7 @@ void TfSVMainWin2::RenderEnded(bool toFile) {
   if (toFile && render_) writeFailures_ = render_->OutputFailures();
   MainTimerTag = 1;
   MainTimer1->start();
-  if (toFile) CallHook(Views.FileTabFileWritten);
+  if (toFile && tabFilesFrame1) tabFilesFrame1->JamShellChangeNotifier1Change();
 }
 
 void TfSVMainWin2::PlayThreadTerminated() {
@@ -247,14 +248,14 @@ void TfSVMainWin2::PlayNextSong1() {
   // A write that failed ends a playlist's writing too: the next file would meet the same fault.
   if (writingFile_) HideAniWaitForm();
   if (ReportWriteFailures()) {
-    CallHook(Views.FileTabStopAll);
-  } else if (AskHook(Views.FileTabPlayFromList) && AskHook(Views.FileTabPlayNextSong)) {
+    if (tabFilesFrame1) tabFilesFrame1->StopAll();
+  } else if (tabFilesFrame1 && tabFilesFrame1->PlayFromList() && tabFilesFrame1->PlayNextSong()) {
     return;
   }
   ShowSongTempo();
   writingFile_ = false;
   if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
-  CallHook(Views.FileTabEnableItems, true);
+  if (tabFilesFrame1) tabFilesFrame1->ListPlayOver();
   engine_.Paused = false;
   btnPause->setChecked(false);
   ShowPauseGlow();
@@ -277,8 +278,8 @@ void TfSVMainWin2::EnableTransport() {
   btnPause->setEnabled(seekable);
   btnFastBack->setEnabled(seekable);
   btnFastForw->setEnabled(seekable);
-  PlayNext->setEnabled(seekable && !engine_.Paused && AskHook(Views.FileTabCanPlayNext));
-  PlayPrev->setEnabled(seekable && !engine_.Paused && AskHook(Views.FileTabCanPlayPrev));
+  PlayNext->setEnabled(seekable && !engine_.Paused && tabFilesFrame1 && tabFilesFrame1->CanPlayNext());
+  PlayPrev->setEnabled(seekable && !engine_.Paused && tabFilesFrame1 && tabFilesFrame1->CanPlayPrev());
   btnNextSong->setEnabled(PlayNext->isEnabled());
   btnBackToStart->setEnabled(PlayPrev->isEnabled());
   OpenMidi->setEnabled(!LiveMode && !transportBusy_);

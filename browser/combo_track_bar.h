@@ -17,12 +17,13 @@ class TComboTrackBar : public QWidget {
   // Sets both controls (no signal).
   void SetValue(double value);
 
-  QSlider* TrackBar;
-  QDoubleSpinBox* NumberBox;
-
  signals:
   // The user moved the bar or edited the number.
   void valueEdited(double value);
+
+ private:
+  QSlider* TrackBar;
+  QDoubleSpinBox* NumberBox;
 };
 
 }  // namespace sv

@@ -87,6 +87,8 @@ class TtabFilesFrame : public QFrame {
   void btnSaveListClick();
   // A new playlist is being named.
   bool NamingPlaylist() const { return naming_; }
+  // The path of the playlist entry selected; empty for none.
+  std::string SelectedEntry() const;
   // Appends songs (those that can be listed) with their dates and lengths read in the background;
   // false when none was added.
   bool AddToPlaylist(const std::vector<std::string>& paths);
@@ -107,6 +109,9 @@ class TtabFilesFrame : public QFrame {
   void CanPlayPrevNext(bool& prev, bool& next);
   void InitPlayFromPlaylist();
   void SetDuration(const std::string& fn, const QString& dur);
+  // List play is over (its last song ended, or a write failed): the list can be edited again and
+  // both play buttons are up.
+  void ListPlayOver();
 
   // ---- Closing ----
   // Ends the background work: the length reads and a running search, waiting for both.

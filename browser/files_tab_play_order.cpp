@@ -39,6 +39,11 @@ void TtabFilesFrame::EndListPlay() {
   ReleaseToggles();
 }
 
+void TtabFilesFrame::ListPlayOver() {
+  EnableItems(true);
+  ReleaseToggles();
+}
+
 void TtabFilesFrame::FindMidiFileSource(bool select) {
   const std::string loaded = host_.LoadedSong();
   if (loaded.empty()) return;

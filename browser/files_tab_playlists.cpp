@@ -385,6 +385,11 @@ void TtabFilesFrame::sgMidiFilesHeaderClick(int column) {
 
 // ---- Enabling ----
 
+std::string TtabFilesFrame::SelectedEntry() const {
+  const int row = sgMidiFiles->SelectedRow();
+  return row >= 0 && row < static_cast<int>(entries_.size()) ? entries_[static_cast<size_t>(row)].Path : std::string();
+}
+
 void TtabFilesFrame::EnableItems(bool how) {
   itemsEnabled_ = how;
   SetArrowsFor(sgMidiFiles->SelectedRow());

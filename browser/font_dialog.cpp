@@ -16,8 +16,6 @@
 
 namespace sv {
 
-TMyFontDialog* MyFontDialog = nullptr;
-
 QStringList FontFamilyList(const QStringList& families) {
   QStringList list;
   for (const QString& name : families) {
@@ -116,10 +114,6 @@ TMyFontDialog::TMyFontDialog(QWidget* parent, const QStringList& families) : QDi
     for (QListWidget* l : {FontList, ListBoxSize})
       if (QListWidgetItem* item = l->currentItem()) l->scrollToItem(item, QAbstractItemView::PositionAtCenter);
   });
-}
-
-TMyFontDialog::~TMyFontDialog() {
-  if (MyFontDialog == this) MyFontDialog = nullptr;
 }
 
 void TMyFontDialog::Select(const TKaraokeFont& font, bool autoFontSize) {

@@ -1,6 +1,6 @@
 #pragma once
 // TMyFontDialog: the font chooser of both karaoke windows (modal, reused). Select fills it; the
-// choice is read from Labelsample afterwards: its text is the family, its font the size and style.
+// choice is read from the sample afterwards: its text is the family, its font the size and style.
 #include <QDialog>
 #include <QStringList>
 #include <vector>
@@ -28,12 +28,20 @@ class TMyFontDialog : public QDialog {
  public:
   // The families of the system's font database unless given.
   explicit TMyFontDialog(QWidget* parent = nullptr, const QStringList& families = {});
-  ~TMyFontDialog() override;
 
   void Select(const TKaraokeFont& font, bool autoFontSize);
   // The chosen font and automatic-size flag (after OK).
   TKaraokeFont ChosenFont() const;
   bool AutoFontSize() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  int FillSizeList(float size);
+  void FontListChange();
+  void ListBoxSizeChange();
+  void SetSampleStyle(bool bold, bool italic);
 
   QListWidget* FontList;
   QListWidget* ListBoxSize;
@@ -44,17 +52,6 @@ class TMyFontDialog : public QDialog {
   QPushButton* BtnOK;
   QPushButton* BtnCancel;
   QTimer* Timer1;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  int FillSizeList(float size);
-  void FontListChange();
-  void ListBoxSizeChange();
-  void SetSampleStyle(bool bold, bool italic);
 };
-
-extern TMyFontDialog* MyFontDialog;
 
 }  // namespace sv

@@ -102,6 +102,7 @@ TF_FrameColorPicker::TF_FrameColorPicker(QWidget* parent) : QWidget(parent) {
   outer->addWidget(LayoutColorPickerButton);
 
   LayoutColorPickerColors = new TColorPickerPanel(this);
+  LayoutColorPickerColors->setObjectName("LayoutColorPickerColors");
   auto* panel = new QVBoxLayout(LayoutColorPickerColors);
   panel->setContentsMargins(0, 0, 0, 0);
   RectangleColorBoxContainer = new QWidget(LayoutColorPickerColors);

@@ -82,14 +82,6 @@ class TF_FrameColorPicker : public QWidget {
   void HidePicker();
   bool PickerOpen() const;
 
-  QWidget* LayoutColorPickerButton;
-  TColorSwatch* ComboColorBox;
-  QAbstractButton* LayoutColorButton;
-  TColorPickerPanel* LayoutColorPickerColors;
-  QWidget* RectangleColorBoxContainer;
-  TColorSwatch* FMXColorBox;  // the colour bar
-  TPaletteImage* ColorBoxImage;
-
   void LayoutColorButtonClick();
   void ColorBoxImageMouseDown(QPointF pos);
   void FMXColorBoxClick();
@@ -99,6 +91,14 @@ class TF_FrameColorPicker : public QWidget {
 
  private:
   void Take(const QColor& c);
+
+  QWidget* LayoutColorPickerButton;
+  TColorSwatch* ComboColorBox;
+  QAbstractButton* LayoutColorButton;
+  TColorPickerPanel* LayoutColorPickerColors;
+  QWidget* RectangleColorBoxContainer;
+  TColorSwatch* FMXColorBox;  // the colour bar
+  TPaletteImage* ColorBoxImage;
 };
 
 }  // namespace sv

@@ -41,6 +41,11 @@ QFont KaraokeQFont(const TKaraokeFont& font) {
   return f;
 }
 
+QString FontSizeHint() {
+  //% "Font size"
+  return qtTrId("Font_size") + " = ";
+}
+
 void TQtLyricsMeasure::SetFont(const TKaraokeFont& font) { font_ = KaraokeQFont(font); }
 
 double TQtLyricsMeasure::TextWidth(const std::string& text) {
@@ -156,6 +161,22 @@ void TKaraokeView::SetChordTexts(const QString& chord, const QString& coming) {
   laChord->setText(chord);
   laChords->setText(coming);
 }
+
+QString TKaraokeView::ChordText() const { return laChord->text(); }
+
+QString TKaraokeView::ComingText() const { return laChords->text(); }
+
+bool TKaraokeView::ChordsShown() const { return !paChords->isHidden(); }
+
+void TKaraokeView::ShowChords(bool on) { paChords->setVisible(on); }
+
+void TKaraokeView::HidePicture() { imBackground->hide(); }
+
+void TKaraokeView::SetPainter(std::function<void(QPainter&)> paint) { pbLyrics->OnPaint = std::move(paint); }
+
+int TKaraokeView::BoxWidth() const { return pbLyrics->width(); }
+
+void TKaraokeView::Repaint() { pbLyrics->update(); }
 
 void TKaraokeView::Sing(int i) {
   TLyrics& s = LyricsList[static_cast<size_t>(i)];

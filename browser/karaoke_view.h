@@ -17,6 +17,8 @@ class QScrollArea;
 namespace sv {
 
 QFont KaraokeQFont(const TKaraokeFont& font);
+// The prefix of the font size hints of both windows, in the current language ("Font size = ").
+QString FontSizeHint();
 
 // Measures with the font's metrics (Qt point sizes; the height of "H" is the font's height).
 class TQtLyricsMeasure : public ILyricsMeasure {
@@ -47,13 +49,6 @@ class TKaraokeView : public QWidget {
  public:
   explicit TKaraokeView(QWidget* parent = nullptr);
 
-  QWidget* paChords;
-  QLabel* laChord;   // the current chord
-  QLabel* laChords;  // the coming chords
-  QLabel* imBackground;
-  QScrollArea* VertScrollBox1;
-  TLyricsPaintBox* pbLyrics;
-
   TLyricsArray LyricsList;
   float LTextHeight = 16;
   TKaraokeFont Font;
@@ -70,6 +65,17 @@ class TKaraokeView : public QWidget {
   // Scrolls vertically to y (the horizontal position stays).
   void ScrollTo(int y);
   void SetChordTexts(const QString& chord, const QString& coming);
+  QString ChordText() const;   // the current chord
+  QString ComingText() const;  // the coming chords
+  // The chords bar above the lyrics.
+  bool ChordsShown() const;
+  void ShowChords(bool on);
+  // A solid colour in place of the picture.
+  void HidePicture();
+  // The paint box: who paints it, its width (the lines' room), a repaint.
+  void SetPainter(std::function<void(QPainter&)> paint);
+  int BoxWidth() const;
+  void Repaint();
   // Marks syllable i sung: scrolls to it when it lies below the first line, repaints.
   void Sing(int i);
   // Paints the syllables; solid fills the box with the window colour first (no picture).
@@ -81,6 +87,14 @@ class TKaraokeView : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* paChords;
+  QLabel* laChord;   // the current chord
+  QLabel* laChords;  // the coming chords
+  QLabel* imBackground;
+  QScrollArea* VertScrollBox1;
+  TLyricsPaintBox* pbLyrics;
 };
 
 }  // namespace sv

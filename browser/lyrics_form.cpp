@@ -39,11 +39,6 @@
 
 namespace sv {
 
-bool AutoFontSize = true;
-bool AutoFontSize2 = true;
-QString FontSizeHint;
-TfLyrics* fLyrics = nullptr;
-
 namespace {
 
 constexpr double kSyncLimit = 1000;  // seconds either way
@@ -59,7 +54,7 @@ TfLyrics::TfLyrics(const TEngine& engine, IKaraokeHost& host, TMyFontDialog& fon
   BuildPanel();
   layBotton = new TKaraokeView(this);
   layBotton->setObjectName("layBotton");
-  layBotton->pbLyrics->OnPaint = [this](QPainter& p) { PaintLyrics(*layBotton, p); };
+  layBotton->SetPainter([this](QPainter& p) { PaintLyrics(*layBotton, p); });
   ownLayout_->addWidget(layOptions);
   ownLayout_->addWidget(layBotton, 1);
   resize(900, 560);
@@ -85,7 +80,6 @@ TfLyrics::~TfLyrics() {
   if (!SaveProgramSettings()) DebugOut("?");
   // Docked panels go with this window, not later with the main window.
   if (!PanelsHere()) MovePanels(this);
-  if (fLyrics == this) fLyrics = nullptr;
 }
 
 void TfLyrics::BuildPanel() {
@@ -237,8 +231,6 @@ void TfLyrics::RetranslateUi() {
   cbShortChords->setText(qtTrId("TfLyrics.cbShortChords"));
   //% "Fade text"
   cbLyricsFade->setText(qtTrId("TfLyrics.cbLyricsFade"));
-  //% "Font size"
-  FontSizeHint = qtTrId("Font_size") + " = ";
   UpdateFontHints();
 }
 
@@ -258,12 +250,12 @@ void TfLyrics::ReadFormSettings() {
     const QSignalBlocker block(cbFloating);
     cbFloating->setChecked(s.Floating);
   }
-  AutoFontSize = s.AutoFontSize;
+  autoFontSize_ = s.AutoFontSize;
   for (const std::string& file : s.UserImages) AddImageItem(file, false, false);
   AddDataFolderImages();
   SetBackgroundImage(s.BkgImageFile);
   cbShowChords->setChecked(s.ShowChords);
-  layBotton->paChords->setVisible(s.ShowChords);
+  layBotton->ShowChords(s.ShowChords);
   cbShortChords->setChecked(s.ShowShort);
   pickPaintbox->setEnabled(BkgImage == 0);
   ShowColors(layBotton->Colors);
@@ -291,12 +283,12 @@ void TfLyrics::SaveSettings(TIniFile& here) const {
   s.Colors = layBotton->Colors;
   s.Font = layBotton->Font;
   s.Floating = cbFloating->isChecked();
-  s.AutoFontSize = AutoFontSize;
+  s.AutoFontSize = autoFontSize_;
   // Every picture the user added, also those added after the data folder's.
   for (const TBkgImage& b : bkgImages_)
     if (!b.DataFolder) s.UserImages.push_back(b.File);
   s.BkgImageFile = BkgImageFile;
-  s.ShowChords = !layBotton->paChords->isHidden();
+  s.ShowChords = layBotton->ChordsShown();
   s.ShowShort = cbShortChords->isChecked();
   WriteKaraokeSettings(here, s);
 }
@@ -316,10 +308,10 @@ void TfLyrics::PrepareLyrics(const std::string& songFile, bool chords) {
   }
   cbShowChords->setEnabled(chords);
   if (!chords) {
-    layBotton->paChords->hide();
-    if (TKaraokeView* v = SecondaryView()) v->paChords->hide();
+    layBotton->ShowChords(false);
+    if (TKaraokeView* v = SecondaryView()) v->ShowChords(false);
   }
-  cbShowChords->setChecked(!layBotton->paChords->isHidden());
+  cbShowChords->setChecked(layBotton->ChordsShown());
 }
 
 void TfLyrics::TakeSyllables(TLyricsArray list) {
@@ -368,8 +360,8 @@ void TfLyrics::LayoutLyrics(bool primary) {
   TKaraokeView* view = primary ? layBotton : SecondaryView();
   if (view == nullptr || (!primary && !secondary_->isVisible())) return;
   TQtLyricsMeasure measure;
-  const TLyricsLayout r = LayoutSyllables(view->LyricsList, view->pbLyrics->width(), view->Font,
-                                          primary ? AutoFontSize : AutoFontSize2, measure);
+  const TLyricsLayout r = LayoutSyllables(view->LyricsList, view->BoxWidth(), view->Font,
+                                          primary ? autoFontSize_ : secondary_->AutoFontSize(), measure);
   view->Font.Size = r.FontSize;
   view->LTextHeight = r.LTextHeight;
   view->SetBoxHeight(r.BoxHeight);
@@ -377,8 +369,8 @@ void TfLyrics::LayoutLyrics(bool primary) {
 }
 
 void TfLyrics::UpdateFontHints() {
-  btnFont1->setToolTip(FontSizeHint + QString::number(layBotton->Font.Size));
-  if (TKaraokeView* v = SecondaryView()) btnFont2->setToolTip(FontSizeHint + QString::number(v->Font.Size));
+  btnFont1->setToolTip(FontSizeHint() + QString::number(layBotton->Font.Size));
+  if (TKaraokeView* v = SecondaryView()) btnFont2->setToolTip(FontSizeHint() + QString::number(v->Font.Size));
 }
 
 void TfLyrics::PaintLyrics(const TKaraokeView& view, QPainter& painter) const {
@@ -427,16 +419,15 @@ std::string TfLyrics::FormatChordName(int chord) const {
 }
 
 void TfLyrics::ShowChordTexts(const QString& chord, const QString* coming) {
-  layBotton->laChord->setText(chord);
-  if (coming != nullptr) layBotton->laChords->setText(*coming);
-  if (TKaraokeView* v = SecondaryView()) v->SetChordTexts(layBotton->laChord->text(), layBotton->laChords->text());
+  layBotton->SetChordTexts(chord, coming != nullptr ? *coming : layBotton->ComingText());
+  if (TKaraokeView* v = SecondaryView()) v->SetChordTexts(layBotton->ChordText(), layBotton->ComingText());
 }
 
 void TfLyrics::ShowChord(int n) {
   if (!MidiIO) return;
   const int count = static_cast<int>(MidiIO->Chords.size());
   if (count == 0 || n >= count || n < -1) return;
-  const QString chord = n >= 0 ? QString::fromStdString(FormatChordName(n)) : layBotton->laChord->text();
+  const QString chord = n >= 0 ? QString::fromStdString(FormatChordName(n)) : layBotton->ChordText();
   // The last chord has no coming ones: the coming chords stay as they are.
   if (n == count - 1) {
     ShowChordTexts(chord, nullptr);
@@ -452,7 +443,7 @@ void TfLyrics::ShowMP3Chord(int n) {
   const TMP3LyricsList& chords = *tag->SYLT.ChordsContent;
   const int count = static_cast<int>(chords.size());
   if (count == 0 || n >= count || n < -1) return;
-  const QString chord = n >= 0 ? QString::fromStdString(chords[static_cast<size_t>(n)].Text) : layBotton->laChord->text();
+  const QString chord = n >= 0 ? QString::fromStdString(chords[static_cast<size_t>(n)].Text) : layBotton->ChordText();
   if (n == count - 1) {
     ShowChordTexts(chord, nullptr);
     return;
@@ -485,7 +476,7 @@ void TfLyrics::Reset() {
   layBotton->SetChordTexts({}, {});
   ScrollBothToTop();
   spboxLyricsSync->setEnabled(true);
-  layBotton->pbLyrics->update();
+  layBotton->Repaint();
 }
 
 void TfLyrics::Clear() {
@@ -494,7 +485,7 @@ void TfLyrics::Clear() {
   layBotton->LyricsList.clear();
   mp3Syllables_.clear();
   mp3Lyrics_ = false;
-  layBotton->pbLyrics->update();
+  layBotton->Repaint();
   if (secondary_ != nullptr) secondary_->Clear();
 }
 
@@ -548,7 +539,7 @@ void TfLyrics::rbPrimaryChange() {
   {
     const QSignalBlocker blockChords(cbShowChords);
     const QSignalBlocker blockImage(cbBkgImage);
-    cbShowChords->setChecked(!view->paChords->isHidden());
+    cbShowChords->setChecked(view->ChordsShown());
     cbBkgImage->setCurrentIndex(picture);
   }
   ShowColors(view->Colors);
@@ -569,7 +560,7 @@ void TfLyrics::ColorPicked(TF_FrameColorPicker* picker, const QColor& color) {
   }
   if (primary) {
     layBotton->Colors = colors;
-    layBotton->pbLyrics->update();
+    layBotton->Repaint();
   } else if (picker == pickForeground) {
     secondary_->colbForegroundChange(argb);
   } else if (picker == pickBackground) {
@@ -590,7 +581,7 @@ void TfLyrics::cbBkgImageChange() {
     // A solid colour is stored as no picture, as the second window does.
     BkgImage = 0;
     BkgImageFile.clear();
-    layBotton->imBackground->hide();
+    layBotton->HidePicture();
   } else {
     const int16_t before = BkgImage;
     SetBackgroundImage(bkgImages_[static_cast<size_t>(index - 1)].File);
@@ -602,7 +593,7 @@ void TfLyrics::cbBkgImageChange() {
     }
   }
   pickPaintbox->setEnabled(BkgImage == 0);
-  layBotton->pbLyrics->update();
+  layBotton->Repaint();
 }
 
 void TfLyrics::btnAddImageClick() {
@@ -644,29 +635,29 @@ void TfLyrics::btnRemoveImgClick() {
   }
   BkgImage = 0;
   BkgImageFile.clear();
-  layBotton->imBackground->hide();
+  layBotton->HidePicture();
   pickPaintbox->setEnabled(true);
-  layBotton->pbLyrics->update();
+  layBotton->Repaint();
 }
 
 void TfLyrics::btnFont1Click() {
-  fontDialog_.Select(layBotton->Font, AutoFontSize);
+  fontDialog_.Select(layBotton->Font, autoFontSize_);
   if (fontDialog_.exec() != 1) return;
   layBotton->Font = fontDialog_.ChosenFont();
-  AutoFontSize = fontDialog_.AutoFontSize();
+  autoFontSize_ = fontDialog_.AutoFontSize();
   LayoutLyrics(true);
 }
 
 void TfLyrics::btnFont2Click() {
   if (secondary_ == nullptr) return;
-  fontDialog_.Select(secondary_->View().Font, AutoFontSize2);
+  fontDialog_.Select(secondary_->View().Font, secondary_->AutoFontSize());
   if (fontDialog_.exec() != 1) return;
-  AutoFontSize2 = fontDialog_.AutoFontSize();
+  secondary_->SetAutoFontSize(fontDialog_.AutoFontSize());
   secondary_->ChangeFont(fontDialog_.ChosenFont());
 }
 
 void TfLyrics::cbShowChordsChange() {
-  if (TKaraokeView* view = EditsPrimary() ? layBotton : SecondaryView()) view->paChords->setVisible(cbShowChords->isChecked());
+  if (TKaraokeView* view = EditsPrimary() ? layBotton : SecondaryView()) view->ShowChords(cbShowChords->isChecked());
 }
 
 void TfLyrics::cbShowSecondChange() {
@@ -677,7 +668,7 @@ void TfLyrics::cbShowSecondChange() {
     return;
   }
   secondary_->show();
-  secondary_->View().SetChordTexts(layBotton->laChord->text(), layBotton->laChords->text());
+  secondary_->View().SetChordTexts(layBotton->ChordText(), layBotton->ComingText());
   cbFullScreen2->setEnabled(true);
 }
 
@@ -781,7 +772,7 @@ void TfLyrics::SetLyricsSync(double seconds) { spboxLyricsSync->SetValue(seconds
 
 void TfLyrics::AttachSecondary(TfLyrics2* secondary) {
   secondary_ = secondary;
-  if (secondary_ != nullptr) secondary_->View().pbLyrics->OnPaint = [this](QPainter& p) { PaintLyrics(secondary_->View(), p); };
+  if (secondary_ != nullptr) secondary_->View().SetPainter([this](QPainter& p) { PaintLyrics(secondary_->View(), p); });
   UpdateFontHints();
 }
 

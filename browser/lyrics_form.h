@@ -1,5 +1,5 @@
 #pragma once
-// TfLyrics (fLyrics, "Karaoke"): the karaoke window. It lays out the song's syllables in centred
+// TfLyrics ("Karaoke"): the karaoke window. It lays out the song's syllables in centred
 // lines, colours each one when the lyric-index message says it is sung, scrolls with the singing
 // and shows the current and the coming chords. It owns the edit panel of both karaoke windows and
 // keeps section "Karaoke". Its panels (layOptions, layBotton) live in the main window's lyrics tab,
@@ -32,12 +32,6 @@ class TIniFile;
 class TMyFontDialog;
 class TfLyrics2;
 struct TOpenDialogRequest;
-
-// The primary window's automatic font size, the second window's, and the prefix of the font
-// buttons' hints (the localised "Font_size" and " = ").
-extern bool AutoFontSize;
-extern bool AutoFontSize2;
-extern QString FontSizeHint;
 
 // What the karaoke window needs of the main window.
 class IKaraokeHost {
@@ -97,6 +91,9 @@ class TfLyrics : public QWidget {
   std::string LyricText(int i) const;
   bool LyricStartsLine(int i) const;
 
+  // The font size follows the window's width (the font dialog's check box).
+  bool AutoFontSize() const { return autoFontSize_; }
+
   // The sync box, in seconds (> 0: text earlier).
   double LyricsSync() const;
   void SetLyricsSync(double seconds);
@@ -121,29 +118,6 @@ class TfLyrics : public QWidget {
   bool canChange = true;
   int16_t BkgImage = 0;
   std::string BkgImageFile;
-
-  // The edit panel.
-  QWidget* layOptions;
-  QCheckBox* cbShowSecond;
-  QCheckBox* cbFullScreen2;
-  QRadioButton* rbPrimary;
-  QRadioButton* rbSecondary;
-  QCheckBox* cbShowChords;
-  QPushButton* btnFont1;
-  QPushButton* btnFont2;
-  TF_FrameColorPicker* pickForeground;
-  TF_FrameColorPicker* pickBackground;
-  TF_FrameColorPicker* pickPaintbox;
-  QComboBox* cbBkgImage;
-  QPushButton* btnAddImage;
-  QPushButton* btnRemoveImg;
-  TComboTrackBar* spboxLyricsSync;
-  QCheckBox* cbFloating;
-  QCheckBox* cbShortChords;  // hidden, without effect
-  QCheckBox* cbLyricsFade;   // hidden, without effect
-  QCheckBox* cbLatency;      // hidden, without effect
-  // The view.
-  TKaraokeView* layBotton;
 
   // Handlers.
   void rbPrimaryChange();
@@ -187,6 +161,29 @@ class TfLyrics : public QWidget {
   bool EditsPrimary() const;
   TKaraokeView* SecondaryView() const;
 
+  // The edit panel (in the lyrics tab, or here while the window floats).
+  QWidget* layOptions;
+  QCheckBox* cbShowSecond;
+  QCheckBox* cbFullScreen2;
+  QRadioButton* rbPrimary;
+  QRadioButton* rbSecondary;
+  QCheckBox* cbShowChords;
+  QPushButton* btnFont1;
+  QPushButton* btnFont2;
+  TF_FrameColorPicker* pickForeground;
+  TF_FrameColorPicker* pickBackground;
+  TF_FrameColorPicker* pickPaintbox;
+  QComboBox* cbBkgImage;
+  QPushButton* btnAddImage;
+  QPushButton* btnRemoveImg;
+  TComboTrackBar* spboxLyricsSync;
+  QCheckBox* cbFloating;
+  QCheckBox* cbShortChords;  // hidden, without effect
+  QCheckBox* cbLyricsFade;   // hidden, without effect
+  QCheckBox* cbLatency;      // hidden, without effect
+  // The view.
+  TKaraokeView* layBotton;
+
   const TEngine& engine_;
   IKaraokeHost& host_;
   TMyFontDialog& fontDialog_;
@@ -196,8 +193,7 @@ class TfLyrics : public QWidget {
   // MP3 lyrics: the syllable of each tag entry, -1 for an empty entry (empty for MIDI lyrics).
   std::vector<int> mp3Syllables_;
   bool mp3Lyrics_ = false;
+  bool autoFontSize_ = true;
 };
-
-extern TfLyrics* fLyrics;
 
 }  // namespace sv

@@ -26,8 +26,6 @@
 
 namespace sv {
 
-TfLyrics2* fLyrics2 = nullptr;
-
 TfLyrics2::TfLyrics2(TfLyrics& primary, QWidget* parent) : QWidget(parent, Qt::Window), primary_(primary) {
   setObjectName("fLyrics2");
   auto* column = new QVBoxLayout(this);
@@ -67,6 +65,7 @@ TfLyrics2::TfLyrics2(TfLyrics& primary, QWidget* parent) : QWidget(parent, Qt::W
   column->addWidget(StatusBar1);
 
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setSingleShot(true);
   Timer1->setInterval(50);
   connect(Timer1, &QTimer::timeout, this, &TfLyrics2::Timer1Timer);
@@ -85,7 +84,6 @@ TfLyrics2::TfLyrics2(TfLyrics& primary, QWidget* parent) : QWidget(parent, Qt::W
 TfLyrics2::~TfLyrics2() {
   FormDestroy();
   primary_.AttachSecondary(nullptr);
-  if (fLyrics2 == this) fLyrics2 = nullptr;
 }
 
 void TfLyrics2::RetranslateUi() {
@@ -99,7 +97,7 @@ void TfLyrics2::RetranslateUi() {
   Button1->setText(qtTrId("TfLyrics2.Button1"));
   //% "Reset window position"
   Button1->setToolTip(qtTrId("TfLyrics2.Button1.Hint"));
-  laFontSize->setText(FontSizeHint + QString::number(view_->Font.Size));
+  laFontSize->setText(FontSizeHint() + QString::number(view_->Font.Size));
 }
 
 void TfLyrics2::changeEvent(QEvent* event) {
@@ -117,11 +115,11 @@ void TfLyrics2::FormCreate() {
   view_->Colors = s.Colors;
   view_->Font = s.Font;
   view_->LTextHeight = primary_.View().LTextHeight;
-  AutoFontSize2 = s.AutoFontSize;
+  autoFontSize_ = s.AutoFontSize;
   BkgImageFile = s.BkgImageFile;
   OpenImage(BkgImageFile);
   ApplyPositionSize(s.PositionSize);
-  laFontSize->setText(FontSizeHint + QString::number(view_->Font.Size));
+  laFontSize->setText(FontSizeHint() + QString::number(view_->Font.Size));
 }
 
 void TfLyrics2::ApplyPositionSize(const std::string& text) {
@@ -139,7 +137,7 @@ void TfLyrics2::FormDestroy() {
   TKaraoke2Settings s;
   s.Colors = view_->Colors;
   s.Font = view_->Font;
-  s.AutoFontSize = AutoFontSize2;
+  s.AutoFontSize = autoFontSize_;
   s.BkgImageFile = BkgImageFile;
   const QRect normal = isFullScreen() ? normalGeometry() : geometry();
   s.PositionSize = QString::asprintf("%d, %d, %d, %d", isFullScreen() ? normal.x() : x(), isFullScreen() ? normal.y() : y(),
@@ -168,8 +166,8 @@ void TfLyrics2::OpenImage(const std::string& fn) {
 void TfLyrics2::cbBkgImageChange(int BkgImg) {
   if (BkgImg <= 0) {
     BkgImageFile.clear();
-    view_->imBackground->hide();
-    view_->pbLyrics->update();
+    view_->HidePicture();
+    view_->Repaint();
     return;
   }
   const auto& images = primary_.BkgImages();
@@ -178,17 +176,17 @@ void TfLyrics2::cbBkgImageChange(int BkgImg) {
 
 void TfLyrics2::colbBackgroundChange(uint32_t color) {
   view_->Colors.Background = color;
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::colbForegroundChange(uint32_t color) {
   view_->Colors.Foreground = color;
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::colbPaintboxChange(uint32_t color) {
   view_->Colors.Paintbox = color;
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::ChangeFont(const TKaraokeFont& font) {
@@ -201,13 +199,13 @@ void TfLyrics2::ChangeFont(const TKaraokeFont& font) {
 void TfLyrics2::Clear() {
   Text1->clear();  // a new song's lyrics bring their title
   view_->LyricsList.clear();
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::Reset() {
   for (TLyrics& s : view_->LyricsList) s.fg = false;
   view_->SetChordTexts({}, {});
-  view_->pbLyrics->update();
+  view_->Repaint();
 }
 
 void TfLyrics2::ShowAsFG(int CT) {
@@ -265,7 +263,7 @@ void TfLyrics2::resizeEvent(QResizeEvent* event) {
 void TfLyrics2::Timer1Timer() {
   Timer1->stop();
   primary_.LayoutLyrics(false);
-  laFontSize->setText(FontSizeHint + QString::number(view_->Font.Size));
+  laFontSize->setText(FontSizeHint() + QString::number(view_->Font.Size));
 }
 
 }  // namespace sv

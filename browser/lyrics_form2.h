@@ -1,5 +1,5 @@
 #pragma once
-// TfLyrics2 (fLyrics2, "Karaoke"): the second karaoke window, meant for a second screen or full
+// TfLyrics2 ("Karaoke"): the second karaoke window, meant for a second screen or full
 // screen. It shows the primary window's syllables with its own colours, font, picture and chords
 // bar; the primary window builds, lays out and paints them. Keeps section "Karaoke2".
 #include <QWidget>
@@ -44,15 +44,10 @@ class TfLyrics2 : public QWidget {
   void SetTitle(const QString& title);
 
   TKaraokeView& View() { return *view_; }
+  // The font size follows the window's width (the font dialog's check box).
+  bool AutoFontSize() const { return autoFontSize_; }
+  void SetAutoFontSize(bool on) { autoFontSize_ = on; }
   std::string BkgImageFile;
-
-  QWidget* StatusBar1;
-  QToolButton* btnFullScreen;
-  QToolButton* btnExitFullScreen;
-  QPushButton* Button1;
-  QLabel* laFontSize;
-  QLabel* Text1;
-  QTimer* Timer1;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -67,10 +62,16 @@ class TfLyrics2 : public QWidget {
   void ApplyPositionSize(const std::string& text);
   void LyricIndex(int position);
 
+  QWidget* StatusBar1;
+  QToolButton* btnFullScreen;
+  QToolButton* btnExitFullScreen;
+  QPushButton* Button1;
+  QLabel* laFontSize;
+  QLabel* Text1;  // the song's title
+  QTimer* Timer1;
   TfLyrics& primary_;
   TKaraokeView* view_;
+  bool autoFontSize_ = true;
 };
-
-extern TfLyrics2* fLyrics2;
 
 }  // namespace sv

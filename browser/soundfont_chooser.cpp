@@ -19,8 +19,6 @@
 
 namespace sv {
 
-bool SoundFontsAsMenu = false;
-
 int SoundFontChooserHeight(int items, int itemHeight, int captionHeight, int top, int screenHeight) {
   const int wanted = std::max(items * itemHeight + captionHeight + 10, captionHeight + 20);
   return std::min(wanted, screenHeight - top - captionHeight);
@@ -97,14 +95,14 @@ void TfSoundFonts::SetHeight() {
     item->setSizeHint(QSize(0, kItemHeight));
     if (!selected.empty() && strcasecmp(path.c_str(), selected.c_str()) == 0) lbSFonts->setCurrentItem(item);
   }
-  const int caption = SoundFontsAsMenu ? 0 : style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int caption = asMenu_ ? 0 : style()->pixelMetric(QStyle::PM_TitleBarHeight);
   const int screenHeight = screen() != nullptr ? screen()->geometry().height() : 768;
   resize(width(), SoundFontChooserHeight(lbSFonts->count(), kItemHeight, caption, std::max(0, y()), screenHeight));
 }
 
 void TfSoundFonts::ShowForChannel(int ch) {
   engine_.SoundFonts.SF2ChooserChnl = ch;
-  SoundFontsAsMenu = false;
+  asMenu_ = false;
   chnl = ch;
   setWindowFlags(Qt::Dialog);
   setModal(false);
@@ -114,7 +112,7 @@ void TfSoundFonts::ShowForChannel(int ch) {
 }
 
 void TfSoundFonts::ShowAsMenu(const QPoint& topLeft) {
-  SoundFontsAsMenu = true;
+  asMenu_ = true;
   chnl = -1;
   setWindowFlags(Qt::Popup);
   move(topLeft);
@@ -124,7 +122,7 @@ void TfSoundFonts::ShowAsMenu(const QPoint& topLeft) {
 
 void TfSoundFonts::lbSFontsClick() {
   if (lbSFonts->currentItem() == nullptr) return;
-  if (SoundFontsAsMenu) close();
+  if (asMenu_) close();
   ApplySoundFontChoice();
 }
 
@@ -138,10 +136,10 @@ void TfSoundFonts::ApplySoundFontChoice() {
     path = fonts.DefaultSf2File;
     if (RPresetDataPtr p = chnl >= 0 ? fonts.ChnlPresets[chnl].load() : nullptr; p != nullptr && p->Sf2 != nullptr)
       path = p->Sf2->FileName;
-    if (!SoundFontsAsMenu) hide();
+    if (!asMenu_) hide();
     sf = main_.OpenSf2Dlg(path, false);
     if (sf == nullptr) {
-      if (!SoundFontsAsMenu) show();
+      if (!asMenu_) show();
       return;
     }
   } else {
@@ -151,13 +149,13 @@ void TfSoundFonts::ApplySoundFontChoice() {
     sf = main_.LoadListedSoundFont(entry);
     if (sf == nullptr) return;
     if (sf->IsVXFile && !SampleCacheIsCurrent(*sf)) {
-      if (!SoundFontsAsMenu) hide();
+      if (!asMenu_) hide();
       main_.ExtractSFVX(sf);
     }
   }
   DebugOut("new fn=" + path);
   DebugOut("new default: " + sf->FileName);
-  if (SoundFontsAsMenu) {
+  if (asMenu_) {
     main_.ChangeDefSF2(sf, true);
     return;
   }

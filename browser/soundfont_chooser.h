@@ -12,9 +12,6 @@ namespace sv {
 
 class TEngine;
 
-// The chooser is open as the drop-down of the default SoundFont.
-extern bool SoundFontsAsMenu;
-
 // The chooser's height: items of itemHeight under the caption, within the screen below its top.
 int SoundFontChooserHeight(int items, int itemHeight, int captionHeight, int top, int screenHeight);
 
@@ -33,6 +30,8 @@ class TfSoundFonts : public QDialog {
   void ShowForChannel(int ch);
   void ShowAsMenu(const QPoint& topLeft);
   void ApplySoundFontChoice();
+  // The chooser was last opened as the default's drop-down (not for a channel).
+  bool AsMenu() const { return asMenu_; }
 
   QListWidget* lbSFonts;
 
@@ -45,6 +44,7 @@ class TfSoundFonts : public QDialog {
   void RetranslateUi();
   ISoundFontHost& main_;
   TEngine& engine_;
+  bool asMenu_ = false;
 };
 
 }  // namespace sv

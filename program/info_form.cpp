@@ -11,14 +11,13 @@
 
 namespace sv {
 
-TfInfo* fInfo = nullptr;
-
 namespace {
 
 constexpr int kButtonWidth = 80, kButtonHeight = 28, kButtonGap = 10, kIconSize = 48;
 
-QLabel* Symbol(QWidget* parent, TCircleSymbol s) {
+QLabel* Symbol(QWidget* parent, const char* name, TCircleSymbol s) {
   auto* l = new QLabel(parent);
+  l->setObjectName(name);
   l->setPixmap(CircleSymbol(s, kIconSize));
   l->setGeometry(16, 16, kIconSize, kIconSize);
   return l;
@@ -42,9 +41,9 @@ TfInfo::TfInfo(QWidget* parent) : QDialog(parent) {
   txtInfo->setWordWrap(true);
   txtInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   txtInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  CircleInfo = Symbol(this, TCircleSymbol::Info);
-  CircleError = Symbol(this, TCircleSymbol::Error);
-  CircleWhat = Symbol(this, TCircleSymbol::Question);
+  CircleInfo = Symbol(this, "CircleInfo", TCircleSymbol::Info);
+  CircleError = Symbol(this, "CircleError", TCircleSymbol::Error);
+  CircleWhat = Symbol(this, "CircleWhat", TCircleSymbol::Question);
 
   auto button = [this](const char* name, int result) {
     auto* b = new QPushButton(this);

@@ -28,15 +28,6 @@ class TfInfo : public QDialog, public IUserDialogs {
   // Wider while a long question is asked (500), back to kWidth afterwards.
   void SetBoxWidth(int width);
 
-  QLabel* txtInfo;
-  QLabel* CircleInfo;
-  QLabel* CircleError;
-  QLabel* CircleWhat;
-  QPushButton* btnOK;
-  QPushButton* btnYes;
-  QPushButton* btnNo;
-  QPushButton* btnCancel;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -49,11 +40,16 @@ class TfInfo : public QDialog, public IUserDialogs {
   void RetranslateUi();
   void LayoutButtons();
 
+  QLabel* txtInfo;
+  QLabel* CircleInfo;
+  QLabel* CircleError;
+  QLabel* CircleWhat;
+  QPushButton* btnOK;
+  QPushButton* btnYes;
+  QPushButton* btnNo;
+  QPushButton* btnCancel;
   Kind kind_ = Kind::Info;
   bool inLoop_ = false;  // exec() is running (the box may already be closed)
 };
-
-// The box that ShowInfoBox and the questions use; set by the main block.
-extern TfInfo* fInfo;
 
 }  // namespace sv

@@ -21,6 +21,7 @@ namespace sv {
 
 class TEngine;
 class TEngineEvents;
+class TfInfo;
 class TfSaveMidi;
 // What a dialog chooses: one file, several files, or a folder.
 enum class TDialogKind { OpenFile, OpenFiles, Folder };
@@ -48,6 +49,9 @@ struct TMainWindowEnv {
   TEngine* Engine = nullptr;
   // The engine's changes as signals (made beside the engine, observing it); it outlives the window.
   TEngineEvents* Events = nullptr;
+  // The program's message box (made by the main block before any window); null: the boxes keep
+  // their size.
+  TfInfo* InfoBox = nullptr;
   QStringList Arguments;  // after the program's own name
   // The same arguments as the system's bytes (file names need not be UTF-8); when it does not
   // match Arguments (tests), the file names are Arguments encoded as Qt encodes file names.

@@ -28,20 +28,18 @@ struct TBoxSeen {
 void Answer(const char* button, TBoxSeen* seen = nullptr, const char* screen = nullptr) {
   auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [=] {
-    if (!fInfo->isVisible()) return;
+    TfInfo* box = InfoBox();
+    if (!box->isVisible()) return;
     timer->stop();
     timer->deleteLater();
     if (seen != nullptr)
-      for (QWidget* w : {static_cast<QWidget*>(fInfo->btnOK), static_cast<QWidget*>(fInfo->btnYes),
-                         static_cast<QWidget*>(fInfo->btnNo), static_cast<QWidget*>(fInfo->btnCancel),
-                         static_cast<QWidget*>(fInfo->CircleInfo), static_cast<QWidget*>(fInfo->CircleError),
-                         static_cast<QWidget*>(fInfo->CircleWhat)})
-        if (w->isVisible()) seen->visible.push_back(w->objectName().toStdString());
-    if (screen != nullptr) SaveScreen(fInfo, screen);
+      for (const char* name : {"btnOK", "btnYes", "btnNo", "btnCancel", "CircleInfo", "CircleError", "CircleWhat"})
+        if (QWidget* w = Child<QWidget>(*box, name); w->isVisible()) seen->visible.push_back(name);
+    if (screen != nullptr) SaveScreen(box, screen);
     if (*button == 0)
-      QTest::keyClick(fInfo, Qt::Key_Escape);
+      QTest::keyClick(box, Qt::Key_Escape);
     else
-      fInfo->findChild<QPushButton*>(button)->click();
+      Child<QPushButton>(*box, button)->click();
   });
   timer->start(10);
 }
@@ -58,14 +56,11 @@ class BoxesTest : public QObject {
     TBoxSeen ok, question;
     Answer("btnOK", &ok, "info_box");
     ShowInfoBox("The song could not be read: it is no MIDI file.", true);
-    fInfo->CircleInfo->setObjectName("CircleInfo");
-    fInfo->CircleError->setObjectName("CircleError");
-    fInfo->CircleWhat->setObjectName("CircleWhat");
     Answer("btnYes", &question, "question_box");
     QCOMPARE(ShowYesNo("The Arrangement has changed and can be saved in an Arrangement file with MIDI data. Save now?"),
              DialogResult::Yes);
     QCOMPARE(question.visible, (std::vector<std::string>{"btnYes", "btnNo", "CircleWhat"}));
-    QCOMPARE(fInfo->txtInfo->textFormat(), Qt::PlainText);
+    QCOMPARE(Child<QLabel>(*InfoBox(), "txtInfo")->textFormat(), Qt::PlainText);
   }
 
   void eachButtonAndEscGiveTheirResult() {
@@ -81,7 +76,7 @@ class BoxesTest : public QObject {
     QCOMPARE(seen.visible.size(), size_t{4});
     Answer("");
     ShowInfoBox("plain", false);
-    QVERIFY(!fInfo->isVisible());
+    QVERIFY(!InfoBox()->isVisible());
   }
 
   void aBoxAskedWhileOneIsOpenWaitsForItsTurn() {

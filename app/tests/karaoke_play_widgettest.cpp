@@ -123,7 +123,7 @@ class KaraokePlayTest : public QObject {
     const int secondMa = p.Find("Ma", lame);
     QVERIFY(!p.Sung(secondMa));  // 2 seconds later
     QVERIFY(p.Sung(ma));
-    QVERIFY(WaitFor([&] { return p.View().VertScrollBox1->verticalScrollBar()->value() > 0; }));
+    QVERIFY(WaitFor([&] { return Child<QScrollArea>(p.View(), "VertScrollBox1")->verticalScrollBar()->value() > 0; }));
     const int lit = lame + 1;
     QVERIFY(WaitFor([&] { return p.Sung(lit + 1); }));
     SaveScreen(&p.w, "karaoke");
@@ -131,7 +131,7 @@ class KaraokePlayTest : public QObject {
     // Back to the start: nothing is sung any more, and the singing begins again.
     QTest::mouseClick(p.w.btnFastBack, Qt::LeftButton);
     QVERIFY(p.NoneSung());
-    QCOMPARE(p.View().VertScrollBox1->verticalScrollBar()->value(), 0);
+    QCOMPARE(Child<QScrollArea>(p.View(), "VertScrollBox1")->verticalScrollBar()->value(), 0);
     QVERIFY(WaitFor([&] { return p.Sung(ma + 1); }));
     QVERIFY(!p.Sung(lit));
     p.Stop();
@@ -141,11 +141,12 @@ class KaraokePlayTest : public QObject {
     if (KaraokeFile().empty()) QSKIP("shared test data missing");
     TPlayer p;
     QVERIFY(p.Open(KaraokeFile()));
-    TComboTrackBar* sync = p.w.Lyrics()->spboxLyricsSync;
-    sync->NumberBox->setFocus();
-    sync->NumberBox->selectAll();
-    QTest::keyClicks(sync->NumberBox, "2");
-    QTest::keyClick(sync->NumberBox, Qt::Key_Return);
+    auto* sync = Child<TComboTrackBar>(p.w, "spboxLyricsSync");
+    auto* number = Child<QDoubleSpinBox>(*sync, "NumberBox");
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, "2");
+    QTest::keyClick(number, Qt::Key_Return);
     QCOMPARE(sync->Value(), 2.0);
     QCOMPARE(p.w.ArrangementSettings().LyricsSync(), 2.0);
 
@@ -179,27 +180,28 @@ class KaraokePlayTest : public QObject {
     if (KaraokeFile().empty()) QSKIP("shared test data missing");
     TPlayer p("[Karaoke]\nFloating=1\n");
     TfLyrics& l = *p.w.Lyrics();
-    QVERIFY(l.cbFloating->isChecked());
+    auto* floating = Child<QCheckBox>(p.w, "cbFloating");
+    QVERIFY(floating->isChecked());
     QVERIFY(!l.isVisible());
     QVERIFY(p.Open(KaraokeFile()));
     // The lyrics button shows the floating window instead of the tab.
     QTest::mouseClick(p.w.btnLyrics, Qt::LeftButton);
     QVERIFY(l.isVisible());
-    QCOMPARE(l.layBotton->parentWidget(), &l);
+    QCOMPARE(Child<QWidget>(p.w, "layBotton")->parentWidget(), &l);
     QVERIFY(!p.w.btnLyrics->isChecked());
     QCOMPARE(p.w.ActiveTab(), -1);
     QVERIFY(!l.View().LyricsList.empty());
 
     // Closing it docks the panels in the lyrics tab, which opens.
     l.close();
-    QVERIFY(!l.cbFloating->isChecked());
-    QCOMPARE(l.layOptions->parentWidget(), p.w.laLyricsForm);
-    QCOMPARE(l.layBotton->parentWidget(), p.w.laLyricsForm);
+    QVERIFY(!floating->isChecked());
+    QCOMPARE(Child<QWidget>(p.w, "layOptions")->parentWidget(), p.w.laLyricsForm);
+    QCOMPARE(Child<QWidget>(p.w, "layBotton")->parentWidget(), p.w.laLyricsForm);
     QCOMPARE(p.w.ActiveTab(), int(kTabLyrics));
     QVERIFY(p.w.btnLyrics->isEnabled());
 
     // Floating again from the tab: the file tab takes its place.
-    QTest::mouseClick(l.cbFloating, Qt::LeftButton);
+    QTest::mouseClick(floating, Qt::LeftButton);
     QVERIFY(l.isVisible());
     QVERIFY(!p.w.btnLyrics->isEnabled());
     QCOMPARE(p.w.ActiveTab(), int(kTabFiles));
@@ -222,20 +224,20 @@ class KaraokePlayTest : public QObject {
     QCOMPARE(list.size(), size_t(4));
     QCOMPARE(list[2].text, std::string("Three "));
     QVERIFY(list[2].nl && !list[1].nl && !list[3].nl);
-    QCOMPARE(p.w.Lyrics2()->Text1->text(), QString("sung"));
-    QTest::mouseClick(p.w.Lyrics()->cbShowChords, Qt::LeftButton);
+    QCOMPARE(Child<QLabel>(*p.w.Lyrics2(), "Text1")->text(), QString("sung"));
+    QTest::mouseClick(Child<QCheckBox>(p.w, "cbShowChords"), Qt::LeftButton);
 
     p.Play();
-    QCOMPARE(p.View().laChords->text(), QString("C, G"));
+    QCOMPARE(p.View().ComingText(), QString("C, G"));
     QVERIFY(WaitFor([&] { return p.Sung(0); }));
-    QCOMPARE(p.View().laChord->text(), QString("C"));
+    QCOMPARE(p.View().ChordText(), QString("C"));
     // Back to the start: a reset, then the same lyrics again, on time past the empty entry.
     QTest::mouseClick(p.w.btnFastBack, Qt::LeftButton);
     QElapsedTimer sinceSeek;
     sinceSeek.start();
     QVERIFY(WaitFor([&] { return p.NoneSung(); }));
     QVERIFY(WaitFor([&] { return p.Sung(0); }));
-    QVERIFY(WaitFor([&] { return p.View().laChord->text() == "G"; }));
+    QVERIFY(WaitFor([&] { return p.View().ChordText() == "G"; }));
     QVERIFY(WaitFor([&] { return p.Sung(2); }));
     QVERIFY2(sinceSeek.elapsed() >= 3400, "the syllable after the empty entry was sung early");
     QVERIFY(!p.Sung(3));

@@ -439,7 +439,7 @@ class LifecycleTest : public QObject {
     });
     QTimer signal;
     QObject::connect(&signal, &QTimer::timeout, [&] {
-      if (fInfo == nullptr || !fInfo->isVisible()) return;
+      if (InfoBox() == nullptr || !InfoBox()->isVisible()) return;
       signal.stop();
       ::kill(::getpid(), SIGTERM);
     });

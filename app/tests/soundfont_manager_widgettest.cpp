@@ -34,6 +34,15 @@ TPresetList GeneralMidi(const std::string& tag) {
 
 constexpr const char* kGuid = "{5A5A5A5A-1111-4222-8333-444444444444}";
 
+// The main window whose packed-SoundFont uninstall a test may answer in its place.
+struct TUninstallWindow : TfSVMainWin2 {
+  using TfSVMainWin2::TfSVMainWin2;
+  bool SFVXUninstall(const std::string& guid, bool askIf) override {
+    return Uninstall ? Uninstall(guid, askIf) : TfSVMainWin2::SFVXUninstall(guid, askIf);
+  }
+  std::function<bool(const std::string& guid, bool askIf)> Uninstall;
+};
+
 // The window on SoundFont A (no program 50), the standard GM SoundFont of the data folder as the
 // alternative, and listed beside A: P (program 50), a second GM SoundFont G and a packed K. The
 // song plays program 50 on channel 1 for half a minute.
@@ -85,7 +94,7 @@ struct TWin {
 
   TTestHome home;
   TFakeEnv fake;
-  TfSVMainWin2 w;
+  TUninstallWindow w;
 };
 
 // Makes the item of that path the only selected one.
@@ -385,7 +394,7 @@ class SoundFontManagerTest : public QObject {
   void uninstall() {
     TWin t;
     std::vector<std::string> asked;
-    t.w.Views.SFVXUninstall = [&](const std::string& guid, bool askIf) {
+    t.w.Uninstall = [&](const std::string& guid, bool askIf) {
       asked.push_back(guid);
       if (askIf) t.w.RemoveListedSoundFont(t.Path("K.sfvx"));
       return askIf;

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   sv::TMainWindowEnv env = sv::DefaultMainWindowEnv({"/clear"});
   env.Engine = &engine;
   env.Events = &events;
+  env.InfoBox = &info;
   env.OpenDevice = [](int device, uint32_t rate, sv::WaveResult& result) -> std::unique_ptr<sv::IWaveOut> {
     auto d = sv::CreateNullWaveOut();
     result = d->Open(device, rate);

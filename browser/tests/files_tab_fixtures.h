@@ -136,7 +136,7 @@ class TTestReader {
 // (Yes when no answer is left).
 struct TRecordingDialogs : IUserDialogs {
   TRecordingDialogs() { SetUserDialogs(this); }
-  ~TRecordingDialogs() override { SetUserDialogs(fInfo); }
+  ~TRecordingDialogs() override { SetUserDialogs(InfoBox()); }
   void ShowInfoBox(const std::string& text, bool isError) override { Boxes.push_back({text, isError}); }
   DialogResult ShowYesNo(const std::string& text) override { return Ask(text); }
   DialogResult ShowYesNoCancel(const std::string& text) override { return Ask(text); }

@@ -28,33 +28,34 @@ class FontDialogTest : public QObject {
  private slots:
   void theFamiliesAreListedOnceWithoutAtNames() {
     TMyFontDialog d(nullptr, {"Gamma", "gamma", "@Alpha", "Alpha", "ALPHA", "Beta"});
-    QCOMPARE(Items(d.FontList), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(Items(Child<QListWidget>(d, "FontList")), (QStringList{"Alpha", "Beta", "Gamma"}));
     TMyFontDialog system;
-    QVERIFY(system.FontList->count() > 0);
+    QVERIFY(Child<QListWidget>(system, "FontList")->count() > 0);
   }
 
   void theSizeListHoldsTheRoundedSize() {
     TMyFontDialog d(nullptr, {"Sans"});
+    auto* list = Child<QListWidget>(d, "ListBoxSize");
     d.Select({"Sans", 17, false, false}, true);
-    const QStringList sizes = Items(d.ListBoxSize);
+    const QStringList sizes = Items(list);
     QCOMPARE(sizes.indexOf("17"), sizes.indexOf("16") + 1);
     QCOMPARE(sizes.indexOf("18"), sizes.indexOf("17") + 1);
-    QCOMPARE(d.ListBoxSize->currentItem()->text(), QString("17"));
+    QCOMPARE(list->currentItem()->text(), QString("17"));
     d.Select({"Sans", 16.5f, false, false}, true);
-    QCOMPARE(d.ListBoxSize->currentItem()->text(), QString("16"));
-    QCOMPARE(d.ListBoxSize->count(), 22);
+    QCOMPARE(list->currentItem()->text(), QString("16"));
+    QCOMPARE(list->count(), 22);
     d.Select({"Sans", 300, false, false}, true);
-    QCOMPARE(d.ListBoxSize->currentRow(), d.ListBoxSize->count() - 1);
+    QCOMPARE(list->currentRow(), list->count() - 1);
   }
 
   void okReturnsOneAndCancelChangesNothing() {
     TMyFontDialog d(nullptr, {"Sans", "Serif"});
     d.Select({"Serif", 24, false, true}, false);
-    QCOMPARE(d.FontList->currentItem()->text(), QString("Serif"));
-    QVERIFY(d.BtnI->isChecked());
-    QVERIFY(!d.BtnB->isChecked());
-    QVERIFY(!d.cbAutoFontSize->isChecked());
-    QTimer::singleShot(0, &d, [&] { QTest::mouseClick(d.BtnCancel, Qt::LeftButton); });
+    QCOMPARE(Child<QListWidget>(d, "FontList")->currentItem()->text(), QString("Serif"));
+    QVERIFY(Child<QPushButton>(d, "BtnI")->isChecked());
+    QVERIFY(!Child<QPushButton>(d, "BtnB")->isChecked());
+    QVERIFY(!Child<QCheckBox>(d, "cbAutoFontSize")->isChecked());
+    QTimer::singleShot(0, &d, [&] { QTest::mouseClick(Child<QPushButton>(d, "BtnCancel"), Qt::LeftButton); });
     QVERIFY(d.exec() != 1);
     const TKaraokeFont kept = d.ChosenFont();
     QCOMPARE(kept.Name, std::string("Serif"));
@@ -62,12 +63,12 @@ class FontDialogTest : public QObject {
     QVERIFY(kept.Italic && !kept.Bold);
 
     QTimer::singleShot(0, &d, [&] {
-      QTest::mouseClick(d.BtnB, Qt::LeftButton);
-      QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "BtnB"), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(d, "BtnOK"), Qt::LeftButton);
     });
     QCOMPARE(d.exec(), 1);
     QVERIFY(d.ChosenFont().Bold);
-    QCOMPARE(d.Labelsample->text(), QString("Serif"));
+    QCOMPARE(Child<QLabel>(d, "Labelsample")->text(), QString("Serif"));
   }
 };
 

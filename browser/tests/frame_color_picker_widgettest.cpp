@@ -29,36 +29,39 @@ class FramePickerTest : public QObject {
     picker->SetColor(Qt::red);
     QSignalSpy picked(picker, &TF_FrameColorPicker::colorPicked);
     QCOMPARE(picked.count(), 0);
+    auto* button = Child<QAbstractButton>(*picker, "LayoutColorButton");
+    auto* panel = Child<TColorPickerPanel>(*picker, "LayoutColorPickerColors");
+    auto* palette = Child<TPaletteImage>(*picker, "ColorBoxImage");
 
-    QTest::mouseClick(picker->LayoutColorButton, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(picker->PickerOpen());
-    QVERIFY(picker->FMXColorBox->isHidden());
-    QCOMPARE(picker->LayoutColorPickerColors->size(), QSize(TPaletteImage::kWidth, TPaletteImage::kHeight));
-    QVERIFY(QTest::qWaitForWindowExposed(picker->LayoutColorPickerColors));
+    QVERIFY(Child<TColorSwatch>(*picker, "FMXColorBox")->isHidden());
+    QCOMPARE(panel->size(), QSize(TPaletteImage::kWidth, TPaletteImage::kHeight));
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
     // The picture of the open panel under its picker.
     QPixmap shot(240, 60 + TPaletteImage::kHeight);
     shot.fill(Qt::black);
     {
       QPainter p(&shot);
       p.drawPixmap(0, 0, window.grab());
-      p.drawPixmap(picker->mapTo(&window, QPoint(0, picker->height())), picker->LayoutColorPickerColors->grab());
+      p.drawPixmap(picker->mapTo(&window, QPoint(0, picker->height())), panel->grab());
     }
     QLabel composed;
     composed.setPixmap(shot);
     composed.resize(shot.size());
     SaveScreen(&composed, "colour_picker");
 
-    QTest::mouseClick(picker->ColorBoxImage, Qt::LeftButton, {}, QPoint(30, 40));
-    const QColor expected = picker->ColorBoxImage->Image().pixelColor(30, 40);
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(30, 40));
+    const QColor expected = palette->Image().pixelColor(30, 40);
     QVERIFY(!picker->PickerOpen());
     QCOMPARE(picker->Color(), expected);
     QCOMPARE(picked.count(), 1);
     QCOMPARE(picked.front().front().value<QColor>(), expected);
 
     // A click on the button while the panel is open only closes it.
-    QTest::mouseClick(picker->LayoutColorButton, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(picker->PickerOpen());
-    QTest::mouseClick(picker->LayoutColorButton, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(!picker->PickerOpen());
   }
 
@@ -68,11 +71,12 @@ class FramePickerTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     picker.SetColor(Qt::blue);
     QSignalSpy picked(&picker, &TF_FrameColorPicker::colorPicked);
-    QTest::mouseClick(picker.LayoutColorButton, Qt::LeftButton);
-    QVERIFY(!picker.FMXColorBox->isHidden());  // shown unless HideAlpha
-    QTest::keyClick(picker.LayoutColorPickerColors, Qt::Key_Escape);
+    auto* button = Child<QAbstractButton>(picker, "LayoutColorButton");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!Child<TColorSwatch>(picker, "FMXColorBox")->isHidden());  // shown unless HideAlpha
+    QTest::keyClick(Child<TColorPickerPanel>(picker, "LayoutColorPickerColors"), Qt::Key_Escape);
     QVERIFY(!picker.PickerOpen());
-    QTest::mouseClick(picker.LayoutColorButton, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     picker.HidePicker();
     QVERIFY(!picker.PickerOpen());
     QCOMPARE(picker.Color(), QColor(Qt::blue));

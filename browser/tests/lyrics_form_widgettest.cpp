@@ -1,5 +1,6 @@
 // The karaoke windows on their own (a fake main window): singing, chords, the edit panel by
 // clicks, pictures, fonts, floating, the second window and the two settings sections.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -111,6 +112,13 @@ std::vector<int> Sung(const TKaraokeView& v) {
   return sung;
 }
 
+// A control of the karaoke window's edit panel, wherever the panel is: in the lyrics tab, or in the
+// window while it floats.
+template <class W>
+W* Panel(TKaraoke& k, const char* name) {
+  return Child<W>(k.lyrics.Floating() ? static_cast<const QObject&>(k.lyrics) : k.host.dock, name);
+}
+
 // Runs act on the next modal dialog once it shows.
 void WhenModal(std::function<void(QWidget*)> act) {
   auto* timer = new QTimer(qApp);
@@ -141,9 +149,9 @@ void ClickItem(QListWidget* list, const QString& text) {
 }
 
 void ClickPalette(TF_FrameColorPicker* picker, QPoint at) {
-  QTest::mouseClick(picker->LayoutColorButton, Qt::LeftButton);
+  QTest::mouseClick(Child<QAbstractButton>(*picker, "LayoutColorButton"), Qt::LeftButton);
   QVERIFY(picker->PickerOpen());
-  QTest::mouseClick(picker->ColorBoxImage, Qt::LeftButton, {}, at);
+  QTest::mouseClick(Child<TPaletteImage>(*picker, "ColorBoxImage"), Qt::LeftButton, {}, at);
 }
 
 }  // namespace
@@ -183,26 +191,26 @@ class LyricsFormTest : public QObject {
     k.lyrics.CreateLyrics();
     const TKaraokeView& v = k.lyrics.View();
     emit MessageBus().midiChord(5);
-    QCOMPARE(v.laChord->text(), QString("F"));
-    QCOMPARE(v.laChords->text(), QString("F#, G, G#, A, A#, B, C, C#, D, D#, E"));
+    QCOMPARE(v.ChordText(), QString("F"));
+    QCOMPARE(v.ComingText(), QString("F#, G, G#, A, A#, B, C, C#, D, D#, E"));
     k.lyrics.ShowChord(-1);
-    QCOMPARE(v.laChord->text(), QString("F"));
-    QCOMPARE(v.laChords->text(), QString("C, C#, D, D#, E, F, F#, G, G#, A, A#"));
+    QCOMPARE(v.ChordText(), QString("F"));
+    QCOMPARE(v.ComingText(), QString("C, C#, D, D#, E, F, F#, G, G#, A, A#"));
     k.lyrics.ShowChord(19);  // the last one: no coming chords to show
-    QCOMPARE(v.laChord->text(), QString("G"));
-    QCOMPARE(v.laChords->text(), QString("C, C#, D, D#, E, F, F#, G, G#, A, A#"));
-    QCOMPARE(k.second.View().laChord->text(), QString("G"));
+    QCOMPARE(v.ChordText(), QString("G"));
+    QCOMPARE(v.ComingText(), QString("C, C#, D, D#, E, F, F#, G, G#, A, A#"));
+    QCOMPARE(k.second.View().ChordText(), QString("G"));
     k.lyrics.ShowChord(20);
-    QCOMPARE(v.laChord->text(), QString("G"));
+    QCOMPARE(v.ChordText(), QString("G"));
 
     LoadSong(kVerse);
     k.lyrics.CreateLyrics();
     k.lyrics.StartPlayback();
-    QCOMPARE(v.laChord->text(), QString("None"));
-    QVERIFY(v.laChords->text().isEmpty());
-    QVERIFY(!k.lyrics.spboxLyricsSync->isEnabled());
-    QVERIFY(!k.lyrics.cbShowChords->isEnabled());
-    QVERIFY(v.paChords->isHidden());
+    QCOMPARE(v.ChordText(), QString("None"));
+    QVERIFY(v.ComingText().isEmpty());
+    QVERIFY(!Panel<TComboTrackBar>(k, "spboxLyricsSync")->isEnabled());
+    QVERIFY(!Panel<QCheckBox>(k, "cbShowChords")->isEnabled());
+    QVERIFY(!v.ChordsShown());
   }
 
   void aSongWithoutUsableLyricsDisablesTheButton() {
@@ -220,20 +228,21 @@ class LyricsFormTest : public QObject {
     TTestHome home;
     TKaraoke k(home);
     const TKaraokeColors before = k.lyrics.View().Colors;
+    auto* foreground = Panel<TF_FrameColorPicker>(k, "pickForeground");
     // The palette's top row is white, the background colour.
-    ClickPalette(k.lyrics.pickForeground, {185, 0});
-    QVERIFY(!k.lyrics.pickForeground->PickerOpen());
+    ClickPalette(foreground, {185, 0});
+    QVERIFY(!foreground->PickerOpen());
     QCOMPARE(k.lyrics.View().Colors, before);
-    QCOMPARE(k.lyrics.pickForeground->Color().rgba(), before.Foreground);
-    ClickPalette(k.lyrics.pickForeground, {120, 61});
-    const QColor blue = k.lyrics.pickForeground->ColorBoxImage->Image().pixelColor(120, 61);
+    QCOMPARE(foreground->Color().rgba(), before.Foreground);
+    ClickPalette(foreground, {120, 61});
+    const QColor blue = Child<TPaletteImage>(*foreground, "ColorBoxImage")->Image().pixelColor(120, 61);
     QCOMPARE(k.lyrics.View().Colors.Foreground, blue.rgba());
-    QCOMPARE(k.lyrics.pickForeground->Color(), blue);
+    QCOMPARE(foreground->Color(), blue);
 
     // The same for the second window, whose colours are its own.
-    QTest::mouseClick(k.lyrics.rbSecondary, Qt::LeftButton);
-    QCOMPARE(k.lyrics.pickForeground->Color().rgba(), k.second.View().Colors.Foreground);
-    ClickPalette(k.lyrics.pickBackground, {120, 61});
+    QTest::mouseClick(Panel<QRadioButton>(k, "rbSecondary"), Qt::LeftButton);
+    QCOMPARE(foreground->Color().rgba(), k.second.View().Colors.Foreground);
+    ClickPalette(Panel<TF_FrameColorPicker>(k, "pickBackground"), {120, 61});
     QCOMPARE(k.second.View().Colors.Background, blue.rgba());
     QCOMPARE(k.lyrics.View().Colors.Background, before.Background);
   }
@@ -243,30 +252,30 @@ class LyricsFormTest : public QObject {
     TKaraoke k(home);
     LoadSong(kVerse);
     k.lyrics.CreateLyrics();
-    QTest::mouseClick(k.lyrics.cbFloating, Qt::LeftButton);
-    QCOMPARE(k.lyrics.layOptions->parentWidget(), &k.lyrics);
-    QCOMPARE(k.lyrics.layBotton->parentWidget(), &k.lyrics);
+    QTest::mouseClick(Panel<QCheckBox>(k, "cbFloating"), Qt::LeftButton);
+    QCOMPARE(Child<QWidget>(k.lyrics, "layOptions")->parentWidget(), &k.lyrics);
+    QCOMPARE(Child<QWidget>(k.lyrics, "layBotton")->parentWidget(), &k.lyrics);
     QVERIFY(k.lyrics.isVisible());
     QVERIFY(!k.host.lyricsButton);
     QCOMPARE(k.host.tabsLeft, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&k.lyrics));
     SaveScreen(&k.lyrics, "karaoke_floating");
 
-    QTest::mouseClick(k.lyrics.cbFloating, Qt::LeftButton);
-    QCOMPARE(k.lyrics.layOptions->parentWidget(), &k.host.dock);
-    QCOMPARE(k.lyrics.layBotton->parentWidget(), &k.host.dock);
+    QTest::mouseClick(Panel<QCheckBox>(k, "cbFloating"), Qt::LeftButton);
+    QCOMPARE(Child<QWidget>(k.host.dock, "layOptions")->parentWidget(), &k.host.dock);
+    QCOMPARE(Child<QWidget>(k.host.dock, "layBotton")->parentWidget(), &k.host.dock);
     QVERIFY(!k.lyrics.isVisible());
     QVERIFY(k.host.lyricsButton);
     QCOMPARE(k.host.tabsShown, 1);
 
     // Closing the floating window docks the panels as well, once.
-    QTest::mouseClick(k.lyrics.cbFloating, Qt::LeftButton);
+    QTest::mouseClick(Panel<QCheckBox>(k, "cbFloating"), Qt::LeftButton);
     QVERIFY(k.lyrics.isVisible());
     k.lyrics.close();
-    QCOMPARE(k.lyrics.layOptions->parentWidget(), &k.host.dock);
-    QVERIFY(!k.lyrics.cbFloating->isChecked());
+    QCOMPARE(Child<QWidget>(k.host.dock, "layOptions")->parentWidget(), &k.host.dock);
+    QVERIFY(!Panel<QCheckBox>(k, "cbFloating")->isChecked());
     QCOMPARE(k.host.tabsShown, 2);
-    QVERIFY(k.lyrics.layOptions->isVisible());
+    QVERIFY(Child<QWidget>(k.host.dock, "layOptions")->isVisible());
   }
 
   void theSecondWindowShowsWithTheChords() {
@@ -275,26 +284,26 @@ class LyricsFormTest : public QObject {
     LoadSong(kVerse, 4);
     k.lyrics.CreateLyrics();
     k.lyrics.ShowChord(1);
-    QVERIFY(!k.lyrics.cbFullScreen2->isEnabled());
-    QTest::mouseClick(k.lyrics.cbShowSecond, Qt::LeftButton);
+    QVERIFY(!Panel<QCheckBox>(k, "cbFullScreen2")->isEnabled());
+    QTest::mouseClick(Panel<QCheckBox>(k, "cbShowSecond"), Qt::LeftButton);
     QVERIFY(k.second.isVisible());
-    QVERIFY(k.lyrics.cbFullScreen2->isEnabled());
-    QCOMPARE(k.second.View().laChord->text(), QString("C#"));
-    QCOMPARE(k.second.View().laChords->text(), QString("D, D#"));
-    QCOMPARE(k.second.Text1->text(), QString::fromStdString(StripFileExtension(MidiIO->Filename)));
+    QVERIFY(Panel<QCheckBox>(k, "cbFullScreen2")->isEnabled());
+    QCOMPARE(k.second.View().ChordText(), QString("C#"));
+    QCOMPARE(k.second.View().ComingText(), QString("D, D#"));
+    QCOMPARE(Child<QLabel>(k.second, "Text1")->text(), QString::fromStdString(StripFileExtension(MidiIO->Filename)));
     QVERIFY(QTest::qWaitForWindowExposed(&k.second));
-    QVERIFY(WaitFor([&] { return !k.second.Timer1->isActive() && k.second.View().LyricsList.front().post.y > 0; }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(k.second, "Timer1")->isActive() && k.second.View().LyricsList.front().post.y > 0; }));
     emit MessageBus().lyricIndex(1);
     emit MessageBus().lyricIndex(2);
-    k.second.View().pbLyrics->repaint();
+    Child<TLyricsPaintBox>(k.second.View(), "pbLyrics")->repaint();
     SaveScreen(&k.second, "karaoke_second");
-    QVERIFY(k.second.laFontSize->text().startsWith("Font size = "));
+    QVERIFY(Child<QLabel>(k.second, "laFontSize")->text().startsWith("Font size = "));
 
-    QTest::mouseClick(k.lyrics.rbSecondary, Qt::LeftButton);
+    QTest::mouseClick(Panel<QRadioButton>(k, "rbSecondary"), Qt::LeftButton);
     k.second.close();
-    QVERIFY(!k.lyrics.cbShowSecond->isChecked());
-    QVERIFY(!k.lyrics.cbFullScreen2->isEnabled());
-    QVERIFY(k.lyrics.rbPrimary->isChecked());
+    QVERIFY(!Panel<QCheckBox>(k, "cbShowSecond")->isChecked());
+    QVERIFY(!Panel<QCheckBox>(k, "cbFullScreen2")->isEnabled());
+    QVERIFY(Panel<QRadioButton>(k, "rbPrimary")->isChecked());
   }
 
   void aSolidColourAndASongWithoutLyricsAreWhatStays() {
@@ -302,10 +311,10 @@ class LyricsFormTest : public QObject {
     TKaraoke k(home);
     const auto png = WriteStagePicture(home);
     k.host.answers.push_back(QString::fromStdString(png.string()));
-    QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
+    QTest::mouseClick(Panel<QPushButton>(k, "btnAddImage"), Qt::LeftButton);
     QCOMPARE(k.lyrics.BkgImageFile, png.string());
-    k.lyrics.cbBkgImage->setCurrentIndex(0);  // "None (solid color)"
-    emit k.lyrics.cbBkgImage->activated(0);
+    Panel<QComboBox>(k, "cbBkgImage")->setCurrentIndex(0);  // "None (solid color)"
+    emit Panel<QComboBox>(k, "cbBkgImage")->activated(0);
     QVERIFY(k.lyrics.BkgImageFile.empty());
     TIniFile arr;
     k.lyrics.SaveSettings(arr);
@@ -314,13 +323,13 @@ class LyricsFormTest : public QObject {
     // The second window shows a song's lyrics; the next song has none: it closes, titled for none.
     LoadSong(kVerse);
     k.lyrics.SongOpened();
-    QTest::mouseClick(k.lyrics.cbShowSecond, Qt::LeftButton);
-    QVERIFY(k.second.isVisible() && !k.second.Text1->text().isEmpty());
+    QTest::mouseClick(Panel<QCheckBox>(k, "cbShowSecond"), Qt::LeftButton);
+    QVERIFY(k.second.isVisible() && !Child<QLabel>(k.second, "Text1")->text().isEmpty());
     LoadSong({});
     k.lyrics.SongOpened();
     QVERIFY(!k.second.isVisible());
-    QVERIFY(!k.lyrics.cbShowSecond->isChecked());
-    QVERIFY(k.second.Text1->text().isEmpty());
+    QVERIFY(!Panel<QCheckBox>(k, "cbShowSecond")->isChecked());
+    QVERIFY(Child<QLabel>(k.second, "Text1")->text().isEmpty());
   }
 
   void picturesAreAddedRefusedAndRemoved() {
@@ -329,52 +338,55 @@ class LyricsFormTest : public QObject {
     const auto png = WriteStagePicture(home);
     const auto broken = home / "broken.png";
     WriteWholeFile(broken, "no picture at all");
+    auto* images = Panel<QComboBox>(k, "cbBkgImage");
+    auto* addImage = Panel<QPushButton>(k, "btnAddImage");
+    auto* removeImage = Panel<QPushButton>(k, "btnRemoveImg");
 
     k.host.answers.push_back(QString::fromStdString(png.string()));
-    QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
+    QTest::mouseClick(addImage, Qt::LeftButton);
     QCOMPARE(k.host.requests.back().Title, QString("Select background image"));
     QCOMPARE(k.host.requests.back().Filter, QString("All supported (*.jpg *.png *.svg)"));
-    QCOMPARE(k.lyrics.cbBkgImage->count(), 2);
-    QCOMPARE(k.lyrics.cbBkgImage->currentText(), QString("stage.png"));
+    QCOMPARE(images->count(), 2);
+    QCOMPARE(images->currentText(), QString("stage.png"));
     QCOMPARE(k.lyrics.BkgImageFile, png.string());
     QCOMPARE(int(k.lyrics.BkgImage), 1);
-    QVERIFY(!k.lyrics.pickPaintbox->isEnabled());
-    QVERIFY(k.lyrics.View().imBackground->isVisible());
+    QVERIFY(!Panel<TF_FrameColorPicker>(k, "pickPaintbox")->isEnabled());
+    QVERIFY(Child<QLabel>(k.lyrics.View(), "imBackground")->isVisible());
 
     k.host.answers.push_back(QString::fromStdString(broken.string()));
     QString seen;
     AnswerNextBox("btnOK", &seen);
-    QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
+    QTest::mouseClick(addImage, Qt::LeftButton);
     QCOMPARE(seen, QString("Could not open image"));
     QCOMPARE(k.lyrics.BkgImageFile, png.string());
-    QCOMPARE(k.lyrics.cbBkgImage->count(), 2);
+    QCOMPARE(images->count(), 2);
 
     // The second window takes a listed picture of its own.
-    QTest::mouseClick(k.lyrics.rbSecondary, Qt::LeftButton);
-    QCOMPARE(k.lyrics.cbBkgImage->currentIndex(), 0);
-    QTest::keyClick(k.lyrics.cbBkgImage, Qt::Key_Down);
+    QTest::mouseClick(Panel<QRadioButton>(k, "rbSecondary"), Qt::LeftButton);
+    QCOMPARE(images->currentIndex(), 0);
+    QTest::keyClick(images, Qt::Key_Down);
     QCOMPARE(k.second.BkgImageFile, png.string());
-    QVERIFY(!k.second.View().imBackground->isHidden());
-    QTest::mouseClick(k.lyrics.rbPrimary, Qt::LeftButton);
-    QCOMPARE(k.lyrics.cbBkgImage->currentIndex(), 1);
+    QVERIFY(!Child<QLabel>(k.second.View(), "imBackground")->isHidden());
+    QTest::mouseClick(Panel<QRadioButton>(k, "rbPrimary"), Qt::LeftButton);
+    QCOMPARE(images->currentIndex(), 1);
 
     const auto jpg = home / "hall.jpg";
     QVERIFY(QImage(QString::fromStdString(png.string())).save(QString::fromStdString(jpg.string()), "JPEG"));
     k.host.answers.push_back(QString::fromStdString(jpg.string()));
-    QTest::mouseClick(k.lyrics.btnAddImage, Qt::LeftButton);
+    QTest::mouseClick(addImage, Qt::LeftButton);
     QCOMPARE(k.lyrics.BkgImageFile, jpg.string());
     QCOMPARE(int(k.lyrics.BkgImage), 2);
 
-    QTest::mouseClick(k.lyrics.btnRemoveImg, Qt::LeftButton);
-    QCOMPARE(k.lyrics.cbBkgImage->count(), 2);
-    QTest::keyClick(k.lyrics.cbBkgImage, Qt::Key_Down);
+    QTest::mouseClick(removeImage, Qt::LeftButton);
+    QCOMPARE(images->count(), 2);
+    QTest::keyClick(images, Qt::Key_Down);
     QCOMPARE(k.lyrics.BkgImageFile, png.string());
-    QTest::mouseClick(k.lyrics.btnRemoveImg, Qt::LeftButton);
-    QCOMPARE(k.lyrics.cbBkgImage->count(), 1);
-    QCOMPARE(k.lyrics.cbBkgImage->currentIndex(), 0);
+    QTest::mouseClick(removeImage, Qt::LeftButton);
+    QCOMPARE(images->count(), 1);
+    QCOMPARE(images->currentIndex(), 0);
     QVERIFY(k.lyrics.BkgImageFile.empty());
     QCOMPARE(int(k.lyrics.BkgImage), 0);
-    QVERIFY(k.lyrics.pickPaintbox->isEnabled());
+    QVERIFY(Panel<TF_FrameColorPicker>(k, "pickPaintbox")->isEnabled());
   }
 
   void theFontButtonTakesTheDialogsChoice() {
@@ -384,27 +396,26 @@ class LyricsFormTest : public QObject {
     k.lyrics.CreateLyrics();
     const TKaraokeFont before = k.lyrics.View().Font;
     WhenModal([](QWidget* box) { QTest::mouseClick(box->findChild<QPushButton*>("BtnCancel"), Qt::LeftButton); });
-    QTest::mouseClick(k.lyrics.btnFont1, Qt::LeftButton);
+    QTest::mouseClick(Panel<QPushButton>(k, "btnFont1"), Qt::LeftButton);
     QCOMPARE(k.lyrics.View().Font.Name, before.Name);
-    QVERIFY(AutoFontSize);
+    QVERIFY(k.lyrics.AutoFontSize());
 
     WhenModal([](QWidget* box) {
       auto* d = static_cast<TMyFontDialog*>(box);
-      ClickItem(d->FontList, "Serif");
-      ClickItem(d->ListBoxSize, "36");
-      QTest::mouseClick(d->BtnB, Qt::LeftButton);
-      QTest::mouseClick(d->cbAutoFontSize, Qt::LeftButton);
+      ClickItem(Child<QListWidget>(*d, "FontList"), "Serif");
+      ClickItem(Child<QListWidget>(*d, "ListBoxSize"), "36");
+      QTest::mouseClick(Child<QPushButton>(*d, "BtnB"), Qt::LeftButton);
+      QTest::mouseClick(Child<QCheckBox>(*d, "cbAutoFontSize"), Qt::LeftButton);
       SaveScreen(d, "font_dialog");
-      QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(*d, "BtnOK"), Qt::LeftButton);
     });
-    QTest::mouseClick(k.lyrics.btnFont1, Qt::LeftButton);
+    QTest::mouseClick(Panel<QPushButton>(k, "btnFont1"), Qt::LeftButton);
     QCOMPARE(k.lyrics.View().Font.Name, std::string("Serif"));
     QCOMPARE(k.lyrics.View().Font.Size, 36.0f);
     QVERIFY(k.lyrics.View().Font.Bold);
     QVERIFY(!k.lyrics.View().Font.Italic);
-    QVERIFY(!AutoFontSize);
-    QCOMPARE(k.lyrics.btnFont1->toolTip(), QString("Font size = 36"));
-    AutoFontSize = true;
+    QVERIFY(!k.lyrics.AutoFontSize());
+    QCOMPARE(Panel<QPushButton>(k, "btnFont1")->toolTip(), QString("Font size = 36"));
   }
 
   void settingsStoreOnlyTheUsersPictures() {
@@ -415,14 +426,15 @@ class LyricsFormTest : public QObject {
                  "[Karaoke]\nBkg image 0=" + user +
                      "\nFG color=-1\nBG color=-1\nFont size=8\nFont style=3\nShow chords=1\nAutoFontSize=0\n",
                  {"stage.jpg", "logo.svg", "notes.txt"});
-      QCOMPARE(k.lyrics.cbBkgImage->count(), 4);
-      QCOMPARE(k.lyrics.cbBkgImage->itemText(1), QString("mine"));
-      QCOMPARE(k.lyrics.cbBkgImage->itemText(2), QString("stage"));
-      QCOMPARE(k.lyrics.cbBkgImage->itemText(3), QString("logo"));
+      auto* images = Panel<QComboBox>(k, "cbBkgImage");
+      QCOMPARE(images->count(), 4);
+      QCOMPARE(images->itemText(1), QString("mine"));
+      QCOMPARE(images->itemText(2), QString("stage"));
+      QCOMPARE(images->itemText(3), QString("logo"));
       QCOMPARE(k.lyrics.View().Colors, TKaraokeColors{});
       QCOMPARE(k.lyrics.View().Font.Size, 12.0f);
       QVERIFY(k.lyrics.View().Font.Bold && k.lyrics.View().Font.Italic);
-      QVERIFY(!k.lyrics.View().paChords->isHidden());
+      QVERIFY(k.lyrics.View().ChordsShown());
       // The second window takes the primary window's colours and font.
       QCOMPARE(k.second.View().Colors, k.lyrics.View().Colors);
       QCOMPARE(k.second.View().Font.Size, 12.0f);
@@ -463,10 +475,10 @@ class LyricsFormTest : public QObject {
     LoadSong(kVerse, 6);
     k.lyrics.CreateLyrics();
     k.lyrics.StartPlayback();
-    QTest::mouseClick(k.lyrics.cbShowChords, Qt::LeftButton);
+    QTest::mouseClick(Panel<QCheckBox>(k, "cbShowChords"), Qt::LeftButton);
     for (int i = 1; i <= 4; ++i) emit MessageBus().lyricIndex(i);
     emit MessageBus().midiChord(1);
-    QVERIFY(WaitFor([&] { return k.lyrics.View().pbLyrics->width() == k.lyrics.View().VertScrollBox1->viewport()->width(); }));
+    QVERIFY(WaitFor([&] { return k.lyrics.View().BoxWidth() == Child<QScrollArea>(k.lyrics.View(), "VertScrollBox1")->viewport()->width(); }));
     SaveScreen(&k.host.dock, "karaoke_panel");
     QVERIFY(k.lyrics.View().Font.Size >= 10);
   }

@@ -84,6 +84,8 @@ void TFakeVersionCheck::FetchLatestVersionInfo() {
 }
 
 namespace {
+TfInfo* g_infoBox = nullptr;  // RunWidgetTest's
+
 QString TakeAnswer(std::vector<QString>& answers) {
   if (answers.empty()) return QString();
   QString answer = answers.front();
@@ -96,6 +98,7 @@ TMainWindowEnv TFakeEnv::Make() {
   TMainWindowEnv env;
   env.Engine = &Engine;
   env.Events = &Events;
+  env.InfoBox = g_infoBox;
   env.Arguments = Arguments;
   env.OpenDialog = [this](const TOpenDialogRequest& r) {
     OpenRequests.push_back(r);
@@ -245,6 +248,8 @@ bool g_privateMounts = false;
 
 }  // namespace
 
+TfInfo* InfoBox() { return g_infoBox; }
+
 void TakePrivateMounts() {
   // The copies of the mounts made private: what the tests mount stays in this process.
   g_privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
@@ -268,10 +273,10 @@ int RunWidgetTest(int argc, char** argv, QObject* test) {
   ApplyProgramStyle(app);
   InstallBaseTranslation(app);
   TfInfo info;
-  fInfo = &info;
+  sv::test::g_infoBox = &info;
   SetUserDialogs(&info);
   const int rc = QTest::qExec(test, argc, argv);
   SetUserDialogs(nullptr);
-  fInfo = nullptr;
+  sv::test::g_infoBox = nullptr;
   return rc;
 }

@@ -18,6 +18,10 @@
 
 class QWidget;
 
+namespace sv {
+class TfInfo;
+}
+
 namespace sv::test {
 
 // HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR in a temporary folder
@@ -117,6 +121,10 @@ struct TFakeEnv {
 void LinkProgramData(const std::filesystem::path& dataFolder);
 // The shared MIDI test files (../shared/testdata); empty when they are not there.
 std::filesystem::path SharedMidi(const std::string& name);
+
+// The program's message box while a window test runs (RunWidgetTest makes it); every TFakeEnv
+// hands it to its window.
+TfInfo* InfoBox();
 
 // Clicks the button named `button` of the next modal box once it shows (within seconds); the
 // text of the box is kept in `seen` when given.
