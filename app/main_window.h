@@ -7,6 +7,7 @@
 // main_window_lifecycle.cpp; the layout and the side buttons here.
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -595,9 +596,8 @@ class TfSVMainWin2 : public QMainWindow,
 };
 
 // The environment of the program itself: Qt's file dialog, the maker's version site, the real
-// libraries, the real keyboard, QProcess.
-TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments);
-
-extern TfSVMainWin2* fSVMainWin2;
+// libraries, the real keyboard, QProcess. `window` answers the main window once it exists (null
+// before): the dialogs open over it and the update's download shows its wait popup.
+TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments, std::function<TfSVMainWin2*()> window);
 
 }  // namespace sv

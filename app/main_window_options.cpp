@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 void TfSVMainWin2::CreateOptionsViews() {
   auto* page = new QVBoxLayout(Tabs[kTabOptions]);
   page->setContentsMargins(0, 0, 0, 0);
-  Options = new TframeOptions(engine_, Settings, env_.DeviceLists, env_.OpenDevice, PickFolder, Tabs[kTabOptions]);
+  Options = new TframeOptions(engine_, Settings, env_.DeviceLists, env_.OpenDevice,
+                              [this](const QString&, const QString& start) { return PickFolder(env_.OpenDialog, start); },
+                              Tabs[kTabOptions]);
   page->addWidget(Options);
   Options->UnmuteAll = [this] { UnmuteAll(); };
   Options->MutesChanged = [this] {
