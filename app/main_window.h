@@ -29,7 +29,6 @@
 #include "synth/live_render.h"
 #include "synth/mp3_file_output.h"
 
-class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QHBoxLayout;
@@ -355,8 +354,6 @@ class TfSVMainWin2 : public QMainWindow,
   void DestroyFilesViews();  // before the window's own controls go
   TtabFilesFrame* tabFilesFrame1 = nullptr;
   QLabel* txtTrackNum = nullptr;  // the list row of the song
-  // The audio tab's toggle that writes the whole playlist (set when that tab exists).
-  QAbstractButton* btnSavePlaylistAudio = nullptr;
   std::unique_ptr<IFilesTabHost> FilesTabHost;
 
   // ---- Karaoke windows (main_window_karaoke.cpp) ----

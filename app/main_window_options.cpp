@@ -27,14 +27,14 @@ void TfSVMainWin2::CreateOptionsViews() {
                               [this](const QString&, const QString& start) { return PickFolder(env_.OpenDialog, start); },
                               Tabs[kTabOptions]);
   page->addWidget(Options);
-  Options->UnmuteAll = [this] { UnmuteAll(); };
-  Options->MutesChanged = [this] {
+  connect(Options, &TframeOptions::unmuteAllClicked, this, &TfSVMainWin2::UnmuteAll);
+  connect(Options, &TframeOptions::chnl4MutedChanged, this, [this] {
     if (TChnlCtrlFrame* s = ChnlCtrls[3]) {
       engine_.ChnlMuted[3].store(MuteChnl4, std::memory_order_relaxed);
       s->SetMuted(MuteChnl4);
       RefreshOverview();
     }
-  };
+  });
   arrSettings_.SetMidiEffectsView([this](bool chorus, bool reverb) { Options->SetMidiEffects(chorus, reverb); });
   Options->MoveCacheFolder = [this](const std::string& from, const std::string& to) { return MoveCacheFolder(from, to); };
 }

@@ -253,7 +253,7 @@ void TfSVMainWin2::PlayNextSong1() {
   }
   ShowSongTempo();
   writingFile_ = false;
-  if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
+  if (AudioFileTab != nullptr) AudioFileTab->SetSavingPlaylist(false);
   CallHook(Views.FileTabEnableItems, true);
   engine_.Paused = false;
   btnPause->setChecked(false);
@@ -293,7 +293,7 @@ void TfSVMainWin2::EnableTransport() {
   if (MasterControls != nullptr) MasterControls->EnablePitchTempo(synth);
   if (btnMenuSF2 != nullptr) btnMenuSF2->setEnabled(synth);
   btnSFVX->setEnabled(synth && !Offline);
-  if (AudioFileTab != nullptr) AudioFileTab->cbSaveChannels->setEnabled(synth);
+  if (AudioFileTab != nullptr) AudioFileTab->SetSaveChannelsEnabled(synth);
   EnableCommandStates();
   EnableLiveControls();
 }
