@@ -16,8 +16,6 @@
 
 namespace sv {
 
-TfAbout* fAbout = nullptr;
-
 TfAbout::TfAbout(IVersionCheck& version, TUrlOpener opener, QWidget* parent)
     : QDialog(parent), version_(version), opener_(std::move(opener)) {
   setObjectName("fAbout");

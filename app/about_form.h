@@ -52,6 +52,4 @@ class TfAbout : public QDialog {
   TUrlOpener opener_;
 };
 
-extern TfAbout* fAbout;
-
 }  // namespace sv

@@ -126,6 +126,13 @@ TAudioFileTab::TAudioFileTab(QWidget* parent) : QFrame(parent) {
   connect(ftype, &QButtonGroup::idClicked, this, &TAudioFileTab::formatChosen);
   connect(cbNotVBR, &QCheckBox::clicked, this, &TAudioFileTab::cbNotVBRChange);
   connect(cePlayListsOut, &QComboBox::activated, this, &TAudioFileTab::playlistChosen);
+  connect(cbMaxLevel, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { emit normalizationLevelChanged(NormalizationLevelOfItem(text.toStdString())); });
+  connect(btnFolder, &QPushButton::clicked, this, &TAudioFileTab::folderClicked);
+  connect(rbInMidiFolder, &QRadioButton::clicked, this, &TAudioFileTab::inMidiFolderClicked);
+  connect(rbInFolder, &QRadioButton::clicked, this, &TAudioFileTab::inFolderClicked);
+  connect(btnNewPlay, &QPushButton::clicked, this, &TAudioFileTab::newPlayClicked);
+  connect(btnSavePlaylistAudio, &QPushButton::clicked, this, &TAudioFileTab::savePlaylistAudioClicked);
   RetranslateUi();
 }
 
@@ -167,7 +174,12 @@ void TAudioFileTab::RetranslateUi() {
 }
 
 void TAudioFileTab::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  if (event->type() == QEvent::LanguageChange) {
+    // The quality chooser keeps its choice through the new item texts.
+    const int quality = cbVBRQuality->currentIndex();
+    RetranslateUi();
+    cbVBRQuality->setCurrentIndex(quality);
+  }
   QFrame::changeEvent(event);
 }
 
@@ -223,6 +235,35 @@ void TAudioFileTab::ShowPlaylists(const QStringList& names, int index) {
   cePlayListsOut->clear();
   cePlayListsOut->addItems(names);
   cePlayListsOut->setCurrentIndex(index < cePlayListsOut->count() ? index : -1);
+}
+
+int TAudioFileTab::PlaylistIndex() const { return cePlayListsOut->currentIndex(); }
+
+void TAudioFileTab::SetNormalizationLevel(int32_t hundredths) {
+  cbMaxLevel->setCurrentText(QString::fromStdString(NormalizationItemText(hundredths)));
+}
+
+bool TAudioFileTab::InFolder() const { return rbInFolder->isChecked(); }
+
+void TAudioFileTab::SetInFolder(bool inFolder) { (inFolder ? rbInFolder : rbInMidiFolder)->setChecked(true); }
+
+void TAudioFileTab::ShowOutFileName(const std::string& fileName) { txtOutFileName->setText(QString::fromStdString(fileName)); }
+
+void TAudioFileTab::SetSaveChannelsEnabled(bool on) { cbSaveChannels->setEnabled(on); }
+
+void TAudioFileTab::ShowNewPlay(bool writing, bool enabled) {
+  //% "Stop"
+  btnNewPlay->setText(writing ? qtTrId("TfSVMainWin2.btnStop") : qtTrId("TfSVMainWin2.btnNewPlay"));
+  btnNewPlay->setEnabled(enabled);
+}
+
+bool TAudioFileTab::SavingPlaylist() const { return btnSavePlaylistAudio->isChecked(); }
+void TAudioFileTab::SetSavingPlaylist(bool on) { btnSavePlaylistAudio->setChecked(on); }
+bool TAudioFileTab::SavePlaylistEnabled() const { return btnSavePlaylistAudio->isEnabled(); }
+void TAudioFileTab::SetSavePlaylistEnabled(bool on) { btnSavePlaylistAudio->setEnabled(on); }
+
+void TAudioFileTab::ClickSavePlaylist() {
+  if (btnSavePlaylistAudio->isEnabled()) btnSavePlaylistAudio->click();
 }
 
 void TAudioFileTab::SetOptionsEnabled(bool on) {

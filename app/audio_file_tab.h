@@ -4,6 +4,8 @@
 // live here; the main window names the output and starts the writing.
 #include <QFrame>
 #include <QStringList>
+#include <cstdint>
+#include <string>
 
 class QButtonGroup;
 class QCheckBox;
@@ -36,6 +38,41 @@ class TAudioFileTab : public QFrame {
   void SetOptionsEnabled(bool on);
   // The playlist chooser takes the file tab's names and index (without announcing a choice).
   void ShowPlaylists(const QStringList& names, int index);
+  int PlaylistIndex() const;  // -1 when none is chosen
+  // The "dB level (0 = max)" chooser at a stored level (hundredths of a dB).
+  void SetNormalizationLevel(int32_t hundredths);
+  // The destination: the chosen folder (true) or the source's own.
+  bool InFolder() const;
+  void SetInFolder(bool inFolder);
+  void ShowOutFileName(const std::string& fileName);
+  // The channel files are offered for a MIDI song only: an MP3 has no channels of its own.
+  void SetSaveChannelsEnabled(bool on);
+  // The start button: the write's stop while writing, usable or not.
+  void ShowNewPlay(bool writing, bool enabled);
+  // The toggle that writes the chosen playlist, pressed while it is written.
+  bool SavingPlaylist() const;
+  void SetSavingPlaylist(bool on);
+  bool SavePlaylistEnabled() const;
+  void SetSavePlaylistEnabled(bool on);
+  // The toggle clicked when it is usable (its key).
+  void ClickSavePlaylist();
+
+ signals:
+  void formatChosen(int outputFormat);
+  void playlistChosen(int index);
+  void normalizationLevelChanged(int32_t hundredths);
+  // The user's clicks on the destination's controls and the start buttons.
+  void folderClicked();
+  void inMidiFolderClicked();
+  void inFolderClicked();
+  void newPlayClicked();
+  void savePlaylistAudioClicked();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void RetranslateUi();
 
   QButtonGroup* ftype;
   QRadioButton* rbWAV;
@@ -59,16 +96,6 @@ class TAudioFileTab : public QFrame {
   QPushButton* btnNewPlay;
   QPushButton* btnSavePlaylistAudio;  // a toggle: pressed while a playlist is written
   QComboBox* cePlayListsOut;
-
- signals:
-  void formatChosen(int outputFormat);
-  void playlistChosen(int index);
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
-  void RetranslateUi();
 };
 
 }  // namespace sv

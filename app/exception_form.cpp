@@ -18,7 +18,6 @@
 
 #include "app/crash_report.h"
 #include "app/exception_tracking.h"
-#include "app/main_window.h"
 #include "app/zip_archive.h"
 #include "common/debug_out.h"
 #include "common/user_dialogs.h"
@@ -89,13 +88,14 @@ void Guarded(const std::exception_ptr& error, const std::string& where, const st
 
 }  // namespace
 
-TCrashReportEnv DefaultCrashReportEnv(const TMP3Song& song) {
+TCrashReportEnv DefaultCrashReportEnv(const TMP3Song& song, std::function<QWidget*()> window) {
   TCrashReportEnv env;
   env.Now = [] { return std::chrono::system_clock::now(); };
   env.Computer = [] { return GetComputerInfo(); };
   env.MailSettings = [] { return ReadMailSettings(ProgramSettings()); };
   env.Mail = CreateSmtpTransport();
   env.Mp3File = [&song] { return song.MP3Loaded ? song.MP3FileName : std::string(); };
+  env.Window = std::move(window);
   return env;
 }
 
@@ -168,9 +168,10 @@ void TExceptionForm::changeEvent(QEvent* event) {
 }
 
 void TExceptionForm::showEvent(QShowEvent* event) {
-  const QRect area = fSVMainWin2 != nullptr && fSVMainWin2->isVisible() ? fSVMainWin2->frameGeometry()
-                     : screen() != nullptr                              ? screen()->availableGeometry()
-                                                                        : QRect();
+  const QWidget* main = Module().env.Window ? Module().env.Window() : nullptr;
+  const QRect area = main != nullptr && main->isVisible() ? main->frameGeometry()
+                     : screen() != nullptr                ? screen()->availableGeometry()
+                                                          : QRect();
   if (area.isValid()) move(area.center() - rect().center());
   QDialog::showEvent(event);
 }

@@ -33,10 +33,11 @@ struct TCrashReportEnv {
   std::function<TMailSettings()> MailSettings;
   std::shared_ptr<IMailTransport> Mail;
   std::function<std::string()> Mp3File;  // the loaded MP3 file's path; empty when none
+  std::function<QWidget*()> Window;       // the main window the report opens over; null when none
 };
-// The clock, the machine, the program's settings, libcurl's SMTP and the song's MP3 file (the song
-// outlives the handler).
-TCrashReportEnv DefaultCrashReportEnv(const TMP3Song& song);
+// The clock, the machine, the program's settings, libcurl's SMTP, the song's MP3 file (the song
+// outlives the handler) and the main window once it exists.
+TCrashReportEnv DefaultCrashReportEnv(const TMP3Song& song, std::function<QWidget*()> window);
 
 // Start and end of the program's main block: exception tracking, the thread exception sink, the
 // exception hook, the start time and the list of reported addresses.

@@ -48,13 +48,11 @@ double MeterLevelOf(float peak, bool dbScale) {
 
 bool LedLit(int i, double level, double step) { return level >= (i + 1) * step * (1 - 1e-6); }
 
-const char* const kLoudnessItems[5] = {"0.1", "0.2", "0.3", "0.4", "0.5"};
-
 int LoudnessItemIndex(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", std::fabs(value));
-  for (int i = 0; i < 5; ++i)
-    if (std::string(text) == kLoudnessItems[i]) return i;
+  for (size_t i = 0; i < kLoudnessItems.size(); ++i)
+    if (std::string(text) == kLoudnessItems[i]) return static_cast<int>(i);
   return 0;
 }
 

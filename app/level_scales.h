@@ -1,6 +1,7 @@
 #pragma once
 // The arithmetic of the volume faders (channel strips and the master fader share it) and of the
 // LED level meters: positions, values, texts and which LEDs light. Plain functions.
+#include <array>
 #include <string>
 
 namespace sv {
@@ -37,7 +38,7 @@ bool LedLit(int i, double level, double step);
 
 // The loudness amounts the choosers offer ("0.1" .. "0.5"), and the item of a stored value: the
 // one whose text is |value| as "%.1f", item 0 when none.
-extern const char* const kLoudnessItems[5];
+inline constexpr std::array<const char*, 5> kLoudnessItems = {"0.1", "0.2", "0.3", "0.4", "0.5"};
 int LoudnessItemIndex(float value);
 
 // "Pan: %f" of a pan of -50..50 as -1..1, "Pan: 0" at the centre.

@@ -1,5 +1,6 @@
 // The program's main block: the application, the message box, the single-instance test, the
 // windows in their order, the message loop.
+#include <QPointer>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -35,19 +36,24 @@ int main(int argc, char** argv) {
 
   SetUpDataFolder(ProgramFolder());
 
+  // The main window once it exists: the crash report and the dialogs of its environment open over it.
+  QPointer<TfSVMainWin2> mainWindow;
+  const auto shownWindow = [&mainWindow] { return mainWindow.data(); };
+
   // From here on an exception that reaches the top is offered as a crash report.
   TEngine engine;
-  InstallCrashHandler(DefaultCrashReportEnv(engine));
+  InstallCrashHandler(DefaultCrashReportEnv(engine, shownWindow));
 
   int rc = 0;
   {
-    TMainWindowEnv env = DefaultMainWindowEnv(QApplication::arguments().mid(1));
+    TMainWindowEnv env = DefaultMainWindowEnv(QApplication::arguments().mid(1), shownWindow);
     TEngineEvents events(engine);
     env.Engine = &engine;
     env.Events = &events;
     env.InfoBox = info.get();
     env.ArgumentBytes.assign(argv + std::min(argc, 1), argv + argc);
     TfSVMainWin2 window(std::move(env));
+    mainWindow = &window;
     window.FormCreate();
     if (!window.Terminated()) {
       window.CreateForms();

@@ -144,8 +144,6 @@ void ApplyStoredPathRules(TMainSettings& s, const std::string& dataPath, const s
   if (!FolderExists(s.SelectedFolder)) s.SelectedFolder.clear();
 }
 
-const std::array<const char*, 7> NormalizationItems = {"0.00", "-0.5", "-1.0", "-1.5", "-2.0", "-2.5", "-3.0"};
-
 std::string NormalizationItemText(int32_t hundredths) {
   if (hundredths <= -50 && hundredths >= -300 && hundredths % 50 == 0)
     return NormalizationItems[static_cast<size_t>(-hundredths / 50)];

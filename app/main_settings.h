@@ -88,7 +88,7 @@ void WriteExternalSoundFonts(const std::vector<std::string>& paths, TIniFile& in
 void ApplyStoredPathRules(TMainSettings& s, const std::string& dataPath, const std::string& stdGMFile);
 
 // The items of the "dB level (0 = max)" chooser, and the conversions of Normalization level.
-extern const std::array<const char*, 7> NormalizationItems;  // "0.00", "-0.5", ..., "-3.0"
+inline constexpr std::array<const char*, 7> NormalizationItems = {"0.00", "-0.5", "-1.0", "-1.5", "-2.0", "-2.5", "-3.0"};
 std::string NormalizationItemText(int32_t hundredths);        // "0.00" for any other value
 int32_t NormalizationLevelOfItem(std::string_view itemText);  // "-1.5" gives -150
 

@@ -46,8 +46,6 @@
 
 namespace sv {
 
-TfSVMainWin2* fSVMainWin2 = nullptr;
-
 namespace {
 
 constexpr int kTopWidth = 1000;
@@ -105,14 +103,11 @@ TfSVMainWin2::~TfSVMainWin2() {
   if (engine_.PresetLookup.Context.Song == MidiIO.get()) engine_.PresetLookup.Context.Song = nullptr;
   MidiIO.reset();
   ReleaseSoundFonts();
-  if (fAbout == about_.get()) fAbout = nullptr;
   if (engine_.PresetLookup.Context.Picker == presetPicker_.get()) engine_.PresetLookup.Context.Picker = nullptr;
-  if (fSVMainWin2 == this) fSVMainWin2 = nullptr;
 }
 
 void TfSVMainWin2::CreateForms() {
   about_ = std::make_unique<TfAbout>(*env_.Version, env_.OpenUrl, this);
-  fAbout = about_.get();
   CreateFilesViews();
   CreateKaraokeViews();
   CreateSoundFontViews();

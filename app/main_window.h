@@ -7,6 +7,7 @@
 // main_window_lifecycle.cpp; the layout and the side buttons here.
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,6 @@
 #include "synth/live_render.h"
 #include "synth/mp3_file_output.h"
 
-class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QHBoxLayout;
@@ -362,8 +362,6 @@ class TfSVMainWin2 : public QMainWindow,
   bool SongFromList() const;
   TtabFilesFrame* tabFilesFrame1 = nullptr;
   QLabel* txtTrackNum = nullptr;  // the list row of the song
-  // The audio tab's toggle that writes the whole playlist (set when that tab exists).
-  QAbstractButton* btnSavePlaylistAudio = nullptr;
   std::unique_ptr<IFilesTabHost> FilesTabHost;
 
   // ---- Karaoke windows (main_window_karaoke.cpp) ----
@@ -611,9 +609,8 @@ class TfSVMainWin2 : public QMainWindow,
 };
 
 // The environment of the program itself: Qt's file dialog, the maker's version site, the real
-// libraries, the real keyboard, QProcess.
-TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments);
-
-extern TfSVMainWin2* fSVMainWin2;
+// libraries, the real keyboard, QProcess. `window` answers the main window once it exists (null
+// before): the dialogs open over it and the update's download shows its wait popup.
+TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments, std::function<TfSVMainWin2*()> window);
 
 }  // namespace sv

@@ -47,25 +47,22 @@ void TfSVMainWin2::CreateAudioFileViews() {
   page->setContentsMargins(0, 0, 0, 0);
   AudioFileTab = new TAudioFileTab(Tabs[kTabAudioFile]);
   page->addWidget(AudioFileTab);
-  AudioFileTab->cbMaxLevel->setCurrentText(QString::fromStdString(NormalizationItemText(Settings.NormalizationLevel)));
-  connect(AudioFileTab->cbMaxLevel, &QComboBox::currentTextChanged, this,
-          [this](const QString& text) { Settings.NormalizationLevel = NormalizationLevelOfItem(text.toStdString()); });
+  AudioFileTab->SetNormalizationLevel(Settings.NormalizationLevel);
+  connect(AudioFileTab, &TAudioFileTab::normalizationLevelChanged, this,
+          [this](int32_t hundredths) { Settings.NormalizationLevel = hundredths; });
   connect(AudioFileTab, &TAudioFileTab::formatChosen, this, [this](int format) {
     OutputFormat = format;
     AudioFileTab->ShowFormatControls(format, SongHasMp3Lyrics());
     Show_txtOutFileName();
   });
-  connect(AudioFileTab->btnFolder, &QPushButton::clicked, this, &TfSVMainWin2::btnFolderClick);
-  connect(AudioFileTab->rbInMidiFolder, &QRadioButton::clicked, this, &TfSVMainWin2::rbInMidiFolder_Click);
-  connect(AudioFileTab->rbInFolder, &QRadioButton::clicked, this, &TfSVMainWin2::Show_txtOutFileName);
-  connect(AudioFileTab->btnNewPlay, &QPushButton::clicked, this, &TfSVMainWin2::btnNewPlayClick);
-  btnSavePlaylistAudio = AudioFileTab->btnSavePlaylistAudio;
-  connect(AudioFileTab->btnSavePlaylistAudio, &QPushButton::clicked, this, &TfSVMainWin2::btnSavePlaylistAudioClick);
+  connect(AudioFileTab, &TAudioFileTab::folderClicked, this, &TfSVMainWin2::btnFolderClick);
+  connect(AudioFileTab, &TAudioFileTab::inMidiFolderClicked, this, &TfSVMainWin2::rbInMidiFolder_Click);
+  connect(AudioFileTab, &TAudioFileTab::inFolderClicked, this, &TfSVMainWin2::Show_txtOutFileName);
+  connect(AudioFileTab, &TAudioFileTab::newPlayClicked, this, &TfSVMainWin2::btnNewPlayClick);
+  connect(AudioFileTab, &TAudioFileTab::savePlaylistAudioClicked, this, &TfSVMainWin2::btnSavePlaylistAudioClick);
   connect(AudioFileTab, &TAudioFileTab::playlistChosen, this, &TfSVMainWin2::cePlayListsOutChange);
   PlayAll = TransportAction("PlayAll", QKeySequence(Qt::CTRL | Qt::Key_L));
-  connect(PlayAll, &QAction::triggered, this, [this] {
-    if (btnSavePlaylistAudio->isEnabled()) btnSavePlaylistAudio->click();
-  });
+  connect(PlayAll, &QAction::triggered, AudioFileTab, &TAudioFileTab::ClickSavePlaylist);
   // The chooser mirrors the file tab's: its names and the open playlist.
   if (tabFilesFrame1 != nullptr)
     connect(tabFilesFrame1, &TtabFilesFrame::playlistsChanged, this, [this](const QStringList& names, int index) {
@@ -73,12 +70,12 @@ void TfSVMainWin2::CreateAudioFileViews() {
       EnablePlaylistAudio();
     });
   // Cancelling the written file also ends the playlist's writing.
-  connect(WaitPopup, &TWaitPopup::cancelClicked, this, [this] { btnSavePlaylistAudio->setChecked(false); });
+  connect(WaitPopup, &TWaitPopup::cancelClicked, this, [this] { AudioFileTab->SetSavingPlaylist(false); });
   // Opening the tab (by click or Alt+5) starts from the source's name again.
   connect(btnAudioFile, &QToolButton::toggled, this, [this](bool on) {
     if (!on) return;
     OutFileChosen = false;
-    if (tabFilesFrame1 != nullptr && AudioFileTab->cePlayListsOut->currentIndex() >= 0) tabFilesFrame1->FileSource = fsPlayList;
+    if (tabFilesFrame1 != nullptr && AudioFileTab->PlaylistIndex() >= 0) tabFilesFrame1->FileSource = fsPlayList;
     EnablePlaylistAudio();
     AudioFileTab->ShowFormats(FormatIndex(), OutputFormatAvailable.data());
     AudioFileTab->ShowFormatControls(FormatIndex(), SongHasMp3Lyrics());
@@ -97,7 +94,7 @@ bool TfSVMainWin2::SongHasMp3Lyrics() const {
 
 void TfSVMainWin2::Show_txtOutFileName() {
   if ((!MidiIO && !engine_.MP3Loaded) || AudioFileTab == nullptr) return;
-  const bool inFolder = AudioFileTab->rbInFolder->isChecked();
+  const bool inFolder = AudioFileTab->InFolder();
   if (OutFileName.empty() || !inFolder) {
     OutFileName = SongFileName();
     // Songs opened after a choice go into the chosen folder under their own names.
@@ -105,9 +102,9 @@ void TfSVMainWin2::Show_txtOutFileName() {
   }
   OutFileName = WithExtension(OutFileName);
   // A playlist is written into the folder chosen for it.
-  if (btnSavePlaylistAudio != nullptr && btnSavePlaylistAudio->isChecked() && !OutFolder.empty())
+  if (AudioFileTab->SavingPlaylist() && !OutFolder.empty())
     OutFileName = (fs::path(OutFolder) / fs::path(OutFileName).filename()).string();
-  AudioFileTab->txtOutFileName->setText(QString::fromStdString(OutFileName));
+  AudioFileTab->ShowOutFileName(OutFileName);
   DebugOut("OutFileName=" + OutFileName);
 }
 
@@ -117,7 +114,7 @@ void TfSVMainWin2::SongOpenedForAudio() {
   if (AudioFileTab != nullptr) {
     AudioFileTab->ShowFormatControls(FormatIndex(), SongHasMp3Lyrics());
     // An MP3 has no channels of its own to write apart.
-    AudioFileTab->cbSaveChannels->setEnabled(MidiIO != nullptr);
+    AudioFileTab->SetSaveChannelsEnabled(MidiIO != nullptr);
   }
   Show_txtOutFileName();
 }
@@ -136,11 +133,11 @@ void TfSVMainWin2::btnFolderClick() {
   const QString chosen = env_.SaveDialog ? env_.SaveDialog(r) : QString();
   if (!chosen.isEmpty()) {
     OutFileName = chosen.toStdString();
-    AudioFileTab->rbInFolder->setChecked(true);
+    AudioFileTab->SetInFolder(true);
     OutFolder = fs::path(OutFileName).parent_path().string();
     // A chosen name is written as it stands, without a " (n)" of its own.
     OutFileChosen = true;
-    AudioFileTab->txtOutFileName->setText(QString::fromStdString(OutFileName));
+    AudioFileTab->ShowOutFileName(OutFileName);
     return;
   }
   // Cancelled: the name shown before stays, and so does the numbering of existing files.
@@ -166,18 +163,17 @@ void TfSVMainWin2::btnNewPlayClick() {
 }
 
 void TfSVMainWin2::btnSavePlaylistAudioClick() {
-  QAbstractButton* button = btnSavePlaylistAudio;
   if (tabFilesFrame1 == nullptr || tabFilesFrame1->Entries().empty()) {
-    button->setChecked(false);
+    AudioFileTab->SetSavingPlaylist(false);
     return;
   }
   if (engine_.Playing) {
-    button->setChecked(false);
+    AudioFileTab->SetSavingPlaylist(false);
     btnStopClick();
     return;
   }
   const std::vector<std::string> files = tabFilesFrame1->PlaylistFiles();
-  if (!button->isChecked()) return;
+  if (!AudioFileTab->SavingPlaylist()) return;
   Show_txtOutFileName();
   OutFolder.clear();
   //% "Select output folder"
@@ -185,7 +181,7 @@ void TfSVMainWin2::btnSavePlaylistAudioClick() {
   const QString start = QString::fromStdString(fs::path(files.front()).parent_path().string());
   const QString chosen = env_.FolderDialog ? env_.FolderDialog(title, start) : QString();
   if (chosen.isEmpty()) {
-    button->setChecked(false);
+    AudioFileTab->SetSavingPlaylist(false);
     return;
   }
   OutFolder = chosen.toStdString();
@@ -207,18 +203,16 @@ void TfSVMainWin2::cePlayListsOutChange(int index) {
 void TfSVMainWin2::EnablePlaylistAudio() {
   if (PlayAll == nullptr) return;
   // While a playlist is written the button is its stop; ordinary playback does not offer it.
-  const bool on = !LiveMode && tabFilesFrame1 != nullptr && AudioFileTab->cePlayListsOut->currentIndex() >= 0 &&
-                  tabFilesFrame1->Entries().size() > 1 && (!engine_.Playing || btnSavePlaylistAudio->isChecked());
-  btnSavePlaylistAudio->setEnabled(on);
+  const bool on = !LiveMode && tabFilesFrame1 != nullptr && AudioFileTab->PlaylistIndex() >= 0 &&
+                  tabFilesFrame1->Entries().size() > 1 && (!engine_.Playing || AudioFileTab->SavingPlaylist());
+  AudioFileTab->SetSavePlaylistEnabled(on);
   PlayAll->setEnabled(on);
 }
 
 void TfSVMainWin2::EnableAudioFileTab() {
   if (AudioFileTab == nullptr) return;
   const bool writing = engine_.Playing && writingFile_;
-  //% "Stop"
-  AudioFileTab->btnNewPlay->setText(writing ? qtTrId("TfSVMainWin2.btnStop") : qtTrId("TfSVMainWin2.btnNewPlay"));
-  AudioFileTab->btnNewPlay->setEnabled(writing || (!engine_.Playing && (MidiIO || engine_.MP3Loaded) && !LiveMode));
+  AudioFileTab->ShowNewPlay(writing, writing || (!engine_.Playing && (MidiIO || engine_.MP3Loaded) && !LiveMode));
   AudioFileTab->SetOptionsEnabled(!engine_.Playing);
   EnablePlaylistAudio();
 }

@@ -283,8 +283,6 @@ void TfSVMainWin2::btnAboutClick() {
 // ---- Languages ----
 
 void TfSVMainWin2::SelectLanguage(int index) {
-  QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
-  if (vbr != nullptr) vbr->setProperty(kTagProperty, vbr->currentIndex());
   Language = index;
   // The windows retranslate on the change event that follows; LanguageChanged ends the switch.
   InstallLanguage(index);
@@ -297,8 +295,6 @@ void TfSVMainWin2::LanguageChanged() {
   RetranslateSoundFontViews();
   RetranslateLive();
   UpdateStrings();
-  QComboBox* vbr = AudioFileTab != nullptr ? AudioFileTab->cbVBRQuality : nullptr;
-  if (vbr != nullptr && vbr->property(kTagProperty).isValid()) vbr->setCurrentIndex(vbr->property(kTagProperty).toInt());
 }
 
 void TfSVMainWin2::UpdateStrings() {

@@ -1,12 +1,12 @@
 // The file tab in the main window: its frame on the files page, its start and closing, and what
 // the tab asks of the window.
-#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/audio_file_tab.h"
 #include "app/main_window.h"
 #include "app/options_frame.h"
 #include "browser/files_tab_frame.h"
@@ -37,16 +37,14 @@ class TWindowFilesHost : public IFilesTabHost {
   void ShowTrackNumber(int number) override { w_.txtTrackNum->setText(QString::asprintf("%.4d", number)); }
   void SetPrevSongEnabled(bool on) override { w_.PlayPrev->setEnabled(on); }
   // The options frame holds the list-play boxes; without it, lists neither play on nor repeat.
-  bool AutoPlay() const override { return w_.Options != nullptr && w_.Options->cbAutoPlay->isChecked(); }
-  bool RepeatAll() const override { return w_.Options != nullptr && w_.Options->cbRepeatAll->isChecked(); }
+  bool AutoPlay() const override { return w_.Options != nullptr && w_.Options->AutoPlay(); }
+  bool RepeatAll() const override { return w_.Options != nullptr && w_.Options->RepeatAll(); }
   void SetListPlayBoxesEnabled(bool on) override {
-    if (w_.Options == nullptr) return;
-    w_.Options->cbAutoPlay->setEnabled(on);
-    w_.Options->cbRepeatAll->setEnabled(on);
+    if (w_.Options != nullptr) w_.Options->SetListPlayBoxesEnabled(on);
   }
-  bool SavePlaylistAudio() const override { return w_.btnSavePlaylistAudio != nullptr && w_.btnSavePlaylistAudio->isChecked(); }
+  bool SavePlaylistAudio() const override { return w_.AudioFileTab != nullptr && w_.AudioFileTab->SavingPlaylist(); }
   void ReleaseSavePlaylistAudio() override {
-    if (w_.btnSavePlaylistAudio != nullptr) w_.btnSavePlaylistAudio->setChecked(false);
+    if (w_.AudioFileTab != nullptr) w_.AudioFileTab->SetSavingPlaylist(false);
   }
   QString OpenDialog(const TOpenDialogRequest& request) override {
     return w_.Env().OpenDialog ? w_.Env().OpenDialog(request) : QString();

@@ -77,24 +77,31 @@ TSf2Riff* OpenSoundFontOf(TSoundFontSet& set, const std::string& path) { return 
 
 }  // namespace
 
-TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments) {
+TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments, std::function<TfSVMainWin2*()> window) {
   TMainWindowEnv env;
   env.Arguments = arguments;
-  env.OpenDialog = [](const TOpenDialogRequest& r) { return RunFileDialog(fSVMainWin2, r); };
-  env.SaveDialog = [](const TOpenDialogRequest& r) {
-    return QFileDialog::getSaveFileName(fSVMainWin2, r.Title, r.Folder, r.Filter);
+  env.OpenDialog = [window](const TOpenDialogRequest& r) { return RunFileDialog(window(), r); };
+  env.SaveDialog = [window](const TOpenDialogRequest& r) {
+    return QFileDialog::getSaveFileName(window(), r.Title, r.Folder, r.Filter);
   };
-  env.FolderDialog = [](const QString& title, const QString& start) {
+  env.FolderDialog = [window](const QString& title, const QString& start) {
     TOpenDialogRequest r;
     r.Title = title;
     r.Folder = start;
     r.Kind = TDialogKind::Folder;
-    return RunFileDialog(fSVMainWin2, r);
+    return RunFileDialog(window(), r);
   };
   env.RunSaveMidi = [](TfSaveMidi& dialog) { return dialog.exec(); };
   env.DeviceLists = SystemDeviceLists();
   env.MoveFile = MoveFileAcrossFolders;
-  env.Version = std::make_shared<TVersionCheck>(DefaultVersionCheckConfig());
+  TWaitPopupCalls popup;
+  popup.Show = [window](int mode) {
+    if (TfSVMainWin2* w = window()) w->ShowAniWaitForm(mode);
+  };
+  popup.Hide = [window] {
+    if (TfSVMainWin2* w = window()) w->HideAniWaitForm();
+  };
+  env.Version = std::make_shared<TVersionCheck>(DefaultVersionCheckConfig(std::move(popup)));
   env.EncoderLoaders = DefaultEncoderLoaders();
   env.ShiftHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
   env.Now = [] { return std::chrono::system_clock::now(); };
@@ -108,7 +115,6 @@ TMainWindowEnv DefaultMainWindowEnv(const QStringList& arguments) {
 // ---- Creation ----
 
 void TfSVMainWin2::FormCreate() {
-  fSVMainWin2 = this;
   RunGuarded("FormCreate 1", [this] { CreateFoldersAndSoundFonts(); });
   RunGuarded("FormCreate 2", [this] { ReadStartupSettings(); });
   RunGuarded("FormCreate 3", [this] { CreateSoundFontListAndEngine(); });

@@ -95,7 +95,7 @@ void TfSVMainWin2::CreateLiveViews() {
       btnPlayLive->click();
   });
   if (MasterControls != nullptr) connect(MasterControls, &TMasterControls::gainsChanged, this, &TfSVMainWin2::ApplyLiveGains);
-  if (Options != nullptr) connect(Options->lbMidiIn, &QListWidget::itemClicked, this, &TfSVMainWin2::EnableLiveControls);
+  if (Options != nullptr) connect(Options, &TframeOptions::midiInPortClicked, this, &TfSVMainWin2::EnableLiveControls);
   RetranslateLive();
   EnableLiveControls();
 }
@@ -110,7 +110,7 @@ void TfSVMainWin2::RetranslateLive() {
 
 void TfSVMainWin2::EnableLiveControls() {
   if (btnPlayLive == nullptr) return;
-  const bool port = MidiInDevice >= 0;
+  const bool port = Options != nullptr && Options->Devices().MidiInDevice >= 0;
   btnPlayLive->setVisible(!LiveMode);
   btnStopLive->setVisible(LiveMode);
   // Without a port the button still answers: its click says what is missing.
@@ -119,7 +119,7 @@ void TfSVMainWin2::EnableLiveControls() {
 }
 
 void TfSVMainWin2::StartLiveAtLoad() {
-  if (Options != nullptr && Options->cbStartAtLoad->isChecked() && MidiInDevice >= 0 && btnPlayLive->isEnabled())
+  if (Options != nullptr && Options->StartAtLoad() && Options->Devices().MidiInDevice >= 0 && btnPlayLive->isEnabled())
     btnPlayLive->click();
 }
 
@@ -130,18 +130,18 @@ void TfSVMainWin2::btnPlayLiveClick() {
   if (LiveMode || engine_.Playing || transportBusy_ || Options == nullptr) return;
   Options->ListMidiPorts();
   EnableLiveControls();
-  if (Options->lbMidiIn->count() == 0) {
+  if (Options->MidiInPortCount() == 0) {
     //% "No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK."
     ShowInfoBox(qtTrId("strNoMidiInPorts").toStdString(), true);
     OpenWebSite(env_.OpenUrl, HttpsOrEmpty(kVirtualPortPage));
     return;
   }
-  if (MidiInDevice < 0) {
+  const TDeviceChoice& devices = Options->Devices();
+  if (devices.MidiInDevice < 0) {
     //% "You need to select an input port"
     ShowInfoBox(qtTrId("IDS_31").toStdString(), true);
     return;
   }
-  if (!UseWASAPI) Options->cbWASAP1->setChecked(false);
 
   LiveMode = true;
   liveSideButtons_ = {btnPlaylist->isEnabled(), btnTracksList->isEnabled(), btnSFVX->isEnabled()};
@@ -158,7 +158,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
     SideButtonClick(btnChnlCtrl);
   }
   // The window goes to the notification area only when there is one: else it had no way back.
-  if (Options->cbTrayIcon->isChecked() && !TrayIconAdded &&
+  if (Options->TrayIcon() && !TrayIconAdded &&
       (env_.TrayAvailable ? env_.TrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable())) {
     TrayIcon->show();
     TrayIconAdded = TrayIcon->isVisible();
@@ -181,17 +181,17 @@ void TfSVMainWin2::btnPlayLiveClick() {
       *liveEngine_, *this);
   ApplyLiveGains();
   TLiveSetup setup;
-  setup.midiInDevice = MidiInDevice;
+  setup.midiInDevice = devices.MidiInDevice;
   setup.input.chnl1Only = MidiInChnl1Only;
-  setup.useWasapi = UseWASAPI;
-  setup.wasapiDevice = static_cast<unsigned>(std::max(0, WASAPIDevice));
-  setup.audioOutDevice = WaveOutDeviceOf(AudioOutDevice);
+  setup.useWasapi = devices.UseWASAPI;
+  setup.wasapiDevice = static_cast<unsigned>(std::max(0, devices.WASAPIDevice));
+  setup.audioOutDevice = WaveOutDeviceOf(devices.AudioOutDevice);
   setup.libraryFolder = ProgramFolder();
   setup.sampleRate = SampleRate;
   engine_.StopPlaying = false;
   if (!renderLive_->Start(setup)) {
     //% "The MIDI input port \"%s\" could not be opened."
-    liveEndReason_ = FormatS(qtTrId("strLiveStartError"), QString::fromStdString(MidiInPortName));
+    liveEndReason_ = FormatS(qtTrId("strLiveStartError"), QString::fromStdString(devices.MidiInPortName));
     StopLive();
     return;
   }
@@ -203,7 +203,7 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
   for (TChnlCtrlFrame* s : strips_)
     if (s != nullptr) s->hide();
   engine_.ClearChannelCCValues();
-  MidiInChnl1Only = Options != nullptr && Options->cbMidiInChnl1->isChecked();
+  MidiInChnl1Only = Options != nullptr && Options->MidiInChnl1();
   liveSavedSolo_ = engine_.SoloChnl.load();
   engine_.SetSoloChannel(-1);
   liveSavedChannelsWidth_ = layChannels->width();

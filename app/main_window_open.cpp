@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/audio_file_tab.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/overview_box.h"
@@ -69,7 +70,7 @@ void TellUnreadable(const std::string& fn, const std::string& reason) {
 
 void TfSVMainWin2::OpenMidiExecute() {
   if (LiveMode) return;
-  if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
+  if (AudioFileTab != nullptr) AudioFileTab->SetSavingPlaylist(false);
   // Without a song, the playlist's selected entry.
   std::string preselect = MidiIO ? MidiIO->Filename : tabFilesFrame1 ? tabFilesFrame1->SelectedEntry() : std::string();
   TOpenDialogRequest request;

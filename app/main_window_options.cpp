@@ -23,12 +23,14 @@ namespace fs = std::filesystem;
 void TfSVMainWin2::CreateOptionsViews() {
   auto* page = new QVBoxLayout(Tabs[kTabOptions]);
   page->setContentsMargins(0, 0, 0, 0);
-  Options = new TframeOptions(engine_, Settings, env_.DeviceLists, env_.OpenDevice, PickFolder, Tabs[kTabOptions]);
+  Options = new TframeOptions(engine_, Settings, env_.DeviceLists, env_.OpenDevice,
+                              [this](const QString&, const QString& start) { return PickFolder(env_.OpenDialog, start); },
+                              Tabs[kTabOptions]);
   page->addWidget(Options);
-  Options->UnmuteAll = [this] { UnmuteAll(); };
-  Options->MutesChanged = [this] {
+  connect(Options, &TframeOptions::unmuteAllClicked, this, &TfSVMainWin2::UnmuteAll);
+  connect(Options, &TframeOptions::chnl4MutedChanged, this, [this] {
     if (strips_[3] != nullptr) engine_.SetChannelMuted(3, MuteChnl4);
-  };
+  });
   arrSettings_.SetMidiEffectsView([this](bool chorus, bool reverb) { Options->SetMidiEffects(chorus, reverb); });
   Options->MoveCacheFolder = [this](const std::string& from, const std::string& to) { return MoveCacheFolder(from, to); };
 }

@@ -254,7 +254,7 @@ void TfSVMainWin2::PlayNextSong1() {
   }
   ShowSongTempo();
   writingFile_ = false;
-  if (btnSavePlaylistAudio != nullptr) btnSavePlaylistAudio->setChecked(false);
+  if (AudioFileTab != nullptr) AudioFileTab->SetSavingPlaylist(false);
   if (tabFilesFrame1) tabFilesFrame1->ListPlayOver();
   engine_.Paused = false;
   btnPause->setChecked(false);
@@ -294,7 +294,7 @@ void TfSVMainWin2::EnableTransport() {
   if (MasterControls != nullptr) MasterControls->EnablePitchTempo(synth);
   if (btnMenuSF2 != nullptr) btnMenuSF2->setEnabled(synth);
   btnSFVX->setEnabled(synth && !Offline);
-  if (AudioFileTab != nullptr) AudioFileTab->cbSaveChannels->setEnabled(synth);
+  if (AudioFileTab != nullptr) AudioFileTab->SetSaveChannelsEnabled(synth);
   EnableCommandStates();
   EnableLiveControls();
 }

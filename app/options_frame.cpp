@@ -28,14 +28,6 @@
 
 namespace sv {
 
-int MidiInDevice = -1;
-std::string MidiInPortName;
-int AudioOutDevice = -1;
-std::string AudioOutPortName;
-int WASAPIDevice = -1;
-std::string WASAPIDeviceName;
-bool UseWASAPI = false;
-
 namespace {
 
 constexpr size_t kMaxPortName = 32;
@@ -108,6 +100,7 @@ TframeOptions::TframeOptions(TEngine& engine, TMainSettings& settings, TDeviceLi
   list(lbWASAPIPorts, "lbWASAPIPorts", gbMIDIIn, in);
   lbWASAPIPorts->setMaximumHeight(60);
   Label2 = new QLabel(gbMIDIIn);
+  Label2->setObjectName("Label2");
   in->addWidget(Label2);
   list(lbMidiIn, "lbMidiIn", gbMIDIIn, in);
   box(cbMidiInChnl1, "cbMidiInChnl1", gbMIDIIn, in);
@@ -129,6 +122,8 @@ TframeOptions::TframeOptions(TEngine& engine, TMainSettings& settings, TDeviceLi
   auto* fades = new QGridLayout();
   Label1 = new QLabel(gbMIDIPlayback);
   Label3 = new QLabel(gbMIDIPlayback);
+  Label1->setObjectName("Label1");
+  Label3->setObjectName("Label3");
   spinFadeIn = new QSpinBox(gbMIDIPlayback);
   spinFadeOut = new QSpinBox(gbMIDIPlayback);
   spinFadeIn->setObjectName("spinFadeIn");
@@ -167,6 +162,7 @@ TframeOptions::TframeOptions(TEngine& engine, TMainSettings& settings, TDeviceLi
   // An entry chosen by mouse or by keys; the lists' own fills block these.
   connect(lbWASAPIPorts, &QListWidget::currentRowChanged, this, &TframeOptions::lbWASAPIPortsClick);
   connect(lbMidiIn, &QListWidget::currentRowChanged, this, &TframeOptions::lbMidiInClick);
+  connect(lbMidiIn, &QListWidget::itemClicked, this, &TframeOptions::midiInPortClicked);
   connect(lbAudioOut, &QListWidget::currentRowChanged, this, &TframeOptions::lbAudioOutClick);
   connect(btnPlayAll, &QPushButton::clicked, this, &TframeOptions::btnPlayAllClick);
   // The box is the stored value and the engine's switch at once; an arrangement sets it too.
@@ -255,10 +251,10 @@ void TframeOptions::ShowCacheFolder(const std::string& folder) {
 }
 
 void TframeOptions::Init() {
-  MidiInPortName = settings_.MIDIInPort;
-  AudioOutPortName = settings_.AudioOutPort;
-  WASAPIDeviceName = settings_.WASAPIDevice;
-  UseWASAPI = settings_.UseWASAPI;
+  devices_.MidiInPortName = settings_.MIDIInPort;
+  devices_.AudioOutPortName = settings_.AudioOutPort;
+  devices_.WASAPIDeviceName = settings_.WASAPIDevice;
+  devices_.UseWASAPI = settings_.UseWASAPI;
   cbChnl4Muted->setChecked(MuteChnl4);
   cbCC91Reverb->setChecked(settings_.UseMIDIReverb);
   cbCC93Chorus->setChecked(settings_.UseMIDIChorus);
@@ -271,8 +267,8 @@ void TframeOptions::Init() {
   ListMidiPorts();
   ListAudioPorts();
   GetWASAPIDevices();
-  if (UseWASAPI) SelectWASAPI();
-  cbWASAP1->setChecked(UseWASAPI);
+  if (devices_.UseWASAPI) SelectWASAPI();
+  cbWASAP1->setChecked(devices_.UseWASAPI);
   ShowCacheFolder(AppPath);
 }
 
@@ -286,12 +282,12 @@ void TframeOptions::ListMidiPorts() {
   const QSignalBlocker filling(lbMidiIn);
   lbMidiIn->clear();
   for (const std::string& p : ports) lbMidiIn->addItem(QString::fromStdString(Cut(p)));
-  const TPortChoice c = ChooseMidiInPort(ports, MidiInPortName);
-  MidiInDevice = c.Index;
+  const TPortChoice c = ChooseMidiInPort(ports, devices_.MidiInPortName);
+  devices_.MidiInDevice = c.Index;
   if (c.Index >= 0) {
-    MidiInPortName = c.Name;
+    devices_.MidiInPortName = c.Name;
     lbMidiIn->setCurrentRow(c.Index);
-    settings_.MIDIInPort = MidiInPortName;
+    settings_.MIDIInPort = devices_.MidiInPortName;
   }
 }
 
@@ -300,21 +296,22 @@ void TframeOptions::ListAudioPorts() {
   const QSignalBlocker filling(lbAudioOut);
   lbAudioOut->clear();
   if (devices.empty()) {
-    AudioOutDevice = -1;
+    devices_.AudioOutDevice = -1;
     //% "There are no audio devices on this computer! Nothing to do."
     ShowInfoBox(qtTrId("strlaNoAudioDevice").toStdString(), true);
     return;
   }
   for (const std::string& d : devices) lbAudioOut->addItem(QString::fromStdString(Cut(d)));
-  const auto matches = lbAudioOut->findItems(QString::fromStdString(AudioOutPortName), Qt::MatchExactly);
-  AudioOutDevice = !AudioOutPortName.empty() && !matches.isEmpty() ? lbAudioOut->row(matches.first()) : 0;
-  AudioOutPortName = lbAudioOut->item(AudioOutDevice)->text().toStdString();
-  lbAudioOut->setCurrentRow(AudioOutDevice);
-  settings_.AudioOutPort = AudioOutPortName;
+  const auto matches = lbAudioOut->findItems(QString::fromStdString(devices_.AudioOutPortName), Qt::MatchExactly);
+  devices_.AudioOutDevice =
+      !devices_.AudioOutPortName.empty() && !matches.isEmpty() ? lbAudioOut->row(matches.first()) : 0;
+  devices_.AudioOutPortName = lbAudioOut->item(devices_.AudioOutDevice)->text().toStdString();
+  lbAudioOut->setCurrentRow(devices_.AudioOutDevice);
+  settings_.AudioOutPort = devices_.AudioOutPortName;
 }
 
 void TframeOptions::GetWASAPIDevices() {
-  WASAPIDevice = -1;
+  devices_.WASAPIDevice = -1;
   const std::vector<std::string> names = lists_.Wasapi ? lists_.Wasapi() : std::vector<std::string>{};
   if (names.empty()) {
     cbWASAP1->setEnabled(false);
@@ -334,44 +331,44 @@ void TframeOptions::GetWASAPIDevices() {
   for (size_t a = 1; a < names.size(); ++a) {
     if (names[a].empty()) continue;
     add(names[a], static_cast<int>(a));
-    if (names[a] == WASAPIDeviceName) row = lbWASAPIPorts->count() - 1;
+    if (names[a] == devices_.WASAPIDeviceName) row = lbWASAPIPorts->count() - 1;
   }
-  WASAPIDevice = lbWASAPIPorts->item(row)->data(Qt::UserRole).toInt();
-  WASAPIDeviceName = lbWASAPIPorts->item(row)->text().toStdString();
-  settings_.WASAPIDevice = WASAPIDeviceName;
-  lbWASAPIPorts->setEnabled(UseWASAPI);
+  devices_.WASAPIDevice = lbWASAPIPorts->item(row)->data(Qt::UserRole).toInt();
+  devices_.WASAPIDeviceName = lbWASAPIPorts->item(row)->text().toStdString();
+  settings_.WASAPIDevice = devices_.WASAPIDeviceName;
+  lbWASAPIPorts->setEnabled(devices_.UseWASAPI);
   lbWASAPIPorts->setCurrentRow(row);
 }
 
 void TframeOptions::SelectWASAPI() {
   const QSignalBlocker selecting(lbWASAPIPorts);
   for (int r = 0; r < lbWASAPIPorts->count(); ++r)
-    if (lbWASAPIPorts->item(r)->data(Qt::UserRole).toInt() == WASAPIDevice) lbWASAPIPorts->setCurrentRow(r);
+    if (lbWASAPIPorts->item(r)->data(Qt::UserRole).toInt() == devices_.WASAPIDevice) lbWASAPIPorts->setCurrentRow(r);
 }
 
 void TframeOptions::lbMidiInClick() {
   if (lbMidiIn->currentRow() < 0) return;
-  MidiInDevice = lbMidiIn->currentRow();
-  MidiInPortName = lbMidiIn->currentItem()->text().toStdString();
-  settings_.MIDIInPort = MidiInPortName;
+  devices_.MidiInDevice = lbMidiIn->currentRow();
+  devices_.MidiInPortName = lbMidiIn->currentItem()->text().toStdString();
+  settings_.MIDIInPort = devices_.MidiInPortName;
 }
 
 void TframeOptions::lbAudioOutClick() {
   if (lbAudioOut->currentRow() < 0) return;
-  AudioOutDevice = lbAudioOut->currentRow();
-  AudioOutPortName = lbAudioOut->currentItem()->text().toStdString();
-  settings_.AudioOutPort = AudioOutPortName;
+  devices_.AudioOutDevice = lbAudioOut->currentRow();
+  devices_.AudioOutPortName = lbAudioOut->currentItem()->text().toStdString();
+  settings_.AudioOutPort = devices_.AudioOutPortName;
 }
 
 void TframeOptions::lbWASAPIPortsClick() {
   if (lbWASAPIPorts->count() == 0 || lbWASAPIPorts->currentRow() < 0) return;
-  WASAPIDevice = lbWASAPIPorts->currentItem()->data(Qt::UserRole).toInt();
-  WASAPIDeviceName = lbWASAPIPorts->currentItem()->text().toStdString();
-  settings_.WASAPIDevice = WASAPIDeviceName;
+  devices_.WASAPIDevice = lbWASAPIPorts->currentItem()->data(Qt::UserRole).toInt();
+  devices_.WASAPIDeviceName = lbWASAPIPorts->currentItem()->text().toStdString();
+  settings_.WASAPIDevice = devices_.WASAPIDeviceName;
 }
 
 void TframeOptions::cbWASAP1Click(bool checked) {
-  UseWASAPI = checked;
+  devices_.UseWASAPI = checked;
   settings_.UseWASAPI = checked;
   lbWASAPIPorts->setEnabled(checked);
   if (checked)
@@ -384,7 +381,7 @@ void TframeOptions::FillRenderOptions(TRenderOptions& options) const {
   options.SkipSilenceStart = cbSkipSilenceStart->isChecked();
   options.FadeInSecs = static_cast<float>(spinFadeIn->value());
   options.FadeOutSecs = static_cast<float>(spinFadeOut->value());
-  options.AudioOutDevice = WaveOutDeviceOf(AudioOutDevice);
+  options.AudioOutDevice = WaveOutDeviceOf(devices_.AudioOutDevice);
 }
 
 void TframeOptions::EnableDeviceChoice(bool on) {
@@ -407,14 +404,24 @@ void TframeOptions::EnableLockedControls() {
 
 void TframeOptions::EnableCacheFolderChoice(bool on) { btnSelectFolder->setEnabled(on); }
 
-void TframeOptions::btnPlayAllClick() {
-  if (UnmuteAll) UnmuteAll();
-}
+void TframeOptions::btnPlayAllClick() { emit unmuteAllClicked(); }
 
 void TframeOptions::cbChnl4MutedChange() {
   MuteChnl4 = cbChnl4Muted->isChecked();
   settings_.MuteChnl4 = MuteChnl4;
-  if (MutesChanged) MutesChanged();
+  emit chnl4MutedChanged();
+}
+
+int TframeOptions::MidiInPortCount() const { return lbMidiIn->count(); }
+bool TframeOptions::MidiInChnl1() const { return cbMidiInChnl1->isChecked(); }
+bool TframeOptions::TrayIcon() const { return cbTrayIcon->isChecked(); }
+bool TframeOptions::StartAtLoad() const { return cbStartAtLoad->isChecked(); }
+bool TframeOptions::AutoPlay() const { return cbAutoPlay->isChecked(); }
+bool TframeOptions::RepeatAll() const { return cbRepeatAll->isChecked(); }
+
+void TframeOptions::SetListPlayBoxesEnabled(bool on) {
+  cbAutoPlay->setEnabled(on);
+  cbRepeatAll->setEnabled(on);
 }
 
 // ---- Test tone ----
@@ -423,7 +430,7 @@ void TframeOptions::btnTestPlaybackClick() {
   if (ToneRunning() || liveLocked_ || playLocked_) return;
   btnTestPlayback->setEnabled(false);
   WaveResult result = kWaveOk;
-  toneDevice_ = openDevice_ ? openDevice_(WaveOutDeviceOf(AudioOutDevice), kToneRate, result) : nullptr;
+  toneDevice_ = openDevice_ ? openDevice_(WaveOutDeviceOf(devices_.AudioOutDevice), kToneRate, result) : nullptr;
   if (toneDevice_ == nullptr) {
     ShowInfoBox(QString::asprintf("waveOutOpen error %u", result ? result : kWaveError).toStdString(), true);
     EnableLockedControls();

@@ -30,14 +30,16 @@ class TEngine;
 struct TMainSettings;
 struct TRenderOptions;
 
-// The program-wide choices of the frame; every index starts as -1 (none).
-extern int MidiInDevice;
-extern std::string MidiInPortName;
-extern int AudioOutDevice;  // index into the audio out list; entry 0 is the system default
-extern std::string AudioOutPortName;
-extern int WASAPIDevice;  // the endpoint index (the list's item data)
-extern std::string WASAPIDeviceName;
-extern bool UseWASAPI;
+// The devices chosen on the frame, which runs and live mode open; every index starts as -1 (none).
+struct TDeviceChoice {
+  int MidiInDevice = -1;
+  std::string MidiInPortName;
+  int AudioOutDevice = -1;  // index into the audio out list; entry 0 is the system default
+  std::string AudioOutPortName;
+  int WASAPIDevice = -1;  // the endpoint index (the list's item data)
+  std::string WASAPIDeviceName;
+  bool UseWASAPI = false;
+};
 
 // The port a live start uses: a port whose lower-case name starts with "sonavell" (the last one)
 // unless a saved name is listed; else the saved name's entry, else entry 0. The chosen index
@@ -86,10 +88,17 @@ class TframeOptions : public QFrame {
   // run at its start, so they are usable only between runs.
   void EnablePlaybackOptions(bool on);
   bool ToneRunning() const { return toneTimer_ != nullptr && toneDevice_ != nullptr; }
+  const TDeviceChoice& Devices() const { return devices_; }
+  int MidiInPortCount() const;
+  // The live boxes: the first channel only, the notification area, the start with the program.
+  bool MidiInChnl1() const;
+  bool TrayIcon() const;
+  bool StartAtLoad() const;
+  // The boxes of list playback: playing on after a song, and from the start after the last one.
+  bool AutoPlay() const;
+  bool RepeatAll() const;
+  void SetListPlayBoxesEnabled(bool on);
 
-  // Called with the strips' state changed (mutes), and to unmute all.
-  std::function<void()> MutesChanged;
-  std::function<void()> UnmuteAll;
   // The cache folder has moved: the main window reopens the packed SoundFonts; false on failure.
   std::function<bool(const std::string& oldFolder, const std::string& newFolder)> MoveCacheFolder;
 
@@ -102,6 +111,17 @@ class TframeOptions : public QFrame {
   void lbMidiInClick();
   void lbWASAPIPortsClick();
 
+ signals:
+  // "Keep MIDI Channel 4 muted" was ticked or unticked (MuteChnl4 holds the box).
+  void chnl4MutedChanged();
+  void unmuteAllClicked();
+  // A MIDI input port was clicked in its list.
+  void midiInPortClicked();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
   QGroupBox* gbMIDIIn;
   QCheckBox* cbWASAP1;
   QListWidget* lbWASAPIPorts;
@@ -130,10 +150,6 @@ class TframeOptions : public QFrame {
   QLineEdit* txtSFVXFolder;
   QPushButton* btnSelectFolder;
 
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
   TEngine& engine_;
   void RetranslateUi();
   void ShowCacheFolder(const std::string& folder);
@@ -145,6 +161,7 @@ class TframeOptions : public QFrame {
   TDeviceLists lists_;
   TOpenDevice openDevice_;
   TFolderAsk askFolder_;
+  TDeviceChoice devices_;
   // The test tone: ten buffers queued in turn on the device.
   static constexpr int kToneBuffers = 10, kToneFrames = 2048;
   std::unique_ptr<IWaveOut> toneDevice_;

@@ -2,8 +2,6 @@
 
 #include <QFileDialog>
 
-#include "app/main_window.h"
-
 namespace sv {
 
 std::unique_ptr<QFileDialog> CreateFolderDialog(QWidget* parent, const TOpenDialogRequest& request) {
@@ -34,7 +32,7 @@ QString RunFileDialog(QWidget* parent, const TOpenDialogRequest& request) {
   return {};
 }
 
-bool SelectFolderDlg(std::string& dir) {
+bool SelectFolderDlg(std::string& dir, const TOpenDialog& open) {
   TOpenDialogRequest request;
   //% "Select Directory"
   request.Title = qtTrId("UnitPickFolder.Title");
@@ -42,16 +40,15 @@ bool SelectFolderDlg(std::string& dir) {
   request.AcceptLabel = qtTrId("UnitPickFolder.OK");
   request.Folder = QString::fromStdString(dir);
   request.Kind = TDialogKind::Folder;
-  const QString chosen = fSVMainWin2 != nullptr && fSVMainWin2->Env().OpenDialog ? fSVMainWin2->Env().OpenDialog(request)
-                                                                                 : RunFileDialog(nullptr, request);
+  const QString chosen = open ? open(request) : RunFileDialog(nullptr, request);
   if (chosen.isEmpty()) return false;
   dir = chosen.toStdString();
   return true;
 }
 
-QString PickFolder(const QString&, const QString& start) {
+QString PickFolder(const TOpenDialog& open, const QString& start) {
   std::string dir = start.toStdString();
-  return SelectFolderDlg(dir) ? QString::fromStdString(dir) : QString();
+  return SelectFolderDlg(dir, open) ? QString::fromStdString(dir) : QString();
 }
 
 }  // namespace sv

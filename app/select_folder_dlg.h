@@ -13,11 +13,12 @@ class QWidget;
 namespace sv {
 
 // Lets the user pick a folder, starting in dir; when confirmed, dir becomes the chosen folder and
-// the result is true. The dialog goes through the main window's seam when there is a main window.
-bool SelectFolderDlg(std::string& dir);
-// SelectFolderDlg for a caller that asks with a title and a start folder: the chosen folder, or
-// an empty text when cancelled. The picker keeps its own title.
-QString PickFolder(const QString& title, const QString& start);
+// the result is true. The dialog goes through the window's seam `open` when it is set, else it is
+// Qt's own.
+bool SelectFolderDlg(std::string& dir, const TOpenDialog& open = {});
+// SelectFolderDlg for a caller that asks with a start folder: the chosen folder, or an empty text
+// when cancelled. The picker keeps its own title.
+QString PickFolder(const TOpenDialog& open, const QString& start);
 
 // Qt's dialog for a request: the open dialogs, or the folder picker built by CreateFolderDialog.
 QString RunFileDialog(QWidget* parent, const TOpenDialogRequest& request);

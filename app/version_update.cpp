@@ -1,12 +1,9 @@
 #include "app/version_update.h"
 
-#include "app/main_window.h"
-
 #include <QCoreApplication>
 #include <cctype>
 #include <filesystem>
 
-#include "app/main_window.h"
 #include "app/zip_archive.h"
 #include "common/app_state.h"
 #include "common/atomic_file.h"
@@ -40,18 +37,13 @@ struct THidePopup {
 
 }  // namespace
 
-TVersionCheckConfig DefaultVersionCheckConfig() {
+TVersionCheckConfig DefaultVersionCheckConfig(TWaitPopupCalls popup) {
   TVersionCheckConfig c;
   c.Site = MakerSite();
   c.PublicKeyHex = SONAVELL_UPDATE_KEY;
   c.RunningVersion = ProgVersion;
   c.Http = CreateHttpsTransport();
-  c.Popup.Show = [](int mode) {
-    if (fSVMainWin2 != nullptr) fSVMainWin2->ShowAniWaitForm(mode);
-  };
-  c.Popup.Hide = [] {
-    if (fSVMainWin2 != nullptr) fSVMainWin2->HideAniWaitForm();
-  };
+  c.Popup = std::move(popup);
   return c;
 }
 

@@ -27,8 +27,9 @@ struct TVersionCheckConfig {
   TWaitPopupCalls Popup;
 };
 
-// The program's own: the maker's site and the update key of the build, libcurl, ProgVersion.
-TVersionCheckConfig DefaultVersionCheckConfig();
+// The program's own: the maker's site and the update key of the build, libcurl, ProgVersion, and
+// the main window's wait popup.
+TVersionCheckConfig DefaultVersionCheckConfig(TWaitPopupCalls popup);
 
 class TVersionCheck : public IVersionCheck {
  public:

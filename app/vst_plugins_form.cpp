@@ -216,7 +216,7 @@ bool TfVSTPluginsForm::SelectOrAddFolder(const std::string& folder) {
 void TfVSTPluginsForm::btnFoldersClick() {
   const QListWidgetItem* selected = lbVSTFolders->currentItem();
   std::string folder = selected != nullptr ? selected->text().toStdString() : VSTPluginsPath;
-  if (!SelectFolderDlg(folder) || folder.empty()) return;
+  if (!SelectFolderDlg(folder, openDialog_) || folder.empty()) return;
   if (SelectOrAddFolder(folder)) btnScanClick();
 }
 

@@ -54,10 +54,12 @@ struct TAudioWindow {
     w->btnAudioFile->click();
   }
   TAudioFileTab& a() { return *w->AudioFileTab; }
+  template <class W>
+  W* c(const char* name) { return Child<W>(a(), name); }
   // Writes the song and waits for the end, handled too: the wait popup has gone, the tab can
   // write again.
   bool Write() {
-    QTest::mouseClick(a().btnNewPlay, Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>("btnNewPlay"), Qt::LeftButton);
     return WaitFor([&] { return !fake.Engine.Playing && !w->WaitPopup->isVisible() && !w->MainTimer1->isActive(); },
                    60000);
   }
@@ -129,40 +131,40 @@ class AudioFileTest : public QObject {
 
   void formatTable() {
     TAudioWindow t(true);
-    for (int f = 0; f < 5; ++f) QVERIFY2(t.a().ftype->button(f)->isEnabled(), "every writer loaded");
+    for (int f = 0; f < 5; ++f) QVERIFY2(t.c<QButtonGroup>("ftype")->button(f)->isEnabled(), "every writer loaded");
     struct Case {
-      QRadioButton* TAudioFileTab::*radio;
+      const char* radio;
       int format;
       bool vbr, bitrate, notVbr, lyrics;
       const char* extension;
     };
     const Case cases[] = {
-        {&TAudioFileTab::rbWAV, 0, false, false, false, false, ".wav"},
-        {&TAudioFileTab::rbMP3, 1, true, false, true, true, ".mp3"},
-        {&TAudioFileTab::rbMP4, 2, true, false, false, false, ".m4a"},
-        {&TAudioFileTab::rbOGG, 3, true, false, true, false, ".ogg"},
-        {&TAudioFileTab::rbWMA, 4, true, false, true, false, ".wma"},
+        {"rbWAV", 0, false, false, false, false, ".wav"},
+        {"rbMP3", 1, true, false, true, true, ".mp3"},
+        {"rbMP4", 2, true, false, false, false, ".m4a"},
+        {"rbOGG", 3, true, false, true, false, ".ogg"},
+        {"rbWMA", 4, true, false, true, false, ".wma"},
     };
     for (const Case& c : cases) {
-      QTest::mouseClick(t.a().*c.radio, Qt::LeftButton, {}, QPoint(6, (t.a().*c.radio)->height() / 2));
+      t.Click(t.c<QRadioButton>(c.radio));
       QCOMPARE(OutputFormat, c.format);
-      QCOMPARE(t.a().cbVBRQuality->isEnabled(), c.vbr);
-      QCOMPARE(t.a().cbBitrate->isEnabled(), c.bitrate);
-      QCOMPARE(t.a().cbNotVBR->isEnabled(), c.notVbr);
-      QCOMPARE(t.a().cbSaveLyrics->isEnabled(), c.lyrics);
-      QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "tune").string()) + c.extension);
+      QCOMPARE(t.c<QComboBox>("cbVBRQuality")->isEnabled(), c.vbr);
+      QCOMPARE(t.c<QComboBox>("cbBitrate")->isEnabled(), c.bitrate);
+      QCOMPARE(t.c<QCheckBox>("cbNotVBR")->isEnabled(), c.notVbr);
+      QCOMPARE(t.c<QCheckBox>("cbSaveLyrics")->isEnabled(), c.lyrics);
+      QCOMPARE(t.c<QLabel>("txtOutFileName")->text(), QString::fromStdString((t.home / "tune").string()) + c.extension);
     }
-    QCOMPARE(t.a().cbVBRQuality->currentIndex(), 2);  // "Medium" at the first show
+    QCOMPARE(t.c<QComboBox>("cbVBRQuality")->currentIndex(), 2);  // "Medium" at the first show
 
     // MP3 to WMA: the sixth bitrate becomes "384 kbs", the chosen index stays.
-    QTest::mouseClick(t.a().rbMP3, Qt::LeftButton, {}, QPoint(6, t.a().rbMP3->height() / 2));
-    QTest::mouseClick(t.a().cbNotVBR, Qt::LeftButton, {}, QPoint(6, t.a().cbNotVBR->height() / 2));
-    QVERIFY(t.a().cbBitrate->isEnabled() && !t.a().cbVBRQuality->isEnabled());
-    t.a().cbBitrate->setCurrentIndex(5);
-    QCOMPARE(t.a().cbBitrate->currentText(), QString("320 kbs"));
-    QTest::mouseClick(t.a().rbWMA, Qt::LeftButton, {}, QPoint(6, t.a().rbWMA->height() / 2));
-    QCOMPARE(t.a().cbBitrate->currentIndex(), 5);
-    QCOMPARE(t.a().cbBitrate->currentText(), QString("384 kbs"));
+    t.Click(t.c<QRadioButton>("rbMP3"));
+    t.Click(t.c<QCheckBox>("cbNotVBR"));
+    QVERIFY(t.c<QComboBox>("cbBitrate")->isEnabled() && !t.c<QComboBox>("cbVBRQuality")->isEnabled());
+    t.c<QComboBox>("cbBitrate")->setCurrentIndex(5);
+    QCOMPARE(t.c<QComboBox>("cbBitrate")->currentText(), QString("320 kbs"));
+    t.Click(t.c<QRadioButton>("rbWMA"));
+    QCOMPARE(t.c<QComboBox>("cbBitrate")->currentIndex(), 5);
+    QCOMPARE(t.c<QComboBox>("cbBitrate")->currentText(), QString("384 kbs"));
     SaveScreen(t.w.get(), "audio_file");
   }
 
@@ -174,9 +176,9 @@ class AudioFileTest : public QObject {
     TfSVMainWin2 w(fake.Make());
     w.FormCreate();
     w.CreateForms();
-    QVERIFY(w.AudioFileTab->rbMP3->isEnabled());
-    QVERIFY(!w.AudioFileTab->rbMP4->isEnabled());
-    QVERIFY(!w.AudioFileTab->rbWMA->isEnabled());
+    QVERIFY(Child<QRadioButton>(*w.AudioFileTab, "rbMP3")->isEnabled());
+    QVERIFY(!Child<QRadioButton>(*w.AudioFileTab, "rbMP4")->isEnabled());
+    QVERIFY(!Child<QRadioButton>(*w.AudioFileTab, "rbWMA")->isEnabled());
   }
 
   void writesWavAndMp3() {
@@ -191,7 +193,7 @@ class AudioFileTest : public QObject {
     QVERIFY(t.Write());
     QVERIFY(fs::exists(t.home / "tune (1).wav"));
 
-    QTest::mouseClick(t.a().rbMP3, Qt::LeftButton, {}, QPoint(6, t.a().rbMP3->height() / 2));
+    t.Click(t.c<QRadioButton>("rbMP3"));
     QVERIFY(t.Write());
     TDecodedMP3 mp3{};
     QVERIFY(LoadMP3File((t.home / "tune.mp3").string(), mp3, true));
@@ -204,8 +206,8 @@ class AudioFileTest : public QObject {
 
   void maximisedToItsLevel() {
     TAudioWindow t;
-    QTest::mouseClick(t.a().cbMaximize, Qt::LeftButton, {}, QPoint(6, t.a().cbMaximize->height() / 2));
-    t.a().cbMaxLevel->setCurrentText("-1.0");
+    t.Click(t.c<QCheckBox>("cbMaximize"));
+    t.c<QComboBox>("cbMaxLevel")->setCurrentText("-1.0");
     QCOMPARE(t.w->Settings.NormalizationLevel, -100);
     QVERIFY(t.Write());
     const TWav wav = ReadWav(t.home / "tune.wav");
@@ -217,7 +219,7 @@ class AudioFileTest : public QObject {
   void folderChoice() {
     TAudioWindow t;
     // Cancelled: the name stays beside the song and numbered.
-    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
     QCOMPARE(t.fake.SaveRequests.back().Filter, QString("WAV files (*.wav)"));
     QCOMPARE(t.fake.SaveRequests.back().Folder, QString::fromStdString((t.home / "tune.wav").string()));
     QVERIFY(!t.w->OutFileChosen);
@@ -231,26 +233,26 @@ class AudioFileTest : public QObject {
     const fs::path chosen = t.home / "out" / "mine.wav";
     WriteWholeFile(chosen, "old");
     t.fake.SaveAnswers = {QString::fromStdString(chosen.string())};
-    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
     QVERIFY(t.w->OutFileChosen);
-    QVERIFY(t.a().rbInFolder->isChecked());
+    QVERIFY(t.c<QRadioButton>("rbInFolder")->isChecked());
     QCOMPARE(t.w->OutFolder, (t.home / "out").string());
     QVERIFY(t.Write());
     QVERIFY(ReadWav(chosen).frames > 0);
     QVERIFY(!fs::exists(t.home / "out" / "mine (1).wav"));
     // The next choice starts in that folder; the same-folder radio forgets the choice.
-    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
     QCOMPARE(t.fake.SaveRequests.back().Folder, QString::fromStdString((t.home / "out" / "tune.wav").string()));
-    QTest::mouseClick(t.a().rbInMidiFolder, Qt::LeftButton, {}, QPoint(6, t.a().rbInMidiFolder->height() / 2));
+    t.Click(t.c<QRadioButton>("rbInMidiFolder"));
     QVERIFY(!t.w->OutFileChosen);
-    QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "tune.wav").string()));
+    QCOMPARE(t.c<QLabel>("txtOutFileName")->text(), QString::fromStdString((t.home / "tune.wav").string()));
   }
 
   void writesAnMp3Song() {
     TAudioWindow t(true);
     // The source: the karaoke song written as an MP3 with its lyrics.
-    t.Click(t.a().rbMP3);
-    t.Click(t.a().cbSaveLyrics);
+    t.Click(t.c<QRadioButton>("rbMP3"));
+    t.Click(t.c<QCheckBox>("cbSaveLyrics"));
     QVERIFY(t.Write());
     const fs::path source = t.home / "tune.mp3";
     const size_t lyrics = Mp3LyricsCount(source);
@@ -258,24 +260,24 @@ class AudioFileTest : public QObject {
     const double seconds = Mp3Seconds(source);
     QVERIFY(seconds > 1.5);
 
-    t.Click(t.a().cbSaveChannels);
+    t.Click(t.c<QCheckBox>("cbSaveChannels"));
     QVERIFY(t.w->ReadMidiFile(source.string()));
     QVERIFY(t.fake.Engine.MP3Loaded);
-    QVERIFY(!t.a().cbSaveChannels->isEnabled());
-    QVERIFY2(t.a().cbSaveLyrics->isEnabled(), "the MP3's tag has lyrics");
-    t.Click(t.a().rbWAV);
+    QVERIFY(!t.c<QCheckBox>("cbSaveChannels")->isEnabled());
+    QVERIFY2(t.c<QCheckBox>("cbSaveLyrics")->isEnabled(), "the MP3's tag has lyrics");
+    t.Click(t.c<QRadioButton>("rbWAV"));
     const int devices = t.fake.DevicesOpened;
     QVERIFY(t.Write());
     QVERIFY2(std::abs(WavSeconds(t.home / "tune.wav") - seconds) < 0.1, qPrintable(QString::number(WavSeconds(t.home / "tune.wav"))));
     QCOMPARE(t.fake.DevicesOpened, devices);  // written, not played
 
-    t.Click(t.a().rbMP3);
-    QVERIFY(t.a().cbSaveLyrics->isChecked());
+    t.Click(t.c<QRadioButton>("rbMP3"));
+    QVERIFY(t.c<QCheckBox>("cbSaveLyrics")->isChecked());
     QVERIFY(t.Write());
     const fs::path copy = t.home / "tune (1).mp3";
     QVERIFY2(std::abs(Mp3Seconds(copy) - seconds) < 0.1, qPrintable(QString::number(Mp3Seconds(copy))));
     QCOMPARE(Mp3LyricsCount(copy), lyrics);
-    t.Click(t.a().cbSaveLyrics);
+    t.Click(t.c<QCheckBox>("cbSaveLyrics"));
     QVERIFY(t.Write());
     QCOMPARE(Mp3LyricsCount(t.home / "tune (2).mp3"), size_t(0));
     // Nothing of the write stays on the window.
@@ -285,7 +287,7 @@ class AudioFileTest : public QObject {
     const fs::path folder = t.home / "folder.mp3";
     fs::create_directories(folder);
     t.fake.SaveAnswers = {QString::fromStdString(folder.string())};
-    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
     QString seen;
     AnswerNextBox("btnOK", &seen);
     const int before = t.fake.DevicesOpened;
@@ -293,12 +295,12 @@ class AudioFileTest : public QObject {
     QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
     QVERIFY2(seen.contains(QString::fromStdString(folder.string())), qPrintable(seen));
     QCOMPARE(t.fake.DevicesOpened, before);
-    QVERIFY(t.a().btnNewPlay->isEnabled());
+    QVERIFY(t.c<QPushButton>("btnNewPlay")->isEnabled());
   }
 
   void writesAPlaylistWithAnMp3() {
     TAudioWindow t;
-    t.Click(t.a().rbMP3);
+    t.Click(t.c<QRadioButton>("rbMP3"));
     QVERIFY(t.Write());
     const fs::path mp3 = t.home / "tune.mp3", other = t.home / "other.mid";
     WriteThreeNoteSong(other, 1);
@@ -306,13 +308,13 @@ class AudioFileTest : public QObject {
     t.w->tabFilesFrame1->Init("mixed.plst", "");
     t.w->btnPlaylist->click();
     t.w->btnAudioFile->click();
-    t.Click(t.a().rbWAV);
+    t.Click(t.c<QRadioButton>("rbWAV"));
     fs::create_directories(t.home / "out");
     t.fake.FolderAnswers = {QString::fromStdString((t.home / "out").string())};
-    QTest::mouseClick(t.a().btnSavePlaylistAudio, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnSavePlaylistAudio"), Qt::LeftButton);
     QVERIFY(WaitFor(
         [&] {
-          return !t.fake.Engine.Playing && !t.a().btnSavePlaylistAudio->isChecked() && !t.w->MainTimer1->isActive();
+          return !t.fake.Engine.Playing && !t.c<QPushButton>("btnSavePlaylistAudio")->isChecked() && !t.w->MainTimer1->isActive();
         },
         60000));
     QVERIFY2(std::abs(WavSeconds(t.home / "out" / "tune.wav") - Mp3Seconds(mp3)) < 0.1, "the MP3 entry");
@@ -324,7 +326,7 @@ class AudioFileTest : public QObject {
     fs::create_directories(t.home / "out");
     const fs::path mine = t.home / "out" / "mine.wav";
     t.fake.SaveAnswers = {QString::fromStdString(mine.string())};
-    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
     QVERIFY(t.Write());
     QVERIFY(WavSeconds(mine) > 1);
     // The same song again: numbered beside the first.
@@ -338,16 +340,16 @@ class AudioFileTest : public QObject {
     WriteWholeFile(t.home / "other.wav", "old");
     WriteWholeFile(t.home / "out" / "other.wav", "old");
     QVERIFY(t.w->ReadMidiFile(other.string()));
-    QVERIFY(t.a().rbInFolder->isChecked());
-    QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "out" / "other.wav").string()));
+    QVERIFY(t.c<QRadioButton>("rbInFolder")->isChecked());
+    QCOMPARE(t.c<QLabel>("txtOutFileName")->text(), QString::fromStdString((t.home / "out" / "other.wav").string()));
     QVERIFY(t.Write());
     QVERIFY(WavSeconds(t.home / "out" / "other (1).wav") > 1);
     QCOMPARE(ReadWholeFile(t.home / "other.wav"), std::string("old"));
     QCOMPARE(ReadWholeFile(t.home / "out" / "other.wav"), std::string("old"));
 
     // A cancelled choice keeps the name shown and the numbering.
-    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
-    QCOMPARE(t.a().txtOutFileName->text(), QString::fromStdString((t.home / "out" / "other.wav").string()));
+    QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
+    QCOMPARE(t.c<QLabel>("txtOutFileName")->text(), QString::fromStdString((t.home / "out" / "other.wav").string()));
     QVERIFY(t.Write());
     QVERIFY(WavSeconds(t.home / "out" / "other (2).wav") > 1);
     QCOMPARE(ReadWholeFile(t.home / "out" / "other.wav"), std::string("old"));
@@ -362,7 +364,7 @@ class AudioFileTest : public QObject {
     const fs::path target = full / "tune.wav";
     WriteWholeFile(target, "old");
     t.fake.SaveAnswers = {QString::fromStdString(target.string())};
-    QTest::mouseClick(t.a().btnFolder, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
     QVERIFY(t.w->OutFileChosen);
     QString seen;
     AnswerNextBox("btnOK", &seen);
@@ -377,38 +379,41 @@ class AudioFileTest : public QObject {
 
   void theTabFollowsTheTransport() {
     TAudioWindow t(true);
-    t.Click(t.a().rbMP3);
-    QVERIFY(t.a().cbSaveLyrics->isEnabled());
+    auto* btnNewPlay = t.c<QPushButton>("btnNewPlay");
+    auto* rbMP3 = t.c<QRadioButton>("rbMP3");
+    auto* btnFolder = t.c<QPushButton>("btnFolder");
+    t.Click(rbMP3);
+    QVERIFY(t.c<QCheckBox>("cbSaveLyrics")->isEnabled());
     // A song without lyrics: the box goes off as it opens.
     const fs::path longSong = t.home / "long.mid";
     WriteThreeNoteSong(longSong, 240);
     QVERIFY(t.w->ReadMidiFile(longSong.string()));
-    QVERIFY(!t.a().cbSaveLyrics->isEnabled());
-    t.Click(t.a().rbWAV);
-    const QString caption = t.a().btnNewPlay->text();
+    QVERIFY(!t.c<QCheckBox>("cbSaveLyrics")->isEnabled());
+    t.Click(t.c<QRadioButton>("rbWAV"));
+    const QString caption = btnNewPlay->text();
 
     t.w->btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
-    QVERIFY(!t.a().btnNewPlay->isEnabled());
-    QCOMPARE(t.a().btnNewPlay->text(), caption);
-    QVERIFY(!t.a().rbMP3->isEnabled() && !t.a().btnFolder->isEnabled() && !t.a().cbMaximize->isEnabled());
+    QVERIFY(!btnNewPlay->isEnabled());
+    QCOMPARE(btnNewPlay->text(), caption);
+    QVERIFY(!rbMP3->isEnabled() && !btnFolder->isEnabled() && !t.c<QCheckBox>("cbMaximize")->isEnabled());
     t.w->btnStopClick();
     QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing; }));
-    QVERIFY(t.a().btnNewPlay->isEnabled() && t.a().rbMP3->isEnabled() && t.a().btnFolder->isEnabled());
+    QVERIFY(btnNewPlay->isEnabled() && rbMP3->isEnabled() && btnFolder->isEnabled());
 
     // Writing: the button is the write's stop, the options wait.
-    QTest::mouseClick(t.a().btnNewPlay, Qt::LeftButton);
+    QTest::mouseClick(btnNewPlay, Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
-    QVERIFY(t.a().btnNewPlay->isEnabled());
-    QCOMPARE(t.a().btnNewPlay->text(), QString("Stop"));
-    QVERIFY(!t.a().rbMP3->isEnabled() && !t.a().btnFolder->isEnabled());
+    QVERIFY(btnNewPlay->isEnabled());
+    QCOMPARE(btnNewPlay->text(), QString("Stop"));
+    QVERIFY(!rbMP3->isEnabled() && !btnFolder->isEnabled());
     QVERIFY(WaitFor([&] { return t.w->WaitPopup->isVisible(); }));
     SaveScreen(t.w.get(), "audio_file_writing");
-    QTest::mouseClick(t.a().btnNewPlay, Qt::LeftButton);
+    QTest::mouseClick(btnNewPlay, Qt::LeftButton);
     QVERIFY(WaitFor(
         [&] { return !t.fake.Engine.Playing && !t.w->WaitPopup->isVisible() && !t.w->MainTimer1->isActive(); }));
-    QCOMPARE(t.a().btnNewPlay->text(), caption);
-    QVERIFY(t.a().btnNewPlay->isEnabled() && t.a().rbMP3->isEnabled());
+    QCOMPARE(btnNewPlay->text(), caption);
+    QVERIFY(btnNewPlay->isEnabled() && rbMP3->isEnabled());
     QVERIFY(t.w->txtIndex->text().isEmpty());
   }
 
@@ -428,31 +433,32 @@ class AudioFileTest : public QObject {
     TfSVMainWin2 w(env);
     StartWithViews(w);
     w.btnAudioFile->click();
-    TAudioFileTab& tab = *w.AudioFileTab;
-    QCOMPARE(tab.cePlayListsOut->count(), 2);
-    QCOMPARE(tab.cePlayListsOut->itemText(1), QString("two"));
-    QCOMPARE(tab.cePlayListsOut->currentIndex(), 0);
-    QVERIFY2(!tab.btnSavePlaylistAudio->isEnabled(), "a playlist of one entry is not written");
+    auto* cePlayListsOut = Child<QComboBox>(*w.AudioFileTab, "cePlayListsOut");
+    auto* btnSavePlaylistAudio = Child<QPushButton>(*w.AudioFileTab, "btnSavePlaylistAudio");
+    QCOMPARE(cePlayListsOut->count(), 2);
+    QCOMPARE(cePlayListsOut->itemText(1), QString("two"));
+    QCOMPARE(cePlayListsOut->currentIndex(), 0);
+    QVERIFY2(!btnSavePlaylistAudio->isEnabled(), "a playlist of one entry is not written");
 
     // Choosing here opens the playlist in the file tab.
-    tab.cePlayListsOut->setFocus();
-    QTest::keyClick(tab.cePlayListsOut, Qt::Key_Down);
+    cePlayListsOut->setFocus();
+    QTest::keyClick(cePlayListsOut, Qt::Key_Down);
     QCOMPARE(w.tabFilesFrame1->cePlayLists->currentIndex(), 1);
     QCOMPARE(w.tabFilesFrame1->Entries().size(), size_t(2));
-    QVERIFY(tab.btnSavePlaylistAudio->isEnabled());
+    QVERIFY(btnSavePlaylistAudio->isEnabled());
 
     // No folder chosen: nothing starts and the button is released.
-    QTest::mouseClick(tab.btnSavePlaylistAudio, Qt::LeftButton);
+    QTest::mouseClick(btnSavePlaylistAudio, Qt::LeftButton);
     QCOMPARE(fake.FolderRequests.back(), QString::fromStdString((home / "songs").string()));
-    QVERIFY(!tab.btnSavePlaylistAudio->isChecked());
+    QVERIFY(!btnSavePlaylistAudio->isChecked());
     QVERIFY(!fake.Engine.Playing);
 
     fake.FolderAnswers = {QString::fromStdString((home / "out").string())};
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
-    QVERIFY(tab.btnSavePlaylistAudio->isChecked());
+    QVERIFY(btnSavePlaylistAudio->isChecked());
     QCOMPARE(w.ActiveTab(), int(kTabFiles));
-    QVERIFY(WaitFor([&] { return !fake.Engine.Playing && !tab.btnSavePlaylistAudio->isChecked(); }, 60000));
+    QVERIFY(WaitFor([&] { return !fake.Engine.Playing && !btnSavePlaylistAudio->isChecked(); }, 60000));
     const TWav first = ReadWav(home / "out" / "a.wav"), second = ReadWav(home / "out" / "b.wav");
     QVERIFY2(first.frames > 44100 && first.peakL > 1000, qPrintable(QString::number(first.frames)));
     QVERIFY2(second.frames > first.frames + 44100 && second.peakL > 1000, "the second file holds the longer song");

@@ -131,7 +131,7 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(tab->PlayLists, (std::vector<std::string>{"list.plst", "other.plst"}));
     QCOMPARE(tab->sgMidiFiles->SelectedRow(), 1);
     QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));
-    QVERIFY(t.w.Options->cbAutoPlay->isChecked());
+    QVERIFY(t.w.Options->AutoPlay());
     QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0 && !t.w.MainTimer1->isActive(); }));
     QCOMPARE(tab->Entries()[0].LengthCell, QString("0:01"));
 
@@ -296,7 +296,7 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(t.tab->btnAddFile->isEnabled());  // editing again after the list
 
     // With repeat-all the first song follows the last.
-    t.w.Options->cbRepeatAll->setChecked(true);
+    Child<QCheckBox>(*t.w.Options, "cbRepeatAll")->setChecked(true);
     played.clear();
     t.tab->ExplGrid->SelectRow(2);
     t.tab->PlayFiles->trigger();
@@ -317,7 +317,7 @@ class FilesMainWindowTest : public QObject {
 
     // Written into the listed folder: each new file makes the folder watcher rebuild the tree.
     t.w.btnAudioFile->click();
-    QAbstractButton* saveAll = t.w.btnSavePlaylistAudio;
+    QAbstractButton* saveAll = Child<QPushButton>(t.w, "btnSavePlaylistAudio");
     QVERIFY(saveAll->isEnabled());
     t.fake.FolderAnswers = {QString::fromStdString(t.songs.string())};
     QTest::mouseClick(saveAll, Qt::LeftButton);

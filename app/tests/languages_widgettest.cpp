@@ -282,7 +282,7 @@ class LanguagesTest : public QObject {
       QVERIFY(WaitFor([&] { return w.MasterControls->btnAbout->text() == QString::fromUtf8(c.about); }));
       QCOMPARE(w.btnOptions1->text(), QString::fromUtf8(c.options));
       QCOMPARE(w.MasterControls->btnAbout->text(), QString::fromUtf8(c.about));
-      QCOMPARE(w.Options->gbMIDIIn->title(), QString::fromUtf8(c.liveGroup));
+      QCOMPARE(Child<QGroupBox>(*w.Options, "gbMIDIIn")->title(), QString::fromUtf8(c.liveGroup));
       QCOMPARE(w.MasterControls->cbLanguages->itemText(0), QString::fromUtf8(c.english));
       QCOMPARE(w.MasterControls->cbLanguages->currentIndex(), index);
       QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.qtCancel));
@@ -331,7 +331,7 @@ class LanguagesTest : public QObject {
 
   void switchingKeepsTheVbrItem() {
     TLanguageWindow t;
-    QComboBox* vbr = t.w.AudioFileTab->cbVBRQuality;
+    QComboBox* vbr = Child<QComboBox>(*t.w.AudioFileTab, "cbVBRQuality");
     vbr->setCurrentIndex(4);
     t.w.MasterControls->cbLanguages->setCurrentIndex(3);
     QVERIFY(WaitFor([&] { return vbr->currentText() == QString("Sehr hoch"); }));

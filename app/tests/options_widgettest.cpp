@@ -83,6 +83,8 @@ struct TOptionsWindow {
     w->btnOptions1->click();
   }
   TframeOptions& o() { return *w->Options; }
+  template <class W>
+  W* c(const char* name) { return Child<W>(o(), name); }
   TRecordedBoxes boxes;
   TTestHome home;
   TFakeEnv fake;
@@ -91,6 +93,9 @@ struct TOptionsWindow {
   std::vector<int> devices;
   std::unique_ptr<TfSVMainWin2> w;
 };
+
+// A click on the box's square, as a user ticks it.
+void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
 std::vector<int16_t> Samples(const std::vector<uint8_t>& bytes) {
   std::vector<int16_t> s(bytes.size() / 2);
@@ -131,47 +136,46 @@ class OptionsTest : public QObject {
 
   void firstShowFillsTheLists() {
     TOptionsWindow t;
-    QCOMPARE(t.o().lbAudioOut->count(), 2);
-    QCOMPARE(AudioOutDevice, 0);
-    QVERIFY(!t.o().cbWASAP1->isEnabled());  // no endpoints
-    QCOMPARE(MidiInDevice, -1);
-    QCOMPARE(t.o().txtSFVXFolder->text(), QString::fromStdString(AppPath));
+    QCOMPARE(t.c<QListWidget>("lbAudioOut")->count(), 2);
+    QCOMPARE(t.o().Devices().AudioOutDevice, 0);
+    QVERIFY(!t.c<QCheckBox>("cbWASAP1")->isEnabled());  // no endpoints
+    QCOMPARE(t.o().Devices().MidiInDevice, -1);
+    QCOMPARE(t.c<QLineEdit>("txtSFVXFolder")->text(), QString::fromStdString(AppPath));
     // The second device is chosen: a run opens its index, the test tone too.
-    t.o().lbAudioOut->setCurrentRow(1);
+    t.c<QListWidget>("lbAudioOut")->setCurrentRow(1);
     t.o().lbAudioOutClick();
     TRenderOptions options;
     t.w->FillViewRenderOptions(options, false);
     QCOMPARE(options.AudioOutDevice, 0);
-    t.o().lbAudioOut->setCurrentRow(0);
+    t.c<QListWidget>("lbAudioOut")->setCurrentRow(0);
     t.o().lbAudioOutClick();
-    t.o().spinFadeIn->setValue(3);
+    t.c<QSpinBox>("spinFadeIn")->setValue(3);
     t.w->FillViewRenderOptions(options, false);
     QCOMPARE(options.AudioOutDevice, kWaveMapper);
     QCOMPARE(options.FadeInSecs, 3.0f);
     QCOMPARE(t.w->Settings.FadeIn, 3);
-    QCOMPARE(t.o().spinFadeOut->maximum(), 60);
+    QCOMPARE(t.c<QSpinBox>("spinFadeOut")->maximum(), 60);
     SaveScreen(t.w.get(), "options");
   }
 
   void devicesChosenByKeys() {
     TOptionsWindow t;
-    t.o().lbAudioOut->setFocus();
-    QTest::keyClick(t.o().lbAudioOut, Qt::Key_Down);
-    QCOMPARE(AudioOutDevice, 1);
+    t.c<QListWidget>("lbAudioOut")->setFocus();
+    QTest::keyClick(t.c<QListWidget>("lbAudioOut"), Qt::Key_Down);
+    QCOMPARE(t.o().Devices().AudioOutDevice, 1);
     QCOMPARE(t.w->Settings.AudioOutPort, std::string("Card A"));
     TRenderOptions options;
     t.w->FillViewRenderOptions(options, false);
     QCOMPARE(options.AudioOutDevice, 0);
-    QTest::keyClick(t.o().lbAudioOut, Qt::Key_Up);
-    QCOMPARE(AudioOutDevice, 0);
+    QTest::keyClick(t.c<QListWidget>("lbAudioOut"), Qt::Key_Up);
+    QCOMPARE(t.o().Devices().AudioOutDevice, 0);
     QCOMPARE(t.w->Settings.AudioOutPort, std::string("System default"));
   }
 
   void midiEffectBoxesAreTheEngineSwitches() {
     TOptionsWindow t;
-    auto tick = [&](QCheckBox* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); };
     // Ticked by the user: it holds through the next song and is what closing stores.
-    tick(t.o().cbCC91Reverb);
+    ClickBox(t.c<QCheckBox>("cbCC91Reverb"));
     QVERIFY(t.fake.Engine.UseMIDIReverb && t.w->Settings.UseMIDIReverb);
     const std::string arr = (t.home / "reverb.svl").string();
     QVERIFY(MidiIO->SaveArr(t.w->ArrangementSettings(), false, arr));
@@ -179,15 +183,15 @@ class OptionsTest : public QObject {
     smf.Track().NoteOn(0, 0, 62, 100).NoteOff(96, 0, 62);
     WriteWholeFile(t.home / "other.mid", smf.Bytes());
     QVERIFY(t.w->ReadMidiFile((t.home / "other.mid").string()));
-    QVERIFY(t.o().cbCC91Reverb->isChecked());
+    QVERIFY(t.c<QCheckBox>("cbCC91Reverb")->isChecked());
     QVERIFY2(t.fake.Engine.UseMIDIReverb, "the next song took the start-up value");
-    QVERIFY(!t.fake.Engine.UseMIDIChorus && !t.o().cbCC93Chorus->isChecked());
+    QVERIFY(!t.fake.Engine.UseMIDIChorus && !t.c<QCheckBox>("cbCC93Chorus")->isChecked());
 
     // Unticked, then an arrangement saved with it on: the arrangement's switch shows and applies.
-    tick(t.o().cbCC91Reverb);
+    ClickBox(t.c<QCheckBox>("cbCC91Reverb"));
     QVERIFY(!t.fake.Engine.UseMIDIReverb && !t.w->Settings.UseMIDIReverb);
     QVERIFY(t.w->ReadMidiFile(arr));
-    QVERIFY(t.o().cbCC91Reverb->isChecked());
+    QVERIFY(t.c<QCheckBox>("cbCC91Reverb")->isChecked());
     QVERIFY(t.fake.Engine.UseMIDIReverb);
     t.w->close();
     TIniFile written;
@@ -198,24 +202,24 @@ class OptionsTest : public QObject {
 
   void wasapiEntriesKeepTheirEndpoint() {
     TOptionsWindow t({"a", "", "c"});
-    QVERIFY(t.o().cbWASAP1->isEnabled());
-    QCOMPARE(t.o().lbWASAPIPorts->count(), 2);
-    QVERIFY(!t.o().lbWASAPIPorts->isEnabled());
-    QTest::mouseClick(t.o().cbWASAP1, Qt::LeftButton, {}, QPoint(6, t.o().cbWASAP1->height() / 2));
-    QVERIFY(UseWASAPI);
-    QVERIFY(t.o().lbWASAPIPorts->isEnabled());
-    t.o().lbWASAPIPorts->setCurrentRow(1);
+    QVERIFY(t.c<QCheckBox>("cbWASAP1")->isEnabled());
+    QCOMPARE(t.c<QListWidget>("lbWASAPIPorts")->count(), 2);
+    QVERIFY(!t.c<QListWidget>("lbWASAPIPorts")->isEnabled());
+    ClickBox(t.c<QCheckBox>("cbWASAP1"));
+    QVERIFY(t.o().Devices().UseWASAPI);
+    QVERIFY(t.c<QListWidget>("lbWASAPIPorts")->isEnabled());
+    t.c<QListWidget>("lbWASAPIPorts")->setCurrentRow(1);
     t.o().lbWASAPIPortsClick();
-    QCOMPARE(WASAPIDevice, 2);
-    QCOMPARE(WASAPIDeviceName, std::string("c"));
+    QCOMPARE(t.o().Devices().WASAPIDevice, 2);
+    QCOMPARE(t.o().Devices().WASAPIDeviceName, std::string("c"));
     QVERIFY(t.w->Settings.UseWASAPI);
   }
 
   void testTone() {
     TOptionsWindow t;
-    QTest::mouseClick(t.o().btnTestPlayback, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnTestPlayback"), Qt::LeftButton);
     QVERIFY(t.o().ToneRunning());
-    QVERIFY(!t.o().btnTestPlayback->isEnabled());
+    QVERIFY(!t.c<QPushButton>("btnTestPlayback")->isEnabled());
     t.o().btnTestPlaybackClick();  // never twice
     QCOMPARE(t.devices.size(), size_t{1});
     QCOMPARE(t.devices[0], kWaveMapper);
@@ -224,7 +228,7 @@ class OptionsTest : public QObject {
       return !t.o().ToneRunning();
     }));
     const std::vector<uint8_t> played = t.tone->PlayedAudio();
-    QVERIFY(t.o().btnTestPlayback->isEnabled());
+    QVERIFY(t.c<QPushButton>("btnTestPlayback")->isEnabled());
     const std::vector<int16_t> s = Samples(played);
     const size_t silent = 10 * 2048 * 2;
     QVERIFY(s.size() > silent + 2 * 44100);
@@ -238,29 +242,29 @@ class OptionsTest : public QObject {
     }
 
     // A device whose clock stands still: the tone still ends.
-    QTest::mouseClick(t.o().btnTestPlayback, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnTestPlayback"), Qt::LeftButton);
     QVERIFY(t.o().ToneRunning());
     QVERIFY(WaitFor([&] { return !t.o().ToneRunning(); }));
     QVERIFY(!t.tone->IsOpen());
 
     // A device that does not open.
     t.tone->FailNextOpen(kWaveAllocated);
-    QTest::mouseClick(t.o().btnTestPlayback, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnTestPlayback"), Qt::LeftButton);
     QCOMPARE(t.boxes.texts.back(), std::string("waveOutOpen error 4"));
-    QVERIFY(t.o().btnTestPlayback->isEnabled());
+    QVERIFY(t.c<QPushButton>("btnTestPlayback")->isEnabled());
   }
 
   void channel4Box() {
     TOptionsWindow t;
     QVERIFY(!t.fake.Engine.ChnlMuted[3].load());
-    QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
+    ClickBox(t.c<QCheckBox>("cbChnl4Muted"));
     QVERIFY(MuteChnl4);
     QVERIFY(t.fake.Engine.ChnlMuted[3].load() && t.w->ChannelStrips()[3]->Muted());
     QVERIFY(t.w->Settings.MuteChnl4);
     // Unmuting all keeps it muted.
-    QTest::mouseClick(t.o().btnPlayAll, Qt::LeftButton);
+    QTest::mouseClick(t.c<QPushButton>("btnPlayAll"), Qt::LeftButton);
     QVERIFY(t.fake.Engine.ChnlMuted[3].load());
-    QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
+    ClickBox(t.c<QCheckBox>("cbChnl4Muted"));
     QVERIFY(!t.fake.Engine.ChnlMuted[3].load() && !t.w->ChannelStrips()[3]->Muted());
   }
 
@@ -274,7 +278,7 @@ class OptionsTest : public QObject {
     const std::vector<int16_t> alone = RenderToWav(*t.w, t.home / "alone.wav");
     QVERIFY(t.w->ReadMidiFile((t.home / "song.mid").string()));
     const std::vector<int16_t> both = RenderToWav(*t.w, t.home / "both.wav");
-    QTest::mouseClick(t.o().cbChnl4Muted, Qt::LeftButton, {}, QPoint(6, t.o().cbChnl4Muted->height() / 2));
+    ClickBox(t.c<QCheckBox>("cbChnl4Muted"));
     const std::vector<int16_t> muted = RenderToWav(*t.w, t.home / "muted.wav");
     QVERIFY(PeakOf(alone) > 1000);
     QVERIFY2(both != alone, "channel 4 sounds without the box");
@@ -297,12 +301,12 @@ class OptionsTest : public QObject {
     t.fake.OpenAnswers = {QString::fromStdString(folder.string())};
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
-    QVERIFY(!t.o().btnSelectFolder->isEnabled());
-    QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
+    QVERIFY(!t.c<QPushButton>("btnSelectFolder")->isEnabled());
+    QTest::mouseClick(t.c<QPushButton>("btnSelectFolder"), Qt::LeftButton);
     QVERIFY(t.fake.OpenRequests.empty());
     t.w->btnStopClick();
-    QVERIFY(t.o().btnSelectFolder->isEnabled());
-    QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
+    QVERIFY(t.c<QPushButton>("btnSelectFolder")->isEnabled());
+    QTest::mouseClick(t.c<QPushButton>("btnSelectFolder"), Qt::LeftButton);
     QCOMPARE(AppPath, folder.string() + "/");
     TSf2Riff* after = t.fake.Engine.SoundFonts.DefaultSF2Riff.load();
     QVERIFY(after != nullptr && after != before && after->CacheIsOpen());
@@ -346,7 +350,7 @@ class OptionsTest : public QObject {
     QCOMPARE(t.boxes.texts, (std::vector<std::string>{"All SFVX files will now be moved to the new folder", "Done"}));
     QVERIFY(fs::exists(first / built) && !fs::exists(old + built));
     QCOMPARE(AppPath, first.string() + "/");
-    QCOMPARE(t.o().txtSFVXFolder->text(), QString::fromStdString(AppPath));
+    QCOMPARE(t.c<QLineEdit>("txtSFVXFolder")->text(), QString::fromStdString(AppPath));
     QCOMPARE(t.w->Settings.AppPath, AppPath);
 
     // Cache files move, except one the new folder has already.

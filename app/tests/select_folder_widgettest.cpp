@@ -24,7 +24,6 @@ class SelectFolderTest : public QObject {
     const fs::path chosen = home / "chosen";
     fs::create_directories(start);
     fs::create_directories(chosen);
-    fSVMainWin2 = nullptr;
     std::string dir = start.string();
     QString title, accept;
     QTimer::singleShot(0, [&] {

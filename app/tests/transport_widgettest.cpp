@@ -164,7 +164,9 @@ class TransportTest : public QObject {
   void playbackOptionsWaitForTheStop() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
     TframeOptions& o = *p.w.Options;
-    const std::vector<QWidget*> locked{o.cbSkipSilenceStart, o.spinFadeIn, o.spinFadeOut, o.lbAudioOut, o.btnTestPlayback};
+    const std::vector<QWidget*> locked{Child<QCheckBox>(o, "cbSkipSilenceStart"), Child<QSpinBox>(o, "spinFadeIn"),
+                                       Child<QSpinBox>(o, "spinFadeOut"), Child<QListWidget>(o, "lbAudioOut"),
+                                       Child<QPushButton>(o, "btnTestPlayback")};
     auto enabled = [&] {
       return std::count_if(locked.begin(), locked.end(), [](QWidget* w) { return w->isEnabled(); });
     };
@@ -211,7 +213,7 @@ class TransportTest : public QObject {
     p.w.Options->ListMidiPorts();
     TMasterControls& m = *p.w.MasterControls;
     const std::vector<QWidget*> synthOnly{m.imPitch,    m.btnPitchUp,  m.btnTempoDown, p.w.btnPlayLive,
-                                          p.w.btnMenuSF2, p.w.btnSFVX, p.w.AudioFileTab->cbSaveChannels};
+                                          p.w.btnMenuSF2, p.w.btnSFVX, Child<QCheckBox>(*p.w.AudioFileTab, "cbSaveChannels")};
     auto enabled = [&] { return std::count_if(synthOnly.begin(), synthOnly.end(), [](QWidget* w) { return w->isEnabled(); }); };
     m.SetMasterVolume(0.5f);
     const QString atOne = [&] {

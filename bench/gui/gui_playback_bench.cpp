@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
 
   sv::TEngine engine;
   sv::TEngineEvents events(engine);
-  sv::TMainWindowEnv env = sv::DefaultMainWindowEnv({"/clear"});
+  QPointer<sv::TfSVMainWin2> shown;
+  sv::TMainWindowEnv env = sv::DefaultMainWindowEnv({"/clear"}, [&shown] { return shown.data(); });
   env.Engine = &engine;
   env.Events = &events;
   env.InfoBox = &info;
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     return result == sv::kWaveOk ? std::move(d) : nullptr;
   };
   sv::TfSVMainWin2 w(env);
+  shown = &w;
   app.window = &w;
   w.FormCreate();
   w.show();
