@@ -48,7 +48,6 @@
 #include "synth/effects/mverb.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/sequencer.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {
@@ -496,7 +495,7 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
     StopLive();
-  } else if (engine_.Playing || render_) {
+  } else if (engine_.Playing || run_) {
     CallHook(Views.FileTabStopAll);
     StopPlayback();
   } else if (id3v2Tag_) {
