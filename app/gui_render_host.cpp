@@ -9,8 +9,8 @@
 #include "program/program_state.h"
 #include "program/program_texts.h"
 #include "song/midi_io.h"
-#include "synth/sequencer.h"
-#include "synth/synth_tables.h"
+#include "synth/song_run.h"
+#include "synth/synth_setup.h"
 
 namespace sv {
 
@@ -48,14 +48,11 @@ std::unique_ptr<IWaveOut> TGuiRenderHost::OpenDevice(int device, uint32_t rate, 
   src.Song = MidiIO.get();
   src.Device = out.get();
   const TEngine& engine = window_.Engine();
-  src.BPMFactors = [&engine] {
-    TRender* r = engine.RenderThread.load();
-    return r != nullptr ? r->BPMFactors() : std::vector<TBPMFactor>{};
-  };
+  src.BPMFactors = [&engine] { return RunBPMFactors(engine); };
   src.RunGoesOn = [&engine] { return !engine.StopPlaying.load() && engine.RenderThread.load() != nullptr; };
   src.Levels = &VolLevelQueue;
   src.SkipSilenceStart = skipSilence_;
-  src.SampleRate = SampleRate;
+  src.SampleRate = OutputSampleRate();
   src.BlockSize = kBlockFrames;
   src.TempoFactor = window_.Engine().TempoFactor.load();
   follower_ = std::make_unique<TRealTimeThread>(std::move(src), poster_);

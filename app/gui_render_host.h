@@ -11,7 +11,7 @@
 
 #include "browser/follower.h"
 #include "browser/follower_poster.h"
-#include "synth/mp3_player.h"
+#include "synth/mp3_player_host.h"
 #include "synth/render_host.h"
 #include "synth/sf2_preset_zones.h"
 

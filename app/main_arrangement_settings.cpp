@@ -7,7 +7,6 @@
 #include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/sequencer.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {

@@ -35,8 +35,6 @@
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "song/id3v2.h"
-#include "synth/mp3_player.h"
-#include "synth/sequencer.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"

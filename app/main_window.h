@@ -28,7 +28,7 @@
 #include "song/mp3_file.h"
 #include "synth/engine.h"
 #include "synth/live_render.h"
-#include "synth/mp3_file_output.h"
+#include "synth/song_run.h"
 
 class QAction;
 class QCheckBox;
@@ -71,12 +71,10 @@ class TAudioFileTab;
 class TframeOptions;
 struct TRenderOptions;
 class TStripSaveHost;
-class TMP3Player;
 class TMP3TagsForm;
 class TMyFontDialog;
 class TOverviewBox;
 class TPositionSlide;
-class TRender;
 class TWaitPopup;
 class TtabFilesFrame;
 
@@ -202,8 +200,8 @@ class TfSVMainWin2 : public QMainWindow,
 
   TViewHooks Views;
   TGuiRenderHost& RenderHost() { return *renderHost_; }
-  TRender* Render() const { return render_.get(); }
-  TMP3Player* MP3Player() const { return mp3Player_.get(); }
+  // The run of the song, while one plays or writes.
+  const TSongRun* Run() const { return run_.get(); }
   TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
   float ElapsedSecs = 0;
   std::string OutFileName;
@@ -331,7 +329,7 @@ class TfSVMainWin2 : public QMainWindow,
   void EnableAudioFileTab();
   // The loaded MP3 written through the player: false when the file cannot be created (the
   // hand-over then tells the user why).
-  bool StartMP3Writing(const TMP3PlayOptions& options);
+  bool StartMP3Writing(const TMP3PlayOptions& play, const TRenderOptions& output);
   // The MP3's file completed (with its lyrics when asked) after its play thread ended.
   void FinishMP3Writing();
   // What failed in the write that just ended is shown, once; false when nothing failed.
@@ -504,6 +502,7 @@ class TfSVMainWin2 : public QMainWindow,
   QPushButton* TransportButton(const char* name, const QString& text, QAction* action);
   QAction* TransportAction(const char* name, const QKeySequence& key);
   bool MP3Playing() const;
+  bool MidiRunning() const;
   void EnableTransport();
   void ApplyChannelSoundFont(int ch, const std::string& soundFont);
   QToolButton* AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey);
@@ -540,11 +539,7 @@ class TfSVMainWin2 : public QMainWindow,
   TChannelStripSet strips_;
   std::unique_ptr<TGuiRenderHost> renderHost_;
   std::unique_ptr<TGuiMP3Host> mp3Host_;
-  std::unique_ptr<TRender> render_;
-  std::unique_ptr<TMP3Player> mp3Player_;
-  // The files of an MP3 being written; kept until its play thread has ended.
-  std::unique_ptr<TOutputFiles> mp3Files_;
-  std::unique_ptr<TMP3RawSink> mp3Sink_;
+  std::unique_ptr<TSongRun> run_;
   std::vector<TOutputFailure> writeFailures_;  // of the write that just ended, not yet shown
   std::unique_ptr<TID3v2> id3v2Tag_;
   bool transportBusy_ = false;

@@ -217,42 +217,25 @@ void TfSVMainWin2::EnableAudioFileTab() {
   EnablePlaylistAudio();
 }
 
-bool TfSVMainWin2::StartMP3Writing(const TMP3PlayOptions& options) {
-  auto files = std::make_unique<TOutputFiles>();
-  AudioFileTab->FillOutputOptions(OutputFormat, files->Options);
-  files->OutFileName = OutFileName;
-  files->OutFileChosen = OutFileChosen;
-  files->SampleRate = static_cast<int>(engine_.MP3Data.SampleRate);
-  if (!CreateMP3OutFiles(*files, engine_.MP3FileName)) {
+bool TfSVMainWin2::StartMP3Writing(const TMP3PlayOptions& play, const TRenderOptions& output) {
+  std::vector<TOutputFailure> failures;
+  run_ = TSongRun::WriteMP3(engine_, *mp3Host_, play, output, failures);
+  if (!run_) {
     // Told by the end-of-song hand-over, as for a MIDI song, which also ends a playlist's writing.
-    writeFailures_ = files->Failures;
+    writeFailures_ = failures;
     MainTimerTag = 1;
     MainTimer1->start();
     return false;
   }
-  files->SoundStarted = true;
-  mp3Files_ = std::move(files);
-  mp3Sink_ = std::make_unique<TMP3RawSink>(*mp3Files_);
-  mp3Player_ = std::make_unique<TMP3Player>(engine_, engine_.MP3Data, *mp3Host_, options, TMP3SyncTexts{});
-  mp3Player_->Start(nullptr, mp3Sink_.get());
   ShowAniWaitForm(TWaitPopup::kWriting);
   return true;
 }
 
 void TfSVMainWin2::FinishMP3Writing() {
-  if (!mp3Files_) return;
+  if (!run_ || !run_->WritesFile()) return;
   ShowStatus("Finalizing.... Wait");
-  TOutputFiles& files = *mp3Files_;
-  const auto& sylt = id3v2Tag_->SYLT;
-  if (files.Options.OutputFormat == 1 && AudioFileTab->SaveLyrics() && sylt.TextContent) {
-    for (const TMP3Lyrics& l : *sylt.TextContent) files.RenderLyrics.push_back({l.Text, l.Time});
-    if (sylt.ChordsContent)
-      for (const TMP3Lyrics& c : *sylt.ChordsContent) files.RenderChords.push_back({c.Text, c.Time});
-  }
-  files.FinishAll();
-  writeFailures_ = files.Failures;
-  mp3Sink_.reset();
-  mp3Files_.reset();
+  run_->FinishMP3File(id3v2Tag_.get());
+  writeFailures_ = run_->OutputFailures();
   if (tabFilesFrame1) tabFilesFrame1->JamShellChangeNotifier1Change();
 }
 

@@ -35,7 +35,6 @@
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "synth/engine_state.h"
-#include "synth/sequencer.h"
 
 namespace sv {
 namespace {

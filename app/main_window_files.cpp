@@ -15,7 +15,6 @@
 #include "program/settings_store.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
-#include "synth/sequencer.h"
 
 namespace sv {
 namespace {

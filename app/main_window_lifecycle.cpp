@@ -49,7 +49,6 @@
 #include "synth/effects/mverb.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/sequencer.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {
@@ -503,7 +502,7 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
     StopLive();
-  } else if (engine_.Playing || render_) {
+  } else if (engine_.Playing || run_) {
     if (tabFilesFrame1) tabFilesFrame1->StopAll();
     StopPlayback();
   } else if (id3v2Tag_) {

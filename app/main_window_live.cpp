@@ -34,8 +34,7 @@
 #include "synth/controllers.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/sequencer.h"
-#include "synth/synth_tables.h"
+#include "synth/synth_setup.h"
 #include "synth/voice_builder.h"
 
 namespace sv {
@@ -187,7 +186,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
   setup.wasapiDevice = static_cast<unsigned>(std::max(0, devices.WASAPIDevice));
   setup.audioOutDevice = WaveOutDeviceOf(devices.AudioOutDevice);
   setup.libraryFolder = ProgramFolder();
-  setup.sampleRate = SampleRate;
+  setup.sampleRate = OutputSampleRate();
   engine_.StopPlaying = false;
   if (!renderLive_->Start(setup)) {
     //% "The MIDI input port \"%s\" could not be opened."

@@ -32,7 +32,6 @@
 #include "synth/effects/mverb.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/sequencer.h"
 
 namespace sv {
 namespace {

@@ -12,7 +12,6 @@
 #include "platform/folders.h"
 #include "program/program_state.h"
 #include "program/startup_soundfonts.h"
-#include "synth/sequencer.h"
 
 namespace sv {
 namespace {

@@ -35,9 +35,6 @@
 #include "song/mp3_file.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/mp3_player.h"
-#include "synth/sequencer.h"
-#include "synth/synth_tables.h"
 
 namespace sv {
 namespace {
@@ -78,7 +75,8 @@ void TfSVMainWin2::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-bool TfSVMainWin2::MP3Playing() const { return mp3Player_ != nullptr; }
+bool TfSVMainWin2::MP3Playing() const { return run_ && run_->IsMP3(); }
+bool TfSVMainWin2::MidiRunning() const { return run_ && !run_->IsMP3(); }
 
 void TfSVMainWin2::btnPlayClick(bool toFile) {
   if (transportBusy_ || LiveMode) return;
@@ -115,7 +113,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
     WaveResult result = kWaveOk;
     auto device = toFile ? nullptr : env_.OpenDevice(options.AudioOutDevice, engine_.MP3Data.SampleRate, result);
     if (toFile) {
-      if (!StartMP3Writing(o)) {
+      if (!StartMP3Writing(o, options)) {
         engine_.Playing = false;
         writingFile_ = false;
         reported = true;
@@ -126,8 +124,7 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
       // The sequencer clears the stop flag of the last run as it starts; the MP3 player leaves it
       // to us, and a flag still set would refuse the overview's seeks.
       engine_.StopPlaying = false;
-      mp3Player_ = std::make_unique<TMP3Player>(engine_, engine_.MP3Data, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_));
-      mp3Player_->Start(std::move(device), nullptr);
+      run_ = TSongRun::PlayMP3(engine_, *mp3Host_, o, MP3SyncTextsOf(*id3v2Tag_), std::move(device));
       if (id3v2Tag_->SYLT.TextContent) KaraokeStartPlayback();
     }
   } else {
@@ -137,9 +134,9 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
     }
     try {
       renderEnded_ = false;
-      render_ = TRender::Create(engine_, *MidiIO, *renderHost_, options, toFile);
+      run_ = TSongRun::PlayMidi(engine_, *MidiIO, *renderHost_, options, toFile);
       // A file that cannot be created is reported when the run has ended.
-      reported = render_ && !render_->OutputFailures().empty();
+      reported = !run_->OutputFailures().empty();
     } catch (const std::exception& e) {
       DebugOutFmt("The synth did not start: %s", e.what());
     }
@@ -156,15 +153,13 @@ void TfSVMainWin2::btnPlayClick(bool toFile) {
 }
 
 void TfSVMainWin2::PlayPauseExecute() {
-  if (!(MP3Playing() || render_)) return;
+  if (!run_) return;
   // The sequencer keeps Paused itself; the MP3 player leaves it to us.
   if (engine_.Paused) {
-    if (render_) render_->Resume();
-    if (mp3Player_) mp3Player_->Continu();
+    run_->Resume();
     engine_.Paused = false;
   } else {
-    if (render_) render_->Pause();
-    if (mp3Player_) mp3Player_->Pause();
+    run_->Pause();
     engine_.Paused = true;
     // Nothing sounds: the meters go dark instead of holding the last levels.
     ResetVolLevels();
@@ -179,7 +174,7 @@ void TfSVMainWin2::ShowPauseGlow() {
 
 void TfSVMainWin2::btnStopClick() {
   if (tabFilesFrame1) tabFilesFrame1->StopAll();
-  if (mp3Player_) {
+  if (MP3Playing()) {
     if (engine_.Paused) PlayPauseExecute();
     engine_.StopPlaying = true;
     StopPlayback();
@@ -191,21 +186,21 @@ void TfSVMainWin2::btnStopClick() {
 }
 
 void TfSVMainWin2::StopPlayback() {
-  if (!engine_.Playing && !mp3Player_ && !render_) return;
+  if (!engine_.Playing && !run_) return;
   TBusy busy(transportBusy_);
   EnableTransport();
   if (engine_.Paused) PlayPauseExecute();
   engine_.StopPlaying = true;
-  if (render_) {
-    render_->Stop();
+  if (MidiRunning()) {
+    run_->Stop();
     // Until this run's stop handler has run on this thread: the thread can be joined then.
     PumpUntil([this] { return renderEnded_; });
-    render_.reset();
+    run_.reset();
     FreeRetiredSoundFonts();
   }
-  if (mp3Player_) {
-    mp3Player_->Stop();
-    PumpUntil([this] { return mp3Player_ == nullptr; });
+  if (MP3Playing()) {
+    run_->Stop();
+    PumpUntil([this] { return run_ == nullptr; });
   }
   // The follower has ended: what it queued for the meters is of no use any more.
   VolLevelQueue.Clear();
@@ -219,7 +214,7 @@ void TfSVMainWin2::StopPlayback() {
 
 void TfSVMainWin2::RenderEnded(bool toFile) {
   renderEnded_ = true;
-  if (toFile && render_) writeFailures_ = render_->OutputFailures();
+  if (toFile && run_) writeFailures_ = run_->OutputFailures();
   MainTimerTag = 1;
   MainTimer1->start();
   if (toFile && tabFilesFrame1) tabFilesFrame1->JamShellChangeNotifier1Change();
@@ -227,8 +222,8 @@ void TfSVMainWin2::RenderEnded(bool toFile) {
 
 void TfSVMainWin2::PlayThreadTerminated() {
   VolLevelQueue.Clear();
-  mp3Player_.reset();
   FinishMP3Writing();
+  run_.reset();
   engine_.Paused = false;
   engine_.Playing = false;
   engine_.PlaybackFinished = true;
@@ -239,10 +234,10 @@ void TfSVMainWin2::PlayThreadTerminated() {
 void TfSVMainWin2::PlayNextSong1() {
   SetProgress(0);
   ResetVolLevels();
-  if (render_) {
+  if (MidiRunning()) {
     TBusy busy(transportBusy_);
     PumpUntil([this] { return renderEnded_; });
-    render_.reset();
+    run_.reset();
     FreeRetiredSoundFonts();
   }
   // A write that failed ends a playlist's writing too: the next file would meet the same fault.
@@ -265,7 +260,7 @@ void TfSVMainWin2::PlayNextSong1() {
 }
 
 void TfSVMainWin2::EnableTransport() {
-  const bool running = render_ != nullptr || mp3Player_ != nullptr;
+  const bool running = run_ != nullptr;
   const bool playing = engine_.Playing && running;
   const bool haveSong = (MidiIO && engine_.SoundFonts.DefaultSF2Riff.load() != nullptr) || engine_.MP3Loaded;
   const bool seekable = playing && !writingFile_ && !transportBusy_;
@@ -310,45 +305,45 @@ static int HeardBar(TGuiRenderHost& host) {
 void TfSVMainWin2::RewindClick(bool ctrl) {
   if (!engine_.Playing || writingFile_ || transportBusy_) return;
   if (engine_.Paused) PlayPauseExecute();
-  if (mp3Player_) {
-    const float pos = mp3Player_->Position();
+  if (MP3Playing()) {
+    const float pos = run_->PositionMs();
     engine_.MP3SeekQueue.Push(ctrl || engine_.MP3Length <= 0 ? 0.0f : std::max(0.0f, (pos - 2000) / engine_.MP3Length));
     return;
   }
-  if (!render_ || !MidiIO) return;
+  if (!run_ || !MidiIO) return;
   if (ctrl) {
-    render_->GoToWhen(0);
+    run_->GoToWhen(0);
     return;
   }
   const int bar = HeardBar(*renderHost_);
-  if (bar >= 2) render_->GoToWhen(MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(std::max(1, bar - 10)), 1));
+  if (bar >= 2) run_->GoToWhen(MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(std::max(1, bar - 10)), 1));
 }
 
 void TfSVMainWin2::FastForwardClick(bool ctrl) {
   if (!engine_.Playing || writingFile_ || transportBusy_) return;
   if (engine_.Paused) PlayPauseExecute();
-  if (mp3Player_) {
-    const float pos = mp3Player_->Position() + (ctrl ? 10000.0f : 2000.0f);
+  if (MP3Playing()) {
+    const float pos = run_->PositionMs() + (ctrl ? 10000.0f : 2000.0f);
     engine_.MP3SeekQueue.Push(engine_.MP3Length <= 0 ? 1.0f : std::min(1.0f, pos / engine_.MP3Length));
     return;
   }
-  if (!render_ || !MidiIO) return;
+  if (!run_ || !MidiIO) return;
   const int bar = HeardBar(*renderHost_) + (ctrl ? 10 : 1);
-  render_->GoToWhen(MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(std::min(bar, 65535)), 1));
+  run_->GoToWhen(MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(std::min(bar, 65535)), 1));
 }
 
 void TfSVMainWin2::OverviewClick(double fraction, bool onSnapshot) {
   if (!engine_.Playing || engine_.StopPlaying || writingFile_ || transportBusy_) return;
-  if (mp3Player_) {
+  if (MP3Playing()) {
     if (onSnapshot) engine_.MP3SeekQueue.Push(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
     return;
   }
-  if (!render_ || !MidiIO) return;
+  if (!run_ || !MidiIO) return;
   const int target = RoundHalfEven(fraction * MidiIO->FullStopWhen);
   MidiIO->GetTimeArray();
   for (const TimeEventRec& e : MidiIO->LocalTimeEvents) {
     if (e.Start >= target) {
-      render_->GoToWhen(e.Start);
+      run_->GoToWhen(e.Start);
       return;
     }
   }
@@ -411,7 +406,7 @@ void TfSVMainWin2::ShowMidiProg(int channel) {
 }
 
 void TfSVMainWin2::ShowVolLevels() {
-  const bool running = MP3Playing() || ((render_ != nullptr || LiveMode) && !engine_.StopPlaying);
+  const bool running = MP3Playing() || ((run_ != nullptr || LiveMode) && !engine_.StopPlaying);
   if (!running) return;
   rMasterLeft->FadeStep();
   rMasterRight->FadeStep();
@@ -437,8 +432,7 @@ void TfSVMainWin2::ResetVolLevels() {
 
 void TfSVMainWin2::ShowAniWaitForm(int mode) {
   std::string name;
-  if (mode == TWaitPopup::kWriting && render_) name = render_->MixFileName();
-  if (mode == TWaitPopup::kWriting && mp3Files_) name = mp3Files_->Slot(-1).FileName;
+  if (mode == TWaitPopup::kWriting && run_) name = run_->MixFileName();
   WaitPopup->ShowMode(mode, name);
 }
 

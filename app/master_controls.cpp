@@ -19,7 +19,6 @@
 #include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/sequencer.h"
 
 namespace sv {
 namespace {

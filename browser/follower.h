@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/sync_event.h"
-#include "synth/sequencer.h"
+#include "synth/render_host.h"
 
 namespace sv {
 

@@ -35,7 +35,6 @@
 #include "song/mp3_file.h"
 #include "synth/engine.h"
 #include "synth/engine_state.h"
-#include "synth/sequencer.h"
 
 namespace sv {
 

@@ -22,7 +22,6 @@
 #include "program/program_state.h"
 #include "program/settings_store.h"
 #include "synth/engine.h"
-#include "synth/sequencer.h"
 
 namespace sv {
 

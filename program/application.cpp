@@ -7,7 +7,7 @@
 #include "common/debug_out.h"
 #include "program/exception_hook.h"
 #include "program/program_icons.h"
-#include "synth/synth_tables.h"
+#include "synth/synth_setup.h"
 
 namespace sv {
 

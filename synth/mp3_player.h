@@ -3,7 +3,8 @@
 // float file) and a lyrics thread that polls the device position every 10 ms for the position
 // display, the level meters and the synchronized lyrics and chords of the song's tag. Both threads
 // share their state through the player, which outlives them: the play thread joins the lyrics
-// thread before it ends, and the player joins the play thread.
+// thread before it ends, and the player joins the play thread. Its host and options are declared
+// in synth/mp3_player_host.h.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -14,22 +15,9 @@
 #include "common/records.h"
 #include "libs/dekamp3/dekamp3_api.h"
 #include "platform/wave_out.h"
+#include "synth/mp3_player_host.h"
 
 namespace sv {
-
-// The GUI side. Calls come from the player's threads; the implementer hands them to the GUI thread
-// with their values, in order, without waiting (PlaybackEnded and Progress may wait).
-class IMP3PlayerHost {
- public:
-  virtual ~IMP3PlayerHost() = default;
-  virtual void PositionMs(float ms) = 0;            // the position message, at most every 250 ms
-  virtual void LevelSnapshot(const TVolLevel& level) = 0;  // for the level meters
-  virtual void LyricIndex(int index) = 0;           // 1-based SYLT lyric entry reached
-  virtual void ShowChord(int index) = 0;            // 0-based SYLT chord entry reached
-  virtual void ResetKaraoke() = 0;                  // a seek to the start or backwards
-  virtual void Progress(int percent) = 0;           // writing a file: the wait popup
-  virtual void PlaybackEnded() = 0;                 // the play thread's last act
-};
 
 // The mix's float file while writing an audio file: each block is 2048 left floats then 2048 right.
 class IMP3BlockSink {
@@ -48,21 +36,7 @@ class IMP3Effects {
   virtual void Process(float* left, float* right, int frames) = 0;
 };
 
-struct TMP3PlayOptions {
-  bool skipSilence = false;  // "skip silence at the start"
-  float fadeInSec = 0, fadeOutSec = 0;
-  float gainL = 1, gainR = 1;  // master volume x balance
-};
-
-// The song's synchronized lyrics and chords (times in ms); either may be empty.
-struct TMP3SyncTexts {
-  std::vector<uint32_t> lyricTimes, chordTimes;
-};
-
 class TEngine;
-class TID3v2;
-// The times of the tag's synchronized lyrics and chords.
-TMP3SyncTexts MP3SyncTextsOf(const TID3v2& tag);
 
 // The fade of a song: a ramp up from the start, a ramp down from fadeOutStart (seconds).
 struct TMP3Fade {

@@ -42,6 +42,12 @@ struct TRenderOptions {
   std::vector<std::string> ChordTexts;
 };
 
+// A tempo-factor change noticed by the sequencer, applied by the follower from tick When on.
+struct TBPMFactor {
+  float F = 1;
+  int32_t When = 0;
+};
+
 class IRenderHost {
  public:
   virtual ~IRenderHost() = default;

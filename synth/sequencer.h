@@ -22,12 +22,6 @@
 
 namespace sv {
 
-// A tempo-factor change noticed by the sequencer, applied by the follower from tick When on.
-struct TBPMFactor {
-  float F = 1;
-  int32_t When = 0;
-};
-
 class TEngine;
 class TRender;
 

@@ -13,6 +13,8 @@ namespace sv {
 
 int SampleRate = 44100;
 
+int OutputSampleRate() { return SampleRate; }
+
 std::array<float, kAttackTableSize> AttackTable{};
 std::array<float, kDecayTableSize> DecayTable{};
 uint16_t DecayTableEnd = 0;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "synth/synth_setup.h"
+
 namespace sv {
 
 constexpr int kAttackTableSize = 500;
@@ -42,10 +44,8 @@ uint16_t WorkerCountForCores(int physicalCores);
 
 void BuildDecayTable();
 void BuildFilterTables();
-// Builds every table and fixes NumWorkers. Safe to call again (tests); the result is the same.
+// Builds every table and fixes NumWorkers. Safe to call again (tests); the result is the same. The
+// program's start calls it with this machine's cores (synth/synth_setup.h).
 void InitSynthTables(int physicalCores);
-// The same with this machine's physical core count, limited to the processors this process may use
-// (module initialisation).
-void InitSynthTables();
 
 }  // namespace sv

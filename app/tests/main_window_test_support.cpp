@@ -34,7 +34,7 @@ std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::pa
     o.OutFileChosen = true;
   };
   window.btnPlayClick(true);
-  if (!WaitFor([&] { return window.Render() == nullptr && !window.Engine().Playing; }, 60000)) return {};
+  if (!WaitFor([&] { return window.Run() == nullptr && !window.Engine().Playing; }, 60000)) return {};
   const std::string bytes = ReadWholeFile(file);
   std::vector<int16_t> pcm(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
   if (!pcm.empty()) std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);

@@ -256,24 +256,24 @@ class TransportTest : public QObject {
     QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100 * 6, 440, 8000), 2, 44100));
     QVERIFY(w.LoadMP3Song(mp3.string()));
     w.btnPlayClick();
-    QVERIFY(w.MP3Player() != nullptr);
-    QVERIFY(WaitFor([&] { return w.MP3Player()->Position() > 300; }));
+    QVERIFY(w.Run() != nullptr);
+    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() > 300; }));
     w.RewindClick(true);  // to 0
-    QVERIFY(WaitFor([&] { return w.MP3Player()->Position() < 300; }));
+    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() < 300; }));
     w.FastForwardClick(true);
-    QVERIFY(WaitFor([&] { return w.MP3Player()->Position() > 5000 || w.MP3Player() == nullptr; }));
+    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() > 5000 || w.Run() == nullptr; }));
     w.btnStopClick();
-    QVERIFY(w.MP3Player() == nullptr);
+    QVERIFY(w.Run() == nullptr);
     w.btnPlayClick();
-    QVERIFY(w.MP3Player() != nullptr);
+    QVERIFY(w.Run() != nullptr);
     QCOMPARE(fake.DevicesOpened, 2);
     // A click on the waveform seeks to its place.
     SaveScreen(&w, "transport_mp3_playing");
     QTest::mouseClick(w.pbAllNotes, Qt::LeftButton, {}, QPoint(w.pbAllNotes->width() * 4 / 5, w.pbAllNotes->height() / 2));
-    QVERIFY(w.MP3Player()->Position() < 2000);
-    QVERIFY(WaitFor([&] { return w.MP3Player() == nullptr || w.MP3Player()->Position() > 4000; }, 1500));
+    QVERIFY(w.Run()->PositionMs() < 2000);
+    QVERIFY(WaitFor([&] { return w.Run() == nullptr || w.Run()->PositionMs() > 4000; }, 1500));
     w.StopPlayback();
-    QVERIFY(w.MP3Player() == nullptr);
+    QVERIFY(w.Run() == nullptr);
   }
 };
 

@@ -28,11 +28,7 @@ constexpr TWaiting kUntilTheEngineObject[] = {
     {"synth/engine_state.h", "the channel controls the windows write (cVolume, cPan, ChnlMuted, SoloChnl, ...)"},
     {"synth/mixer.h", "the master values (MasterVolume, BalanceL, BalanceR, MasterVSTEnabled) and the bus gains"},
     {"synth/controllers.h", "ChnlPanShift, UseMIDIChorus, UseMIDIReverb, ChnlBank and the controllers' reset"},
-    {"synth/sequencer.h", "the run (TRender) and its transport flags (RenderThread, Playing, Paused, StopPlaying, ...)"},
-    {"synth/mp3_player.h", "the MP3 player and its flags"},
-    {"synth/mp3_file_output.h", "the MP3 player's file output"},
     {"synth/live_render.h", "the live player and its engine"},
-    {"synth/synth_tables.h", "the sample rate and the tables' start-up"},
     {"synth/sf2_preset_zones.h", "the render host's zones of the presets"},
     {"synth/voice_builder.h", "the voices of the live notes, built from the render host's zones"},
 };
