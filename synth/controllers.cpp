@@ -308,7 +308,8 @@ void SetKeyPressure(int chnl, int key, int value) {
   const uint16_t steps = RampSteps(diff);
   bool sounding = false;
   if (steps > 2)
-    ForEachSoundingNote(chnl, [&](TrackDataRec& e) { sounding = sounding || e.Note == key; });
+    ForEachSoundingNote(chnl, [&](const TrackDataRec& e) { return !sounding && e.Note == key; },
+                        [&](TrackDataRec&) { sounding = true; });
   if (sounding) {
     kp.Step = diff / steps;
     kp.Count = steps;
@@ -335,7 +336,10 @@ void AdvanceKeyPressure(int samples) {
 void ReleaseNote(TNoteData& nd, int chnl, bool useSustain) {
   if (nd.nWTRz < 1 || nd.WKeyState == KEY_UP || nd.WKeyState == KEY_CUT) return;
   const bool hold = nd.WKeyState == KEY_DOWN && useSustain && ValidChannel(chnl) && ChnlSustain[chnl];
-  nd.WKeyState = hold ? KEY_HOLD : KEY_UP;
+  ChangeKeyState(nd, hold ? KEY_HOLD : KEY_UP, TKeyChangeKind::Release);
+}
+
+void ReleaseVoices(TNoteData& nd) {
   for (int i = 0; i < nd.nWTRz; ++i) {
     auto& v = nd.WTRz[i];
     if (nd.WCount == 0) v.WVolEnv.Envelop = 1;  // released before it sounded: release from full level
@@ -349,7 +353,10 @@ void CutNote(TNoteData& nd, int chnl, bool fast) {
     ReleaseNote(nd, chnl, false);
     return;
   }
-  nd.WKeyState = KEY_CUT;
+  ChangeKeyState(nd, KEY_CUT, TKeyChangeKind::Cut);
+}
+
+void CutVoices(TNoteData& nd) {
   const int32_t n = RoundHalfEven(0.2 * SampleRate);
   for (int i = 0; i < nd.nWTRz; ++i) {
     auto& env = nd.WTRz[i].WVolEnv;
@@ -367,15 +374,16 @@ void CutNote(TNoteData& nd, int chnl, bool fast) {
   }
 }
 
+// Releases and cuts wait for the notes' rendering: the notes need not be brought up to date.
 void ReleaseChannelNotes(int chnl, bool heldOnly) {
-  ForEachSoundingNote(chnl, [&](TrackDataRec& e) {
+  ForEachListedNote(chnl, [&](TrackDataRec& e) {
     const TKeyStates ks = e.ND->WKeyState;
     if (ks == KEY_HOLD || (!heldOnly && ks == KEY_DOWN)) ReleaseNote(*e.ND, e.Chnl, false);
   });
 }
 
 void CutExclusiveClass(int cls, int chnl) {
-  ForEachSoundingNote(chnl, [&](TrackDataRec& e) {
+  ForEachListedNote(chnl, [&](TrackDataRec& e) {
     if (e.ND->WExclusiveClass == cls) CutNote(*e.ND, chnl, true);
   });
 }

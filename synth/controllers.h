@@ -90,8 +90,13 @@ void ApplyPitchBend(int chnl);
 void SetKeyPressure(int chnl, int key, int value);
 void AdvanceKeyPressure(int samples);
 
+// The key state changes at once; the voices follow where the note's rendering stands (at once, or
+// when it reaches the sequencer's position: ChangeKeyState in synth/workers.h).
 void ReleaseNote(TNoteData& nd, int chnl, bool useSustain);
 void CutNote(TNoteData& nd, int chnl, bool fast);
+// What a release and a fast cut do to the voices, from the note's level where it is taken.
+void ReleaseVoices(TNoteData& nd);
+void CutVoices(TNoteData& nd);
 void ReleaseChannelNotes(int chnl, bool heldOnly);  // 255 = all channels
 void CutExclusiveClass(int cls, int chnl);
 void ResetChannelControllers(int chnl);              // -1 = all channels

@@ -396,7 +396,14 @@ bool ControllerToModulators(int chnl, int ctrl, int value) {
   const int source = kSrcMidiController + ctrl;
   const float x = std::min(value, 127) / 127.0f;
   std::array<int32_t, kMaxModulatorValues> values;
-  ForEachSoundingNote(chnl, [&](TrackDataRec& e) {
+  // Only notes with a modulator of this controller are touched (or have to be brought up to date).
+  const auto fedByIt = [&](const TrackDataRec& e) {
+    for (int i = 0; i < e.ND->nWTRz; ++i)
+      for (const TCCModulator* m : e.ND->WTRz[i].CCModulatorArr)
+        if (m->Source1 == source) return true;
+    return false;
+  };
+  ForEachSoundingNote(chnl, fedByIt, [&](TrackDataRec& e) {
     for (int i = 0; i < e.ND->nWTRz; ++i) {
       auto& v = e.ND->WTRz[i];
       values.fill(kNotEvaluated);

@@ -573,11 +573,12 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   return ended;
 }
 
-bool RenderNotePiece(TrackDataRec& note, float* outL, float* outR, int start, int end, float voiceEndLevel) {
+bool RenderNotePiece(TrackDataRec& note, float* outL, float* outR, int start, int end, float voiceEndLevel,
+                     TKeyStates keyState) {
   TNoteData& nd = *note.ND;
   TPieceContext ctx;
   ctx.noteSamples = nd.WCount;
-  ctx.keyState = nd.WKeyState;
+  ctx.keyState = keyState;
   ctx.voiceEndLevel = voiceEndLevel;
   ctx.start = start;
   ctx.end = end;

@@ -214,6 +214,7 @@ void TRender::Run() {
   engine_.PlaybackFinished = false;
   factor_ = engine_.TempoFactor;
   engine_.MaxVoices = 0;
+  keyPressureUsed_ = false;
   nextEvent_ = 0;
   pendingSamples_ = 0;
   prevTick_ = 0;
@@ -312,11 +313,17 @@ void TRender::RenderPiece() {
   pendingSamples_ -= n;
   VoiceEndLevel = VoiceEndLevelFor(VoiceCount);
   const bool full = end == kBlockSize;
-  blockDoneEvent_.Reset();
-  // A full block's channels are mixed by the workers straight after its last piece.
-  RenderPieceOnWorkers(PieceStart, end, full ? ChannelBlocksJob(engine_) : nullptr);
-  blockDoneEvent_.Set();
-  AdvanceKeyPressure(n);  // RenderPieceOnWorkers has closed the gaps ended notes left in the lists
+  // The notes render the block's pieces when an event reaches them or when it is full; while key
+  // pressure is in use (which the notes read from the shared ramps) every piece at once.
+  QueuePiece(PieceStart, end);
+  if (full || keyPressureUsed_) {
+    blockDoneEvent_.Reset();
+    // A full block's channels are mixed by the workers straight after its last piece.
+    RenderQueuedPieces(full ? ChannelBlocksJob(engine_) : nullptr);
+    blockDoneEvent_.Set();
+  }
+  // Until a key pressure comes every ramp stands still.
+  if (keyPressureUsed_) AdvanceKeyPressure(n);
   RecycleFinishedNotes(NoteStoreOf(song_));
   if (full) {
     OutputBlock();
@@ -367,18 +374,20 @@ void TRender::HandleEvent(TrackDataRec& e) {
   switch (e.Ctrl) {
     case kNoteOff:
       if (seeking_ || !channel) break;
-      for (auto& w : Workers) {
-        if (!w) continue;
-        for (PTrackDataRec n : w->zNotes)
-          if (n != nullptr && n->ND != nullptr && n->Note == e.Note && n->Chnl == e.Chnl && n->Trck == e.Trck)
-            ReleaseNote(*n->ND, ch, true);
-      }
+      ForEachListedNote(ch, [&](TrackDataRec& n) {
+        if (n.Note == e.Note && n.Trck == e.Trck) ReleaseNote(*n.ND, ch, true);
+      });
       break;
     case kNoteOn:
       NoteOn(e);
       break;
     case kPolyPressure:
-      if (channel) SetKeyPressure(ch, e.Note, e.Vel);
+      if (!channel) break;
+      if (!keyPressureUsed_) {
+        keyPressureUsed_ = true;
+        RenderQueuedPieces();  // the notes have sounded up to here without pressure
+      }
+      SetKeyPressure(ch, e.Note, e.Vel);
       break;
     case kController:
       if (useLyrics_ && song_.LyricsNote == kController && e.LyricPos > 0) {

@@ -1,9 +1,9 @@
 #pragma once
 // TRender: the thread that plays a loaded song through the synthesis workers, to the sound device
 // or into audio files. It walks the song's merged event list, turns the tick distance between
-// events into samples (tempo, tempo factor, the fraction carried), renders those samples in pieces
-// of at most one block with one worker barrier per piece, dispatches every event, mixes and outputs
-// every full block, and hands its clean-up to the GUI thread when it ends.
+// events into samples (tempo, tempo factor, the fraction carried), queues those samples in pieces
+// of at most one block for the workers (who meet once a block), dispatches every event, mixes and
+// outputs every full block, and hands its clean-up to the GUI thread when it ends.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -124,6 +124,7 @@ class TRender {
   std::vector<TLyricsX> capturedLyrics_;
   std::atomic<bool> seekAllowed_{true};
   bool useLyrics_ = false, useChords_ = false;
+  bool keyPressureUsed_ = false;  // a key pressure came in this run
 
   // A seek recorded by the GUI thread, acted on by the render thread.
   std::atomic<bool> seeking_{false};

@@ -109,6 +109,15 @@ struct WNoteWaveRec {
 constexpr int kVoiceSlots = 51;
 constexpr int kMaxVoices = 50;
 
+// A release or cut of a note that lagged behind the block's queued pieces when it was asked for:
+// it takes effect when the note's rendering reaches piece AtPiece, the key being Before until then.
+enum class TKeyChangeKind : uint8_t { Release, Cut };
+struct TKeyChange {
+  uint16_t AtPiece = 0;
+  TKeyChangeKind Kind = TKeyChangeKind::Release;
+  TKeyStates Before = NO_KEY;
+};
+
 // A note's state beside its voices.
 struct TNoteState {
   int16_t nWTRz = 0;  // voices built
@@ -120,6 +129,13 @@ struct TNoteState {
   // How long its last piece took to render (ns), while the workers are timed: the longest notes
   // are handed out first, so that a piece does not wait for a long note taken last.
   uint32_t LastPieceNs = 0;
+  // The pieces of the block's queue the note has rendered (synth/workers.h): it renders the rest
+  // when something reaches it or the block is full.
+  uint16_t PiecesDone = 0;
+  // Key changes waiting for the note's rendering, oldest first. A key goes at most from down to
+  // held and from held to up or cut (ReleaseNote and CutNote end nothing else), so two suffice.
+  std::array<TKeyChange, 2> KeyChanges{};
+  uint8_t KeyChangesWaiting = 0;
   // The voices of WTRz written since the record was last cleared (at least nWTRz).
   int16_t VoicesWritten = 0;
 };

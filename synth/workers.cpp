@@ -35,6 +35,11 @@ int VoiceCount = 0;
 
 namespace {
 
+// The pieces queued since the queue was last emptied; a piece has at least one frame, so a block
+// holds at most kBlockFrames of them.
+std::array<TQueuedPiece, kBlockFrames> Queue;
+int QueuedCount = 0;
+
 // Pieces follow each other within microseconds while a song renders: a worker polls that long for
 // the next before it sleeps, and the caller as long for the last notes of a piece. Longer spins
 // cover more of the sequencer's work between pieces but burn a processor for each worker through
@@ -128,6 +133,25 @@ void RunReporting(F&& f) {
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
 
 uint32_t PieceCost(PTrackDataRec e) { return e->ND != nullptr ? e->ND->LastPieceNs : 0; }
+
+void ApplyKeyChange(TNoteData& nd, TKeyChangeKind kind) {
+  if (kind == TKeyChangeKind::Cut)
+    CutVoices(nd);
+  else
+    ReleaseVoices(nd);
+}
+
+// The changes waiting for piece `piece` of the queue (or an earlier one) reach the voices.
+void TakeKeyChanges(TNoteData& nd, int piece) {
+  while (nd.KeyChangesWaiting > 0 && nd.KeyChanges[0].AtPiece <= piece) {
+    ApplyKeyChange(nd, nd.KeyChanges[0].Kind);
+    nd.KeyChanges[0] = nd.KeyChanges[1];
+    --nd.KeyChangesWaiting;
+  }
+}
+
+// The key state the note's rendering stands at.
+TKeyStates KeyStateOf(const TNoteData& nd) { return nd.KeyChangesWaiting > 0 ? nd.KeyChanges[0].Before : nd.WKeyState; }
 
 }  // namespace
 
@@ -342,8 +366,8 @@ void TWorkerPool::RunTask(int tid, int owner, uint32_t gen, uint32_t index,
     }
     const PTrackDataRec e = Workers[owner]->zNotes[index];
     note = e != nullptr ? e->ND : nullptr;
-    // An ended note leaves a gap in its list; the lists are packed after the piece.
-    Workers[tid]->RenderNote(*Workers[owner], index);
+    // An ended note leaves a gap in its list; the lists are packed after the hand-out.
+    Workers[tid]->CatchUp(*Workers[owner], index);
   });
   if (measuring_.load(std::memory_order_relaxed)) {
     const int64_t took = Measured(tid, gen, since);
@@ -484,6 +508,7 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
 
   nd.WKeyState = KEY_DOWN;
   nd.WCount = 0;
+  nd.PiecesDone = static_cast<uint16_t>(QueuedCount);  // it sounds from the next piece on
   nd.LastPieceNs = UINT32_MAX;  // untimed: taken first, as a note in its attack is among the dearest
   nd.dWTRz = nd.nWTRz;
   const auto tune = static_cast<float>(ChnlFineTune[ch] * SemitoneRatio(ChnlCoarseTune[ch]));
@@ -515,25 +540,47 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
 }
 
 void TPlayNotesV2::RenderNotes() {
+  const TQueuedPiece piece{PieceStart, PieceEnd, VoiceEndLevel};
   bool ended = false;
-  for (size_t k = 0; k < zNotes.size(); ++k) ended = RenderNote(*this, k) || ended;
+  for (size_t k = 0; k < zNotes.size(); ++k) ended = RenderNote(*this, k, {&piece, 1}, 0) || ended;
   if (ended) PackNotes();
 }
 
-bool TPlayNotesV2::RenderNote(TPlayNotesV2& owner, size_t k) {
+bool TPlayNotesV2::CatchUp(TPlayNotesV2& owner, size_t k) {
+  const PTrackDataRec e = owner.zNotes[k];
+  if (e == nullptr || e->ND == nullptr) return false;
+  const int from = std::min<int>(e->ND->PiecesDone, QueuedCount);
+  // Marked first: should the renderer throw, the note goes on after the pieces it failed in.
+  e->ND->PiecesDone = static_cast<uint16_t>(QueuedCount);
+  return from < QueuedCount && RenderNote(owner, k, std::span(Queue).subspan(from, QueuedCount - from), from);
+}
+
+bool TPlayNotesV2::RenderNote(TPlayNotesV2& owner, size_t k, std::span<const TQueuedPiece> pieces, int first) {
   PTrackDataRec& e = owner.zNotes[k];
-  if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0) return false;
-  const int start = std::min<int>(PieceStart, kBlockFrames);
-  const int end = std::clamp<int>(PieceEnd, start, kBlockFrames);
+  if (e == nullptr || e->ND == nullptr || e->ND->dWTRz <= 0 || pieces.empty()) return false;
+  TNoteData& nd = *e->ND;
   const int ch = e->Chnl;
+  bool ended = false;
+  int from = kBlockFrames, to = 0;
+  for (size_t i = 0; i < pieces.size() && !ended; ++i) {
+    TakeKeyChanges(nd, first + static_cast<int>(i));
+    const TQueuedPiece& p = pieces[i];
+    const int start = std::min<int>(p.From, kBlockFrames);
+    const int end = std::clamp<int>(p.To, start, kBlockFrames);
+    from = std::min(from, start);
+    to = std::max(to, end);
+    ended = RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, p.VoiceEndLevel, KeyStateOf(nd));
+  }
+  // A change asked for after the last piece is taken where the note now stands.
+  if (!ended) TakeKeyChanges(nd, first + static_cast<int>(pieces.size()));
   TFrameSpan& span = written_[ch];
   if ((writtenChannels_ & (1u << ch)) == 0) {
     writtenChannels_ |= 1u << ch;
-    span = {static_cast<uint16_t>(start), static_cast<uint16_t>(end)};
+    span = {static_cast<uint16_t>(from), static_cast<uint16_t>(std::max(from, to))};
   } else {
-    span = {std::min<uint16_t>(span.From, start), std::max<uint16_t>(span.To, end)};
+    span = {std::min<uint16_t>(span.From, from), std::max<uint16_t>(span.To, to)};
   }
-  if (!RenderNotePiece(*e, chnlBufL[ch].data(), chnlBufR[ch].data(), start, end, VoiceEndLevel)) return false;
+  if (!ended) return false;
   // Counted and unlisted first: should the hand-over below throw, the note is not left sounding in
   // the strip's count nor listed without voices.
   PTrackDataRec finished = e;
@@ -603,21 +650,71 @@ void FixActiveWorkers(int count) { Pool.FixActive(std::max(count, 0)); }
 
 void RunTasks(int count, TWorkerTask task) { Pool.Run(TWorkerPool::Kind::Tasks, count, task, nullptr); }
 
-void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
+void QueuePiece(uint16_t start, uint16_t end) {
   PieceStart = start;
   PieceEnd = end;
+  if (end <= start || WorkerCount() == 0) return;
+  // A full queue (pieces given without a block's bounds) is rendered to make room.
+  if (QueuedCount == static_cast<int>(Queue.size())) RenderQueuedPieces();
+  Queue[static_cast<size_t>(QueuedCount++)] = {start, end, VoiceEndLevel};
+}
+
+bool PiecesQueued() { return QueuedCount > 0; }
+
+void RenderQueuedPieces(TWorkerJob then) {
   const int count = WorkerCount();
   if (count == 0) return;
   Pool.Run(TWorkerPool::Kind::Render, 0, nullptr, then);
+  QueuedCount = 0;
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   // Timed, each list is taken longest note first next time (a note costs about the same from
-  // piece to piece); untimed (one worker, a fixed count) the order stays, and so does the sum.
+  // block to block); untimed (one worker, a fixed count) the order stays, and so does the sum.
   const bool order = Pool.Measuring();
   for (int i = 0; i < count; ++i) {
     Workers[i]->PackNotes();
+    for (PTrackDataRec e : Workers[i]->zNotes) {
+      if (e->ND == nullptr) continue;
+      e->ND->PiecesDone = 0;
+      // Left only by a note whose rendering failed: its changes apply now rather than in the next block.
+      TakeKeyChanges(*e->ND, kBlockFrames);
+    }
     if (order) {
       std::sort(Workers[i]->zNotes.begin(), Workers[i]->zNotes.end(),
                 [](PTrackDataRec a, PTrackDataRec b) { return PieceCost(a) > PieceCost(b); });
+    }
+  }
+}
+
+void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then) {
+  QueuePiece(start, end);
+  RenderQueuedPieces(then);
+}
+
+bool CatchUpWholeChannels() { return WorkerCount() <= 1; }
+
+bool CatchUpNote(TPlayNotesV2& owner, size_t k) {
+  TFlushedHere flushed;
+  bool ended = false;
+  RunReporting([&] { ended = Workers[0]->CatchUp(owner, k); });
+  return ended;
+}
+
+void ChangeKeyState(TNoteData& nd, TKeyStates state, TKeyChangeKind kind) {
+  const TKeyStates before = nd.WKeyState;
+  nd.WKeyState = state;
+  if (nd.PiecesDone >= QueuedCount || nd.KeyChangesWaiting == nd.KeyChanges.size()) {
+    ApplyKeyChange(nd, kind);
+    return;
+  }
+  nd.KeyChanges[nd.KeyChangesWaiting++] = {static_cast<uint16_t>(QueuedCount), kind, before};
+}
+
+void CatchUpChannel(int chnl) {
+  for (auto& w : Workers) {
+    if (!w) continue;
+    for (size_t k = 0; k < w->zNotes.size(); ++k) {
+      const PTrackDataRec e = w->zNotes[k];
+      if (e != nullptr && (chnl == 255 || e->Chnl == chnl)) CatchUpNote(*w, k);
     }
   }
 }
@@ -631,8 +728,9 @@ void ClearWorkerBuffers() {
 }
 
 bool ChannelHasSoundingNote(int chnl) {
+  // The notes are brought up to date one by one until one is found sounding.
   bool any = false;
-  ForEachSoundingNote(chnl, [&](TrackDataRec&) { any = true; });
+  ForEachSoundingNote(chnl, [&](const TrackDataRec&) { return !any; }, [&](TrackDataRec&) { any = true; });
   return any;
 }
 
@@ -650,6 +748,8 @@ void CountActiveVoices() {
 }
 
 void FreeAllWorkerNotes() {
+  // What the notes owe of the block so far still sounds in it.
+  if (PiecesQueued()) RenderQueuedPieces();
   for (auto& w : Workers) {
     if (!w) continue;
     try {

@@ -1,14 +1,21 @@
 #pragma once
 // The synthesis workers: each worker slot owns a list of sounding notes and 16 per-channel stereo
-// buffers. A piece of a block is handed out as tasks, one per note: whichever thread is running
-// takes the next note not yet taken (its own slot's first) and renders it into its own buffers, so
-// a worker that has lost its processor holds up nothing but the note it is rendering. The calling
-// thread works as slot 0. The sequencer changes lists and voices only between pieces.
+// buffers. The sequencer queues the pieces of a block (the frames between two events) rather than
+// rendering each at once: a note renders the pieces queued for it when an event is about to reach
+// it (on the sequencer's thread, before the event changes or reads it) and otherwise when the
+// block is full. Then the block is handed out as tasks, one per note, each rendering the note's
+// pieces one by one: whichever thread is running takes the next note not yet taken (its own
+// slot's first) and renders it into its own buffers, so the threads meet once a block, not at
+// every event of the song, and a worker that has lost its processor holds up nothing but the note
+// it is rendering. The calling thread works as slot 0. Lists and voices change only between
+// hand-outs, on the calling thread.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/records.h"
@@ -25,6 +32,12 @@ struct TFrameSpan {
   uint16_t From = 0, To = kBlockFrames;
 };
 
+// A piece of the block: its frames and the level under which a decaying voice ends in it.
+struct TQueuedPiece {
+  uint16_t From = 0, To = 0;
+  float VoiceEndLevel = 0.05f;
+};
+
 class TPlayNotesV2 {
  public:
   // Slots above 0 start their thread; the notes are counted in the channels' note counters.
@@ -37,6 +50,9 @@ class TPlayNotesV2 {
   void AddNewNote(PTrackDataRec event);
   // Renders frames PieceStart..PieceEnd-1 of every note in the list, on the calling thread.
   void RenderNotes();
+  // Renders the queued pieces note k of `owner`'s list has not rendered, into this slot's buffers;
+  // true when the note ended.
+  bool CatchUp(TPlayNotesV2& owner, size_t k);
   void PackNotes();
   // The channels whose buffers this slot has rendered into since the last call (a channel not
   // named holds silence) and, for each named, the frames written (the rest hold silence); called
@@ -52,8 +68,9 @@ class TPlayNotesV2 {
  private:
   friend class TWorkerPool;
   void Execute();
-  // Renders note k of `owner`'s list into this slot's buffers; true when the note ended.
-  bool RenderNote(TPlayNotesV2& owner, size_t k);
+  // Renders pieces of note k of `owner`'s list into this slot's buffers, the first being piece
+  // `first` of the queue; true when the note ended.
+  bool RenderNote(TPlayNotesV2& owner, size_t k, std::span<const TQueuedPiece> pieces, int first);
   uint32_t writtenChannels_ = ~0u;
   std::array<TFrameSpan, kMidiChannels> written_;  // of the channels named in writtenChannels_
   std::atomic<bool> quit_{false};  // this worker alone ends (its owner is destroyed)
@@ -89,6 +106,12 @@ void RunTasks(int count, TWorkerTask task);
 // thread as soon as it has no more of the piece to take, or on the caller's for a slot that took
 // no part.
 using TWorkerJob = void (*)(int tid);
+// Queues frames start..end-1 of the block, with the current VoiceEndLevel, for every note sounding
+// now; a note renders them when an event reaches it (ForEachSoundingNote) or at RenderQueuedPieces.
+void QueuePiece(uint16_t start, uint16_t end);
+bool PiecesQueued();
+// Renders every note's queued pieces on the workers, waits until all are done and empties the queue.
+void RenderQueuedPieces(TWorkerJob then = nullptr);
 // Renders one piece of every slot's notes and waits until all are done.
 void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then = nullptr);
 // Zeroes every worker's channel buffers.
@@ -103,15 +126,54 @@ class TNoteStore;
 // pieces); those notes' ND become null.
 void RecycleFinishedNotes(TNoteStore& store);
 
-// Every sounding note (in a list, ND set, dWTRz above 0) of a channel (255: of all channels).
+// Notes of one channel rendered out of their list order would sum into its buffer in another
+// order: with one slot (whose sums are kept exactly) a channel's notes catch up together.
+bool CatchUpWholeChannels();
+void CatchUpChannel(int chnl);
+// Renders the queued pieces note k of a slot's list lags behind, on the calling thread into slot
+// 0's buffers, as a worker would (denormals flushed, an exception ends only this); true when the
+// note ended.
+bool CatchUpNote(TPlayNotesV2& owner, size_t k);
+
+// Every sounding note (in a list, ND set, dWTRz above 0) of a channel (255: of all channels) that
+// `wanted` picks, each brought up to the queued pieces first. `wanted` sees a note that may lag
+// behind: it reads only what rendering leaves alone (key, track, key state, exclusive class,
+// modulator lists). Only the notes picked are rendered ahead of the block's hand-out.
+template <typename Wanted, typename F>
+void ForEachSoundingNote(int chnl, Wanted&& wanted, F&& f) {
+  const bool queued = PiecesQueued();
+  if (queued && CatchUpWholeChannels()) CatchUpChannel(chnl);
+  for (auto& w : Workers) {
+    if (!w) continue;
+    for (size_t k = 0; k < w->zNotes.size(); ++k) {
+      PTrackDataRec e = w->zNotes[k];
+      if (e == nullptr || e->ND == nullptr || (chnl != 255 && e->Chnl != chnl) || !wanted(std::as_const(*e))) continue;
+      if (queued && CatchUpNote(*w, k)) continue;  // it ended in the pieces it lagged behind
+      if (e->ND->dWTRz > 0) f(*e);
+    }
+  }
+}
 template <typename F>
 void ForEachSoundingNote(int chnl, F&& f) {
+  ForEachSoundingNote(chnl, [](const TrackDataRec&) { return true; }, std::forward<F>(f));
+}
+
+// Every note in a list (ND set) of a channel (255: of all channels), as far behind the queued
+// pieces as it is: for changes that wait for the note's rendering (ChangeKeyState). A note that
+// ends before its rendering gets there drops them, as an ended note is never reached.
+template <typename F>
+void ForEachListedNote(int chnl, F&& f) {
   for (auto& w : Workers) {
     if (!w) continue;
     for (PTrackDataRec e : w->zNotes)
-      if (e != nullptr && e->ND != nullptr && e->ND->dWTRz > 0 && (chnl == 255 || e->Chnl == chnl)) f(*e);
+      if (e != nullptr && e->ND != nullptr && (chnl == 255 || e->Chnl == chnl)) f(*e);
   }
 }
+
+// A release or cut asked for by the sequencer: the key state is `state` from now on; the voices
+// take the change (ReleaseVoices, CutVoices) at once when the note has rendered every queued
+// piece, else when its rendering reaches the sequencer's position.
+void ChangeKeyState(TNoteData& nd, TKeyStates state, TKeyChangeKind kind);
 bool ChannelHasSoundingNote(int chnl);
 
 }  // namespace sv

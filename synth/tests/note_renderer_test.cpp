@@ -284,8 +284,8 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
         whole.nd->WKeyState = pieces.nd->WKeyState = ks;
         constexpr int kFrames = 2048;
         std::vector<float> wl(kFrames), wr(kFrames), pl(kFrames), pr(kFrames);
-        RenderNotePiece(whole.event, wl.data(), wr.data(), 0, kFrames, 0.01f);
-        for (int f = 0; f < kFrames; f += 4) RenderNotePiece(pieces.event, pl.data(), pr.data(), f, f + 4, 0.01f);
+        RenderNotePiece(whole.event, wl.data(), wr.data(), 0, kFrames, 0.01f, ks);
+        for (int f = 0; f < kFrames; f += 4) RenderNotePiece(pieces.event, pl.data(), pr.data(), f, f + 4, 0.01f, ks);
         const std::string at = std::to_string(ks) + "/" + std::to_string(step) + (looped ? "/loop" : "/one-shot");
         EXPECT_EQ(wl, pl) << at;
         EXPECT_EQ(wr, pr) << at;

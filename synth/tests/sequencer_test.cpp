@@ -358,6 +358,24 @@ TEST_F(FileSongTest, AKeyStruckTwiceReleasedAndStruckAgainSoundsTwice) {
   EXPECT_LT(Level(left, 1.6, 1.9), 0.001 * first);
 }
 
+TEST_F(FileSongTest, PiecesQueuedUntilANoteIsReachedSoundAsPiecesRenderedAtOnce) {
+  // A key pressure makes every later piece render at once. With one worker the sums keep their
+  // order, so the song sounds the same to the last bit with one at its start.
+  NumWorkers = 1;
+  const auto render = [&](bool pressureFirst) {
+    smf::TrackEncoder t;
+    if (pressureFirst) t.Channel(0, 0xA1, 60, 127);  // full pressure on a silent channel: no ramp
+    t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOn(5, 0, 64, 90).NoteOff(7, 0, 60);
+    t.Control(11, 0, 7, 90).NoteOn(3, 0, 67, 100).NoteOff(13, 0, 64).Control(17, 0, 64, 0);
+    t.NoteOn(2, 0, 72, 80).NoteOff(29, 0, 67).Control(5, 0, 7, 120).NoteOn(9, 0, 60, 70);
+    t.NoteOff(3, 0, 72).Control(1, 0, 11, 60).NoteOff(41, 0, 60);
+    return RenderTrack(t);
+  };
+  const auto queued = render(false);
+  ASSERT_GT(Level(queued, 0.05, 0.3), 300);
+  EXPECT_EQ(queued, render(true));
+}
+
 TEST_F(SequencerTest, TempoFactorAndSkipSilenceShortenTheRender) {
   {
     TestSong s;

@@ -131,6 +131,116 @@ TEST_F(WorkersTest, NotesPlayingFollowsStartAndEnd) {
   EXPECT_EQ(engine_.notes_playing[4], 0);
 }
 
+// Six blocks of pieces of uneven lengths, driven between pieces as the sequencer drives them:
+// notes start (some end by themselves), are released under the sustain pedal and by it, cut by
+// their exclusive class, bent, moved by a controller that only some of them follow, and asked
+// whether their channel still sounds. The pieces are
+// rendered one by one, or queued until their block is full; the channel sums of every block and
+// the answers to the sounding checks are collected.
+struct SongTake {
+  std::vector<float> rows;
+  std::vector<bool> sounding;
+};
+
+SongTake PlayDrivenSong(TEngine& engine, int workers, bool queued) {
+  static const TCCModulator pitchWheel{12700, 52, 14, 2, 16, 0}, modWheel{50, 6, 129, 0, 0, 0};
+  test::ResetEngine();
+  CreateWorkers(engine, workers);
+  std::vector<int16_t> sine(4000), shortSample(300);
+  for (size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * i / 80.0));
+  for (size_t i = 0; i < shortSample.size(); ++i) shortSample[i] = static_cast<int16_t>(i % 32 * 150 - 2400);
+  uint32_t seed = 7;
+  const auto random = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const auto voice = [&](int kind) {
+    auto v = MakeVoice(kind == 1 ? shortSample : sine, 0.7 + random(60) / 50.0);
+    if (kind != 1) {  // looped, with vibrato and the pitch wheel
+      v.WLoopType = 1;
+      v.WSLoop = 800;
+      v.WELoop = static_cast<int32_t>(sine.size()) - 1;
+      v.WVibLFOToPitch = 40;
+      v.WdelayVibLFO = 0;
+      v.WVibLFOfactor = 9000;
+      v.CCModulatorArr = {&pitchWheel};
+      if (kind == 0) v.CCModulatorArr.push_back(&modWheel);  // the vibrato's depth follows CC1
+    }
+    if (kind == 2) {  // decays while held and releases through the table, from where it stands
+      v.WVolEnv.Sustain = 0.3f;
+      v.WVolEnv.DecayStep = 2;
+      v.WVolEnv.ReleaseStep = 3;
+      v.WVolEnv.ReleaseStepS = 0;
+      v.WVolEnv.Release = 3 * 1500;
+    }
+    return v;
+  };
+  std::vector<std::unique_ptr<TestNote>> notes;
+  SongTake take;
+  int next = 0;
+  for (int block = 0; block < 6; ++block) {
+    for (int start = 0; start < kBlockFrames;) {
+      const int end = std::min(kBlockFrames, start + 1 + static_cast<int>(random(600)));
+      for (int k = 0; k < 3; ++k) {
+        const int chnl = static_cast<int>(random(3));
+        auto v = voice(static_cast<int>(random(3)));
+        notes.push_back(std::make_unique<TestNote>(chnl, 40 + static_cast<int>(random(40)),
+                                                   std::initializer_list<WNoteWaveRec>{v, v}));
+        if (chnl == 2) notes.back()->nd->WExclusiveClass = 1 + static_cast<uint8_t>(random(2));
+        if (random(4) == 0) CutExclusiveClass(1, 2);  // before the new note joins its channel
+        Workers[next]->AddNewNote(&notes.back()->event);
+        next = (next + 1) % workers;
+      }
+      for (int k = 0; k < 3; ++k) {
+        TestNote& n = *notes[random(static_cast<uint32_t>(notes.size()))];
+        ReleaseNote(*n.nd, n.event.Chnl, true);
+      }
+      if (random(3) == 0) {
+        ChnlSustain[0] = !ChnlSustain[0];
+        if (!ChnlSustain[0]) ReleaseChannelNotes(0, true);
+      }
+      if (random(3) == 0) SetPitchWheel(1, static_cast<int>(random(16384)) - 8192);
+      if (random(3) == 0) HandleController(engine, static_cast<int>(random(2)), 1, static_cast<int>(random(128)));
+      take.sounding.push_back(ChannelHasSoundingNote(static_cast<int>(random(3))));
+      if (queued) {
+        QueuePiece(static_cast<uint16_t>(start), static_cast<uint16_t>(end));
+        if (end == kBlockFrames) RenderQueuedPieces();
+      } else {
+        RenderPieceOnWorkers(static_cast<uint16_t>(start), static_cast<uint16_t>(end));
+      }
+      for (auto& w : Workers)
+        if (w) w->Finished.clear();  // the test's notes own their records
+      start = end;
+    }
+    for (int c = 0; c < 3; ++c) {
+      for (const bool left : {true, false}) {
+        std::vector<float> row(kBlockFrames, 0);
+        for (auto& w : Workers) {
+          if (!w) continue;
+          auto& buf = left ? w->chnlBufL[c] : w->chnlBufR[c];
+          for (int m = 0; m < kBlockFrames; ++m) row[m] += buf[m];
+          buf.fill(0);
+        }
+        take.rows.insert(take.rows.end(), row.begin(), row.end());
+      }
+    }
+  }
+  FreeAllWorkerNotes();
+  EndWorkers();
+  return take;
+}
+
+TEST_F(WorkersTest, QueuedPiecesSoundAsPiecesRenderedOneByOne) {
+  const SongTake oneByOne = PlayDrivenSong(engine_, 1, false);
+  const SongTake queued = PlayDrivenSong(engine_, 1, true);
+  // One worker sums in the same order either way: the same sound to the last bit.
+  EXPECT_EQ(queued.sounding, oneByOne.sounding);
+  ASSERT_NO_FATAL_FAILURE(test::ExpectSameSound(oneByOne.rows, queued.rows, 0, 1e9));
+  const SongTake eight = PlayDrivenSong(engine_, kMaxWorkers, true);
+  EXPECT_EQ(eight.sounding, oneByOne.sounding);
+  ASSERT_NO_FATAL_FAILURE(test::ExpectSameSound(oneByOne.rows, eight.rows, 0.05, 1e9));
+}
+
 TEST(NoteStore, AllocatesAVoiceRecordWhenANoteFirstSounds) {
   TMidiIO song;
   TrackDataRec on, other;
