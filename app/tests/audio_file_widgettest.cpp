@@ -437,7 +437,7 @@ class AudioFileTest : public QObject {
     // Choosing here opens the playlist in the file tab.
     tab.cePlayListsOut->setFocus();
     QTest::keyClick(tab.cePlayListsOut, Qt::Key_Down);
-    QCOMPARE(w.tabFilesFrame1->cePlayLists->currentIndex(), 1);
+    QCOMPARE(Child<QComboBox>(*w.tabFilesFrame1, "cePlayLists")->currentIndex(), 1);
     QCOMPARE(w.tabFilesFrame1->Entries().size(), size_t(2));
     QVERIFY(tab.btnSavePlaylistAudio->isEnabled());
 

@@ -99,7 +99,7 @@ class StartupTest : public QObject {
       QCOMPARE(Midifile, (home.DataFolder() / "33H_R&P.mid").string());
       TtabFilesFrame* tab = w.tabFilesFrame1;
       tab->btnNewPlaylistClick();
-      tab->edNewPList->setText("mine");
+      Child<QLineEdit>(*tab, "edNewPList")->setText("mine");
       tab->btnAcceptNewClick();
       QVERIFY(tab->AddToPlaylist({Midifile}));
       tab->btnSaveListClick();
