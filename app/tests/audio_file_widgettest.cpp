@@ -303,7 +303,7 @@ class AudioFileTest : public QObject {
     const fs::path mp3 = t.home / "tune.mp3", other = t.home / "other.mid";
     WriteThreeNoteSong(other, 1);
     WriteWholeFile(fs::path(DataPath) / "mixed.plst", mp3.string() + "\r\n" + other.string() + "\r\n");
-    t.w->tabFilesFrame1->Init("mixed.plst", "");
+    t.w->FilesTab()->Init("mixed.plst", "");
     t.w->btnPlaylist->click();
     t.w->btnAudioFile->click();
     t.Click(t.a().rbWAV);
@@ -437,8 +437,8 @@ class AudioFileTest : public QObject {
     // Choosing here opens the playlist in the file tab.
     tab.cePlayListsOut->setFocus();
     QTest::keyClick(tab.cePlayListsOut, Qt::Key_Down);
-    QCOMPARE(Child<QComboBox>(*w.tabFilesFrame1, "cePlayLists")->currentIndex(), 1);
-    QCOMPARE(w.tabFilesFrame1->Entries().size(), size_t(2));
+    QCOMPARE(Child<QComboBox>(*w.FilesTab(), "cePlayLists")->currentIndex(), 1);
+    QCOMPARE(w.FilesTab()->Entries().size(), size_t(2));
     QVERIFY(tab.btnSavePlaylistAudio->isEnabled());
 
     // No folder chosen: nothing starts and the button is released.

@@ -71,7 +71,7 @@ struct TWindow {
     w.FormCreate();
     w.CreateForms();
     w.show();
-    tab = w.tabFilesFrame1;
+    tab = w.FilesTab();
   }
   ~TWindow() { w.StopPlayback(); }
   std::string Path(const std::string& name) const { return (songs / name).string(); }
@@ -272,7 +272,7 @@ class FilesMainWindowTest : public QObject {
     w.FormCreate();
     w.CreateForms();
     w.show();
-    TtabFilesFrame* tab = w.tabFilesFrame1;
+    TtabFilesFrame* tab = w.FilesTab();
     QCOMPARE(tab->TopDir, home.Home().string());
     QCOMPARE(TtabFilesFrame::ItemPath(Child<QTreeWidget>(*tab, "TreeView1")->currentItem()), home.Home().string());
     QVERIFY(WaitFor([&] {

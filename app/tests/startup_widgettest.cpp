@@ -97,7 +97,7 @@ class StartupTest : public QObject {
       QVERIFY(fake.Engine.SoundFonts.DefaultSF2Riff.load() != nullptr &&
               fake.Engine.SoundFonts.DefaultSF2Riff.load()->IsLoaded());
       QCOMPARE(Midifile, (home.DataFolder() / "33H_R&P.mid").string());
-      TtabFilesFrame* tab = w.tabFilesFrame1;
+      TtabFilesFrame* tab = w.FilesTab();
       tab->btnNewPlaylistClick();
       Child<QLineEdit>(*tab, "edNewPList")->setText("mine");
       tab->btnAcceptNewClick();
