@@ -350,15 +350,7 @@ class TfSVMainWin2 : public QMainWindow,
   // The file tab on its page. A window made without it (tests) plays no lists.
   void CreateFilesViews();
   void DestroyFilesViews();  // before the window's own controls go
-  // The first show, after the settings were read: the tab's folders, playlist and sorts.
-  void InitFilesTab();
-  // The closing: list play ends, a changed playlist may be saved, the background reads end.
-  void CloseFilesTab();
-  // The tab's values into the settings written at closing.
-  void WriteFilesTabSettings();
-  // The loaded song was opened by list play.
-  bool SongFromList() const;
-  TtabFilesFrame* tabFilesFrame1 = nullptr;
+  TtabFilesFrame* FilesTab() const { return tabFilesFrame1; }
   QLabel* txtTrackNum = nullptr;  // the list row of the song
   std::unique_ptr<IFilesTabHost> FilesTabHost;
 
@@ -393,6 +385,16 @@ class TfSVMainWin2 : public QMainWindow,
   std::unique_ptr<TMyFontDialog> fontDialog_;
   std::unique_ptr<TfLyrics> lyrics_;
   std::unique_ptr<TfLyrics2> lyrics2_;
+  // ---- The file tab (main_window_files.cpp) ----
+  // The first show, after the settings were read: the tab's folders, playlist and sorts.
+  void InitFilesTab();
+  // The closing: list play ends, a changed playlist may be saved, the background reads end.
+  void CloseFilesTab();
+  // The tab's values into the settings written at closing.
+  void WriteFilesTabSettings();
+  // The loaded song was opened by list play.
+  bool SongFromList() const;
+  TtabFilesFrame* tabFilesFrame1 = nullptr;
 
  public:
   // ---- SoundFonts: choosing them, the SoundFont and preset choosers (main_window_soundfonts.cpp) ----

@@ -113,6 +113,8 @@ std::string TfFilesFound::ItemPath(int row) const {
   return item == nullptr ? std::string() : item->data(Qt::UserRole).toString().toStdString();
 }
 
+void TfFilesFound::EnableSearch() { btnFindNow->setEnabled(true); }
+
 void TfFilesFound::btnFindNowClick() {
   const std::string phrase = Edit1->text().toStdString();
   if (phrase.empty()) {

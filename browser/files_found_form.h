@@ -43,16 +43,8 @@ class TfFilesFound : public QDialog {
   bool Searching() const { return searching_; }
   // The real path of a list item (its text may differ).
   std::string ItemPath(int row) const;
-
-  QLabel* laPhrase;
-  QLineEdit* Edit1;
-  QPushButton* btnFindNow;
-  QListWidget* ListBox1;
-  QProgressBar* AniIndicator1;
-  QPushButton* btnOpenFile;
-  QPushButton* btnAddToPlaylist;
-  QPushButton* btnAll;
-  QPushButton* btnClose;
+  // The tab lists a top folder: a search may start.
+  void EnableSearch();
 
  public slots:
   void done(int result) override;
@@ -66,6 +58,15 @@ class TfFilesFound : public QDialog {
   void RetranslateUi();
   void PlaceIndicator();
 
+  QLabel* laPhrase;
+  QLineEdit* Edit1;
+  QPushButton* btnFindNow;
+  QListWidget* ListBox1;
+  QProgressBar* AniIndicator1;
+  QPushButton* btnOpenFile;
+  QPushButton* btnAddToPlaylist;
+  QPushButton* btnAll;
+  QPushButton* btnClose;
   TtabFilesFrame& tab_;
   IFilesTabHost& host_;
   QThreadPool pool_;

@@ -104,14 +104,17 @@ TtabFilesFrame::TtabFilesFrame(IFilesTabHost& host, QWidget* parent)
   page->addLayout(BuildBottomRow());
 
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setSingleShot(true);
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &TtabFilesFrame::Timer1Timer);
   Timer2 = new QTimer(this);
+  Timer2->setObjectName("Timer2");
   Timer2->setSingleShot(true);
   Timer2->setInterval(5000);
   connect(Timer2, &QTimer::timeout, this, &TtabFilesFrame::Timer2Timer);
   JamShellChangeNotifier1 = new QFileSystemWatcher(this);
+  JamShellChangeNotifier1->setObjectName("JamShellChangeNotifier1");
   connect(JamShellChangeNotifier1, &QFileSystemWatcher::directoryChanged, this, &TtabFilesFrame::JamShellChangeNotifier1Change);
   connect(JamShellChangeNotifier1, &QFileSystemWatcher::fileChanged, this, &TtabFilesFrame::JamShellChangeNotifier1Change);
   connect(durations_.get(), &TDurationReader::lengthRead, this, &TtabFilesFrame::LengthRead);
@@ -345,7 +348,7 @@ void TtabFilesFrame::Init(const std::string& pl, const std::string& plitem) {
     if (!SelDir.empty() && TreeView1->topLevelItemCount() > 0) FindTreeItem(TreeView1->topLevelItem(0), SelDir);
     // The selected folder is the one listed, also when the stored one is gone or none was stored.
     if (TreeView1->currentItem() != nullptr) SelDir = ItemPath(TreeView1->currentItem());
-    filesFound_->btnFindNow->setEnabled(true);
+    filesFound_->EnableSearch();
   } else {
     for (QPushButton* b : PathButtons) b->hide();
   }
@@ -575,7 +578,7 @@ void TtabFilesFrame::btnFolderClick() {
   if (chosen.empty()) return;
   TopDir = chosen;
   UpdateFolderList();
-  filesFound_->btnFindNow->setEnabled(true);
+  filesFound_->EnableSearch();
 }
 
 void TtabFilesFrame::btnSearchMidiClick() {

@@ -44,7 +44,6 @@ class TtabFilesFrame : public QFrame {
   ~TtabFilesFrame() override;
 
   // ---- State ----
-  std::array<QPushButton*, 8> PathButtons{};
   std::string TopDir;  // the tree's top folder
   std::string SelDir;  // the folder selected in the tree
   QString strPlaying;  // "Playing ..." in the current language
@@ -56,6 +55,7 @@ class TtabFilesFrame : public QFrame {
   std::vector<std::string> PlayLists;  // the playlist file names of the data folder (".plst")
   TExplData ExplData;                  // the explorer list, one record a row
   bool PlayListChanged = false;
+  int Timer1Tag = 0;  // 1: the tree is rebuilt when Timer1 fires, else only the path buttons
 
   // The open playlist's entries in display order, and their paths.
   const std::vector<TPlaylistEntry>& Entries() const { return entries_; }
@@ -116,52 +116,6 @@ class TtabFilesFrame : public QFrame {
   // ---- Closing ----
   // Ends the background work: the length reads and a running search, waiting for both.
   void Close();
-
-  // ---- Controls ----
-  QTreeWidget* TreeView1;
-  QFrame* Panel1;
-  QLabel* laExplorer;
-  QPushButton* btnFolder;
-  QPushButton* B1;  // the first path button; the others are PathButtons[1..7]
-  QLabel* laX;
-  QPushButton* btnFindFiles;
-  TListGrid* ExplGrid;
-  QFrame* GlowExplorer;
-  QFrame* PopFileName;
-  QLabel* laFileName;
-  QTimer* Timer1;
-  int Timer1Tag = 0;
-  QTimer* Timer2;
-  QFileSystemWatcher* JamShellChangeNotifier1;
-  QPushButton* btnAddChecked;  // "> > >"
-
-  QGroupBox* gbPlaylist;
-  QComboBox* cePlayLists;
-  QLineEdit* edNewPList;
-  QPushButton* btnNewPlaylist;
-  QPushButton* btnDelPlaylist;
-  QPushButton* btnAcceptNew;
-  QPushButton* btnCancelNew;
-  QPushButton* btnSaveList;
-  TListGrid* sgMidiFiles;
-  QFrame* GlowPlaylist;
-  QPushButton* btnAddFile;
-  QAction* RemoveFile;
-  QAction* RemoveAll;
-  QToolButton* btnRemFile;
-  QToolButton* btnRemoveAll;
-  QPushButton* btnUp;
-  QPushButton* btnDown;
-
-  QAction* PlayFiles;
-  QAction* PlayListFiles;
-  QToolButton* btnPlayExplorer;
-  QToolButton* btnPlayList;
-  QCheckBox* cbPlayCheckedOnly;
-  QLineEdit* edSearchFor;
-  QPushButton* btnPrevFound;
-  QPushButton* btnNextFound;
-  QPushButton* btnClear;
 
   TExplorerModel* ExplModel() const { return explModel_; }
   TPlaylistModel* PlaylistModel() const { return plModel_; }
@@ -268,6 +222,52 @@ class TtabFilesFrame : public QFrame {
   void SetNaming(bool on);
   // The name field's keys: Escape cancels, Enter accepts, other keys set "Accept".
   bool NamingKeyPress(QKeyEvent* event);
+
+  // ---- Controls ----
+  std::array<QPushButton*, 8> PathButtons{};  // named B1 to B8
+  QTreeWidget* TreeView1;
+  QFrame* Panel1;
+  QLabel* laExplorer;
+  QPushButton* btnFolder;
+  QPushButton* B1;  // the first path button; the others are PathButtons[1..7]
+  QLabel* laX;
+  QPushButton* btnFindFiles;
+  TListGrid* ExplGrid;
+  QFrame* GlowExplorer;
+  QFrame* PopFileName;
+  QLabel* laFileName;
+  QTimer* Timer1;
+  QTimer* Timer2;
+  QFileSystemWatcher* JamShellChangeNotifier1;
+  QPushButton* btnAddChecked;  // "> > >"
+
+  QGroupBox* gbPlaylist;
+  QComboBox* cePlayLists;
+  QLineEdit* edNewPList;
+  QPushButton* btnNewPlaylist;
+  QPushButton* btnDelPlaylist;
+  QPushButton* btnAcceptNew;
+  QPushButton* btnCancelNew;
+  QPushButton* btnSaveList;
+  TListGrid* sgMidiFiles;
+  QFrame* GlowPlaylist;
+  QPushButton* btnAddFile;
+  QAction* RemoveFile;
+  QAction* RemoveAll;
+  QToolButton* btnRemFile;
+  QToolButton* btnRemoveAll;
+  QPushButton* btnUp;
+  QPushButton* btnDown;
+
+  QAction* PlayFiles;
+  QAction* PlayListFiles;
+  QToolButton* btnPlayExplorer;
+  QToolButton* btnPlayList;
+  QCheckBox* cbPlayCheckedOnly;
+  QLineEdit* edSearchFor;
+  QPushButton* btnPrevFound;
+  QPushButton* btnNextFound;
+  QPushButton* btnClear;
 
   IFilesTabHost& host_;
   std::vector<TPlaylistEntry> entries_;

@@ -80,6 +80,7 @@ TMyFontDialog::TMyFontDialog(QWidget* parent, const QStringList& families) : QDi
   BtnCancel = new QPushButton(qtTrId("TMyFontDialog.BtnCancel"), this);
   BtnCancel->setObjectName("BtnCancel");
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setSingleShot(true);
   Timer1->setInterval(50);
 

@@ -127,6 +127,7 @@ TfSF2_Presets::TfSF2_Presets(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(btnCancel_);
   column->addLayout(buttons);
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setInterval(100);
   Timer1->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -298,6 +299,7 @@ TPresetsTreeForm::TPresetsTreeForm(TEngine& engine, TfSF2_Presets& picker, IChan
   TabControl1->addTab(lbAllPresets, QString());
   column->addWidget(TabControl1, 1);
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setInterval(100);
   Timer1->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, [this] {

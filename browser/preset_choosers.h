@@ -37,12 +37,6 @@ class TfSF2_Presets : public QDialog, public IPresetPicker {
   // IPresetPicker: shows the list modally; the chosen preset or null.
   RPresetDataPtr PickPreset(TSf2Riff* sf, int ch, int bank, int prog) override;
 
-  QLabel* laChnl;
-  QLabel* laBank;
-  QLabel* laProgram;
-  QListWidget* lbPresets;
-  QTimer* Timer1;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -52,6 +46,11 @@ class TfSF2_Presets : public QDialog, public IPresetPicker {
   void lbPresetsClick();
   void Timer1Timer();
   void RetranslateUi();
+  QLabel* laChnl;
+  QLabel* laBank;
+  QLabel* laProgram;
+  QListWidget* lbPresets;
+  QTimer* Timer1;
   QLabel* laTitle_;
   QLabel* laChnlCaption_;
   QLabel* laBankCaption_;
@@ -100,13 +99,7 @@ class TPresetsTreeForm : public QDialog {
   QTreeWidgetItem* FindPresetItem(QTreeWidgetItem* node, int bank, int program, int& scroll);
   void gridMidiProgsCellClick(int column, int row);
 
-  QTableView* gridMidiProgs;
   TMidiProgsModel MidiProgs;
-  QTabWidget* TabControl1;
-  QTreeWidget* TreeView1;
-  std::array<QTreeWidgetItem*, 17> Nodes{};
-  QListWidget* lbAllPresets;
-  QTimer* Timer1;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -118,6 +111,13 @@ class TPresetsTreeForm : public QDialog {
   void lbAllPresetsClick();
   void ApplyToStrip();
   void RetranslateUi();
+  QTableView* gridMidiProgs;
+  QTabWidget* TabControl1;
+  QTreeWidget* TreeView1;
+  // The family nodes (the tree's top-level items) and the percussion node.
+  std::array<QTreeWidgetItem*, 17> Nodes{};
+  QListWidget* lbAllPresets;
+  QTimer* Timer1;
   TEngine& engine_;
   TfSF2_Presets& picker_;
   IChannelStrips& strips_;

@@ -95,16 +95,6 @@ class TFrameSFVXFiles : public QFrame {
   std::array<bool, 16> selChls{};
   int selectedFile = -1;
 
-  QListWidget* ListBox1;
-  QLabel* laNoOffers;  // over the empty list: why nothing is offered
-  QPushButton* btnDownload;
-  QPushButton* btnPause;
-  QPushButton* btnCancel;
-  QLabel* laNotice;
-  QLabel* laWeb;
-  QPushButton* btnWeb1;
-  QPushButton* btnWeb2;
-
  protected:
   void changeEvent(QEvent* event) override;
 
@@ -126,6 +116,15 @@ class TFrameSFVXFiles : public QFrame {
   void ShowWhyNothingIsOffered();
   void RetranslateUi();
 
+  QListWidget* ListBox1;
+  QLabel* laNoOffers;  // over the empty list: why nothing is offered
+  QPushButton* btnDownload;
+  QPushButton* btnPause;
+  QPushButton* btnCancel;
+  QLabel* laNotice;
+  QLabel* laWeb;
+  QPushButton* btnWeb1;
+  QPushButton* btnWeb2;
   TEngine& engine_;
   ISFVXHost& host_;
   std::shared_ptr<IHttpTransport> http_;

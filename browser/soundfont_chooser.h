@@ -33,8 +33,6 @@ class TfSoundFonts : public QDialog {
   // The chooser was last opened as the default's drop-down (not for a channel).
   bool AsMenu() const { return asMenu_; }
 
-  QListWidget* lbSFonts;
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -42,6 +40,7 @@ class TfSoundFonts : public QDialog {
  private:
   void lbSFontsClick();
   void RetranslateUi();
+  QListWidget* lbSFonts;
   ISoundFontHost& main_;
   TEngine& engine_;
   bool asMenu_ = false;

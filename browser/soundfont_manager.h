@@ -34,15 +34,6 @@ class TfRemoveSF2 : public QDialog {
   void btnUninstallClick();
   void btnStandardClick();
 
-  QListWidget* lbSoundFonts;
-  QPushButton* btnRemove;
-  QPushButton* btnReinstall;
-  QPushButton* btnUninstall;
-  QPushButton* btnAll;
-  QPushButton* btnClose;
-  QGroupBox* gbSTDSF2;
-  QPushButton* btnStandard;
-  QLabel* laStandard;
   bool AllSelected = false;
 
  protected:
@@ -61,6 +52,15 @@ class TfRemoveSF2 : public QDialog {
   bool RefusedWhileBusy();
   // Builds the packed SoundFont's cache with the manager's commands held.
   void BuildCache(TSf2Riff* sf);
+  QListWidget* lbSoundFonts;
+  QPushButton* btnRemove;
+  QPushButton* btnReinstall;
+  QPushButton* btnUninstall;
+  QPushButton* btnAll;
+  QPushButton* btnClose;
+  QGroupBox* gbSTDSF2;
+  QPushButton* btnStandard;
+  QLabel* laStandard;
   ISoundFontHost& main_;
   TEngine& engine_;
 };

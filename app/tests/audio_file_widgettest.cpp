@@ -305,7 +305,7 @@ class AudioFileTest : public QObject {
     const fs::path mp3 = t.home / "tune.mp3", other = t.home / "other.mid";
     WriteThreeNoteSong(other, 1);
     WriteWholeFile(fs::path(DataPath) / "mixed.plst", mp3.string() + "\r\n" + other.string() + "\r\n");
-    t.w->tabFilesFrame1->Init("mixed.plst", "");
+    t.w->FilesTab()->Init("mixed.plst", "");
     t.w->btnPlaylist->click();
     t.w->btnAudioFile->click();
     t.Click(t.c<QRadioButton>("rbWAV"));
@@ -443,8 +443,8 @@ class AudioFileTest : public QObject {
     // Choosing here opens the playlist in the file tab.
     cePlayListsOut->setFocus();
     QTest::keyClick(cePlayListsOut, Qt::Key_Down);
-    QCOMPARE(w.tabFilesFrame1->cePlayLists->currentIndex(), 1);
-    QCOMPARE(w.tabFilesFrame1->Entries().size(), size_t(2));
+    QCOMPARE(Child<QComboBox>(*w.FilesTab(), "cePlayLists")->currentIndex(), 1);
+    QCOMPARE(w.FilesTab()->Entries().size(), size_t(2));
     QVERIFY(btnSavePlaylistAudio->isEnabled());
 
     // No folder chosen: nothing starts and the button is released.

@@ -219,7 +219,7 @@ class CommandsTest : public QObject {
     QCOMPARE(c.m().btnFullScreen->text(), QString("Normal Screen"));
     QTest::keyClick(&c.w, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(c.m().btnFullScreen->text(), caption);
-    QCOMPARE(c.w.tabFilesFrame1->strPlaying, QString("Playing ..."));
+    QCOMPARE(c.w.FilesTab()->strPlaying, QString("Playing ..."));
 
     NewVersionAvailable = true;
     AnswerNextBox("btnCLose");

@@ -71,7 +71,7 @@ struct TWindow {
     w.FormCreate();
     w.CreateForms();
     w.show();
-    tab = w.tabFilesFrame1;
+    tab = w.FilesTab();
   }
   ~TWindow() { w.StopPlayback(); }
   std::string Path(const std::string& name) const { return (songs / name).string(); }
@@ -86,7 +86,12 @@ struct TWindow {
         timeoutMs);
   }
   bool Stopped() const {
-    return !fake.Engine.Playing && !tab->PlayFiles->isChecked() && !tab->PlayListFiles->isChecked();
+    return !fake.Engine.Playing && !Control<QAction>("PlayFiles")->isChecked() && !Control<QAction>("PlayListFiles")->isChecked();
+  }
+  // The file tab's control by its name, as the user finds it.
+  template <class W>
+  W* Control(const char* name) const {
+    return Child<W>(*tab, name);
   }
   TTestHome home;
   TFakeEnv fake;
@@ -129,7 +134,7 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(tab->SelDir, t.songs.string());
     QCOMPARE(tab->ExplData.size(), size_t{3});
     QCOMPARE(tab->PlayLists, (std::vector<std::string>{"list.plst", "other.plst"}));
-    QCOMPARE(tab->sgMidiFiles->SelectedRow(), 1);
+    QCOMPARE(t.Control<TListGrid>("sgMidiFiles")->SelectedRow(), 1);
     QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));
     QVERIFY(t.w.Options->AutoPlay());
     QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0 && !t.w.MainTimer1->isActive(); }));
@@ -137,7 +142,7 @@ class FilesMainWindowTest : public QObject {
 
     tab->ExplData[0].Selekted = true;
     tab->ExplData[2].Selekted = true;
-    tab->ExplGrid->viewport()->update();
+    t.Control<TListGrid>("ExplGrid")->viewport()->update();
     t.w.resize(1400, t.w.height());
     QCoreApplication::processEvents();
     SaveScreen(&t.w, "files_tab");
@@ -174,12 +179,12 @@ class FilesMainWindowTest : public QObject {
     TRecordingDialogs dialogs;
     dialogs.Answers = {DialogResult::No};  // any later question is answered Yes
     t.tab->AddToPlaylist({t.Path("s3.mid")});
-    QTest::mouseClick(t.tab->btnNewPlaylist, Qt::LeftButton);
+    QTest::mouseClick(t.Control<QPushButton>("btnNewPlaylist"), Qt::LeftButton);
     QCOMPARE(dialogs.Questions, std::vector<std::string>{"Playlist has changed. Save now?"});
     // Saving the new list waits for its name.
     t.tab->btnSaveListClick();
     QVERIFY(t.tab->NamingPlaylist());
-    QVERIFY(t.tab->edNewPList->isVisible());
+    QVERIFY(t.Control<QLineEdit>("edNewPList")->isVisible());
     QCOMPARE(ReadWholeFile(t.home.DataFolder() / "list.plst"), stored);
 
     // Choosing a list in the audio tab ends the naming and opens that list as stored.
@@ -204,10 +209,12 @@ class FilesMainWindowTest : public QObject {
     TWindow t;
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
     TtabFilesFrame* tab = t.tab;
-    const auto removable = [&](bool on) { return tab->btnRemFile->isEnabled() == on && tab->btnRemoveAll->isEnabled() == on; };
+    const auto removable = [&](bool on) {
+      return t.Control<QToolButton>("btnRemFile")->isEnabled() == on && t.Control<QToolButton>("btnRemoveAll")->isEnabled() == on;
+    };
     const auto clickEntry = [&](int row) {
-      const QRect cell = tab->sgMidiFiles->visualRect(tab->PlaylistModel()->index(row, kColPlName));
-      QTest::mouseClick(tab->sgMidiFiles->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+      const QRect cell = t.Control<TListGrid>("sgMidiFiles")->visualRect(tab->PlaylistModel()->index(row, kColPlName));
+      QTest::mouseClick(t.Control<TListGrid>("sgMidiFiles")->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     };
     QVERIFY(t.w.ReadMidiFile(t.Path("s3.mid")));
     clickEntry(0);
@@ -215,14 +222,14 @@ class FilesMainWindowTest : public QObject {
     t.w.btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
     QVERIFY(removable(false));
-    tab->RemoveAll->trigger();
+    t.Control<QAction>("RemoveAll")->trigger();
     QCOMPARE(tab->Entries().size(), size_t{2});
     t.w.btnStopClick();
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
     clickEntry(0);
     QVERIFY(removable(true));
 
-    QTest::mouseClick(tab->btnPlayList, Qt::LeftButton);
+    QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
     QVERIFY(removable(false));
     clickEntry(1);
@@ -239,13 +246,13 @@ class FilesMainWindowTest : public QObject {
     TWindow t;
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
     std::vector<std::string> played;
-    QCOMPARE(t.tab->sgMidiFiles->SelectedRow(), 1);
-    QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
+    QCOMPARE(t.Control<TListGrid>("sgMidiFiles")->SelectedRow(), 1);
+    QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
     QVERIFY(
         WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s2.mid" && !t.fake.Engine.PlaybackFinished; }));
     played.push_back("s2.mid");
-    const QRect cell = t.tab->sgMidiFiles->visualRect(t.tab->PlaylistModel()->index(0, kColPlName));
-    QTest::mouseDClick(t.tab->sgMidiFiles->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    const QRect cell = t.Control<TListGrid>("sgMidiFiles")->visualRect(t.tab->PlaylistModel()->index(0, kColPlName));
+    QTest::mouseDClick(t.Control<TListGrid>("sgMidiFiles")->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QCOMPARE(t.Loaded(), std::string("s1.mid"));
     QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
     QCOMPARE(played, (std::vector<std::string>{"s2.mid", "s1.mid", "s2.mid"}));
@@ -265,10 +272,12 @@ class FilesMainWindowTest : public QObject {
     w.FormCreate();
     w.CreateForms();
     w.show();
-    TtabFilesFrame* tab = w.tabFilesFrame1;
+    TtabFilesFrame* tab = w.FilesTab();
     QCOMPARE(tab->TopDir, home.Home().string());
-    QCOMPARE(TtabFilesFrame::ItemPath(tab->TreeView1->currentItem()), home.Home().string());
-    QVERIFY(WaitFor([&] { return !tab->Timer1->isActive() && tab->B1->isVisible(); }));
+    QCOMPARE(TtabFilesFrame::ItemPath(Child<QTreeWidget>(*tab, "TreeView1")->currentItem()), home.Home().string());
+    QVERIFY(WaitFor([&] {
+      return !Child<QTimer>(*tab, "Timer1")->isActive() && Child<QPushButton>(*tab, "B1")->isVisible();
+    }));
     w.resize(1400, w.height());
     QCoreApplication::processEvents();
     SaveScreen(&w, "files_tab_top_folder_gone");
@@ -289,17 +298,17 @@ class FilesMainWindowTest : public QObject {
     TWindow t;
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
     std::vector<std::string> played;
-    QTest::mouseClick(t.tab->btnPlayExplorer, Qt::LeftButton);
-    QVERIFY(t.tab->PlayFiles->isChecked());
+    QTest::mouseClick(t.Control<QToolButton>("btnPlayExplorer"), Qt::LeftButton);
+    QVERIFY(t.Control<QAction>("PlayFiles")->isChecked());
     QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
     QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
-    QVERIFY(t.tab->btnAddFile->isEnabled());  // editing again after the list
+    QVERIFY(t.Control<QPushButton>("btnAddFile")->isEnabled());  // editing again after the list
 
     // With repeat-all the first song follows the last.
     Child<QCheckBox>(*t.w.Options, "cbRepeatAll")->setChecked(true);
     played.clear();
-    t.tab->ExplGrid->SelectRow(2);
-    t.tab->PlayFiles->trigger();
+    t.Control<TListGrid>("ExplGrid")->SelectRow(2);
+    t.Control<QAction>("PlayFiles")->trigger();
     QVERIFY(t.PlayUntil([&] { return played.size() >= 2; }, played));
     QCOMPARE(played, (std::vector<std::string>{"s3.mid", "s1.mid"}));
     t.w.btnStopClick();
@@ -335,9 +344,9 @@ class FilesMainWindowTest : public QObject {
 
     // Played as a list to its end, while files keep appearing in the folder.
     std::vector<std::string> played;
-    t.tab->sgMidiFiles->SelectRow(0);
-    t.tab->PlayListFiles->trigger();
-    QVERIFY(t.tab->PlayListFiles->isChecked());
+    t.Control<TListGrid>("sgMidiFiles")->SelectRow(0);
+    t.Control<QAction>("PlayListFiles")->trigger();
+    QVERIFY(t.Control<QAction>("PlayListFiles")->isChecked());
     int written = 0;
     QVERIFY(t.PlayUntil(
         [&] {
@@ -353,14 +362,14 @@ class FilesMainWindowTest : public QObject {
     TWindow t;
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
     std::vector<std::string> played;
-    t.tab->ExplGrid->SelectRow(0);
-    t.tab->PlayFiles->trigger();
+    t.Control<TListGrid>("ExplGrid")->SelectRow(0);
+    t.Control<QAction>("PlayFiles")->trigger();
     // The run has begun (a stop before the sequencer's thread starts its run is another matter).
     QVERIFY(
         WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid" && !t.fake.Engine.PlaybackFinished; }));
-    const QRect cell = t.tab->ExplGrid->visualRect(t.tab->ExplModel()->index(2, kColName));
-    QTest::mouseClick(t.tab->ExplGrid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(t.tab->ExplGrid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    const QRect cell = t.Control<TListGrid>("ExplGrid")->visualRect(t.tab->ExplModel()->index(2, kColName));
+    QTest::mouseClick(t.Control<TListGrid>("ExplGrid")->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(t.Control<TListGrid>("ExplGrid")->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QCOMPARE(t.Loaded(), std::string("s3.mid"));
     QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
     QCOMPARE(played, std::vector<std::string>{"s3.mid"});
@@ -369,11 +378,11 @@ class FilesMainWindowTest : public QObject {
   void playListDuringAListSongStops() {
     TWindow t;
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
-    QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
+    QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
     QVERIFY(
         WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s2.mid" && !t.fake.Engine.PlaybackFinished; }));
     QVERIFY(t.tab->PlaylistGlows());
-    QTest::mouseClick(t.tab->btnPlayList, Qt::LeftButton);
+    QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
     QVERIFY(t.Stopped());
     QCOMPARE(t.Loaded(), std::string("s2.mid"));
   }
@@ -382,8 +391,8 @@ class FilesMainWindowTest : public QObject {
     TWindow t;
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
     std::vector<std::string> played;
-    t.tab->ExplGrid->SelectRow(0);
-    t.tab->PlayFiles->trigger();
+    t.Control<TListGrid>("ExplGrid")->SelectRow(0);
+    t.Control<QAction>("PlayFiles")->trigger();
     QVERIFY(WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid"; }));
     fs::remove(t.songs / "s2.mid");
     QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
@@ -439,7 +448,7 @@ class FilesMainWindowTest : public QObject {
     const size_t plugins = AllVSTPlugins.Count();
     t.w.btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
-    t.tab->cePlayLists->clear();
+    t.Control<QComboBox>("cePlayLists")->clear();
     t.tab->PlayLists = {"list.plst", "many.plst"};
     t.tab->PlayList = 1;
     t.tab->ReadPlaylist();

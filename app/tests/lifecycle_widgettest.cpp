@@ -280,8 +280,8 @@ class LifecycleTest : public QObject {
     QVERIFY(Offline);
     QVERIFY(!w.btnSFVX->isEnabled());
     QVERIFY(w.SFVXFiles() != nullptr);
-    for (QWidget* web : std::initializer_list<QWidget*>{w.SFVXFiles()->btnWeb1, w.SFVXFiles()->btnWeb2, w.SFVXFiles()->ListBox1})
-      QVERIFY(!web->isEnabled());
+    for (const char* name : {"btnWeb1", "btnWeb2", "ListBox1"})
+      QVERIFY(!Child<QWidget>(*w.SFVXFiles(), name)->isEnabled());
   }
 
   void timerTagsDrivenDirectly() {

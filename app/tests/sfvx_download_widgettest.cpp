@@ -102,6 +102,11 @@ struct TWin {
     if (QTest::qWaitForWindowExposed(&w)) QTest::keyClick(&w, Qt::Key_6, Qt::AltModifier);
   }
   ~TWin() { server.Release(); }
+  // The frame's control by its name, as the user finds it.
+  template <class W>
+  W* Control(const char* name) const {
+    return Child<W>(*frame, name);
+  }
   std::string Target() const { return (home.DataFolder() / "My_Piano_Set.sfvx").string(); }
   // The server's one offer "My Piano Set" for these bytes.
   void Offer(const std::string& sha256, uint64_t size, const std::string& base = {}) {
@@ -113,13 +118,13 @@ struct TWin {
     ini.WriteString("piano", "Size", std::to_string(size));
     ini.WriteString("piano", "SHA256", sha256);
     frame->SetOffers(ReadSFVXOffers(ini));
-    frame->ListBox1->setCurrentRow(0);
+    Control<QListWidget>("ListBox1")->setCurrentRow(0);
   }
   void Serve(const std::string& body) {
     server.Set(kServerPath, 200, body);
     Offer(Sha256Hex(body), body.size());
   }
-  void ClickDownload() { QTest::mouseClick(frame->btnDownload, Qt::LeftButton); }
+  void ClickDownload() { QTest::mouseClick(Control<QPushButton>("btnDownload"), Qt::LeftButton); }
   // The old copy of the offered SoundFont, expanded and made the default.
   TSf2Riff* InstallOldCopy(const std::string& bytes) {
     WriteWholeFile(Target(), bytes);
@@ -163,9 +168,9 @@ class SFVXDownloadTest : public QObject {
     bool runningDuringHead = false, buttonOffDuringHead = false;
     held->whileHeld = [&] {
       runningDuringHead = t.frame->Downloading;
-      QListWidget* list = t.frame->ListBox1;
+      QListWidget* list = t.Control<QListWidget>("ListBox1");
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-      buttonOffDuringHead = !t.frame->btnDownload->isEnabled();
+      buttonOffDuringHead = !t.Control<QPushButton>("btnDownload")->isEnabled();
       t.ClickDownload();
       held->released.Set();
     };
@@ -177,7 +182,7 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(runningDuringHead && buttonOffDuringHead);
     QCOMPARE(t.server.Paths(), (std::vector<std::string>{kServerPath, kServerPath}));  // one HEAD, one GET
     QVERIFY(ReadWholeFile(t.Target()) == bytes);
-    QVERIFY(t.frame->btnDownload->isEnabled());
+    QVERIFY(t.Control<QPushButton>("btnDownload")->isEnabled());
   }
 
   void installsTheCheckedCopyWhereTheOldOneWasUsed() {
@@ -226,7 +231,7 @@ class SFVXDownloadTest : public QObject {
     for (int ch = 0; ch < 16; ++ch) QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load() == fresh);
     QVERIFY(MidiIO->ChnlProgs[0][0].P != nullptr && MidiIO->ChnlProgs[0][0].P->Sf2 == fresh);
     QVERIFY(!t.w.WaitPopup->isVisible());
-    QVERIFY(!t.frame->btnPause->isEnabled() && !t.frame->btnCancel->isEnabled());
+    QVERIFY(!t.Control<QPushButton>("btnPause")->isEnabled() && !t.Control<QPushButton>("btnCancel")->isEnabled());
     QVERIFY(WaitFor([&] { return managerOpened == 1; }));
     QCOMPARE(t.server.Paths(), (std::vector<std::string>{kServerPath, kServerPath}));  // HEAD, GET
   }
@@ -236,17 +241,18 @@ class SFVXDownloadTest : public QObject {
     const std::string body = PackedBytes(kGuid, 3);
     QVERIFY(t.StartHeld(body));
     QVERIFY(t.w.WaitPopup->isVisible());
-    QVERIFY(t.frame->btnPause->isEnabled() && t.frame->btnCancel->isEnabled() && !t.frame->btnDownload->isEnabled());
+    QVERIFY(t.Control<QPushButton>("btnPause")->isEnabled() && t.Control<QPushButton>("btnCancel")->isEnabled() &&
+            !t.Control<QPushButton>("btnDownload")->isEnabled());
     SaveScreen(&t.w, "sfvx_download");
-    QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
-    QCOMPARE(t.frame->btnPause->text(), QString("Continue"));
+    QTest::mouseClick(t.Control<QPushButton>("btnPause"), Qt::LeftButton);
+    QCOMPARE(t.Control<QPushButton>("btnPause")->text(), QString("Continue"));
     t.server.Release();
     // The next block is counted, then held before it is written.
     QVERIFY(WaitFor([&] { return t.Progress() > TWin::kHeld; }));
     QCOMPARE(fs::file_size(t.frame->tmpFile), uintmax_t{TWin::kHeld});
     QVERIFY(t.frame->Downloading);
-    QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
-    QCOMPARE(t.frame->btnPause->text(), QString("Pause"));
+    QTest::mouseClick(t.Control<QPushButton>("btnPause"), Qt::LeftButton);
+    QCOMPARE(t.Control<QPushButton>("btnPause")->text(), QString("Pause"));
     QVERIFY(WaitFor(
         [&] { return !t.frame->Downloading && t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()) != nullptr; }));
     QVERIFY(ReadWholeFile(t.Target()) == body);
@@ -257,23 +263,23 @@ class SFVXDownloadTest : public QObject {
   void cancelWhilePausedRemovesTheTemporaryFile() {
     TWin t;
     QVERIFY(t.StartHeld(PackedBytes(kGuid, 4)));
-    QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
+    QTest::mouseClick(t.Control<QPushButton>("btnPause"), Qt::LeftButton);
     QVERIFY(fs::exists(t.frame->tmpFile));
-    QTest::mouseClick(t.frame->btnCancel, Qt::LeftButton);
-    QVERIFY(!t.frame->btnPause->isChecked());
-    QCOMPARE(t.frame->btnPause->text(), QString("Pause"));
+    QTest::mouseClick(t.Control<QPushButton>("btnCancel"), Qt::LeftButton);
+    QVERIFY(!t.Control<QPushButton>("btnPause")->isChecked());
+    QCOMPARE(t.Control<QPushButton>("btnPause")->text(), QString("Pause"));
     QVERIFY(WaitFor([&] { return !t.frame->Downloading; }));
     QVERIFY(!DownloadFolderLeft(t.home.DataFolder()));
     QVERIFY(!fs::exists(t.Target()));
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()) == nullptr);
     QVERIFY(!t.w.WaitPopup->isVisible());
-    QVERIFY(!t.frame->btnPause->isEnabled() && t.frame->btnDownload->isEnabled());
+    QVERIFY(!t.Control<QPushButton>("btnPause")->isEnabled() && t.Control<QPushButton>("btnDownload")->isEnabled());
   }
 
   void closingWhilePausedEndsTheDownload() {
     TWin t;
     QVERIFY(t.StartHeld(PackedBytes(kGuid, 5)));
-    QTest::mouseClick(t.frame->btnPause, Qt::LeftButton);
+    QTest::mouseClick(t.Control<QPushButton>("btnPause"), Qt::LeftButton);
     QVERIFY(t.w.close());
     QVERIFY(!t.frame->Downloading);
     QVERIFY(!DownloadFolderLeft(t.home.DataFolder()));
@@ -394,15 +400,15 @@ class SFVXDownloadTest : public QObject {
   void anEmptyListSaysWhy() {
     TWin t;
     QVERIFY(t.frame->Offers().Files.empty());
-    QVERIFY(t.frame->laNoOffers->isVisible());
-    QVERIFY(t.frame->laNoOffers->text().contains("this build names no site"));
+    QVERIFY(t.Control<QLabel>("laNoOffers")->isVisible());
+    QVERIFY(t.Control<QLabel>("laNoOffers")->text().contains("this build names no site"));
     Offline = true;
     t.frame->DisableWebFunctions();
-    QVERIFY(t.frame->laNoOffers->text().contains("cannot be reached (no connection"));
+    QVERIFY(t.Control<QLabel>("laNoOffers")->text().contains("cannot be reached (no connection"));
     Offline = false;
     t.Offer(std::string(64, 'a'), 20000);
-    QVERIFY(!t.frame->laNoOffers->isVisible());
-    QCOMPARE(t.frame->ListBox1->count(), 1);
+    QVERIFY(!t.Control<QLabel>("laNoOffers")->isVisible());
+    QCOMPARE(t.Control<QListWidget>("ListBox1")->count(), 1);
   }
 
   void shopLinksOpenOnlyOnline() {
@@ -410,21 +416,21 @@ class SFVXDownloadTest : public QObject {
     QCOMPARE(t.w.ActiveTab(), int(kTabSFVX));  // by Alt+6
     QVERIFY(t.w.height() >= WindowBaseHeight + 425);
     t.Offer(std::string(64, 'a'), 20000);
-    QVERIFY(t.frame->btnWeb2->isVisible() && !t.frame->btnWeb1->isVisible());
-    QCOMPARE(t.frame->btnWeb2->text(), QString("shop.example.org"));
+    QVERIFY(t.Control<QPushButton>("btnWeb2")->isVisible() && !t.Control<QPushButton>("btnWeb1")->isVisible());
+    QCOMPARE(t.Control<QPushButton>("btnWeb2")->text(), QString("shop.example.org"));
     Offline = true;
-    QTest::mouseClick(t.frame->btnWeb2, Qt::LeftButton);
+    QTest::mouseClick(t.Control<QPushButton>("btnWeb2"), Qt::LeftButton);
     QVERIFY(t.fake.Opened.empty());
     Offline = false;
-    QTest::mouseClick(t.frame->btnWeb2, Qt::LeftButton);
+    QTest::mouseClick(t.Control<QPushButton>("btnWeb2"), Qt::LeftButton);
     QCOMPARE(t.fake.Opened, (std::vector<QUrl>{QUrl("https://shop.example.org/sf")}));
     // The notice follows the language, from the built-in texts.
-    QVERIFY(t.frame->laNotice->text().startsWith("Buy one of our SoundFonts"));
+    QVERIFY(t.Control<QLabel>("laNotice")->text().startsWith("Buy one of our SoundFonts"));
     Language = 3;
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(t.frame, &change);
     Language = 0;
-    QVERIFY(t.frame->laNotice->text().startsWith("Kaufen Sie einen unserer SoundFonts"));
+    QVERIFY(t.Control<QLabel>("laNotice")->text().startsWith("Kaufen Sie einen unserer SoundFonts"));
   }
 };
 

@@ -86,7 +86,8 @@ void ClickItem(QListWidget* list, QListWidgetItem* item) {
 void AnswerPickerLater(TfSF2_Presets* picker, const QString& line) {
   QTimer::singleShot(0, picker, [picker, line] {
     if (!WaitFor([picker] { return picker->isVisible(); })) return;
-    if (QListWidgetItem* item = ItemNamed(picker->lbPresets, line)) ClickItem(picker->lbPresets, item);
+    auto* presets = Child<QListWidget>(*picker, "lbPresets");
+    if (QListWidgetItem* item = ItemNamed(presets, line)) ClickItem(presets, item);
     picker->findChild<QPushButton*>("btnOK")->click();
   });
 }
@@ -95,7 +96,8 @@ void AnswerPickerLater(TfSF2_Presets* picker, const QString& line) {
 void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text) {
   QTimer::singleShot(0, chooser, [chooser, text] {
     if (!WaitFor([chooser] { return chooser->isVisible(); })) return;
-    if (QListWidgetItem* item = ItemNamed(chooser->lbSFonts, text)) ClickItem(chooser->lbSFonts, item);
+    auto* fonts = Child<QListWidget>(*chooser, "lbSFonts");
+    if (QListWidgetItem* item = ItemNamed(fonts, text)) ClickItem(fonts, item);
   });
 }
 
@@ -156,12 +158,13 @@ class SoundFontChoosersTest : public QObject {
     t.OpenSong();
     QVERIFY(t.Open("B.sf2") != nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
+    QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
     t.w.ChannelStrips()[0]->btnSoundFont->click();
     QVERIFY(chooser->isVisible());
-    QCOMPARE(Lines(chooser->lbSFonts), QStringList({"Open ...", "A.sf2", "B.sf2"}));
-    QCOMPARE(chooser->lbSFonts->currentItem()->text(), QString("A.sf2"));
+    QCOMPARE(Lines(fonts), QStringList({"Open ...", "A.sf2", "B.sf2"}));
+    QCOMPARE(fonts->currentItem()->text(), QString("A.sf2"));
     ArrChanged = false;
-    ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "B.sf2"));
+    ClickItem(fonts, ItemNamed(fonts, "B.sf2"));
     TSf2Riff* b = t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2"))->FRiff.get();
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == b);
     QCOMPARE(t.PresetName(0), std::string("B EPiano"));
@@ -175,10 +178,10 @@ class SoundFontChoosersTest : public QObject {
     SaveScreen(chooser, "sf_chooser");
     // "Open ..." cancelled: the chooser is back, nothing changed.
     t.fake.OpenAnswers.push_back("");
-    ClickItem(chooser->lbSFonts, chooser->lbSFonts->item(0));
+    ClickItem(fonts, fonts->item(0));
     QVERIFY(chooser->isVisible());
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == b);
-    QCOMPARE(chooser->lbSFonts->count(), 3);
+    QCOMPARE(fonts->count(), 3);
     chooser->close();
   }
 
@@ -189,7 +192,7 @@ class SoundFontChoosersTest : public QObject {
     QCOMPARE(t.PresetName(0), std::string("B EPiano"));
     std::filesystem::remove(t.Path("B.sf2"));
     t.w.ChannelStrips()[2]->btnSoundFont->click();
-    QCOMPARE(Lines(t.w.SoundFontChooser()->lbSFonts), QStringList({"Open ...", "A.sf2"}));
+    QCOMPARE(Lines(Child<QListWidget>(*t.w.SoundFontChooser(), "lbSFonts")), QStringList({"Open ...", "A.sf2"}));
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2")) == nullptr);
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QCOMPARE(t.PresetName(0), std::string("EPiano"));
@@ -206,23 +209,25 @@ class SoundFontChoosersTest : public QObject {
     t.OpenSong();
     for (const char* name : {"B.sf2", "C.sf2", "D.sf2"}) QVERIFY(t.Open(name) != nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
+    QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
     t.w.ChannelStrips()[0]->btnSoundFont->click();
     const QStringList shown{"Open ...", "A.sf2", "B.sf2", "C.sf2", "D.sf2"};
-    QCOMPARE(Lines(chooser->lbSFonts), shown);
+    QCOMPARE(Lines(fonts), shown);
     TfRemoveSF2* m = t.w.SoundFontManager();
     QTimer::singleShot(0, m, [&] {
       if (!WaitFor([m] { return m->isVisible(); })) return;
-      m->lbSoundFonts->setCurrentItem(m->lbSoundFonts->findItems(QString::fromStdString(t.Path("B.sf2")), Qt::MatchExactly).value(0));
-      m->btnRemove->click();
-      m->btnClose->click();
+      auto* entries = Child<QListWidget>(*m, "lbSoundFonts");
+      entries->setCurrentItem(entries->findItems(QString::fromStdString(t.Path("B.sf2")), Qt::MatchExactly).value(0));
+      Child<QPushButton>(*m, "btnRemove")->click();
+      Child<QPushButton>(*m, "btnClose")->click();
     });
     t.w.btnManageSFsClick();
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2")) == nullptr);
-    QCOMPARE(Lines(chooser->lbSFonts), shown);
+    QCOMPARE(Lines(fonts), shown);
     TSf2Riff* before = t.fake.Engine.SoundFonts.ChnlSF2[0].load();
-    ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "B.sf2"));
+    ClickItem(fonts, ItemNamed(fonts, "B.sf2"));
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == before);
-    ClickItem(chooser->lbSFonts, ItemNamed(chooser->lbSFonts, "C.sf2"));
+    ClickItem(fonts, ItemNamed(fonts, "C.sf2"));
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() ==
             t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("C.sf2"))));
     QCOMPARE(t.PresetName(0), std::string("C EPiano"));
@@ -278,14 +283,15 @@ class SoundFontChoosersTest : public QObject {
   void presetListPreselects() {
     TWin t;
     TfSF2_Presets* picker = t.w.PresetPicker();
+    QListWidget* presets = Child<QListWidget>(*picker, "lbPresets");
     // No bank 3: the first line of program 40.
     AnswerNextBox("btnOK");
     RPresetDataPtr p = picker->PickPreset(t.fake.Engine.SoundFonts.DefaultSF2Riff.load(), 4, 3, 40);
     QVERIFY(p != nullptr);
     QCOMPARE(p->PresetName, std::string("Violin"));
-    QCOMPARE(picker->laChnl->text(), QString("5"));
-    QCOMPARE(picker->laProgram->text(), QString("040 Violin"));
-    QCOMPARE(Lines(picker->lbPresets).first(), QString("000:000 Grand"));
+    QCOMPARE(Child<QLabel>(*picker, "laChnl")->text(), QString("5"));
+    QCOMPARE(Child<QLabel>(*picker, "laProgram")->text(), QString("040 Violin"));
+    QCOMPARE(Lines(presets).first(), QString("000:000 Grand"));
     AnswerNextBox("btnOK");
     QCOMPARE(picker->PickPreset(t.fake.Engine.SoundFonts.DefaultSF2Riff.load(), 0, 1, 40)->PresetName,
              std::string("Violin Two"));
@@ -296,9 +302,9 @@ class SoundFontChoosersTest : public QObject {
     TSf2Riff empty(t.Path("empty.sf2"));
     AnswerNextBox("btnOK");
     QVERIFY(picker->PickPreset(&empty, 0, 0, 0) == nullptr);
-    QCOMPARE(picker->lbPresets->count(), 0);
-    QTimer::singleShot(0, picker, [picker] {
-      WaitFor([picker] { return picker->isVisible() && picker->lbPresets->currentItem() != nullptr; });
+    QCOMPARE(presets->count(), 0);
+    QTimer::singleShot(0, picker, [picker, presets] {
+      WaitFor([picker, presets] { return picker->isVisible() && presets->currentItem() != nullptr; });
       SaveScreen(picker, "sf2_presets");
       picker->reject();
     });
@@ -323,17 +329,19 @@ class SoundFontChoosersTest : public QObject {
     TWin t;
     t.OpenSong();
     TPresetsTreeForm* tree = t.w.PresetsTree();
+    QTreeWidget* treeView = Child<QTreeWidget>(*tree, "TreeView1");
+    QListWidget* allPresets = Child<QListWidget>(*tree, "lbAllPresets");
     t.w.ChannelStrips()[0]->btnPreset->click();
     QVERIFY(tree->isVisible());
-    QVERIFY(!tree->Nodes[0]->isHidden() && tree->Nodes[TPresetsTreeForm::kPercussionNode]->isHidden());
-    QCOMPARE(Children(tree->Nodes[0]), QStringList({"000:000 Grand", "000:004 EPiano"}));
-    QCOMPARE(Children(tree->Nodes[5]), QStringList({"000:040 Violin", "001:040 Violin Two"}));
-    QCOMPARE(tree->TreeView1->currentItem()->text(0), QString("000:004 EPiano"));
+    QVERIFY(!treeView->topLevelItem(0)->isHidden() && treeView->topLevelItem(TPresetsTreeForm::kPercussionNode)->isHidden());
+    QCOMPARE(Children(treeView->topLevelItem(0)), QStringList({"000:000 Grand", "000:004 EPiano"}));
+    QCOMPARE(Children(treeView->topLevelItem(5)), QStringList({"000:040 Violin", "001:040 Violin Two"}));
+    QCOMPARE(treeView->currentItem()->text(0), QString("000:004 EPiano"));
     // Bank 8 program 4 is missing: the bank-0 item; program 5 is missing in every bank: nothing.
     tree->SelectPresetInTree(8, 4);
-    QCOMPARE(tree->TreeView1->currentItem()->text(0), QString("000:004 EPiano"));
+    QCOMPARE(treeView->currentItem()->text(0), QString("000:004 EPiano"));
     tree->SelectPresetInTree(8, 5);
-    QVERIFY(tree->TreeView1->selectedItems().isEmpty());
+    QVERIFY(treeView->selectedItems().isEmpty());
     // The grid: time, program name, the preset of the channel's SoundFont.
     QCOMPARE(tree->MidiProgs.rowCount(), 2);
     QCOMPARE(tree->MidiProgs.CellText(0, 0), QString("001:01:0000"));
@@ -342,13 +350,13 @@ class SoundFontChoosersTest : public QObject {
     QCOMPARE(tree->MidiProgs.CellText(2, 1), QString("Violin"));
     SaveScreen(tree, "presets_tree");
     // A click in the tree plays that preset from the row worked on.
-    QTreeWidgetItem* violin = tree->Nodes[5]->child(1);
-    tree->TreeView1->scrollToItem(violin);
-    QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, {}, tree->TreeView1->visualItemRect(violin).center());
+    QTreeWidgetItem* violin = treeView->topLevelItem(5)->child(1);
+    treeView->scrollToItem(violin);
+    QTest::mouseClick(treeView->viewport(), Qt::LeftButton, {}, treeView->visualItemRect(violin).center());
     QCOMPARE(t.PresetName(0), std::string("Violin Two"));
     QCOMPARE(int(MidiIO->ChnlProgs[0][0].Bank), 1);
     QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("Violin Two"));
-    QCOMPARE(tree->lbAllPresets->currentItem()->text(), QString("001:040 Violin Two"));
+    QCOMPARE(allPresets->currentItem()->text(), QString("001:040 Violin Two"));
     // A grid choice of the second row: the entry's preset changes, not only its numbers.
     AnswerPickerLater(t.w.PresetPicker(), "000:008 Celesta");
     tree->gridMidiProgsCellClick(2, 1);
@@ -358,14 +366,14 @@ class SoundFontChoosersTest : public QObject {
 
     // Channel 10: only the percussion node, with the kits; the grid names the drum set.
     t.w.ChannelStrips()[9]->btnPreset->click();
-    QVERIFY(tree->Nodes[0]->isHidden() && !tree->Nodes[TPresetsTreeForm::kPercussionNode]->isHidden());
-    QCOMPARE(Children(tree->Nodes[TPresetsTreeForm::kPercussionNode]), QStringList({"000 Kit", "025 TR Kit"}));
+    QVERIFY(treeView->topLevelItem(0)->isHidden() && !treeView->topLevelItem(TPresetsTreeForm::kPercussionNode)->isHidden());
+    QCOMPARE(Children(treeView->topLevelItem(TPresetsTreeForm::kPercussionNode)), QStringList({"000 Kit", "025 TR Kit"}));
     QCOMPARE(tree->MidiProgs.CellText(1, 0), QString::fromStdString(PercussionSetName(0)));
     tree->close();
     // A SoundFont without kits on channel 10: an empty percussion node; its list shows the melodic presets.
     tree->BuildTree(t.Open("D.sf2"), true, 128, 0);
-    QCOMPARE(tree->Nodes[TPresetsTreeForm::kPercussionNode]->childCount(), 0);
-    QCOMPARE(Lines(tree->lbAllPresets), QStringList({"000:004 D EPiano"}));
+    QCOMPARE(treeView->topLevelItem(TPresetsTreeForm::kPercussionNode)->childCount(), 0);
+    QCOMPARE(Lines(allPresets), QStringList({"000:004 D EPiano"}));
     // "UNDEF": the channel's SoundFont has nothing for the entry.
     tree->MidiProgs.Chnl = 2;
     t.fake.Engine.SoundFonts.ChnlSF2[2] =

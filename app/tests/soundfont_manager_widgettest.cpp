@@ -34,6 +34,10 @@ TPresetList GeneralMidi(const std::string& tag) {
 
 constexpr const char* kGuid = "{5A5A5A5A-1111-4222-8333-444444444444}";
 
+// The manager's controls, found as the user finds them.
+QListWidget* Entries(TfRemoveSF2* m) { return Child<QListWidget>(*m, "lbSoundFonts"); }
+QPushButton* Button(TfRemoveSF2* m, const char* name) { return Child<QPushButton>(*m, name); }
+
 // The main window whose packed-SoundFont uninstall a test may answer in its place.
 struct TUninstallWindow : TfSVMainWin2 {
   using TfSVMainWin2::TfSVMainWin2;
@@ -82,7 +86,7 @@ struct TWin {
     QTimer::singleShot(0, m, [m, drive] {
       if (!WaitFor([m] { return m->isVisible(); })) return;
       drive(m);
-      m->btnClose->click();
+      Button(m, "btnClose")->click();
     });
     w.btnManageSFsClick();
   }
@@ -99,9 +103,9 @@ struct TWin {
 
 // Makes the item of that path the only selected one.
 void Select(TfRemoveSF2* m, const std::string& path) {
-  const auto found = m->lbSoundFonts->findItems(QString::fromStdString(path), Qt::MatchExactly);
+  const auto found = Entries(m)->findItems(QString::fromStdString(path), Qt::MatchExactly);
   QVERIFY(found.size() == 1);
-  m->lbSoundFonts->setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
+  Entries(m)->setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
 }
 
 void ClickItem(QListWidget* list, const QString& text) {
@@ -137,17 +141,17 @@ class SoundFontManagerTest : public QObject {
         {nullptr, false, false, false},  // nothing
     };
     t.WithManager([&](TfRemoveSF2* m) {
-      m->lbSoundFonts->setCurrentRow(2);
-      m->btnStandard->click();
+      Entries(m)->setCurrentRow(2);
+      Button(m, "btnStandard")->click();
       for (const TCase& c : cases) {
         if (c.file != nullptr) Select(m, t.Path(c.file));
-        else m->lbSoundFonts->clearSelection();
+        else Entries(m)->clearSelection();
         const QString row = QString(c.file ? c.file : "none");
-        QVERIFY2(m->btnRemove->isEnabled() == c.remove, qPrintable(row));
-        QVERIFY2(m->btnReinstall->isEnabled() == c.reinstall, qPrintable(row));
-        QVERIFY2(m->btnUninstall->isEnabled() == c.reinstall, qPrintable(row));
-        QVERIFY2(m->btnStandard->isEnabled() == c.standard, qPrintable(row));
-        QVERIFY2(m->btnAll->isEnabled() == (c.file != nullptr), qPrintable(row));
+        QVERIFY2(Button(m, "btnRemove")->isEnabled() == c.remove, qPrintable(row));
+        QVERIFY2(Button(m, "btnReinstall")->isEnabled() == c.reinstall, qPrintable(row));
+        QVERIFY2(Button(m, "btnUninstall")->isEnabled() == c.reinstall, qPrintable(row));
+        QVERIFY2(Button(m, "btnStandard")->isEnabled() == c.standard, qPrintable(row));
+        QVERIFY2(Button(m, "btnAll")->isEnabled() == (c.file != nullptr), qPrintable(row));
       }
     });
   }
@@ -162,31 +166,31 @@ class SoundFontManagerTest : public QObject {
     QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("P Strings"));
     t.WithManager([&](TfRemoveSF2* m) {
       QCOMPARE(m->windowTitle(), t.w.btnManageSFs->text());
-      QCOMPARE(Lines(m->lbSoundFonts), QStringList({QString::fromStdString(t.Path("A.sf2")),
+      QCOMPARE(Lines(Entries(m)), QStringList({QString::fromStdString(t.Path("A.sf2")),
                                                     QString::fromStdString(t.Path("P.sf2")),
                                                     QString::fromStdString(t.Path("G.sf2")),
                                                     QString::fromStdString(t.Path("K.sfvx"))}));
-      QCOMPARE(m->gbSTDSF2->title(), QString("Alternative Default GM SoundFont: Velorin2.sf2"));
+      QCOMPARE(Child<QGroupBox>(*m, "gbSTDSF2")->title(), QString("Alternative Default GM SoundFont: Velorin2.sf2"));
       // Not GM: nothing changes.
       Select(m, t.Path("P.sf2"));
       QString seen;
       AnswerNextBox("btnOK", &seen);
-      m->btnStandard->click();
+      Button(m, "btnStandard")->click();
       QCOMPARE(seen, QString("File is not GM type"));
-      QCOMPARE(m->gbSTDSF2->title(), QString("Alternative Default GM SoundFont: Velorin2.sf2"));
+      QCOMPARE(Child<QGroupBox>(*m, "gbSTDSF2")->title(), QString("Alternative Default GM SoundFont: Velorin2.sf2"));
       Select(m, t.Path("G.sf2"));
-      m->btnStandard->click();
+      Button(m, "btnStandard")->click();
       QVERIFY(t.fake.Engine.SoundFonts.AltGMRiff.load() == t.Listed("G.sf2"));
-      QCOMPARE(m->gbSTDSF2->title(), QString("Alternative Default GM SoundFont: G.sf2"));
+      QCOMPARE(Child<QGroupBox>(*m, "gbSTDSF2")->title(), QString("Alternative Default GM SoundFont: G.sf2"));
       SaveScreen(m, "remove_sf2");
-      m->btnAll->click();
-      QCOMPARE(m->lbSoundFonts->selectedItems().size(), 4);
-      m->btnRemove->click();
-      QCOMPARE(Lines(m->lbSoundFonts), QStringList({QString::fromStdString(t.Path("A.sf2"))}));
+      Button(m, "btnAll")->click();
+      QCOMPARE(Entries(m)->selectedItems().size(), 4);
+      Button(m, "btnRemove")->click();
+      QCOMPARE(Lines(Entries(m)), QStringList({QString::fromStdString(t.Path("A.sf2"))}));
       // The alternative went: the standard GM SoundFont takes its place.
-      QCOMPARE(m->gbSTDSF2->title(), QString("Alternative Default GM SoundFont: Velorin2.sf2"));
-      QCOMPARE(m->btnRemove->text(), QString("Remove from list"));
-      QVERIFY(m->btnClose->isEnabled() && m->lbSoundFonts->isEnabled());
+      QCOMPARE(Child<QGroupBox>(*m, "gbSTDSF2")->title(), QString("Alternative Default GM SoundFont: Velorin2.sf2"));
+      QCOMPARE(Button(m, "btnRemove")->text(), QString("Remove from list"));
+      QVERIFY(Button(m, "btnClose")->isEnabled() && Entries(m)->isEnabled());
     });
     QCOMPARE(t.fake.Engine.SoundFonts.SF2Files.Count(), 1);
     QVERIFY(t.fake.Engine.SoundFonts.AltGMRiff.load() == t.fake.Engine.SoundFonts.StdGMRiff.load());
@@ -212,7 +216,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.Path("P.sf2"));
-      m->btnRemove->click();
+      Button(m, "btnRemove")->click();
     });
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
     QCOMPARE(t.PresetName(0), std::string("G 50"));  // found again by the list search
@@ -235,22 +239,23 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(standard != nullptr &&
             t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile) == nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
+    QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
     t.w.ChannelStrips()[0]->btnSoundFont->click();
     t.fake.OpenAnswers.push_back(QString::fromStdString(t.fake.Engine.SoundFonts.StdGMFile));
-    ClickItem(chooser->lbSFonts, "Open ...");
+    ClickItem(fonts, "Open ...");
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
                 t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile)) == standard);
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard);
     QCOMPARE(t.PresetName(0), std::string("Std 50"));
     t.w.ChannelStrips()[0]->btnSoundFont->click();
-    ClickItem(chooser->lbSFonts, "Velorin2.sf2");
+    ClickItem(fonts, "Velorin2.sf2");
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard &&
             t.fake.Engine.SoundFonts.StdGMRiff.load() == standard);
     QCOMPARE(t.PresetName(0), std::string("Std 50"));
     chooser->close();
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.fake.Engine.SoundFonts.StdGMFile);
-      m->btnStandard->click();
+      Button(m, "btnStandard")->click();
       QVERIFY(t.fake.Engine.SoundFonts.AltGMRiff.load() == standard);
       AnswerNextBox("btnYes");  // every channel, also the one with its own SoundFont
       m->lbSoundFontsDblClick();
@@ -295,15 +300,15 @@ class SoundFontManagerTest : public QObject {
     t.WithManager([&](TfRemoveSF2* m) {
       t.w.CacheHooks.Progress = [&](int, int) {
         ++progress;
-        QVERIFY(!m->btnRemove->isEnabled() && !m->btnUninstall->isEnabled() && !m->lbSoundFonts->isEnabled());
-        m->btnRemove->click();
-        m->btnUninstall->click();
+        QVERIFY(!Button(m, "btnRemove")->isEnabled() && !Button(m, "btnUninstall")->isEnabled() && !Entries(m)->isEnabled());
+        Button(m, "btnRemove")->click();
+        Button(m, "btnUninstall")->click();
         QVERIFY(t.Listed("K.sfvx") == k);
       };
       Select(m, t.Path("K.sfvx"));
       AnswerNextBox("btnYes");
-      m->btnReinstall->click();
-      QVERIFY(m->btnRemove->isEnabled() && m->lbSoundFonts->isEnabled());
+      Button(m, "btnReinstall")->click();
+      QVERIFY(Button(m, "btnRemove")->isEnabled() && Entries(m)->isEnabled());
     });
     QVERIFY(progress > 0);
     QVERIFY(t.Listed("K.sfvx") == k && fs::exists(t.Path("K.sfvx")) && k->CacheIsOpen());
@@ -322,6 +327,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
     fs::remove(t.Path("P.sf2"));
     TfSoundFonts* chooser = t.w.SoundFontChooser();
+    QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
     t.w.ChannelStrips()[0]->btnSoundFont->click();
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
     QCOMPARE(t.PresetName(0), std::string("G 50"));
@@ -334,7 +340,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != fromP && MidiIO->ChnlProgs[0][0].P != fromP);
     QCOMPARE(t.PresetName(0), std::string("G 50"));
     chooser->SetHeight();
-    QCOMPARE(chooser->lbSFonts->currentItem()->text(), QString("G.sf2"));
+    QCOMPARE(fonts->currentItem()->text(), QString("G.sf2"));
     chooser->close();
   }
 
@@ -348,11 +354,11 @@ class SoundFontManagerTest : public QObject {
     QCOMPARE(t.fake.Engine.SoundFonts.SF2Files.Count(), 4);
     t.WithManager([&](TfRemoveSF2* m) {
       fs::remove(t.Path("G.sf2"));
-      const QPoint at = m->lbSoundFonts->visualItemRect(m->lbSoundFonts->item(1)).center();
-      QTest::mouseClick(m->lbSoundFonts->viewport(), Qt::LeftButton, {}, at);
-      QTest::mouseDClick(m->lbSoundFonts->viewport(), Qt::LeftButton, {}, at);
+      const QPoint at = Entries(m)->visualItemRect(Entries(m)->item(1)).center();
+      QTest::mouseClick(Entries(m)->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(Entries(m)->viewport(), Qt::LeftButton, {}, at);
       // The new default stays listed.
-      QVERIFY(!m->btnRemove->isEnabled());
+      QVERIFY(!Button(m, "btnRemove")->isEnabled());
     });
     // The file that went meanwhile left the list when the manager closed.
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("G.sf2")) == nullptr);
@@ -372,12 +378,12 @@ class SoundFontManagerTest : public QObject {
       Select(m, t.Path("K.sfvx"));
       // No: the cache stays as it is.
       AnswerNextBox("btnNo", &seen);
-      m->btnReinstall->click();
+      Button(m, "btnReinstall")->click();
       QCOMPARE(seen, QString("The extracted file exists. Overwrite?"));
       QVERIFY(fs::last_write_time(k->CacheFile) == built && !fs::exists(trashed));
       // Yes: the old cache goes to the trash, a new one is built.
       AnswerNextBox("btnYes");
-      m->btnReinstall->click();
+      Button(m, "btnReinstall")->click();
       QVERIFY(fs::exists(trashed) && fs::exists(k->CacheFile) && k->CacheIsOpen());
       // A trash that cannot be made: the cache stays in use.
       fs::remove_all(t.home.DataHome() / "Trash");
@@ -385,7 +391,7 @@ class SoundFontManagerTest : public QObject {
       const auto rebuilt = fs::last_write_time(k->CacheFile);
       AnswerNextBox("btnYes");
       AnswerNextBox("btnOK", &seen);
-      m->btnReinstall->click();
+      Button(m, "btnReinstall")->click();
       QCOMPARE(seen, QString("File is in use and cannot be reinstalled now."));
       QVERIFY(fs::last_write_time(k->CacheFile) == rebuilt && k->CacheIsOpen());
     });
@@ -403,7 +409,7 @@ class SoundFontManagerTest : public QObject {
     t.WithManager([&](TfRemoveSF2* m) {
       // Refused for the default, also when asked directly.
       Select(m, t.Path("K.sfvx"));
-      QVERIFY(!m->btnUninstall->isEnabled());
+      QVERIFY(!Button(m, "btnUninstall")->isEnabled());
       QString seen;
       AnswerNextBox("btnOK", &seen);
       m->btnUninstallClick();
@@ -413,9 +419,9 @@ class SoundFontManagerTest : public QObject {
     t.w.ChangeDefSF2(t.Listed("A.sf2"), true);
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.Path("K.sfvx"));
-      m->btnUninstall->click();
-      QCOMPARE(Lines(m->lbSoundFonts).size(), 3);
-      QCOMPARE(m->lbSoundFonts->currentItem()->text(), QString::fromStdString(t.Path("G.sf2")));
+      Button(m, "btnUninstall")->click();
+      QCOMPARE(Lines(Entries(m)).size(), 3);
+      QCOMPARE(Entries(m)->currentItem()->text(), QString::fromStdString(t.Path("G.sf2")));
     });
     QCOMPARE(asked, std::vector<std::string>{kGuid});
     QVERIFY(!fs::exists(t.Path("K.sfvx")));

@@ -97,9 +97,9 @@ class StartupTest : public QObject {
       QVERIFY(fake.Engine.SoundFonts.DefaultSF2Riff.load() != nullptr &&
               fake.Engine.SoundFonts.DefaultSF2Riff.load()->IsLoaded());
       QCOMPARE(Midifile, (home.DataFolder() / "33H_R&P.mid").string());
-      TtabFilesFrame* tab = w.tabFilesFrame1;
+      TtabFilesFrame* tab = w.FilesTab();
       tab->btnNewPlaylistClick();
-      tab->edNewPList->setText("mine");
+      Child<QLineEdit>(*tab, "edNewPList")->setText("mine");
       tab->btnAcceptNewClick();
       QVERIFY(tab->AddToPlaylist({Midifile}));
       tab->btnSaveListClick();

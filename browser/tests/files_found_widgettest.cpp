@@ -32,15 +32,21 @@ struct TSearchTree {
   }
   std::vector<std::string> Found() const {
     std::vector<std::string> paths;
-    for (int i = 0; i < dialog->ListBox1->count(); ++i) paths.push_back(dialog->ItemPath(i));
+    for (int i = 0; i < List()->count(); ++i) paths.push_back(dialog->ItemPath(i));
     return paths;
   }
   bool Search(const QString& phrase) {
-    dialog->Edit1->setText(phrase);
-    QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+    Control<QLineEdit>("Edit1")->setText(phrase);
+    QTest::keyClick(Control<QLineEdit>("Edit1"), Qt::Key_Return);
     return WaitFor([&] { return !dialog->Searching(); });
   }
   std::string Path(const std::string& rel) const { return (top / rel).string(); }
+  // The dialog's control by its name, as the user finds it.
+  template <class W>
+  W* Control(const char* name) const {
+    return Child<W>(*dialog, name);
+  }
+  QListWidget* List() const { return Control<QListWidget>("ListBox1"); }
   TTabFixture f;
   fs::path top = f.home / "music";
   TfFilesFound* dialog = f.tab.FilesFound();
@@ -55,21 +61,21 @@ class FilesFoundTest : public QObject {
   void findsSongsByNameInOrder() {
     TSearchTree t;
     t.dialog->show();
-    QVERIFY(t.dialog->btnFindNow->isEnabled());
+    QVERIFY(t.Control<QPushButton>("btnFindNow")->isEnabled());
     QCOMPARE(t.dialog->size(), QSize(TfFilesFound::kWidth, TfFilesFound::kHeight));
-    t.dialog->Edit1->setText("beatles");
-    QTest::keyClick(t.dialog->Edit1, Qt::Key_Return);
+    t.Control<QLineEdit>("Edit1")->setText("beatles");
+    QTest::keyClick(t.Control<QLineEdit>("Edit1"), Qt::Key_Return);
     QVERIFY(t.dialog->Searching());
-    QVERIFY(!t.dialog->btnFindNow->isEnabled());
+    QVERIFY(!t.Control<QPushButton>("btnFindNow")->isEnabled());
     QVERIFY(WaitFor([&] { return !t.dialog->Searching(); }));
-    QVERIFY(t.dialog->btnFindNow->isEnabled());
-    QVERIFY(!t.dialog->AniIndicator1->isVisible());
+    QVERIFY(t.Control<QPushButton>("btnFindNow")->isEnabled());
+    QVERIFY(!t.Control<QProgressBar>("AniIndicator1")->isVisible());
     QCOMPARE(t.Found(), (std::vector<std::string>{t.Path("beatles.mid"), t.Path("R&B/beatles & co.mp3"),
                                                    t.Path("b/Beatles Medley.kar"), t.Path("b/c/d/beatles live.svl")}));
     // The ampersand shows as it is.
-    QCOMPARE(t.dialog->ListBox1->item(1)->text().toStdString(), t.Path("R&B/beatles & co.mp3"));
-    QVERIFY(t.dialog->btnOpenFile->isEnabled());
-    QVERIFY(!t.dialog->btnAddToPlaylist->isEnabled());
+    QCOMPARE(t.List()->item(1)->text().toStdString(), t.Path("R&B/beatles & co.mp3"));
+    QVERIFY(t.Control<QPushButton>("btnOpenFile")->isEnabled());
+    QVERIFY(!t.Control<QPushButton>("btnAddToPlaylist")->isEnabled());
     QVERIFY(t.f.dialogs.Boxes.empty());
 
     QVERIFY(t.Search("*beatles*"));
@@ -81,17 +87,17 @@ class FilesFoundTest : public QObject {
     QCOMPARE(t.f.dialogs.Boxes.back().first, std::string("Nothing found"));
 
     QVERIFY(t.Search("*beatles*"));
-    t.dialog->ListBox1->item(0)->setCheckState(Qt::Checked);
-    t.dialog->ListBox1->item(2)->setCheckState(Qt::Checked);
-    t.dialog->ListBox1->setCurrentRow(1);
+    t.List()->item(0)->setCheckState(Qt::Checked);
+    t.List()->item(2)->setCheckState(Qt::Checked);
+    t.List()->setCurrentRow(1);
     SaveScreen(t.dialog, "files_found");
 
     // "Open File" opens the real path of the selected item and closes the dialog.
     t.dialog->btnOpenFileClick();
     QCOMPARE(t.f.host.Reads.back(), t.Path("R&B/beatles & co.mp3"));
     QVERIFY(!t.dialog->isVisible());
-    QVERIFY(t.dialog->Edit1->text().isEmpty());
-    QCOMPARE(t.dialog->ListBox1->count(), 0);
+    QVERIFY(t.Control<QLineEdit>("Edit1")->text().isEmpty());
+    QCOMPARE(t.List()->count(), 0);
   }
 
   void messagesAndAnEmptyResult() {
@@ -101,13 +107,13 @@ class FilesFoundTest : public QObject {
     QCOMPARE(t.f.dialogs.Boxes.back().first, std::string("Search string cannot be empty"));
     QVERIFY(t.Search("no such song"));
     QCOMPARE(t.f.dialogs.Boxes.back().first, std::string("Nothing found"));
-    QCOMPARE(t.dialog->ListBox1->count(), 0);
-    QVERIFY(t.dialog->btnOpenFile->isEnabled());
+    QCOMPARE(t.List()->count(), 0);
+    QVERIFY(t.Control<QPushButton>("btnOpenFile")->isEnabled());
     const size_t reads = t.f.host.Reads.size();
     t.dialog->btnOpenFileClick();  // nothing selected: nothing opened
     QCOMPARE(t.f.host.Reads.size(), reads);
     t.f.tab.TopDir.clear();
-    t.dialog->Edit1->setText("beatles");
+    t.Control<QLineEdit>("Edit1")->setText("beatles");
     t.dialog->btnFindNowClick();
     QCOMPARE(t.f.dialogs.Boxes.back().first, std::string("You must at first set the top folder"));
   }
@@ -129,19 +135,19 @@ class FilesFoundTest : public QObject {
 
     // While a new list is being named the button stays off, whatever is checked.
     t.f.tab.btnNewPlaylistClick();
-    for (int i = 0; i < 3; ++i) t.dialog->ListBox1->item(i)->setCheckState(Qt::Checked);
-    QVERIFY(!t.dialog->btnAddToPlaylist->isEnabled());
+    for (int i = 0; i < 3; ++i) t.List()->item(i)->setCheckState(Qt::Checked);
+    QVERIFY(!t.Control<QPushButton>("btnAddToPlaylist")->isEnabled());
     t.dialog->show();
-    QVERIFY(!t.dialog->btnAddToPlaylist->isEnabled());
+    QVERIFY(!t.Control<QPushButton>("btnAddToPlaylist")->isEnabled());
     t.f.tab.btnCancelNewClick();
-    QVERIFY(t.dialog->btnAddToPlaylist->isEnabled());
+    QVERIFY(t.Control<QPushButton>("btnAddToPlaylist")->isEnabled());
 
     QVERIFY(t.f.LengthsRead());
     t.dialog->btnAddToPlaylistClick();
     QVERIFY(t.f.LengthsRead());
     QCOMPARE(t.f.tab.Entries().size(), size_t{5});
-    for (int i = 0; i < t.dialog->ListBox1->count(); ++i) QCOMPARE(t.dialog->ListBox1->item(i)->checkState(), Qt::Unchecked);
-    QVERIFY(!t.dialog->btnAddToPlaylist->isEnabled());
+    for (int i = 0; i < t.List()->count(); ++i) QCOMPARE(t.List()->item(i)->checkState(), Qt::Unchecked);
+    QVERIFY(!t.Control<QPushButton>("btnAddToPlaylist")->isEnabled());
     QVERIFY(t.f.tab.PlayListChanged);
     t.f.tab.sgMidiFilesHeaderClick(kColPlLength);
     QCOMPARE(t.f.EntryNames(), (std::vector<std::string>{"x.mid", "beatles.mid", "Beatles Medley.kar", "y.mid", "beatles & co.mp3"}));
@@ -149,31 +155,31 @@ class FilesFoundTest : public QObject {
 
     // "[X] All": none checked checks every item, then clears them.
     t.dialog->btnAllClick();
-    for (int i = 0; i < t.dialog->ListBox1->count(); ++i) QCOMPARE(t.dialog->ListBox1->item(i)->checkState(), Qt::Checked);
+    for (int i = 0; i < t.List()->count(); ++i) QCOMPARE(t.List()->item(i)->checkState(), Qt::Checked);
     t.dialog->btnAllClick();
-    for (int i = 0; i < t.dialog->ListBox1->count(); ++i) QCOMPARE(t.dialog->ListBox1->item(i)->checkState(), Qt::Unchecked);
+    for (int i = 0; i < t.List()->count(); ++i) QCOMPARE(t.List()->item(i)->checkState(), Qt::Unchecked);
     t.dialog->reject();
   }
 
   void withoutAnOpenPlaylistNothingIsAdded() {
     TSearchTree t;
     QVERIFY(t.Search("beatles"));
-    t.dialog->ListBox1->item(0)->setCheckState(Qt::Checked);
-    QVERIFY(!t.dialog->btnAddToPlaylist->isEnabled());
+    t.List()->item(0)->setCheckState(Qt::Checked);
+    QVERIFY(!t.Control<QPushButton>("btnAddToPlaylist")->isEnabled());
   }
 
   void aDoubleClickShowsTheFileInTheExplorer() {
     TSearchTree t;
     t.dialog->show();
     QVERIFY(t.Search("beatles"));
-    QListWidgetItem* deep = t.dialog->ListBox1->item(3);
-    t.dialog->ListBox1->setCurrentItem(deep);
+    QListWidgetItem* deep = t.List()->item(3);
+    t.List()->setCurrentItem(deep);
     QVERIFY(QTest::qWaitForWindowExposed(t.dialog));
-    const QPoint at = t.dialog->ListBox1->visualItemRect(deep).center();
-    QTest::mouseClick(t.dialog->ListBox1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(t.dialog->ListBox1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(TtabFilesFrame::ItemPath(t.f.tab.TreeView1->currentItem()), t.Path("b/c/d"));
-    QCOMPARE(t.f.tab.ExplGrid->SelectedRow(), 0);
+    const QPoint at = t.List()->visualItemRect(deep).center();
+    QTest::mouseClick(t.List()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(t.List()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(TtabFilesFrame::ItemPath(t.f.Tree()->currentItem()), t.Path("b/c/d"));
+    QCOMPARE(t.f.Explorer()->SelectedRow(), 0);
     QVERIFY(t.dialog->isVisible());
     t.dialog->reject();
   }
@@ -185,20 +191,20 @@ class FilesFoundTest : public QObject {
       shown = QApplication::activeModalWidget() == t.dialog;
       t.dialog->reject();
     });
-    QTest::mouseClick(t.f.tab.btnFindFiles, Qt::LeftButton);
+    QTest::mouseClick(t.f.Control<QPushButton>("btnFindFiles"), Qt::LeftButton);
     QVERIFY(shown);
   }
 
   void closingTheProgramStopsASearch() {
     TSearchTree t;
     for (int i = 0; i < 200; ++i) fs::create_directories(t.top / ("f" + std::to_string(i)) / "g");
-    t.dialog->Edit1->setText("beatles");
+    t.Control<QLineEdit>("Edit1")->setText("beatles");
     t.dialog->btnFindNowClick();
     t.f.tab.Close();
     QVERIFY(!t.dialog->Searching());
-    QVERIFY(t.dialog->btnFindNow->isEnabled());
+    QVERIFY(t.Control<QPushButton>("btnFindNow")->isEnabled());
     QCoreApplication::processEvents();
-    QCOMPARE(t.dialog->ListBox1->count(), 0);
+    QCOMPARE(t.List()->count(), 0);
   }
 };
 

@@ -174,6 +174,20 @@ struct TTabFixture {
     return names;
   }
   bool LengthsRead() { return WaitFor([&] { return tab.Durations().Pending() == 0; }); }
+  // The tab's control by its name, as the user finds it.
+  template <class W>
+  W* Control(const char* name) const {
+    return Child<W>(tab, name);
+  }
+  QTreeWidget* Tree() const { return Control<QTreeWidget>("TreeView1"); }
+  TListGrid* Explorer() const { return Control<TListGrid>("ExplGrid"); }
+  TListGrid* Playlist() const { return Control<TListGrid>("sgMidiFiles"); }
+  // The eight path buttons, B1 to B8.
+  std::vector<QPushButton*> PathButtons() const {
+    std::vector<QPushButton*> buttons;
+    for (int k = 1; k <= 8; ++k) buttons.push_back(Control<QPushButton>(("B" + std::to_string(k)).c_str()));
+    return buttons;
+  }
   TTestHome home;
   TRecordingDialogs dialogs;
   TFakeFilesHost host;

@@ -56,11 +56,11 @@ class FilesTabTest : public QObject {
     f.tab.TopDir = top.string();
     f.tab.Init("", "");
     f.tab.show();
-    QTreeWidget* tree = f.tab.TreeView1;
+    QTreeWidget* tree = f.Tree();
     QCOMPARE(TtabFilesFrame::ItemPath(tree->currentItem()), top.string());
     QCOMPARE(f.ExplorerNames(), (std::vector<std::string>{"a.mid", "B.MIDI", "c.Kar", "d.svl", "e.mp3"}));
-    QVERIFY(f.tab.btnFindFiles->isEnabled());
-    QVERIFY(f.tab.FilesFound()->btnFindNow->isEnabled());
+    QVERIFY(f.Control<QPushButton>("btnFindFiles")->isEnabled());
+    QVERIFY(Child<QPushButton>(*f.tab.FilesFound(), "btnFindNow")->isEnabled());
 
     // Three levels below the root; the link is not shown.
     QVERIFY(TreeItemOf(tree, (top / "link").string()) == nullptr);
@@ -107,7 +107,7 @@ class FilesTabTest : public QObject {
         {kColName, sAtoZ, {"A.mid", "b.mid", "c.mid"}},
     };
     for (const Step& s : steps) {
-      ClickHeader(f.tab.ExplGrid, s.column);
+      ClickHeader(f.Explorer(), s.column);
       QCOMPARE(f.tab.ExpFileSortMode, s.mode);
       QCOMPARE(f.ExplorerNames(), s.order);
     }
@@ -124,7 +124,7 @@ class FilesTabTest : public QObject {
     f.tab.Init("", "");
     f.tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.tab));
-    TListGrid* grid = f.tab.ExplGrid;
+    TListGrid* grid = f.Explorer();
     using V = std::vector<bool>;
     ClickCell(grid, 1, kColSelect);  // the check column toggles
     QCOMPARE(Checks(f.tab), (V{false, true, false, false, false}));
@@ -140,16 +140,16 @@ class FilesTabTest : public QObject {
     // "[X]": one checked clears every mark; none checked checks every row.
     ClickHeader(grid, kColSelect);
     QCOMPARE(Checks(f.tab), V(5, false));
-    QVERIFY(!f.tab.btnAddChecked->isEnabled());
+    QVERIFY(!f.Control<QPushButton>("btnAddChecked")->isEnabled());
     ClickHeader(grid, kColSelect);
     QCOMPARE(Checks(f.tab), V(5, true));
 
     // Listing the same folder again keeps the marks; another folder clears them.
     f.tab.TreeView1Change();
     QCOMPARE(Checks(f.tab), V(5, true));
-    f.tab.FindTreeItem(f.tab.TreeView1->topLevelItem(0), (top / "l1").string());
+    f.tab.FindTreeItem(f.Tree()->topLevelItem(0), (top / "l1").string());
     QVERIFY(f.tab.ExplData.empty());
-    f.tab.TreeView1->setCurrentItem(f.tab.TreeView1->topLevelItem(0));
+    f.Tree()->setCurrentItem(f.Tree()->topLevelItem(0));
     QCOMPARE(Checks(f.tab), V(5, false));
   }
 
@@ -166,29 +166,29 @@ class FilesTabTest : public QObject {
     f.tab.TopDir = f.home.Home().string();
     f.tab.Init("", "");
     f.tab.show();
-    QVERIFY(f.tab.FindTreeItem(f.tab.TreeView1->topLevelItem(0), deep.string()));
-    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive() && f.tab.PathButtons[7]->isVisible(); }));
+    QVERIFY(f.tab.FindTreeItem(f.Tree()->topLevelItem(0), deep.string()));
+    const std::vector<QPushButton*> buttons = f.PathButtons();
+    QVERIFY(WaitFor([&] { return !f.Control<QTimer>("Timer1")->isActive() && buttons[7]->isVisible(); }));
     std::vector<std::string> parts{"/"};
     for (const auto& part : deep.relative_path()) parts.push_back(part.string());
     QCOMPARE(parts.size(), size_t{11});
     for (size_t k = 0; k < 8; ++k) {
       const QString caption = QString::fromStdString(parts[k + 3]).replace('&', "&&");
-      QCOMPARE(f.tab.PathButtons[k]->text(), caption);
+      QCOMPARE(buttons[k]->text(), caption);
     }
     // The button of "R&B" shows the ampersand.
-    const auto rb = std::find_if(f.tab.PathButtons.begin(), f.tab.PathButtons.end(),
-                                 [](QPushButton* b) { return b->text() == "R&&B"; });
-    QVERIFY(rb != f.tab.PathButtons.end());
+    const auto rb = std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->text() == "R&&B"; });
+    QVERIFY(rb != buttons.end());
     // The first button selects the folder of the first four components.
-    QTest::mouseClick(f.tab.B1, Qt::LeftButton);
+    QTest::mouseClick(f.Control<QPushButton>("B1"), Qt::LeftButton);
     fs::path four = "/";
     for (size_t k = 1; k < 4; ++k) four /= parts[k];
-    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), four.string());
+    QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), four.string());
 
     // Without a top folder the buttons are hidden.
     TTabFixture empty;
     empty.tab.Init("", "");
-    for (QPushButton* b : empty.tab.PathButtons) QVERIFY(b->isHidden());
+    for (QPushButton* b : empty.PathButtons()) QVERIFY(b->isHidden());
   }
 
   void changesOnDiskRebuildOnce() {
@@ -205,19 +205,19 @@ class FilesTabTest : public QObject {
     QVERIFY(f.tab.ExplData[0].Selekted);
 
     // A folder five levels down, selected by clicks, stays selected through a burst of changes.
-    QVERIFY(f.tab.FindTreeItem(f.tab.TreeView1->topLevelItem(0), deep.string()));
-    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    QVERIFY(f.tab.FindTreeItem(f.Tree()->topLevelItem(0), deep.string()));
+    QVERIFY(WaitFor([&] { return !f.Control<QTimer>("Timer1")->isActive(); }));
     for (const char* name : {"x.mid", "y.mid", "z.mid"}) WriteWholeFile(deep / name, "x");
     QVERIFY(WaitFor([&] { return f.tab.Rebuilds() == 2; }));
-    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !f.Control<QTimer>("Timer1")->isActive(); }));
     QCOMPARE(f.tab.Rebuilds(), 2);
-    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), deep.string());
+    QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), deep.string());
     QCOMPARE(f.ExplorerNames(), (std::vector<std::string>{"x.mid", "y.mid", "z.mid"}));
 
     // A song written to a file rebuilds the same way.
     f.tab.JamShellChangeNotifier1Change();
     QVERIFY(WaitFor([&] { return f.tab.Rebuilds() == 3; }));
-    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), deep.string());
+    QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), deep.string());
   }
 
   void aSongRewrittenInPlaceShowsItsNewDate() {
@@ -226,7 +226,7 @@ class FilesTabTest : public QObject {
     SetFileTime(top / "a.mid", 30);
     f.tab.TopDir = top.string();
     f.tab.Init("", "");
-    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !f.Control<QTimer>("Timer1")->isActive(); }));
     const DateTime old = f.tab.ExplData[0].Modified;
     // Written in place, as an editor saves: the folder itself does not change.
     WriteWholeFile(top / "a.mid", "edited");
@@ -241,25 +241,26 @@ class FilesTabTest : public QObject {
       f.tab.Init("", "");
       f.tab.show();
       QCOMPARE(f.tab.TopDir, f.home.Home().string());
-      QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), f.home.Home().string());
-      QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+      QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), f.home.Home().string());
+      QVERIFY(WaitFor([&] { return !f.Control<QTimer>("Timer1")->isActive(); }));
       const std::string last = f.home.Home().filename().string();
-      const auto shown = std::find_if(f.tab.PathButtons.begin(), f.tab.PathButtons.end(),
+      const std::vector<QPushButton*> buttons = f.PathButtons();
+      const auto shown = std::find_if(buttons.begin(), buttons.end(),
                                       [&](QPushButton* b) { return b->isVisible() && b->text() == QString::fromStdString(last); });
-      QVERIFY(shown != f.tab.PathButtons.end());
-      for (QPushButton* b : f.tab.PathButtons) QVERIFY(b->isHidden() || !b->text().isEmpty());
+      QVERIFY(shown != buttons.end());
+      for (QPushButton* b : buttons) QVERIFY(b->isHidden() || !b->text().isEmpty());
     }
     // Removed while the tab shows it.
     TTabFixture f;
     const fs::path top = MakeFixtureFolder(f.home);
     f.tab.TopDir = top.string();
     f.tab.Init("", "");
-    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !f.Control<QTimer>("Timer1")->isActive(); }));
     fs::remove_all(top);
-    QVERIFY(WaitFor([&] { return f.tab.Rebuilds() >= 1 && !f.tab.Timer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return f.tab.Rebuilds() >= 1 && !f.Control<QTimer>("Timer1")->isActive(); }));
     QCOMPARE(f.tab.TopDir, f.home.Home().string());
-    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), f.home.Home().string());
-    QVERIFY(TreeItemOf(f.tab.TreeView1, (f.home / "data").string()) != nullptr);
+    QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), f.home.Home().string());
+    QVERIFY(TreeItemOf(f.Tree(), (f.home / "data").string()) != nullptr);
   }
 
   void aTreeClickKeepsAPendingRebuild() {
@@ -267,12 +268,12 @@ class FilesTabTest : public QObject {
     const fs::path top = MakeFixtureFolder(f.home);
     f.tab.TopDir = top.string();
     f.tab.Init("", "");
-    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !f.Control<QTimer>("Timer1")->isActive(); }));
     f.tab.JamShellChangeNotifier1Change();
-    f.tab.FindTreeItem(f.tab.TreeView1->topLevelItem(0), (top / "l1").string());
+    f.tab.FindTreeItem(f.Tree()->topLevelItem(0), (top / "l1").string());
     QCOMPARE(f.tab.Timer1Tag, 1);
     QVERIFY(WaitFor([&] { return f.tab.Rebuilds() == 1; }));
-    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), (top / "l1").string());
+    QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), (top / "l1").string());
   }
 
   void initSelectsAFolderBelowTheLoadedLevels() {
@@ -285,16 +286,16 @@ class FilesTabTest : public QObject {
     f.tab.SelDir = deep.string();
     Midifile = (deep / "s2.mid").string();
     f.tab.Init("", "");
-    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), deep.string());
+    QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), deep.string());
     QCOMPARE(f.tab.SelDir, deep.string());
-    QCOMPARE(f.tab.ExplGrid->SelectedRow(), 1);
+    QCOMPARE(f.Explorer()->SelectedRow(), 1);
 
     // The search's reveal loads the branch the same way.
-    f.tab.TreeView1->setCurrentItem(f.tab.TreeView1->topLevelItem(0));
+    f.Tree()->setCurrentItem(f.Tree()->topLevelItem(0));
     f.tab.UpdateFolderList();
     f.tab.ShowFileInExplorer((deep / "s1.mid").string());
-    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), deep.string());
-    QCOMPARE(f.tab.ExplGrid->SelectedRow(), 0);
+    QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), deep.string());
+    QCOMPARE(f.Explorer()->SelectedRow(), 0);
     Midifile.clear();
   }
 
@@ -310,20 +311,20 @@ class FilesTabTest : public QObject {
     f.tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.tab));
     const int shortRow = f.ExplorerNames()[0] == "short.mid" ? 0 : 1;
-    ClickCell(f.tab.ExplGrid, shortRow, kColName);
-    QVERIFY(f.tab.Timer2->isActive());
-    QCOMPARE(f.tab.Timer2->interval(), 1000);
+    ClickCell(f.Explorer(), shortRow, kColName);
+    QVERIFY(f.Control<QTimer>("Timer2")->isActive());
+    QCOMPARE(f.Control<QTimer>("Timer2")->interval(), 1000);
     f.tab.Timer2Timer();
-    QVERIFY(!f.tab.PopFileName->isVisible());
-    ClickCell(f.tab.ExplGrid, 1 - shortRow, kColName);
+    QVERIFY(!f.Control<QFrame>("PopFileName")->isVisible());
+    ClickCell(f.Explorer(), 1 - shortRow, kColName);
     f.tab.Timer2Timer();  // one second after the click
-    QVERIFY(f.tab.PopFileName->isVisible());
-    QCOMPARE(f.tab.laFileName->text().toStdString(), longName);
-    QVERIFY(f.tab.Timer2->isActive());
-    QCOMPARE(f.tab.Timer2->interval(), 5000);
+    QVERIFY(f.Control<QFrame>("PopFileName")->isVisible());
+    QCOMPARE(f.Control<QLabel>("laFileName")->text().toStdString(), longName);
+    QVERIFY(f.Control<QTimer>("Timer2")->isActive());
+    QCOMPARE(f.Control<QTimer>("Timer2")->interval(), 5000);
     f.tab.Timer2Timer();  // five seconds later
-    QVERIFY(!f.tab.PopFileName->isVisible());
-    QVERIFY(!f.tab.Timer2->isActive());
+    QVERIFY(!f.Control<QFrame>("PopFileName")->isVisible());
+    QVERIFY(!f.Control<QTimer>("Timer2")->isActive());
   }
 
   void clickInAnEmptyListAsksForTheTopFolder() {
@@ -333,13 +334,13 @@ class FilesTabTest : public QObject {
     f.tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.tab));
     f.host.Answers = {QString::fromStdString(top.string())};
-    QTest::mouseClick(f.tab.ExplGrid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseClick(f.Explorer()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
     QCOMPARE(f.host.Requests.size(), size_t{1});
     QCOMPARE(f.host.Requests[0].Kind, TDialogKind::Folder);
     QCOMPARE(f.host.Requests[0].Title, QString("Select folder"));
     QCOMPARE(f.tab.TopDir, top.string());
     QCOMPARE(f.ExplorerNames().size(), size_t{5});
-    QVERIFY(f.tab.FilesFound()->btnFindNow->isEnabled());
+    QVERIFY(Child<QPushButton>(*f.tab.FilesFound(), "btnFindNow")->isEnabled());
   }
 };
 

@@ -39,7 +39,7 @@ struct TLists {
     f.host.Loaded = path;
     f.host.Playing = true;
     f.tab.FileSource = source;
-    (explorerToggle ? f.tab.PlayFiles : f.tab.PlayListFiles)->setChecked(true);
+    (explorerToggle ? f.Control<QAction>("PlayFiles") : f.Control<QAction>("PlayListFiles"))->setChecked(true);
   }
   TTabFixture f;
   fs::path folder = f.home / "songs";
@@ -78,8 +78,8 @@ class PlayOrderTest : public QObject {
       QVERIFY2(l.f.tab.FileSource == c.source, c.what);
       QVERIFY2(l.f.tab.ExplorerGlows() == c.explorerGlow, c.what);
       QVERIFY2(l.f.tab.PlaylistGlows() == c.playlistGlow, c.what);
-      if (c.source == fsExplorerList) QVERIFY2(l.f.tab.sgMidiFiles->SelectedRow() < 0, c.what);
-      if (c.source == fsPlayList) QVERIFY2(l.f.tab.ExplGrid->SelectedRow() < 0, c.what);
+      if (c.source == fsExplorerList) QVERIFY2(l.f.Playlist()->SelectedRow() < 0, c.what);
+      if (c.source == fsPlayList) QVERIFY2(l.f.Explorer()->SelectedRow() < 0, c.what);
     }
     // A song of the explorer's folder is not in the explorer while another folder is listed.
     l.f.tab.SelDir = l.other.string();
@@ -93,7 +93,7 @@ class PlayOrderTest : public QObject {
     TtabFilesFrame& tab = l.f.tab;
     tab.ExplData[1].Selekted = true;
     tab.ExplData[3].Selekted = true;
-    tab.cbPlayCheckedOnly->setChecked(true);
+    Child<QCheckBox>(tab, "cbPlayCheckedOnly")->setChecked(true);
     l.Playing(l.Row(1), fsExplorerList, true);
     QVERIFY(tab.CanPlayNext());
     QVERIFY(!tab.CanPlayPrev());
@@ -102,11 +102,11 @@ class PlayOrderTest : public QObject {
     QCOMPARE(l.f.host.Loaded, l.Row(3));
     QCOMPARE(l.f.host.Plays, 1);
     QCOMPARE(l.f.host.TrackNumber, 4);
-    QCOMPARE(tab.ExplGrid->SelectedRow(), 3);
-    QVERIFY(tab.PlayFiles->isChecked());
+    QCOMPARE(Child<TListGrid>(tab, "ExplGrid")->SelectedRow(), 3);
+    QVERIFY(Child<QAction>(tab, "PlayFiles")->isChecked());
     // Without repeat-all the list play ends after the last checked row.
     QVERIFY(!tab.PlayNextSong());
-    QVERIFY(!tab.PlayFiles->isChecked());
+    QVERIFY(!Child<QAction>(tab, "PlayFiles")->isChecked());
     QVERIFY(!l.f.host.PrevEnabled);
     // With it the first checked row comes again, and previous wraps to the last checked one.
     l.f.host.Repeat = true;
@@ -124,7 +124,7 @@ class PlayOrderTest : public QObject {
     l.Playing(l.Row(0), fsExplorerList, true);
     QVERIFY(!tab.CanPlayPrev());
     tab.PlayPrevSong();
-    QVERIFY(!tab.PlayFiles->isChecked());
+    QVERIFY(!Child<QAction>(tab, "PlayFiles")->isChecked());
     QCOMPARE(l.f.host.Loaded, l.Row(0));
     l.f.host.Repeat = true;
     l.Playing(l.Row(0), fsExplorerList, true);
@@ -142,7 +142,7 @@ class PlayOrderTest : public QObject {
     QVERIFY(!tab.CanPlayNext());
     QVERIFY(tab.CanPlayPrev());
     QVERIFY(!tab.PlayNextSong());
-    QVERIFY(!tab.PlayListFiles->isChecked());
+    QVERIFY(!Child<QAction>(tab, "PlayListFiles")->isChecked());
     l.f.host.Repeat = true;
     l.f.host.Length = "0:42";
     l.Playing(l.Entry(2), fsPlayList, false);
@@ -151,13 +151,13 @@ class PlayOrderTest : public QObject {
     QCOMPARE(l.f.host.TrackNumber, 1);
     // The length the loader showed goes to the entry's cell.
     QCOMPARE(tab.Entries()[0].LengthCell, QString("0:42"));
-    QCOMPARE(tab.sgMidiFiles->SelectedRow(), 0);
+    QCOMPARE(Child<TListGrid>(tab, "sgMidiFiles")->SelectedRow(), 0);
     tab.PlayPrevSong();
     QCOMPARE(l.f.host.Loaded, l.Entry(2));
     // Writing the whole playlist: the next song is written to a file.
     l.f.host.SaveAudio = true;
     l.Playing(l.Entry(0), fsPlayList, false);
-    tab.PlayListFiles->setChecked(false);
+    Child<QAction>(tab, "PlayListFiles")->setChecked(false);
     QVERIFY(tab.PlayFromList());
     QVERIFY(tab.PlayNextSong());
     QCOMPARE(l.f.host.PlaysToFile, 1);
@@ -166,32 +166,32 @@ class PlayOrderTest : public QObject {
   void playFilesStartsAndStopsTheExplorerList() {
     TLists l;
     TtabFilesFrame& tab = l.f.tab;
-    tab.ExplGrid->SelectRow(2);
-    tab.PlayFiles->trigger();
-    QVERIFY(tab.PlayFiles->isChecked());
+    Child<TListGrid>(tab, "ExplGrid")->SelectRow(2);
+    Child<QAction>(tab, "PlayFiles")->trigger();
+    QVERIFY(Child<QAction>(tab, "PlayFiles")->isChecked());
     QCOMPARE(l.f.host.Loaded, l.Row(2));
     QCOMPARE(l.f.host.Plays, 1);
     QCOMPARE(tab.FileSource, fsExplorerList);
     QVERIFY(tab.ExplorerGlows());
-    QVERIFY(!tab.btnAddFile->isEnabled());  // no editing while a list plays
+    QVERIFY(!Child<QPushButton>(tab, "btnAddFile")->isEnabled());  // no editing while a list plays
     // Pressed again while its song plays, it stops.
-    tab.PlayFiles->trigger();
+    Child<QAction>(tab, "PlayFiles")->trigger();
     QCOMPARE(l.f.host.StopPresses, 1);
-    QVERIFY(!tab.PlayFiles->isChecked());
+    QVERIFY(!Child<QAction>(tab, "PlayFiles")->isChecked());
     QCOMPARE(l.f.host.Plays, 1);
 
     // "Play list" while a song of the playlist plays stops it instead of starting again.
     l.Playing(l.Entry(1), fsPlayList, false);
-    tab.PlayListFiles->trigger();
+    Child<QAction>(tab, "PlayListFiles")->trigger();
     QCOMPARE(l.f.host.StopPresses, 2);
     QCOMPARE(l.f.host.Plays, 1);
 
     // With checked-only and nothing checked "Play files" does nothing and stays released.
     l.f.host.Playing = false;
-    tab.cbPlayCheckedOnly->setChecked(true);
+    Child<QCheckBox>(tab, "cbPlayCheckedOnly")->setChecked(true);
     const size_t reads = l.f.host.Reads.size();
-    tab.PlayFiles->trigger();
-    QVERIFY(!tab.PlayFiles->isChecked());
+    Child<QAction>(tab, "PlayFiles")->trigger();
+    QVERIFY(!Child<QAction>(tab, "PlayFiles")->isChecked());
     QCOMPARE(l.f.host.Reads.size(), reads);
   }
 
@@ -204,7 +204,7 @@ class PlayOrderTest : public QObject {
     QCOMPARE(l.f.host.Loaded, l.Row(3));
     QCOMPARE(tab.FileSource, fsExplorerList1);
     QCOMPARE(l.f.host.Plays, 0);  // the end of the stopped song starts it
-    QVERIFY(tab.PlayFiles->isChecked());
+    QVERIFY(Child<QAction>(tab, "PlayFiles")->isChecked());
     QVERIFY(tab.PlayFromList());
     QVERIFY(tab.PlayNextSong());
     QCOMPARE(l.f.host.Loaded, l.Row(3));
@@ -228,8 +228,8 @@ class PlayOrderTest : public QObject {
 
     // Without list play a double-click plays at once when auto-play is on.
     l.f.host.Playing = false;
-    tab.PlayFiles->setChecked(false);
-    tab.PlayListFiles->setChecked(false);
+    Child<QAction>(tab, "PlayFiles")->setChecked(false);
+    Child<QAction>(tab, "PlayListFiles")->setChecked(false);
     tab.sgMidiFilesCellDblClick(1);
     QCOMPARE(l.f.host.Loaded, l.Entry(1));
     QCOMPARE(tab.FileSource, fsPlayList);
@@ -250,7 +250,7 @@ class PlayOrderTest : public QObject {
     fs::remove(l.other / "y.mid");
     l.Playing(l.Entry(1), fsPlayList, false);
     QVERIFY(!tab.PlayNextSong());
-    QVERIFY(!tab.PlayListFiles->isChecked());
+    QVERIFY(!Child<QAction>(tab, "PlayListFiles")->isChecked());
     l.f.host.Repeat = true;
     l.Playing(l.Entry(1), fsPlayList, false);
     QVERIFY(tab.PlayNextSong());
@@ -272,8 +272,8 @@ class PlayOrderTest : public QObject {
     f.tab.TopDir = top.string();
     f.tab.Init("list.plst", "");
     f.tab.show();
-    QVERIFY(f.tab.FindTreeItem(f.tab.TreeView1->topLevelItem(0), sub.string()));
-    QVERIFY(WaitFor([&] { return !f.tab.Timer1->isActive(); }));
+    QVERIFY(f.tab.FindTreeItem(f.Tree()->topLevelItem(0), sub.string()));
+    QVERIFY(WaitFor([&] { return !f.Control<QTimer>("Timer1")->isActive(); }));
     QCOMPARE(f.ExplorerNames(), (std::vector<std::string>{"a.mid", "b.mid", "c.mid"}));
     f.tab.ExplData[2].Selekted = true;
     // The playlist plays its first song, which the explorer lists too.
@@ -285,8 +285,8 @@ class PlayOrderTest : public QObject {
 
     // A file written into the listed folder.
     WriteWholeFile(sub / "a.wav", "RIFF");
-    QVERIFY(WaitFor([&] { return f.tab.Rebuilds() == 1 && !f.tab.Timer1->isActive(); }));
-    QCOMPARE(TtabFilesFrame::ItemPath(f.tab.TreeView1->currentItem()), sub.string());
+    QVERIFY(WaitFor([&] { return f.tab.Rebuilds() == 1 && !f.Control<QTimer>("Timer1")->isActive(); }));
+    QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), sub.string());
     QCOMPARE(f.tab.FileSource, fsPlayList);
     QVERIFY(f.tab.PlaylistGlows() && !f.tab.ExplorerGlows());
     QVERIFY(f.tab.ExplData[2].Selekted && !f.tab.ExplData[0].Selekted);

@@ -140,10 +140,10 @@ class PlaylistTest : public QObject {
     const std::string original = songs.Line("a.mid", "3:05") + songs.Line("\xC3\xA9t\xC3\xA9 \xE2\x99\xAB.mid", "1:11");
     OpenList(f, original);
     QVERIFY(f.LengthsRead());
-    f.tab.sgMidiFiles->SelectRow(1);
+    f.Playlist()->SelectRow(1);
     f.tab.btnUpClick();
     QVERIFY(f.tab.PlayListChanged);
-    QVERIFY(f.tab.btnSaveList->isEnabled());
+    QVERIFY(f.Control<QPushButton>("btnSaveList")->isEnabled());
 
     InjectRenameFailureForTesting(true);
     f.tab.btnSaveListClick();
@@ -152,11 +152,11 @@ class PlaylistTest : public QObject {
     QVERIFY(f.dialogs.Boxes[0].second);
     QCOMPARE(ReadWholeFile(f.Data("list.plst")), original);
     QVERIFY(f.tab.PlayListChanged);
-    QVERIFY(f.tab.btnSaveList->isEnabled());
+    QVERIFY(f.Control<QPushButton>("btnSaveList")->isEnabled());
 
     f.tab.btnSaveListClick();
     QVERIFY(!f.tab.PlayListChanged);
-    QVERIFY(!f.tab.btnSaveList->isEnabled());
+    QVERIFY(!f.Control<QPushButton>("btnSaveList")->isEnabled());
     const std::string saved = ReadWholeFile(f.Data("list.plst"));
     QCOMPARE(saved, songs.Line("\xC3\xA9t\xC3\xA9 \xE2\x99\xAB.mid", "1:11") + songs.Line("a.mid", "3:05"));
     // Read back: the same entries with their stored lengths, none read again (the sort puts
@@ -183,18 +183,18 @@ class PlaylistTest : public QObject {
     };
     for (const Case& c : cases) {
       f.dialogs.Boxes.clear();
-      QTest::mouseClick(f.tab.btnNewPlaylist, Qt::LeftButton);
+      QTest::mouseClick(f.Control<QPushButton>("btnNewPlaylist"), Qt::LeftButton);
       QVERIFY(f.tab.NamingPlaylist());
       QVERIFY(f.tab.Entries().empty());
-      QVERIFY(!f.tab.btnAddFile->isEnabled());
-      QVERIFY(!f.tab.btnSaveList->isEnabled());
-      f.tab.edNewPList->setText(c.name);
-      QTest::mouseClick(f.tab.btnAcceptNew, Qt::LeftButton);
+      QVERIFY(!f.Control<QPushButton>("btnAddFile")->isEnabled());
+      QVERIFY(!f.Control<QPushButton>("btnSaveList")->isEnabled());
+      f.Control<QLineEdit>("edNewPList")->setText(c.name);
+      QTest::mouseClick(f.Control<QPushButton>("btnAcceptNew"), Qt::LeftButton);
       if (c.box != nullptr) {
         QCOMPARE(f.dialogs.Boxes.size(), size_t{1});
         QCOMPARE(QString::fromStdString(f.dialogs.Boxes[0].first), QString(c.box));
         QVERIFY(f.tab.NamingPlaylist());
-        QTest::keyClick(f.tab.edNewPList, Qt::Key_Escape);
+        QTest::keyClick(f.Control<QLineEdit>("edNewPList"), Qt::Key_Escape);
         QVERIFY(!f.tab.NamingPlaylist());
         QCOMPARE(f.EntryNames(), std::vector<std::string>{"a.mid"});
       }
@@ -202,9 +202,9 @@ class PlaylistTest : public QObject {
     QVERIFY(!f.tab.NamingPlaylist());
     QCOMPARE(f.tab.PlayLists, (std::vector<std::string>{"list.plst", "New & Mine.plst"}));
     QCOMPARE(f.tab.PlayList, 1);
-    QCOMPARE(f.tab.cePlayLists->currentText(), QString("New & Mine"));
+    QCOMPARE(f.Control<QComboBox>("cePlayLists")->currentText(), QString("New & Mine"));
     QVERIFY(!fs::exists(f.Data("New & Mine.plst")));
-    QVERIFY(f.tab.btnAddFile->isEnabled());
+    QVERIFY(f.Control<QPushButton>("btnAddFile")->isEnabled());
     f.tab.btnSaveListClick();
     QVERIFY(fs::exists(f.Data("New & Mine.plst")));
   }
@@ -215,7 +215,7 @@ class PlaylistTest : public QObject {
     OpenList(f, songs.Line("a.mid", "3:05"));
     f.tab.show();
     f.tab.btnNewPlaylistClick();
-    QLineEdit* name = f.tab.edNewPList;
+    QLineEdit* name = f.Control<QLineEdit>("edNewPList");
     struct Step {
       Qt::Key key;
       const char* text;
@@ -230,7 +230,7 @@ class PlaylistTest : public QObject {
         QKeyEvent press(QEvent::KeyPress, s.key, Qt::NoModifier, QString::fromUtf8(s.text));
         QCoreApplication::sendEvent(name, &press);
       }
-      QVERIFY2(f.tab.btnAcceptNew->isEnabled() == s.enabled, s.text);
+      QVERIFY2(f.Control<QPushButton>("btnAcceptNew")->isEnabled() == s.enabled, s.text);
     }
     // Enter while "Accept" is enabled accepts.
     QTest::keyClick(name, Qt::Key_Return);
@@ -243,8 +243,8 @@ class PlaylistTest : public QObject {
     TSongs songs(f.home);
     WriteWholeFile(f.Data("other.plst"), songs.Line("b.mid", "1:00"));
     OpenList(f, songs.Line("a.mid", "3:05"), "list.plst");
-    QCOMPARE(f.tab.cePlayLists->count(), 2);
-    f.tab.cePlayLists->setCurrentIndex(1);
+    QCOMPARE(f.Control<QComboBox>("cePlayLists")->count(), 2);
+    f.Control<QComboBox>("cePlayLists")->setCurrentIndex(1);
     f.tab.cePlayListsChange();
     QCOMPARE(f.EntryNames(), std::vector<std::string>{"b.mid"});
     f.dialogs.Answers = {DialogResult::No};
@@ -255,11 +255,11 @@ class PlaylistTest : public QObject {
     QVERIFY(!fs::exists(f.Data("other.plst")));
     QVERIFY(fs::exists(f.home.DataHome() / "Trash" / "files" / "other.plst"));
     QCOMPARE(f.tab.PlayLists, std::vector<std::string>{"list.plst"});
-    QCOMPARE(f.tab.cePlayLists->currentIndex(), 0);
+    QCOMPARE(f.Control<QComboBox>("cePlayLists")->currentIndex(), 0);
     QCOMPARE(f.EntryNames(), std::vector<std::string>{"a.mid"});
     // The only list: chooser and list empty, "Save" does nothing.
     f.tab.btnDelPlaylistClick();
-    QCOMPARE(f.tab.cePlayLists->count(), 0);
+    QCOMPARE(f.Control<QComboBox>("cePlayLists")->count(), 0);
     QVERIFY(f.tab.Entries().empty());
     QCOMPARE(f.tab.PlayList, -1);
     f.tab.btnSaveListClick();
@@ -272,7 +272,7 @@ class PlaylistTest : public QObject {
     OpenList(f, songs.Line("a.mid", "0:30") + songs.Line("b.mid", "2:00") + songs.Line("c.mid", "1:00"));
     f.tab.show();
     f.host.Loaded = songs("a.mid");
-    f.tab.sgMidiFiles->SelectRow(1);
+    f.Playlist()->SelectRow(1);
     f.tab.btnRemFileClick();
     // The entry that took its place is opened.
     QCOMPARE(f.host.Reads.back(), songs("c.mid"));
@@ -287,11 +287,11 @@ class PlaylistTest : public QObject {
     for (const TPlaylistEntry& e : f.tab.Entries()) QCOMPARE(e.DateCell.toStdString(), DateTextOf(e.Path));
 
     // Moved up, then sorted by date (oldest first: a, then c).
-    f.tab.sgMidiFiles->SelectRow(1);
+    f.Playlist()->SelectRow(1);
     f.tab.btnUpClick();
     QCOMPARE(f.EntryNames(), (std::vector<std::string>{"a.mid", "c.mid"}));
-    QVERIFY(!f.tab.btnUp->isEnabled());
-    QVERIFY(f.tab.btnDown->isEnabled());
+    QVERIFY(!f.Control<QPushButton>("btnUp")->isEnabled());
+    QVERIFY(f.Control<QPushButton>("btnDown")->isEnabled());
     f.tab.btnDownClick();
     QCOMPARE(f.EntryNames(), (std::vector<std::string>{"c.mid", "a.mid"}));
     f.tab.sgMidiFilesHeaderClick(kColPlDate);
@@ -323,32 +323,32 @@ class PlaylistTest : public QObject {
     f.tab.show();
     QVERIFY(f.LengthsRead());
     QCOMPARE(f.EntryNames(), (std::vector<std::string>{"alpha.mid", "Alphorn.mid", "beta.mid", "gamma.mid"}));
-    QTest::keyClicks(f.tab.edSearchFor, "al");
-    QVERIFY(f.tab.btnClear->isEnabled());
-    QVERIFY(!f.tab.btnNextFound->isEnabled());
+    QTest::keyClicks(f.Control<QLineEdit>("edSearchFor"), "al");
+    QVERIFY(f.Control<QPushButton>("btnClear")->isEnabled());
+    QVERIFY(!f.Control<QPushButton>("btnNextFound")->isEnabled());
     QVERIFY(!f.tab.PlaylistModel()->IsHit(0));
-    QTest::keyClicks(f.tab.edSearchFor, "P");  // "alP": three characters, case ignored
+    QTest::keyClicks(f.Control<QLineEdit>("edSearchFor"), "P");  // "alP": three characters, case ignored
     QVERIFY(f.tab.PlaylistModel()->IsHit(0));
     QVERIFY(f.tab.PlaylistModel()->IsHit(1));
     QVERIFY(!f.tab.PlaylistModel()->IsHit(2));
-    QVERIFY(f.tab.btnNextFound->isEnabled());
-    f.tab.sgMidiFiles->SelectRow(0);
+    QVERIFY(f.Control<QPushButton>("btnNextFound")->isEnabled());
+    f.Playlist()->SelectRow(0);
     f.tab.btnNextFoundClick();
-    QCOMPARE(f.tab.sgMidiFiles->SelectedRow(), 1);
+    QCOMPARE(f.Playlist()->SelectedRow(), 1);
     f.tab.btnNextFoundClick();  // no hit after it, and no wrap
-    QCOMPARE(f.tab.sgMidiFiles->SelectedRow(), 1);
+    QCOMPARE(f.Playlist()->SelectedRow(), 1);
     f.tab.btnPrevFoundClick();
-    QCOMPARE(f.tab.sgMidiFiles->SelectedRow(), 0);
+    QCOMPARE(f.Playlist()->SelectedRow(), 0);
     f.tab.btnPrevFoundClick();
-    QCOMPARE(f.tab.sgMidiFiles->SelectedRow(), 0);
-    f.tab.sgMidiFiles->SelectRow(3);
+    QCOMPARE(f.Playlist()->SelectedRow(), 0);
+    f.Playlist()->SelectRow(3);
     f.tab.btnNextFoundClick();  // the last row: nothing
-    QCOMPARE(f.tab.sgMidiFiles->SelectedRow(), 3);
+    QCOMPARE(f.Playlist()->SelectedRow(), 3);
     f.tab.btnPrevFoundClick();
-    QCOMPARE(f.tab.sgMidiFiles->SelectedRow(), 1);
+    QCOMPARE(f.Playlist()->SelectedRow(), 1);
     f.tab.btnClearClick();
-    QVERIFY(f.tab.edSearchFor->text().isEmpty());
-    for (QPushButton* b : {f.tab.btnPrevFound, f.tab.btnNextFound, f.tab.btnClear}) QVERIFY(!b->isEnabled());
+    QVERIFY(f.Control<QLineEdit>("edSearchFor")->text().isEmpty());
+    for (const char* name : {"btnPrevFound", "btnNextFound", "btnClear"}) QVERIFY(!f.Control<QPushButton>(name)->isEnabled());
     QVERIFY(!f.tab.PlaylistModel()->IsHit(0));
   }
 
@@ -375,7 +375,7 @@ class PlaylistTest : public QObject {
     QVERIFY(WaitFor([&] { return ticks >= 5 && reader.Reads() >= 1; }));
     // An entry removed meanwhile: its result is dropped.
     const std::string removed = f.tab.Entries()[5].Path;
-    f.tab.sgMidiFiles->SelectRow(5);
+    f.Playlist()->SelectRow(5);
     f.host.Playing = true;  // nothing is opened in its place
     f.tab.btnRemFileClick();
     f.host.Playing = false;
@@ -389,7 +389,7 @@ class PlaylistTest : public QObject {
     }
 
     // A saved "?" is read again at the next reading; closing while a read is held returns.
-    f.tab.sgMidiFiles->SelectRow(0);
+    f.Playlist()->SelectRow(0);
     reader.Hold();
     f.tab.AddToPlaylist({(folder / "s100.mid").string()});
     f.tab.btnSaveListClick();
@@ -498,7 +498,7 @@ class PlaylistTest : public QObject {
     // Rows a and b checked, and c selected without a check: all three go, a vanished file not.
     f.tab.ExplData[0].Selekted = true;
     f.tab.ExplData[1].Selekted = true;
-    f.tab.ExplGrid->SelectRow(2);
+    f.Explorer()->SelectRow(2);
     fs::remove(songs.folder / "b.mid");
     TTestReader reader(f.tab.Durations());
     f.tab.btnAddCheckedlToPlaylistClick();
@@ -514,7 +514,7 @@ class PlaylistTest : public QObject {
     // nothing plays, so the last is opened.
     WriteWholeFile(songs.folder / "d.mid", "MThd");
     WriteWholeFile(songs.folder / "e.kar", "MThd");
-    f.tab.sgMidiFiles->SelectRow(0);
+    f.Playlist()->SelectRow(0);
     f.host.Answers = {QString::fromStdString(songs("d.mid") + "\n" + songs("e.kar"))};
     f.tab.btnAddFileClick();
     QCOMPARE(f.host.Requests.back().Kind, TDialogKind::OpenFiles);
@@ -524,7 +524,7 @@ class PlaylistTest : public QObject {
     QCOMPARE(f.tab.Entries().size(), size_t{5});
     QCOMPARE(reader.Reads(), 2 + 5);
     QCOMPARE(f.host.Reads.back(), songs("e.kar"));
-    QCOMPARE(f.tab.sgMidiFiles->SelectedRow(), 4);
+    QCOMPARE(f.Playlist()->SelectedRow(), 4);
   }
 
   void aChangedListIsOfferedForSaving() {
@@ -536,7 +536,7 @@ class PlaylistTest : public QObject {
     f.tab.AddToPlaylist({songs("c.mid")});
     QVERIFY(f.LengthsRead());
     f.dialogs.Answers = {DialogResult::Yes};
-    f.tab.cePlayLists->setCurrentIndex(1);
+    f.Control<QComboBox>("cePlayLists")->setCurrentIndex(1);
     f.tab.cePlayListsChange();
     QCOMPARE(f.dialogs.Questions, std::vector<std::string>{"Playlist has changed. Save now?"});
     QCOMPARE(ReadWholeFile(f.Data("list.plst")), songs.Line("a.mid", "3:05") + songs.Line("c.mid", "1:01"));
