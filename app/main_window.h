@@ -283,7 +283,7 @@ class TfSVMainWin2 : public QMainWindow,
   void SetMasterVolume(float x);
   void SetTranspose(int semitones);
   void SetTempoFactor(float x);
-  void SelectLoudnessItem(QCheckBox* box, float value);
+  void SelectLoudnessItem(float value);
   void ToggleChannelMute(int ch);
   // Every strip unmuted but channel 4 while it is kept muted; the solos cleared.
   void UnmuteAll();

@@ -9,8 +9,10 @@
 #include <filesystem>
 
 #include "app/audio_file_tab.h"
+#include "app/effects_frame.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
+#include "app/master_controls.h"
 #include "app/overview_box.h"
 #include "browser/song_overview.h"
 #include "common/debug_out.h"
@@ -162,7 +164,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     fonts.ChnlSF2[c] = fonts.DefaultSF2Riff.load();
   }
   CallHook(Views.NoteStripsReset);
-  CallHook(Views.EffectsRemoveArrangementItems);
+  if (FrameEffects1 != nullptr) FrameEffects1->RemoveArrangementItems();
   CallHook(Views.KaraokeResetSync);
   arrSettings_.SetLyricsSync(0);
   if (!isArr) LoadMainEffectSettings();
@@ -197,7 +199,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   RunGuarded("ReadMidiFile", [&] {
     SetProgress(0);
     ShowMidiTempo(MidiIO->MidiTempo);
-    CallHook(Views.MasterDisplaysChanged);
+    if (MasterControls != nullptr) MasterControls->ShowEngineValues();
     for (auto& m : engine_.ChnlMuted) m.store(false, kRelaxed);
     CreateChannelStrips(isArr);
     ResetChannelControllers(-1);

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's calls into views that their own windows provide (note strips, file tab,
-// karaoke, effects panel, master displays). Each view sets its hooks when it is created; a hook
+// karaoke, packed SoundFonts, a run's options). Each view sets its hooks when it is created; a hook
 // that is not set does nothing (or answers false).
 #include <QString>
 #include <functional>
@@ -53,10 +53,6 @@ struct TViewHooks {
   std::function<bool(const std::string& guid, bool askIf)> SFVXUninstall;
   std::function<void()> SFVXClose;
 
-  // The effects panel: "<Arrangement>" items go when another song is opened.
-  std::function<void()> EffectsRemoveArrangementItems;
-  // The master displays (loudness box, pitch and tempo panels) follow the opened song.
-  std::function<void()> MasterDisplaysChanged;
   // The options the transport copies at each start.
   std::function<void(struct TRenderOptions& options, bool toFile)> FillRenderOptions;
 };

@@ -55,9 +55,9 @@ struct TNotesWindow {
     QTimer::singleShot(0, [&] {
       QVERIFY(WaitFor([] { return qobject_cast<TMP3TagsForm*>(QApplication::activeModalWidget()) != nullptr; }));
       TMP3TagsForm& f = *w.MP3TagsForm;
-      seen = {f.edVersion->text().toStdString(), f.edTitle->text().toStdString(), f.edArtist->text().toStdString(),
-              f.edAlbum->text().toStdString(),   f.edEncoder->text().toStdString(), f.edLyrics->text().toStdString()};
-      QVERIFY(f.edTitle->isReadOnly());
+      auto text = [&f](const char* edit) { return Child<QLineEdit>(f, edit)->text().toStdString(); };
+      seen = {text("edVersion"), text("edTitle"), text("edArtist"), text("edAlbum"), text("edEncoder"), text("edLyrics")};
+      QVERIFY(Child<QLineEdit>(f, "edTitle")->isReadOnly());
       if (!screen.isEmpty()) SaveScreen(&f, screen);
       shown = true;
       QTest::mouseClick(f.findChild<QPushButton*>("btnClose"), Qt::LeftButton);

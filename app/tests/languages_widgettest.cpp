@@ -258,8 +258,10 @@ class LanguagesTest : public QObject {
   void eachLanguageShowsItsTexts() {
     TLanguageWindow t;
     TfSVMainWin2& w = t.w;
-    QCOMPARE(w.MasterControls->cbLanguages->count(), kLanguageCount);
-    w.MasterControls->btnDb->click();  // the pictures show the dB rule
+    auto* cbLanguages = Child<QComboBox>(*w.MasterControls, "cbLanguages");
+    auto* btnAbout = Child<QPushButton>(*w.MasterControls, "btnAbout");
+    QCOMPARE(cbLanguages->count(), kLanguageCount);
+    Child<QPushButton>(*w.MasterControls, "btnDb")->click();  // the pictures show the dB rule
     struct Case {
       const char* code;
       const char* options;
@@ -277,14 +279,14 @@ class LanguagesTest : public QObject {
     };
     for (const Case& c : cases) {
       const int index = QString("en it es de fr").split(' ').indexOf(c.code);
-      w.MasterControls->cbLanguages->setCurrentIndex(index);
+      cbLanguages->setCurrentIndex(index);
       QCOMPARE(Language.load(), index);
-      QVERIFY(WaitFor([&] { return w.MasterControls->btnAbout->text() == QString::fromUtf8(c.about); }));
+      QVERIFY(WaitFor([&] { return btnAbout->text() == QString::fromUtf8(c.about); }));
       QCOMPARE(w.btnOptions1->text(), QString::fromUtf8(c.options));
-      QCOMPARE(w.MasterControls->btnAbout->text(), QString::fromUtf8(c.about));
+      QCOMPARE(btnAbout->text(), QString::fromUtf8(c.about));
       QCOMPARE(Child<QGroupBox>(*w.Options, "gbMIDIIn")->title(), QString::fromUtf8(c.liveGroup));
-      QCOMPARE(w.MasterControls->cbLanguages->itemText(0), QString::fromUtf8(c.english));
-      QCOMPARE(w.MasterControls->cbLanguages->currentIndex(), index);
+      QCOMPARE(cbLanguages->itemText(0), QString::fromUtf8(c.english));
+      QCOMPARE(cbLanguages->currentIndex(), index);
       QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.qtCancel));
       SaveScreen(&w, QString("main_") + c.code);
       w.About()->show();
@@ -333,7 +335,7 @@ class LanguagesTest : public QObject {
     TLanguageWindow t;
     QComboBox* vbr = Child<QComboBox>(*t.w.AudioFileTab, "cbVBRQuality");
     vbr->setCurrentIndex(4);
-    t.w.MasterControls->cbLanguages->setCurrentIndex(3);
+    Child<QComboBox>(*t.w.MasterControls, "cbLanguages")->setCurrentIndex(3);
     QVERIFY(WaitFor([&] { return vbr->currentText() == QString("Sehr hoch"); }));
     QCOMPARE(vbr->currentIndex(), 4);
     QCOMPARE(vbr->currentText(), QString("Sehr hoch"));

@@ -242,13 +242,13 @@ class LiveTest : public QObject {
     const auto [halfL, halfR] = t.RecentPeaks(3);
     QVERIFY2(std::abs(halfL - fullL / 2) <= fullL / 50, qPrintable(QString("%1 of %2").arg(halfL).arg(fullL)));
     QVERIFY(std::abs(halfR - fullR / 2) <= fullR / 50);
-    t.w->MasterControls->tbPan->setValue(-200);
+    Child<QSlider>(*t.w->MasterControls, "tbPan")->setValue(-200);
     t.PlayBlocks(8);
     const auto [leftOnly, right] = t.RecentPeaks(3);
     QCOMPARE(right, 0);
     QVERIFY(std::abs(leftOnly - fullL) <= fullL / 50);
     t.w->StopLive();
-    t.w->MasterControls->tbPan->setValue(0);
+    Child<QSlider>(*t.w->MasterControls, "tbPan")->setValue(0);
     t.w->SetMasterVolume(1);
   }
 
