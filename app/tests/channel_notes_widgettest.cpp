@@ -54,7 +54,7 @@ struct TNotesWindow {
     bool shown = false;
     QTimer::singleShot(0, [&] {
       QVERIFY(WaitFor([] { return qobject_cast<TMP3TagsForm*>(QApplication::activeModalWidget()) != nullptr; }));
-      TMP3TagsForm& f = *w.MP3TagsForm;
+      TMP3TagsForm& f = *w.MP3TagsDialog();
       auto text = [&f](const char* edit) { return Child<QLineEdit>(f, edit)->text().toStdString(); };
       seen = {text("edVersion"), text("edTitle"), text("edArtist"), text("edAlbum"), text("edEncoder"), text("edLyrics")};
       QVERIFY(Child<QLineEdit>(f, "edTitle")->isReadOnly());
@@ -122,7 +122,7 @@ class ChannelNotesTest : public QObject {
     QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
     QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
     QCOMPARE(toggles, 2);
-    QVERIFY(!t.w.MP3TagsForm->isVisible());
+    QVERIFY(!t.w.MP3TagsDialog()->isVisible());
   }
 
   // "Tracks & Notes" shows and hides the note strips window and is pressed exactly while it shows.

@@ -44,7 +44,7 @@ struct TCommandsWindow {
     w.ReadMidiFile((home / "song.mid").string());
     w.btnChnlCtrl->click();
   }
-  TMasterControls& m() { return *w.MasterControls; }
+  TMasterControls& m() { return *w.MasterControlsFrame(); }
   template <class W>
   W* c(const char* name) { return Child<W>(m(), name); }
   TTestHome home;

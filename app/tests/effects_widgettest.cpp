@@ -64,7 +64,7 @@ struct TEffectsWindow {
     w.CloseEffectsViews();
     FreeVSTHost();
   }
-  TFrameEffects& P() { return *w.FrameEffects1; }
+  TFrameEffects& P() { return *w.MasterEffectsFrame(); }
   bool OpenSong() { return w.ReadMidiFile((home / "three.mid").string()); }
 
   std::vector<int16_t> Render() { return RenderToWav(w, home / ("render" + std::to_string(++renders) + ".wav")); }

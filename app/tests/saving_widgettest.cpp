@@ -131,7 +131,7 @@ class SavingTest : public QObject {
     QCOMPARE(written.notes, (std::vector<TNote>{{0, 0, 62}, {96, 1, 63}}));
     // The song in memory keeps the written keys and the master is back at 0: it sounds as the file.
     QCOMPARE(s.fake.Engine.MasterPitch.load(), 0);
-    QCOMPARE(Child<QLabel>(*s.w.MasterControls, "laPitch")->text(), QString("0"));
+    QCOMPARE(Child<QLabel>(*s.w.MasterControlsFrame(), "laPitch")->text(), QString("0"));
     QCOMPARE(EventsOf(*MidiIO).notes, written.notes);
   }
 

@@ -53,7 +53,7 @@ class VstEditorX11Test : public QObject {
     TfSVMainWin2 w(fake.Make());
     StartWithViews(w);
     w.btnEffects->click();
-    TFrameEffects& panel = *w.FrameEffects1;
+    TFrameEffects& panel = *w.MasterEffectsFrame();
     for (const char* kind : {"editor400", "editor800"}) {
       auto plugin = OpenVstPlugin64(std::string(TEST_PLUGIN_DIR) + "/testplug_" + kind + ".so");
       QVERIFY(plugin);

@@ -76,8 +76,8 @@ struct TVstWindow {
     w.CloseEffectsViews();
     FreeVSTHost();
   }
-  TFrameEffects& P() { return *w.FrameEffects1; }
-  TfVSTPluginsForm& D() { return *w.fVSTPluginsForm; }
+  TFrameEffects& P() { return *w.MasterEffectsFrame(); }
+  TfVSTPluginsForm& D() { return *w.PluginsForm(); }
   // "Add VST Effect" on the master panel: the dialog for the master bus.
   TfVSTPluginsForm& OpenDialog() {
     Child<QPushButton>(P(), "btnAddOne")->click();
