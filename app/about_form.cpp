@@ -32,6 +32,8 @@ TfAbout::TfAbout(IVersionCheck& version, TUrlOpener opener, QWidget* parent)
   nameRow->setSpacing(0);
   laName1 = new QLabel("Sonavell", name);
   laName2 = new QLabel("64", name);
+  laName1->setObjectName("laName1");
+  laName2->setObjectName("laName2");
   for (auto [label, colour] : {std::pair{laName1, kGold}, std::pair{laName2, QColor(0x7f, 0xbf, 0xff)}}) {
     QFont f = label->font();
     f.setPointSize(20);

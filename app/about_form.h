@@ -31,6 +31,12 @@ class TfAbout : public QDialog {
   void Image1Click();      // the maker's logo
   void imPartnerClick();   // the partner's logo
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   QLabel* laName1;
   QLabel* laName2;
   QLabel* Image1;
@@ -40,12 +46,6 @@ class TfAbout : public QDialog {
   QPushButton* btnSVLNews;
   QPushButton* btnCLose;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void RetranslateUi();
 
   IVersionCheck& version_;

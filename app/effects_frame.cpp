@@ -195,6 +195,7 @@ QWidget* TFrameEffects::KnobCell(Knob knob, QWidget* parent) {
   Knobs[knob] = new TEffectKnob(cell);
   Knobs[knob]->setObjectName(QString("imKnob%1").arg(knob));
   KnobLabels[knob] = SmallLabel(QString(), cell, 10);
+  KnobLabels[knob]->setObjectName(QString("laKnob%1").arg(knob));
   KnobLabels[knob]->setStyleSheet(QString("color: %1").arg(kGold.name()));
   v->addWidget(knobNames_[knob]);
   v->addWidget(knobRanges_[knob]);

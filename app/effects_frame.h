@@ -101,10 +101,17 @@ class TFrameEffects : public QFrame, public IMasterEffectsView {
   // negative positions, so Dragging() tells whether one runs).
   float mdowny = -1;
   Knob Selected = kNone;
-  TEffectKnob* selimage = nullptr;
   TPresetSection effSelect = kComprPresets;
 
-  // Controls.
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  TEffectKnob* selimage = nullptr;
   std::array<TEffectKnob*, kKnobCount> Knobs{};
   std::array<QLabel*, kKnobCount> KnobLabels{};
   QCheckBox* cbReverbEnabled;
@@ -129,14 +136,6 @@ class TFrameEffects : public QFrame, public IMasterEffectsView {
   QPushButton* btnRemove;
   QPushButton* btnEditVST;
 
- protected:
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
   QWidget* BuildReverb();
   QWidget* BuildChorus();
   QWidget* BuildCompressor();

@@ -63,9 +63,6 @@ class TExceptionForm : public QDialog {
   // Writes the report file and its zip in AppPath, mails the zip, tells the user, closes.
   void btnSendClick();
 
-  QLabel* Label1;
-  QPushButton* btnSend;
-  QPlainTextEdit* Memo1;  // the report (hidden)
   uint64_t FThreadID = 0;
   int firstDetail = 0;  // the memo line where the stack starts; 0 when there is none
 
@@ -76,6 +73,10 @@ class TExceptionForm : public QDialog {
  private:
   static void ShowException(const std::exception_ptr& error, const TThreadException* thread);
   void RetranslateUi();
+
+  QLabel* Label1;
+  QPushButton* btnSend;
+  QPlainTextEdit* Memo1;  // the report (hidden)
 };
 
 }  // namespace sv

@@ -194,10 +194,14 @@ class TfSVMainWin2 : public QMainWindow,
   // Before the plug-ins are freed: every editor window closes, the dialog's lists are stored.
   void CloseEffectsViews();
   TfVSTPluginsForm* PluginsForm() override { return fVSTPluginsForm; }
-  TFrameEffects* FrameEffects1 = nullptr;
+  TFrameEffects* MasterEffectsFrame() const { return FrameEffects1; }
   TChnlEffectsForm* ChnlEffectsForm = nullptr;
+
+ private:
+  TFrameEffects* FrameEffects1 = nullptr;
   TfVSTPluginsForm* fVSTPluginsForm = nullptr;
 
+ public:
   TViewHooks Views;
   TGuiRenderHost& RenderHost() { return *renderHost_; }
   // The run of the song, while one plays or writes.
@@ -281,7 +285,7 @@ class TfSVMainWin2 : public QMainWindow,
   void SetMasterVolume(float x);
   void SetTranspose(int semitones);
   void SetTempoFactor(float x);
-  void SelectLoudnessItem(QCheckBox* box, float value);
+  void SelectLoudnessItem(float value);
   void ToggleChannelMute(int ch);
   // Every strip unmuted but channel 4 while it is kept muted; the solos cleared.
   void UnmuteAll();
@@ -293,7 +297,7 @@ class TfSVMainWin2 : public QMainWindow,
   void btnAboutClick();
   void SaveArrAsExecute() { SaveArrExecute(true); }
   void btnSaveMidiClick();
-  TMasterControls* MasterControls = nullptr;
+  TMasterControls* MasterControlsFrame() const { return MasterControls; }
   QAction* SaveArr = nullptr;
   QAction* SaveArrAs = nullptr;
   QAction* UnmuteAllAction = nullptr;
@@ -309,7 +313,7 @@ class TfSVMainWin2 : public QMainWindow,
   void FillViewRenderOptions(TRenderOptions& options, bool toFile);
   // Moves the cache files and reopens the packed SoundFonts; false when not every file moved.
   bool MoveCacheFolder(const std::string& from, const std::string& to);
-  TframeOptions* Options = nullptr;
+  TframeOptions* OptionsFrame() const { return Options; }
 
   // ---- The "Create audio file" tab (main_window_audio.cpp) ----
   void CreateAudioFileViews();
@@ -334,7 +338,7 @@ class TfSVMainWin2 : public QMainWindow,
   void FinishMP3Writing();
   // What failed in the write that just ended is shown, once; false when nothing failed.
   bool ReportWriteFailures();
-  TAudioFileTab* AudioFileTab = nullptr;
+  TAudioFileTab* AudioFileFrame() const { return AudioFileTab; }
   QAction* PlayAll = nullptr;
   std::string OutFolder;
   bool OutFileChosen = false;
@@ -345,7 +349,15 @@ class TfSVMainWin2 : public QMainWindow,
   void btnChannelNotesClick();
   void RetranslateTagViews();
   QPushButton* btnChannelNotes = nullptr;
+  TMP3TagsForm* MP3TagsDialog() const { return MP3TagsForm; }
+
+ private:
+  TMasterControls* MasterControls = nullptr;
+  TframeOptions* Options = nullptr;
+  TAudioFileTab* AudioFileTab = nullptr;
   TMP3TagsForm* MP3TagsForm = nullptr;
+
+ public:
   // ---- File tab and playlists (main_window_files.cpp) ----
   // The file tab on its page. A window made without it (tests) plays no lists.
   void CreateFilesViews();

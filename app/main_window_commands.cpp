@@ -2,8 +2,6 @@
 // about, and saving songs and arrangements.
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,7 +38,6 @@ namespace sv {
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
-constexpr const char* kTagProperty = "svTag";
 
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Q .. Ctrl+Y toggle channels 1 to 16.
 constexpr Qt::Key kMuteKeys[16] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
@@ -69,7 +66,6 @@ void TfSVMainWin2::CreateCommandViews() {
     for (TChnlCtrlFrame* s : strips_)
       if (s != nullptr) s->SetVolumeScale(db ? 1 : 0);
   });
-  Views.MasterDisplaysChanged = [this] { MasterControls->ShowEngineValues(); };
   MasterControls->SetDbScale(VolumeDbScale);
 
   TimerA = new QTimer(this);
@@ -79,11 +75,11 @@ void TfSVMainWin2::CreateCommandViews() {
     ExitFullscreen();
     RelayoutKaraoke();
   });
-  connect(MasterControls->btnFullScreen, &QPushButton::clicked, this, &TfSVMainWin2::btnFullScreenClick);
-  connect(MasterControls->btnHelp, &QPushButton::clicked, this, [this] {
+  connect(MasterControls, &TMasterControls::fullScreenClicked, this, &TfSVMainWin2::btnFullScreenClick);
+  connect(MasterControls, &TMasterControls::helpClicked, this, [this] {
     if (about_) about_->GetHelpFile();
   });
-  connect(MasterControls->btnAbout, &QPushButton::clicked, this, &TfSVMainWin2::btnAboutClick);
+  connect(MasterControls, &TMasterControls::aboutClicked, this, &TfSVMainWin2::btnAboutClick);
 
   for (int ch = 0; ch < 16; ++ch) {
     QAction* mute = TransportAction("ToggleChannelMute", QKeySequence(Qt::CTRL | kMuteKeys[ch]));
@@ -106,15 +102,7 @@ void TfSVMainWin2::CreateCommandViews() {
   btnSaveArrAs = TransportButton("btnSaveArrAs", QString(), SaveArrAs);
   btnSaveMidi = TransportButton("btnSaveMidi", QString(), nullptr);
   connect(btnSaveMidi, &QPushButton::clicked, this, &TfSVMainWin2::btnSaveMidiClick);
-  const QRect places[] = {{4, 306, 96, 22}, {102, 306, 96, 22}, {200, 306, 94, 22}};
-  int i = 0;
-  for (QPushButton* b : {btnSaveArr, btnSaveArrAs, btnSaveMidi}) {
-    b->setParent(MasterControls);
-    b->setMinimumHeight(0);
-    b->setGeometry(places[i++]);
-    b->setFont(MasterControls->btnAbout->font());
-    b->show();
-  }
+  MasterControls->PlaceLastRow({btnSaveArr, btnSaveArrAs, btnSaveMidi});
 
   songSaveHost_ = std::make_unique<TStripSaveHost>(engine_, strips_, [this](std::string& fileName, bool kar) {
     TOpenDialogRequest r;
@@ -138,9 +126,7 @@ void TfSVMainWin2::CreateCommandViews() {
     fileName = chosen.toStdString();
     return true;
   });
-  connect(MasterControls->cbLanguages, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0 && MasterControls->cbLanguages->property(kTagProperty).toInt() != 1) SelectLanguage(index);
-  });
+  connect(MasterControls, &TMasterControls::languageChosen, this, &TfSVMainWin2::SelectLanguage);
   UpdateStrings();
   qApp->installEventFilter(this);
   for (auto [logo, site] : {std::pair{imLogo, MakerSite()}, {imPartnerLogo, PartnerSite()}}) {
@@ -219,8 +205,8 @@ void TfSVMainWin2::SetTranspose(int semitones) {
 void TfSVMainWin2::SetTempoFactor(float x) {
   if (MasterControls != nullptr) MasterControls->SetTempoFactor(x);
 }
-void TfSVMainWin2::SelectLoudnessItem(QCheckBox* box, float value) {
-  if (MasterControls != nullptr) MasterControls->SelectLoudnessItem(box, value);
+void TfSVMainWin2::SelectLoudnessItem(float value) {
+  if (MasterControls != nullptr) MasterControls->SelectLoudnessItem(value);
 }
 
 void TfSVMainWin2::ShowTempoDisplays() {
@@ -257,7 +243,7 @@ void TfSVMainWin2::ExitFullscreen() {
   setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
   IsFullScreen = false;
   MasterControls->ShowFullScreen(false);
-  MasterControls->btnFullScreen->setEnabled(true);
+  MasterControls->SetFullScreenEnabled(true);
 }
 
 void TfSVMainWin2::btnFullScreenClick() {
@@ -267,14 +253,14 @@ void TfSVMainWin2::btnFullScreenClick() {
     return;
   }
   // Leaving waits for the click to finish: the window's state changes outside the handler.
-  MasterControls->btnFullScreen->setEnabled(false);
+  MasterControls->SetFullScreenEnabled(false);
   TimerA->start();
 }
 
 void TfSVMainWin2::btnAboutClick() {
   if (!about_) return;
   // The button's words as they stand ("About Sonavell64"), as a desktop's about box is titled.
-  about_->setWindowTitle(MasterControls->btnAbout->text());
+  about_->setWindowTitle(MasterControls->AboutCaption());
   NewVersionAvailable = false;
   about_->exec();
 }
@@ -301,14 +287,7 @@ void TfSVMainWin2::UpdateStrings() {
   //% "Playing ..."
   if (tabFilesFrame1 != nullptr) tabFilesFrame1->strPlaying = qtTrId("TtabFilesFrame.strPlaying");
   ShowFileName();
-  if (MasterControls == nullptr) return;
-  // The chooser is refilled in the new language; its tag tells its handler to keep still.
-  QComboBox* box = MasterControls->cbLanguages;
-  box->setProperty(kTagProperty, 1);
-  box->clear();
-  for (int i = 0; i < kLanguageCount; ++i) box->addItem(LanguageFlag(i), LanguageName(i));
-  box->setCurrentIndex(std::clamp(Language.load(), 0, kLanguageCount - 1));
-  box->setProperty(kTagProperty, 0);
+  if (MasterControls != nullptr) MasterControls->ShowLanguages(Language.load());
 }
 
 // ---- Saving ----
@@ -328,22 +307,14 @@ void TfSVMainWin2::btnSaveMidiClick() {
   TSongChanges write = DetectSongChanges(engine_, *MidiIO, strips_);
   if (write.Any() && !SaveMidiYesToAll) {
     TfSaveMidi dialog(this);
-    const std::pair<QCheckBox*, bool> boxes[] = {{dialog.cbTranspose, write.Transpose},
-                                                 {dialog.cbVolume, write.Volume},
-                                                 {dialog.cbPan, write.Pan},
-                                                 {dialog.cbProgram, write.Programs}};
-    for (auto [b, found] : boxes) {
-      b->setEnabled(found);
-      b->setChecked(found);
-    }
+    dialog.ShowChanges(write);
     const int result = env_.RunSaveMidi ? env_.RunSaveMidi(dialog) : TfSaveMidi::kCancel;
     SaveMidiYesToAll = result == TfSaveMidi::kYesToAll;
     if (result != TfSaveMidi::kYes && result != TfSaveMidi::kNo && result != TfSaveMidi::kYesToAll) return;
     if (result == TfSaveMidi::kNo)
       write = {};
     else
-      write = {dialog.cbTranspose->isChecked(), dialog.cbVolume->isChecked(), dialog.cbPan->isChecked(),
-               dialog.cbProgram->isChecked()};
+      write = dialog.Chosen();
   }
   const bool saved = MidiIO->SaveFile(*songSaveHost_, true, write.Transpose, write.Volume, write.Pan, write.Programs, true);
   ShowFileName();

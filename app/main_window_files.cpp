@@ -36,14 +36,14 @@ class TWindowFilesHost : public IFilesTabHost {
   void ShowTrackNumber(int number) override { w_.txtTrackNum->setText(QString::asprintf("%.4d", number)); }
   void SetPrevSongEnabled(bool on) override { w_.PlayPrev->setEnabled(on); }
   // The options frame holds the list-play boxes; without it, lists neither play on nor repeat.
-  bool AutoPlay() const override { return w_.Options != nullptr && w_.Options->AutoPlay(); }
-  bool RepeatAll() const override { return w_.Options != nullptr && w_.Options->RepeatAll(); }
+  bool AutoPlay() const override { return w_.OptionsFrame() != nullptr && w_.OptionsFrame()->AutoPlay(); }
+  bool RepeatAll() const override { return w_.OptionsFrame() != nullptr && w_.OptionsFrame()->RepeatAll(); }
   void SetListPlayBoxesEnabled(bool on) override {
-    if (w_.Options != nullptr) w_.Options->SetListPlayBoxesEnabled(on);
+    if (w_.OptionsFrame() != nullptr) w_.OptionsFrame()->SetListPlayBoxesEnabled(on);
   }
-  bool SavePlaylistAudio() const override { return w_.AudioFileTab != nullptr && w_.AudioFileTab->SavingPlaylist(); }
+  bool SavePlaylistAudio() const override { return w_.AudioFileFrame() != nullptr && w_.AudioFileFrame()->SavingPlaylist(); }
   void ReleaseSavePlaylistAudio() override {
-    if (w_.AudioFileTab != nullptr) w_.AudioFileTab->SetSavingPlaylist(false);
+    if (w_.AudioFileFrame() != nullptr) w_.AudioFileFrame()->SetSavingPlaylist(false);
   }
   QString OpenDialog(const TOpenDialogRequest& request) override {
     return w_.Env().OpenDialog ? w_.Env().OpenDialog(request) : QString();

@@ -9,8 +9,10 @@
 #include <filesystem>
 
 #include "app/audio_file_tab.h"
+#include "app/effects_frame.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
+#include "app/master_controls.h"
 #include "app/overview_box.h"
 #include "browser/files_tab_frame.h"
 #include "browser/song_overview.h"
@@ -160,7 +162,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     fonts.ChnlSF2[c] = fonts.DefaultSF2Riff.load();
   }
   CallHook(Views.NoteStripsReset);
-  CallHook(Views.EffectsRemoveArrangementItems);
+  if (FrameEffects1 != nullptr) FrameEffects1->RemoveArrangementItems();
   arrSettings_.SetLyricsSync(0);  // the karaoke window's sync box too
   if (!isArr) LoadMainEffectSettings();
   for (int c = 0; c < kMidiChannels; ++c) {
@@ -194,7 +196,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   RunGuarded("ReadMidiFile", [&] {
     SetProgress(0);
     ShowMidiTempo(MidiIO->MidiTempo);
-    CallHook(Views.MasterDisplaysChanged);
+    if (MasterControls != nullptr) MasterControls->ShowEngineValues();
     for (auto& m : engine_.ChnlMuted) m.store(false, kRelaxed);
     CreateChannelStrips(isArr);
     ResetChannelControllers(-1);

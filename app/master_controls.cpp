@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <cmath>
 
+#include "app/languages.h"
 #include "app/level_scales.h"
 #include "app/meter_widgets.h"
 #include "program/program_icons.h"
@@ -240,6 +242,12 @@ TMasterControls::TMasterControls(TEngine& engine, QWidget* parent) : QFrame(pare
   connect(imTempo, &TKnobScale::pressedAt, this, &TMasterControls::TempoDrag);
   connect(imTempo, &TKnobScale::movedTo, this, &TMasterControls::TempoDrag);
   connect(imTempo, &TKnobScale::released, this, [this] { dragging_ = false; });
+  connect(btnFullScreen, &QPushButton::clicked, this, &TMasterControls::fullScreenClicked);
+  connect(btnHelp, &QPushButton::clicked, this, &TMasterControls::helpClicked);
+  connect(btnAbout, &QPushButton::clicked, this, &TMasterControls::aboutClicked);
+  connect(cbLanguages, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) emit languageChosen(index);
+  });
 
   RetranslateUi();
   ShowEngineValues();
@@ -279,6 +287,29 @@ void TMasterControls::ShowFullScreen(bool on) {
   btnFullScreen->setText(on ? qtTrId("strlaNormalScreen") :
                             //% "Full Screen"
                             qtTrId("TfSVMainWin2.btnFullScreen"));
+}
+
+void TMasterControls::SetFullScreenEnabled(bool on) { btnFullScreen->setEnabled(on); }
+
+QString TMasterControls::AboutCaption() const { return btnAbout->text(); }
+
+void TMasterControls::ShowLanguages(int current) {
+  const QSignalBlocker filling(cbLanguages);
+  cbLanguages->clear();
+  for (int i = 0; i < kLanguageCount; ++i) cbLanguages->addItem(LanguageFlag(i), LanguageName(i));
+  cbLanguages->setCurrentIndex(std::clamp(current, 0, kLanguageCount - 1));
+}
+
+void TMasterControls::PlaceLastRow(const std::array<QPushButton*, 3>& buttons) {
+  const QRect places[] = {{4, 306, 96, 22}, {102, 306, 96, 22}, {200, 306, 94, 22}};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    QPushButton* b = buttons[i];
+    b->setParent(this);
+    b->setMinimumHeight(0);
+    b->setGeometry(places[i]);
+    b->setFont(btnAbout->font());
+    b->show();
+  }
 }
 
 void TMasterControls::changeEvent(QEvent* event) {
@@ -324,12 +355,12 @@ void TMasterControls::LoudnessChange() {
   const float amount = popLoudness->currentText().toFloat();
   Loudness(kArrMasterBus).store(cbLoudness->isChecked() ? amount : -amount, kRelaxed);
   popLoudness->setEnabled(cbLoudness->isChecked());
-  SelectLoudnessItem(cbLoudness, amount);
+  SelectLoudnessItem(amount);
   emit arrangementChanged();
 }
 
-void TMasterControls::SelectLoudnessItem(QCheckBox* box, float value) {
-  box->setProperty(kTagProperty, std::fabs(value));
+void TMasterControls::SelectLoudnessItem(float value) {
+  cbLoudness->setProperty(kTagProperty, std::fabs(value));
   popLoudness->setCurrentIndex(LoudnessItemIndex(value));
 }
 
@@ -373,7 +404,7 @@ void TMasterControls::ShowMasterLoudness() {
   const float loudness = Loudness(kArrMasterBus).load(kRelaxed);
   cbLoudness->setChecked(loudness > 0);
   popLoudness->setEnabled(loudness > 0);
-  SelectLoudnessItem(cbLoudness, loudness);
+  SelectLoudnessItem(loudness);
 }
 
 }  // namespace sv

@@ -4,6 +4,7 @@
 // full-screen, help, about and language controls. They write the engine's master values
 // (MasterVolume, BalanceL/BalanceR, Loudness of the master bus, MasterPitch, TempoFactor).
 #include <QFrame>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -73,8 +74,8 @@ class TMasterControls : public QFrame {
   void SetMasterVolume(float x);
   void SetTranspose(int semitones);
   void SetTempoFactor(float x);
-  // The box's tag value := |value|; the chooser's item of |value| ("%.1f"), item 0 when none.
-  void SelectLoudnessItem(QCheckBox* box, float value);
+  // The loudness box's tag value := |value|; the chooser's item of |value| ("%.1f"), item 0 when none.
+  void SelectLoudnessItem(float value);
   // "Lin" (false) or "dB" (true): the rule, the meters' step and every channel strip's scale.
   void SetDbScale(bool db);
   // Every display from the engine's master values (a song or an arrangement was opened).
@@ -85,8 +86,34 @@ class TMasterControls : public QFrame {
   void EnablePitchTempo(bool on);
   // The full-screen button's caption: "Normal Screen" while the window is in full screen.
   void ShowFullScreen(bool on);
+  void SetFullScreenEnabled(bool on);
   bool SliderDragging() const { return dragging_; }
+  // The about button's words, which title the about box.
+  QString AboutCaption() const;
+  // The language chooser filled in the current language, the current one chosen (no choice is announced).
+  void ShowLanguages(int current);
+  // The window's save buttons make the last row, in the font of the row above.
+  void PlaceLastRow(const std::array<QPushButton*, 3>& buttons);
 
+ signals:
+  // A user's change of a value that arrangements store.
+  void arrangementChanged();
+  // The tempo factor changed: the BPM and length displays follow.
+  void tempoChanged();
+  // The master volume or the balance changed (live output takes its gains from them).
+  void gainsChanged();
+  // The faders' and meters' scale changed: the channel strips take it too.
+  void dbScaleChanged(bool db);
+  // The user's clicks on the last rows' buttons, and a language chosen.
+  void fullScreenClicked();
+  void helpClicked();
+  void aboutClicked();
+  void languageChosen(int index);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
   TVolumeFader* im_LinScale;
   QPushButton* btnLin;
   QPushButton* btnDb;
@@ -110,20 +137,6 @@ class TMasterControls : public QFrame {
   QPushButton* btnAbout;
   QComboBox* cbLanguages;
 
- signals:
-  // A user's change of a value that arrangements store.
-  void arrangementChanged();
-  // The tempo factor changed: the BPM and length displays follow.
-  void tempoChanged();
-  // The master volume or the balance changed (live output takes its gains from them).
-  void gainsChanged();
-  // The faders' and meters' scale changed: the channel strips take it too.
-  void dbScaleChanged(bool db);
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
   TEngine& engine_;
   void FaderAt(int y);
   void PitchDrag(int y);

@@ -17,6 +17,10 @@ class TMP3TagsForm : public QDialog {
   // The texts of the tag as MakeTagView gives them.
   void ShowTag(const TMP3TagView& view);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
   QLineEdit* edVersion;
   QLineEdit* edTitle;
   QLineEdit* edArtist;
@@ -24,10 +28,6 @@ class TMP3TagsForm : public QDialog {
   QLineEdit* edEncoder;
   QLineEdit* edLyrics;
 
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
   void RetranslateUi();
 };
 

@@ -6,12 +6,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/midi_save.h"
+
 namespace sv {
 
 TfSaveMidi::TfSaveMidi(QWidget* parent) : QDialog(parent) {
   setObjectName("fSaveMidi");
   auto* column = new QVBoxLayout(this);
   laText = new QLabel(this);
+  laText->setObjectName("laText");
   laText->setWordWrap(true);
   laText->setMinimumWidth(360);
   column->addWidget(laText);
@@ -32,6 +35,19 @@ TfSaveMidi::TfSaveMidi(QWidget* parent) : QDialog(parent) {
   }
   column->addLayout(buttons);
   RetranslateUi();
+}
+
+void TfSaveMidi::ShowChanges(const TSongChanges& found) {
+  const std::pair<QCheckBox*, bool> boxes[] = {
+      {cbTranspose, found.Transpose}, {cbVolume, found.Volume}, {cbPan, found.Pan}, {cbProgram, found.Programs}};
+  for (auto [box, on] : boxes) {
+    box->setEnabled(on);
+    box->setChecked(on);
+  }
+}
+
+TSongChanges TfSaveMidi::Chosen() const {
+  return {cbTranspose->isChecked(), cbVolume->isChecked(), cbPan->isChecked(), cbProgram->isChecked()};
 }
 
 void TfSaveMidi::RetranslateUi() {

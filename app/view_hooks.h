@@ -1,6 +1,6 @@
 #pragma once
-// The main window's calls into views that their own windows provide (note strips, effects panel,
-// master displays). Each view sets its hooks when it is created; a hook
+// The main window's calls into views that their own windows provide (note strips, a run's
+// options). Each view sets its hooks when it is created; a hook
 // that is not set does nothing (or answers false).
 #include <QString>
 #include <functional>
@@ -21,10 +21,6 @@ struct TViewHooks {
   // The play buttons of the channel effects window and the note strips follow the transport.
   std::function<void()> UpdatePlayButtons;
 
-  // The effects panel: "<Arrangement>" items go when another song is opened.
-  std::function<void()> EffectsRemoveArrangementItems;
-  // The master displays (loudness box, pitch and tempo panels) follow the opened song.
-  std::function<void()> MasterDisplaysChanged;
   // The options the transport copies at each start.
   std::function<void(struct TRenderOptions& options, bool toFile)> FillRenderOptions;
 };

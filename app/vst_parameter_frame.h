@@ -22,14 +22,15 @@ class TfParameter : public QFrame {
   void ShowValueText(const QString& valueText);
   bool IsSwitch() const;
 
+ signals:
+  // The user's change: the parameter's new value (track bar / 1000, switch 1 or 0).
+  void valueChanged(float value);
+
+ private:
   QLabel* laP;
   QSlider* TrackBar1;
   QLabel* laV;
   QCheckBox* Switch1;
-
- signals:
-  // The user's change: the parameter's new value (track bar / 1000, switch 1 or 0).
-  void valueChanged(float value);
 };
 
 }  // namespace sv

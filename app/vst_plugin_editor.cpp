@@ -81,6 +81,7 @@ TfVSTPluginEditor::TfVSTPluginEditor(QWidget* owner) : QWidget(owner, Qt::Window
   auto* bar = new QHBoxLayout(Rectangle1);
   bar->setContentsMargins(8, 4, 8, 4);
   Label1 = new QLabel(Rectangle1);
+  Label1->setObjectName("Label1");
   popProgram = new QComboBox(Rectangle1);
   popProgram->setObjectName("popProgram");
   popProgram->setMinimumWidth(180);

@@ -56,16 +56,7 @@ class TfVSTPluginEditor : public QWidget {
 
   TVSTPlugin* ThisPlugin = nullptr;
   float DefClientWidth = 0, DefClientHeight = 0, EffWidth = 0, EffHeight = 0;
-  std::array<TfParameter*, kVstEditorMaxParameters> fParameters{};
   WId WinHandle = 0;
-
-  QWidget* EditorHost;  // the native child the plug-in draws into
-  QWidget* RectangleParams;
-  QWidget* Rectangle1;  // the bottom bar
-  QLabel* Label1;
-  QComboBox* popProgram;
-  QCheckBox* cbEnabled;
-  QToolButton* btnClose;
 
  signals:
   // The user switched the plug-in on or off here; its panel ticks the list entry.
@@ -78,6 +69,15 @@ class TfVSTPluginEditor : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  std::array<TfParameter*, kVstEditorMaxParameters> fParameters{};
+  QWidget* EditorHost;  // the native child the plug-in draws into
+  QWidget* RectangleParams;
+  QWidget* Rectangle1;  // the bottom bar
+  QLabel* Label1;
+  QComboBox* popProgram;
+  QCheckBox* cbEnabled;
+  QToolButton* btnClose;
+
   void RetranslateUi();
   void ParameterChanged(int index, float value);
   QString ValueText(int index) const;

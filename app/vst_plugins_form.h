@@ -57,22 +57,8 @@ class TfVSTPluginsForm : public QDialog {
   void btnCloseClick();
 
   bool Changed = false;
-  bool Showeffects = true;
   std::vector<std::string> effects;  // the listed plug-in files, in the list's order
-  int chanl = -1;
-  QPointer<TFrameEffects> lbVSTPluginsChnl;  // the calling panel
-  std::string VSTPluginsPath;                // the system's plug-in folder
-
-  QListWidget* lbVSTFolders;
-  QPushButton* btnFolders;
-  QPushButton* btnScan;
-  QPushButton* btnDropFolder;
-  QListWidget* lbVSTPlugins;
-  QPushButton* btnAddOne;
-  QPushButton* btnRemove;
-  QPushButton* btnAddToBus;
-  QPushButton* btnClose;
-  QLabel* Label1;
+  std::string VSTPluginsPath;        // the system's plug-in folder
 
  signals:
   // The folders or the plug-in list changed.
@@ -85,6 +71,20 @@ class TfVSTPluginsForm : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
+  bool Showeffects = true;
+  int chanl = -1;
+  QPointer<TFrameEffects> lbVSTPluginsChnl;  // the calling panel
+  QListWidget* lbVSTFolders;
+  QPushButton* btnFolders;
+  QPushButton* btnScan;
+  QPushButton* btnDropFolder;
+  QListWidget* lbVSTPlugins;
+  QPushButton* btnAddOne;
+  QPushButton* btnRemove;
+  QPushButton* btnAddToBus;
+  QPushButton* btnClose;
+  QLabel* Label1;
+
   void RetranslateUi();
   void StartScan(const std::string& folder);
   // GUI thread: a plug-in file of the scan (listed again only when it is not listed yet).

@@ -53,7 +53,7 @@ struct TAudioWindow {
     w->ReadMidiFile(song.string());
     w->btnAudioFile->click();
   }
-  TAudioFileTab& a() { return *w->AudioFileTab; }
+  TAudioFileTab& a() { return *w->AudioFileFrame(); }
   template <class W>
   W* c(const char* name) { return Child<W>(a(), name); }
   // Writes the song and waits for the end, handled too: the wait popup has gone, the tab can
@@ -176,9 +176,9 @@ class AudioFileTest : public QObject {
     TfSVMainWin2 w(fake.Make());
     w.FormCreate();
     w.CreateForms();
-    QVERIFY(Child<QRadioButton>(*w.AudioFileTab, "rbMP3")->isEnabled());
-    QVERIFY(!Child<QRadioButton>(*w.AudioFileTab, "rbMP4")->isEnabled());
-    QVERIFY(!Child<QRadioButton>(*w.AudioFileTab, "rbWMA")->isEnabled());
+    QVERIFY(Child<QRadioButton>(*w.AudioFileFrame(), "rbMP3")->isEnabled());
+    QVERIFY(!Child<QRadioButton>(*w.AudioFileFrame(), "rbMP4")->isEnabled());
+    QVERIFY(!Child<QRadioButton>(*w.AudioFileFrame(), "rbWMA")->isEnabled());
   }
 
   void writesWavAndMp3() {
@@ -433,8 +433,8 @@ class AudioFileTest : public QObject {
     TfSVMainWin2 w(env);
     StartWithViews(w);
     w.btnAudioFile->click();
-    auto* cePlayListsOut = Child<QComboBox>(*w.AudioFileTab, "cePlayListsOut");
-    auto* btnSavePlaylistAudio = Child<QPushButton>(*w.AudioFileTab, "btnSavePlaylistAudio");
+    auto* cePlayListsOut = Child<QComboBox>(*w.AudioFileFrame(), "cePlayListsOut");
+    auto* btnSavePlaylistAudio = Child<QPushButton>(*w.AudioFileFrame(), "btnSavePlaylistAudio");
     QCOMPARE(cePlayListsOut->count(), 2);
     QCOMPARE(cePlayListsOut->itemText(1), QString("two"));
     QCOMPARE(cePlayListsOut->currentIndex(), 0);

@@ -118,8 +118,8 @@ class BoxesTest : public QObject {
 
     Offline = true;
     about->show();
-    QVERIFY(!about->btnVersion->isEnabled());
-    QCOMPARE(about->txtVersion->text(), QString::fromStdString("Version " + ProgVersion + " (64 bit)"));
+    QVERIFY(!Child<QPushButton>(*about, "btnVersion")->isEnabled());
+    QCOMPARE(Child<QLabel>(*about, "txtVersion")->text(), QString::fromStdString("Version " + ProgVersion + " (64 bit)"));
     about->btnSVLNewsClick();
     about->Image1Click();
     about->imPartnerClick();
@@ -130,7 +130,7 @@ class BoxesTest : public QObject {
     Offline = false;
     about->show();
     SaveScreen(about, "about");
-    QVERIFY(about->btnVersion->isEnabled());
+    QVERIFY(Child<QPushButton>(*about, "btnVersion")->isEnabled());
     about->btnSVLNewsClick();
     QCOMPARE(fake.Opened.size(), size_t{1});
     QVERIFY(fake.Opened[0].toLocalFile().endsWith("/Sonavell64/SonavellVersionInfo.html"));

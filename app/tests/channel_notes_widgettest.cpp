@@ -54,10 +54,10 @@ struct TNotesWindow {
     bool shown = false;
     QTimer::singleShot(0, [&] {
       QVERIFY(WaitFor([] { return qobject_cast<TMP3TagsForm*>(QApplication::activeModalWidget()) != nullptr; }));
-      TMP3TagsForm& f = *w.MP3TagsForm;
-      seen = {f.edVersion->text().toStdString(), f.edTitle->text().toStdString(), f.edArtist->text().toStdString(),
-              f.edAlbum->text().toStdString(),   f.edEncoder->text().toStdString(), f.edLyrics->text().toStdString()};
-      QVERIFY(f.edTitle->isReadOnly());
+      TMP3TagsForm& f = *w.MP3TagsDialog();
+      auto text = [&f](const char* edit) { return Child<QLineEdit>(f, edit)->text().toStdString(); };
+      seen = {text("edVersion"), text("edTitle"), text("edArtist"), text("edAlbum"), text("edEncoder"), text("edLyrics")};
+      QVERIFY(Child<QLineEdit>(f, "edTitle")->isReadOnly());
       if (!screen.isEmpty()) SaveScreen(&f, screen);
       shown = true;
       QTest::mouseClick(f.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
@@ -122,7 +122,7 @@ class ChannelNotesTest : public QObject {
     QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
     QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
     QCOMPARE(toggles, 2);
-    QVERIFY(!t.w.MP3TagsForm->isVisible());
+    QVERIFY(!t.w.MP3TagsDialog()->isVisible());
   }
 
   // "Tracks & Notes" shows and hides the note strips window and is pressed exactly while it shows.

@@ -219,8 +219,8 @@ class ChnlEffectsTest : public QObject {
     TChnlEffectsForm& f = c.Open(0);
     QVERIFY(!f.FrameEffects->VstExpanded());
     QVERIFY(f.FrameEffects->VstChecked());
-    f.FrameEffects->btnExpandVST->click();
-    QTest::mouseClick(f.FrameEffects->expVSTEffects, Qt::LeftButton, {}, QPoint(6, 8));
+    Child<QToolButton>(*f.FrameEffects, "btnExpandVST")->click();
+    QTest::mouseClick(Child<QCheckBox>(*f.FrameEffects, "expVSTEffects"), Qt::LeftButton, {}, QPoint(6, 8));
     QVERIFY2(!c.fake.Engine.ChnlStrips[0].VSTEffsenabled, "the box is the channel's VST switch");
     QTest::mouseClick(f.btnClose, Qt::LeftButton);
     QVERIFY(!f.isVisible());
@@ -230,7 +230,7 @@ class ChnlEffectsTest : public QObject {
     QVERIFY(f.FrameEffects->VstExpanded());
     QVERIFY(!f.FrameEffects->VstChecked());
     // The channel's own effect objects: the panel is bound to bus 0.
-    QTest::mouseClick(f.FrameEffects->cbCompEnabled, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(Child<QCheckBox>(*f.FrameEffects, "cbCompEnabled"), Qt::LeftButton, {}, QPoint(6, 8));
     QVERIFY(Compressors(0).Enabled);
     QVERIFY(!Compressors(-1).Enabled);
     Compressors(0).Enabled = false;

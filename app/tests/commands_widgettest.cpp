@@ -44,7 +44,9 @@ struct TCommandsWindow {
     w.ReadMidiFile((home / "song.mid").string());
     w.btnChnlCtrl->click();
   }
-  TMasterControls& m() { return *w.MasterControls; }
+  TMasterControls& m() { return *w.MasterControlsFrame(); }
+  template <class W>
+  W* c(const char* name) { return Child<W>(m(), name); }
   TTestHome home;
   TFakeEnv fake;
   TfSVMainWin2 w;
@@ -83,24 +85,24 @@ class CommandsTest : public QObject {
         {true, 0, 0.0005f, 188, "-48.0 dB (0.00)"},  {true, 2, 2, 8, "6.0 dB (2.00)"},
     };
     for (const Case& k : cases) {
-      QTest::mouseClick(k.db ? c.m().btnDb : c.m().btnLin, Qt::LeftButton);
+      QTest::mouseClick(k.db ? c.c<QPushButton>("btnDb") : c.c<QPushButton>("btnLin"), Qt::LeftButton);
       c.w.SetMasterVolume(k.x);
       QVERIFY2(Near(c.fake.Engine.MasterVolume.load(), k.volume), k.text);
-      QCOMPARE(c.m().im_LinScale->KnobY(), k.y);
-      QCOMPARE(c.m().laMasterVolume->text(), QString(k.text));
+      QCOMPARE(c.c<TVolumeFader>("im_LinScale")->KnobY(), k.y);
+      QCOMPARE(c.c<QLabel>("laMasterVolume")->text(), QString(k.text));
     }
     // The dB rule went to the strips and the meters.
     QCOMPARE(c.w.ChannelStrips()[0]->VolScale, 1);
     QVERIFY(Near(LedStep, static_cast<float>(std::log2(32767.0) / 26)));
-    QVERIFY(!c.m().btnLin->isChecked());
+    QVERIFY(!c.c<QPushButton>("btnLin")->isChecked());
     SaveScreen(&c.w, "master_controls_db");
-    QTest::mouseClick(c.m().btnLin, Qt::LeftButton);
+    QTest::mouseClick(c.c<QPushButton>("btnLin"), Qt::LeftButton);
     QCOMPARE(c.w.ChannelStrips()[0]->VolScale, 0);
     QVERIFY(Near(LedStep, static_cast<float>(std::sqrt(32767.0) / 26)));
 
     // A drag to the bottom gives the smallest volume and marks the arrangement.
     QVERIFY(!ArrChanged);
-    Press(c.m().im_LinScale, 195);
+    Press(c.c<TVolumeFader>("im_LinScale"), 195);
     QCOMPARE(c.fake.Engine.MasterVolume.load(), 0.0005f);
     QVERIFY(ArrChanged);
     QVERIFY(c.w.laFileName->text().endsWith(" [Arr Changed]"));
@@ -116,63 +118,65 @@ class CommandsTest : public QObject {
     const Case cases[] = {{-200, 2, 0, "Pan: -1.00"}, {-100, 1.5f, 0.5f, "Pan: -0.50"}, {0, 1, 1, "Pan: 0"},
                           {100, 0.5f, 1.5f, "Pan: 0.50"}, {200, 0, 2, "Pan: 1.00"}};
     for (const Case& k : cases) {
-      c.m().tbPan->setValue(k.bar);
+      c.c<QSlider>("tbPan")->setValue(k.bar);
       QVERIFY2(Near(c.fake.Engine.BalanceL.load(), k.l) && Near(c.fake.Engine.BalanceR.load(), k.r), k.text);
-      QCOMPARE(c.m().btnPan0->text(), QString(k.text));
+      QCOMPARE(c.c<QPushButton>("btnPan0")->text(), QString(k.text));
     }
-    QTest::mouseClick(c.m().btnPan0, Qt::LeftButton);
-    QCOMPARE(c.m().tbPan->value(), 0);
+    QTest::mouseClick(c.c<QPushButton>("btnPan0"), Qt::LeftButton);
+    QCOMPARE(c.c<QSlider>("tbPan")->value(), 0);
     QVERIFY(Near(c.fake.Engine.BalanceL.load(), 1) && Near(c.fake.Engine.BalanceR.load(), 1));
     QVERIFY(ArrChanged);
   }
 
   void loudnessBoxAndAmount() {
     TCommandsWindow c;
-    QVERIFY(!c.m().cbLoudness->isChecked());  // the master's -0.1 at start
-    QVERIFY(!c.m().popLoudness->isEnabled());
-    QTest::mouseClick(c.m().cbLoudness, Qt::LeftButton, {}, QPoint(6, c.m().cbLoudness->height() / 2));
+    auto* cbLoudness = c.c<QCheckBox>("cbLoudness");
+    auto* popLoudness = c.c<QComboBox>("popLoudness");
+    QVERIFY(!cbLoudness->isChecked());  // the master's -0.1 at start
+    QVERIFY(!popLoudness->isEnabled());
+    QTest::mouseClick(cbLoudness, Qt::LeftButton, {}, QPoint(6, cbLoudness->height() / 2));
     QVERIFY(Near(Loudness(-1).load(), 0.1f));
-    QVERIFY(c.m().popLoudness->isEnabled());
-    c.m().popLoudness->setCurrentIndex(2);
-    emit c.m().popLoudness->activated(2);
+    QVERIFY(popLoudness->isEnabled());
+    popLoudness->setCurrentIndex(2);
+    emit popLoudness->activated(2);
     QVERIFY(Near(Loudness(-1).load(), 0.3f));
     QVERIFY(ArrChanged);
-    c.w.SelectLoudnessItem(c.m().cbLoudness, -0.4f);
-    QCOMPARE(c.m().popLoudness->currentIndex(), 3);
-    c.w.SelectLoudnessItem(c.m().cbLoudness, 0.7f);
-    QCOMPARE(c.m().popLoudness->currentIndex(), 0);
+    c.w.SelectLoudnessItem(-0.4f);
+    QCOMPARE(popLoudness->currentIndex(), 3);
+    c.w.SelectLoudnessItem(0.7f);
+    QCOMPARE(popLoudness->currentIndex(), 0);
   }
 
   void transpositionAndTempo() {
     TCommandsWindow c;
     c.w.SetTranspose(11);
-    QTest::mouseClick(c.m().btnPitchUp, Qt::LeftButton);
-    QTest::mouseClick(c.m().btnPitchUp, Qt::LeftButton);  // stays at 12
+    QTest::mouseClick(c.c<QPushButton>("btnPitchUp"), Qt::LeftButton);
+    QTest::mouseClick(c.c<QPushButton>("btnPitchUp"), Qt::LeftButton);  // stays at 12
     QCOMPARE(c.fake.Engine.MasterPitch.load(), 12);
-    QCOMPARE(c.m().laPitch->text(), QString("12"));
+    QCOMPARE(c.c<QLabel>("laPitch")->text(), QString("12"));
     c.w.SetTranspose(13);  // ignored
     QCOMPARE(c.fake.Engine.MasterPitch.load(), 12);
-    Press(c.m().imPitch, 183);
+    Press(c.c<TKnobScale>("imPitch"), 183);
     QCOMPARE(c.fake.Engine.MasterPitch.load(), -11);
-    QCOMPARE(c.m().imPitch->KnobY(), PitchKnobY(-11));
-    QTest::mouseClick(c.m().btnPitchReset, Qt::LeftButton);
+    QCOMPARE(c.c<TKnobScale>("imPitch")->KnobY(), PitchKnobY(-11));
+    QTest::mouseClick(c.c<QPushButton>("btnPitchReset"), Qt::LeftButton);
     QCOMPARE(c.fake.Engine.MasterPitch.load(), 0);
-    QCOMPARE(c.m().imPitch->KnobY(), 99);
+    QCOMPARE(c.c<TKnobScale>("imPitch")->KnobY(), 99);
 
     c.w.SetTempoFactor(0.55f);
-    QTest::mouseClick(c.m().btnTempoDown, Qt::LeftButton);
+    QTest::mouseClick(c.c<QPushButton>("btnTempoDown"), Qt::LeftButton);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 0.5f);
     c.w.SetTempoFactor(1.95f);
-    QTest::mouseClick(c.m().btnTempoUp, Qt::LeftButton);
+    QTest::mouseClick(c.c<QPushButton>("btnTempoUp"), Qt::LeftButton);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 2.0f);
-    QCOMPARE(c.m().laTempo->text(), QString("2.00"));
-    QCOMPARE(c.m().imTempo->KnobY(), 3);
+    QCOMPARE(c.c<QLabel>("laTempo")->text(), QString("2.00"));
+    QCOMPARE(c.c<TKnobScale>("imTempo")->KnobY(), 3);
     // The length halves at tempo 2; the BPM doubles.
     QCOMPARE(c.w.txtBPM->text(), QString("240.0"));
-    Press(c.m().imTempo, 186);
+    Press(c.c<TKnobScale>("imTempo"), 186);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 0.5f);
     QCOMPARE(c.w.txtBPM->text(), QString("60.0"));
-    QTest::mouseClick(c.m().btnTempoReset, Qt::LeftButton);
+    QTest::mouseClick(c.c<QPushButton>("btnTempoReset"), Qt::LeftButton);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 1.0f);
   }
 
@@ -204,26 +208,27 @@ class CommandsTest : public QObject {
 
   void fullScreenAndAbout() {
     TCommandsWindow c;
-    const QString caption = c.m().btnFullScreen->text();
-    QTest::mouseClick(c.m().btnFullScreen, Qt::LeftButton);
+    auto* btnFullScreen = c.c<QPushButton>("btnFullScreen");
+    const QString caption = btnFullScreen->text();
+    QTest::mouseClick(btnFullScreen, Qt::LeftButton);
     QVERIFY(IsFullScreen);
-    QCOMPARE(c.m().btnFullScreen->text(), QString("Normal Screen"));
-    QTest::mouseClick(c.m().btnFullScreen, Qt::LeftButton);
-    QVERIFY(!c.m().btnFullScreen->isEnabled());
+    QCOMPARE(btnFullScreen->text(), QString("Normal Screen"));
+    QTest::mouseClick(btnFullScreen, Qt::LeftButton);
+    QVERIFY(!btnFullScreen->isEnabled());
     QVERIFY(WaitFor([&] { return !IsFullScreen; }));
-    QCOMPARE(c.m().btnFullScreen->text(), caption);
-    QVERIFY(c.m().btnFullScreen->isEnabled());
+    QCOMPARE(btnFullScreen->text(), caption);
+    QVERIFY(btnFullScreen->isEnabled());
     QVERIFY(!c.w.windowState().testFlag(Qt::WindowFullScreen));
     // The keys twice in, then out: the caption follows the window.
     for (int i = 0; i < 2; ++i) QTest::keyClick(&c.w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(c.m().btnFullScreen->text(), QString("Normal Screen"));
+    QCOMPARE(btnFullScreen->text(), QString("Normal Screen"));
     QTest::keyClick(&c.w, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
-    QCOMPARE(c.m().btnFullScreen->text(), caption);
+    QCOMPARE(btnFullScreen->text(), caption);
     QCOMPARE(c.w.FilesTab()->strPlaying, QString("Playing ..."));
 
     NewVersionAvailable = true;
     AnswerNextBox("btnCLose");
-    QTest::mouseClick(c.m().btnAbout, Qt::LeftButton);
+    QTest::mouseClick(c.c<QPushButton>("btnAbout"), Qt::LeftButton);
     QVERIFY(!NewVersionAvailable);
     QCOMPARE(c.w.About()->windowTitle(), QString("About Sonavell64"));
   }
@@ -235,15 +240,15 @@ class CommandsTest : public QObject {
     const std::vector<int16_t> normal = RenderToWav(c.w, c.home / "normal.wav");
     QVERIFY(PeakOf(normal) > 1000);
 
-    Press(c.m().imTempo, 10);
+    Press(c.c<TKnobScale>("imTempo"), 10);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 2.0f);
     const std::vector<int16_t> fast = RenderToWav(c.w, c.home / "fast.wav");
     const double ratio = double(fast.size()) / double(normal.size());
     QVERIFY2(std::abs(ratio - 0.5) < 0.05, qPrintable(QString::number(ratio)));
 
     // Balance fully left: the right side is silent, the left one sounds.
-    QTest::mouseClick(c.m().btnTempoReset, Qt::LeftButton);
-    c.m().tbPan->setValue(-200);
+    QTest::mouseClick(c.c<QPushButton>("btnTempoReset"), Qt::LeftButton);
+    c.c<QSlider>("tbPan")->setValue(-200);
     const std::vector<int16_t> left = RenderToWav(c.w, c.home / "left.wav");
     QCOMPARE(left.size(), normal.size());
     int peakL = 0, peakR = 0;

@@ -43,7 +43,7 @@ class TCrashDialogs : public QObject {
       auto* form = qobject_cast<TExceptionForm*>(QApplication::activeModalWidget());
       if (form == nullptr || !form->isVisible() || form->property("seen").toBool()) return;
       form->setProperty("seen", true);
-      Reports.push_back(form->Memo1->toPlainText());
+      Reports.push_back(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText());
       if (Action)
         Action(*form);
       else
@@ -179,7 +179,7 @@ class CrashReportTest : public QObject {
     dialogs.Action = [](TExceptionForm& form) {
       QCOMPARE(form.size(), QSize(TExceptionForm::kWidth, TExceptionForm::kHeight));
       QCOMPARE(form.windowTitle(), QString("Sonavell64 - application error"));
-      QVERIFY(!form.Memo1->isVisible());
+      QVERIFY(!Child<QPlainTextEdit>(form, "Memo1")->isVisible());
       QVERIFY(form.firstDetail > 0);
       SaveScreen(&form, "crash_report");
       form.reject();
@@ -253,7 +253,7 @@ class CrashReportTest : public QObject {
     QString seen;
     dialogs.Action = [&seen](TExceptionForm& form) {
       AnswerNextBox("btnOK", &seen);
-      form.btnSend->click();
+      Child<QPushButton>(form, "btnSend")->click();
     };
     WriteFixtureSong(home_->Home() / "song.mid");
     MidiIO = std::make_unique<TMidiIO>();
@@ -298,7 +298,7 @@ class CrashReportTest : public QObject {
     QString seen;
     dialogs.Action = [&seen](TExceptionForm& form) {
       AnswerNextBox("btnOK", &seen);
-      form.btnSend->click();
+      Child<QPushButton>(form, "btnSend")->click();
     };
     HandleException(Thrown(ThrowForTheReport), "test");
     QCOMPARE(dialogs.Reports.size(), size_t(1));

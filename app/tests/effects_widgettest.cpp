@@ -64,7 +64,7 @@ struct TEffectsWindow {
     w.CloseEffectsViews();
     FreeVSTHost();
   }
-  TFrameEffects& P() { return *w.FrameEffects1; }
+  TFrameEffects& P() { return *w.MasterEffectsFrame(); }
   bool OpenSong() { return w.ReadMidiFile((home / "three.mid").string()); }
 
   std::vector<int16_t> Render() { return RenderToWav(w, home / ("render" + std::to_string(++renders) + ".wav")); }
@@ -75,7 +75,18 @@ struct TEffectsWindow {
   int renders = 0;
 };
 
-QPointF Centre(TFrameEffects& p, Knob k) { return QPointF(p.Knobs[k]->mapTo(&p, p.Knobs[k]->rect().center())); }
+// A knob and the label under it, found by name as the user sees them.
+TEffectKnob* KnobOf(TFrameEffects& p, int k) { return Child<TEffectKnob>(p, qPrintable(QString("imKnob%1").arg(k))); }
+QLabel* KnobLabelOf(TFrameEffects& p, int k) { return Child<QLabel>(p, qPrintable(QString("laKnob%1").arg(k))); }
+// A preset row's add and remove buttons.
+QToolButton* AddPresetButton(TFrameEffects& p, int section) {
+  return Child<QToolButton>(p, qPrintable(QString("btnAddPreset%1").arg(section)));
+}
+QToolButton* DelPresetButton(TFrameEffects& p, int section) {
+  return Child<QToolButton>(p, qPrintable(QString("btnDelPreset%1").arg(section)));
+}
+
+QPointF Centre(TFrameEffects& p, Knob k) { return QPointF(KnobOf(p, k)->mapTo(&p, KnobOf(p, k)->rect().center())); }
 
 void Send(TFrameEffects& p, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -119,7 +130,12 @@ double KnobObjectValue(Knob k) {
   }
 }
 
-void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+void ClickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+std::array<QComboBox*, 3> PresetBoxes(TFrameEffects& p) {
+  return {Child<QComboBox>(p, "pboxComprPresets"), Child<QComboBox>(p, "pboxChorusPresets"),
+          Child<QComboBox>(p, "pboxEQPresets")};
+}
 
 // The user picks the item (another one first: picking the selected one changes nothing).
 void ChoosePreset(QComboBox* box, const QString& text) {
@@ -154,24 +170,24 @@ class EffectsTest : public QObject {
       Compressors(kMaster).Changed = false;
       // Down past the end: 0 degrees; half-way up: 135; up past the end: 270.
       DragKnob(p, knob, {-300});
-      QCOMPARE(p.Knobs[k]->Angle(), 0.0);
+      QCOMPARE(KnobOf(p, k)->Angle(), 0.0);
       QCOMPARE(KnobObjectValue(knob), KnobValueAt(knob, 0));
       Compressors(kMaster).Changed = false;
       DragKnob(p, knob, {67.5}, false);
-      QCOMPARE(p.Knobs[k]->Angle(), 135.0);
+      QCOMPARE(KnobOf(p, k)->Angle(), 135.0);
       QVERIFY2(std::abs(KnobObjectValue(knob) - KnobValueAt(knob, 135)) < 1e-6, qPrintable(QString::number(k)));
-      QCOMPARE(p.KnobLabels[k]->text(), QString::fromStdString(KnobLabel(knob, KnobObjectValue(knob))));
+      QCOMPARE(KnobLabelOf(p, k)->text(), QString::fromStdString(KnobLabel(knob, KnobObjectValue(knob))));
       QVERIFY2(!Compressors(kMaster).Changed, "the coefficients wait for the release");
       Send(p, QEvent::MouseButtonRelease, Centre(p, knob), Qt::NoButton);
       DragKnob(p, knob, {300});
-      QCOMPARE(p.Knobs[k]->Angle(), 270.0);
+      QCOMPARE(KnobOf(p, k)->Angle(), 270.0);
       QVERIFY2(std::abs(KnobObjectValue(knob) - KnobValueAt(knob, 270)) < 1e-6, qPrintable(QString::number(k)));
       if (IsCompressorKnob(knob)) QVERIFY(Compressors(kMaster).Changed);
       QCOMPARE(p.mdowny, -1.0f);
       QCOMPARE(p.Selected, kNone);
     }
     QCOMPARE(Compressors(kMaster).Threshold.load(), 10.0f);
-    QCOMPARE(p.KnobLabels[kThreshold]->text(), QString("10.0 dB"));
+    QCOMPARE(KnobLabelOf(p, kThreshold)->text(), QString("10.0 dB"));
   }
 
   void dragsClampAndEqualizerGainsRound() {
@@ -180,10 +196,10 @@ class EffectsTest : public QObject {
     // From 0, 2.25 pixels up: 4.5 degrees, -14.5 dB, stored as -14 (half to even).
     DragKnob(p, kBassLvl, {-300, 2.25});
     QCOMPARE(static_cast<int>(Equalizers(kMaster).Gains[0]), -14);
-    QCOMPARE(p.KnobLabels[kBassLvl]->text(), QString("-14 dB"));
+    QCOMPARE(KnobLabelOf(p, kBassLvl)->text(), QString("-14 dB"));
     // Past the end the rest of the move is lost; the next move goes on from the new position.
     DragKnob(p, kKnee, {300, 50, -5});
-    QCOMPARE(p.Knobs[kKnee]->Angle(), 260.0);
+    QCOMPARE(KnobOf(p, kKnee)->Angle(), 260.0);
     // Leaving the panel ends a drag as a release does: the compressor takes the values.
     Compressors(kMaster).Changed = false;
     DragKnob(p, kAttack, {-300, 10}, false);
@@ -205,27 +221,30 @@ class EffectsTest : public QObject {
       QCheckBox* box;
       Knob knob;  // turned to the middle first, so that the section does something
     };
-    for (const Section& s : {Section{"reverb", p.cbReverbEnabled, kRevMix}, Section{"chorus", p.cbChorusEnabled, kLFO1Mix},
-                             Section{"compressor", p.cbCompEnabled, kThreshold},
-                             Section{"equalizer", p.cbEqualizerEnabled, kMidLvl}}) {
+    for (const Section& s : {Section{"reverb", Child<QCheckBox>(p, "cbReverbEnabled"), kRevMix},
+                             Section{"chorus", Child<QCheckBox>(p, "cbChorusEnabled"), kLFO1Mix},
+                             Section{"compressor", Child<QCheckBox>(p, "cbCompEnabled"), kThreshold},
+                             Section{"equalizer", Child<QCheckBox>(p, "cbEqualizerEnabled"), kMidLvl}}) {
       DragKnob(p, s.knob, {-300, 50});
       ArrChanged = false;
       ClickBox(s.box);
       QVERIFY2(s.box->isChecked(), s.name);
       QVERIFY2(ArrChanged, s.name);
-      QVERIFY2(p.Knobs[s.knob]->Glow(), s.name);
+      QVERIFY2(KnobOf(p, s.knob)->Glow(), s.name);
       const auto wet = e.Render();
       QCOMPARE(wet.size(), dry.size());
       QVERIFY2(wet != dry, s.name);
       ClickBox(s.box);
-      QVERIFY2(!p.Knobs[s.knob]->Glow(), s.name);
+      QVERIFY2(!KnobOf(p, s.knob)->Glow(), s.name);
     }
     QVERIFY(!Compressors(kMaster).Enabled && !MVerbs(kMaster).Enabled && !ChorusEngines(kMaster).Enabled);
     QVERIFY(!Equalizers(kMaster).Enabled);
 
     // The reverb programs: Cupboard 1, Dark 2, Club 3, Stadium 4, Subtle 0.
     const std::pair<QRadioButton*, int> programs[] = {
-        {p.rbCupboardRV, 1}, {p.rbDarkRV, 2}, {p.rbClubRV, 3}, {p.rbStadiumRV, 4}, {p.rbSubtleRV, 0}};
+        {Child<QRadioButton>(p, "rbCupboardRV"), 1}, {Child<QRadioButton>(p, "rbDarkRV"), 2},
+        {Child<QRadioButton>(p, "rbClubRV"), 3},     {Child<QRadioButton>(p, "rbStadiumRV"), 4},
+        {Child<QRadioButton>(p, "rbSubtleRV"), 0}};
     for (const auto& [button, program] : programs) {
       QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
       QCOMPARE(MVerbs(kMaster).currProgNum.load(), program);
@@ -241,7 +260,7 @@ class EffectsTest : public QObject {
     TFrameEffects& p = e.P();
     DragKnob(p, kThreshold, {-300});
     DragKnob(p, kRatio, {-300});  // ratio 0: no compression
-    ClickBox(p.cbCompEnabled);
+    ClickBox(Child<QCheckBox>(p, "cbCompEnabled"));
     e.w.btnPlayClick();
     // 2048 frames at 120 beats a minute and 96 ticks a beat: 8.9 ticks a block.
     auto blocksLater = [&](int blocks) {
@@ -287,9 +306,9 @@ class EffectsTest : public QObject {
       InitEqualizers(true);
       p.SetAllValues(kMaster);
       const std::string section = c.section;
-      QComboBox* box = section == "Eff compressor" ? p.pboxComprPresets
-                       : section == "Eff chorus"   ? p.pboxChorusPresets
-                                                   : p.pboxEQPresets;
+      QComboBox* box = section == "Eff compressor" ? Child<QComboBox>(p, "pboxComprPresets")
+                       : section == "Eff chorus"   ? Child<QComboBox>(p, "pboxChorusPresets")
+                                                   : Child<QComboBox>(p, "pboxEQPresets");
       ChoosePreset(box, QString("P%1").arg(n++));
       std::vector<double> got;
       if (section == "Eff compressor") {
@@ -304,25 +323,25 @@ class EffectsTest : public QObject {
       for (size_t i = 0; i < got.size(); ++i)
         QVERIFY2(std::abs(got[i] - c.expected[i]) < 1e-6, qPrintable(QString("%1 field %2: %3").arg(c.text).arg(i).arg(got[i])));
     }
-    QCOMPARE(p.KnobLabels[kMidLvl]->text(), QString("15 dB"));
+    QCOMPARE(KnobLabelOf(p, kMidLvl)->text(), QString("15 dB"));
   }
 
   void autosavedChorusAppliesTheMainEffectsString() {
     TEffectsWindow e(false, [](TIniFile& ini) { ini.WriteString("Main Effects", "Chorus", "0.3;0.6;4;7;1"); });
     TFrameEffects& p = e.P();
-    QCOMPARE(p.pboxChorusPresets->currentText(), QString(kAutosavedPreset));
-    QVERIFY(!p.btnDelPreset[TFrameEffects::kChorusPresets]->isEnabled());
+    QCOMPARE(Child<QComboBox>(p, "pboxChorusPresets")->currentText(), QString(kAutosavedPreset));
+    QVERIFY(!DelPresetButton(p, TFrameEffects::kChorusPresets)->isEnabled());
     InitChorusEngines();
     ChorusEngines(kMaster).Init(44100);
     p.SetChorusValues();
-    ChoosePreset(p.pboxChorusPresets, kAutosavedPreset);
+    ChoosePreset(Child<QComboBox>(p, "pboxChorusPresets"), kAutosavedPreset);
     const TChorusEngine& ch = ChorusEngines(kMaster);
     QCOMPARE(ch.Chorus1Mix.load(), 0.3f);
     QCOMPARE(ch.Chorus2Mix.load(), 0.6f);
     QCOMPARE(ch.Chorus1Fq.load(), 4.0f);
     QCOMPARE(ch.Chorus2Fq.load(), 7.0f);
     QVERIFY2(!ch.Enabled, "the switch behind the numbers is not a preset's");
-    QCOMPARE(p.KnobLabels[kLFO2Fq]->text(), QString("7.0 Hz"));
+    QCOMPARE(KnobLabelOf(p, kLFO2Fq)->text(), QString("7.0 Hz"));
     // The rates reach the LFOs: the master chorus sounds as one set up with them.
     auto sound = [](TChorusEngine& c) {
       std::vector<float> l(4096), r(4096);
@@ -348,10 +367,10 @@ class EffectsTest : public QObject {
   void addingAndRemovingPresets() {
     TEffectsWindow e(false, [](TIniFile& ini) { ini.WriteString("Eff EQ", "Flat", "0;0;0"); });
     TFrameEffects& p = e.P();
-    QComboBox* box = p.pboxEQPresets;
+    QComboBox* box = Child<QComboBox>(p, "pboxEQPresets");
     QCOMPARE(box->count(), 1);
     // The name query: asynchronous, with the section in its title and "New preset" proposed.
-    QTest::mouseClick(p.btnAddPreset[TFrameEffects::kEQPresets], Qt::LeftButton);
+    QTest::mouseClick(AddPresetButton(p, TFrameEffects::kEQPresets), Qt::LeftButton);
     auto* query = p.findChild<QInputDialog*>("PresetNameQuery");
     QVERIFY(query != nullptr);
     QCOMPARE(query->windowTitle(), QString("Add Equalizer preset"));
@@ -379,7 +398,7 @@ class EffectsTest : public QObject {
     Equalizers(kMaster).SetGain(2, 3);
     box->setCurrentIndex(0);
     QCOMPARE(box->currentText(), QString("Flat"));
-    QTest::mouseClick(p.btnDelPreset[TFrameEffects::kEQPresets], Qt::LeftButton);
+    QTest::mouseClick(DelPresetButton(p, TFrameEffects::kEQPresets), Qt::LeftButton);
     QCOMPARE(box->count(), 1);
     QCOMPARE(box->currentText(), QString("Bright"));
     QCOMPARE(static_cast<int>(Equalizers(kMaster).Gains[2]), -6);
@@ -397,10 +416,10 @@ class EffectsTest : public QObject {
       TEffectsWindow e;
       TFrameEffects& p = e.P();
       QCOMPARE(Compressors(kMaster).Attack.load(), 0.005f);  // which "%f" would store as 0.01
-      ClickBox(p.cbCompEnabled);
-      QTest::mouseClick(p.rbClubRV, Qt::LeftButton, {}, QPoint(6, p.rbClubRV->height() / 2));
+      ClickBox(Child<QCheckBox>(p, "cbCompEnabled"));
+      ClickBox(Child<QRadioButton>(p, "rbClubRV"));
       DragKnob(p, kRevMix, {-300, 30});
-      ClickBox(p.cbReverbEnabled);
+      ClickBox(Child<QCheckBox>(p, "cbReverbEnabled"));
       DragKnob(p, kLFO2Fq, {-300, 20});
       DragKnob(p, kBassLvl, {-300, 90});
       Loudness(kMaster) = 0.3f;
@@ -409,11 +428,11 @@ class EffectsTest : public QObject {
         QVERIFY(plugin);
         p.AddVstPlugin(AllVSTPlugins.Add(std::move(plugin)));
       }
-      p.lbVSTPlugins->item(1)->setCheckState(Qt::Unchecked);
+      Child<QListWidget>(p, "lbVSTPlugins")->item(1)->setCheckState(Qt::Unchecked);
       p.SetVstExpanded(true);
-      ClickBox(p.expVSTEffects);
+      ClickBox(Child<QCheckBox>(p, "expVSTEffects"));
       QVERIFY(e.fake.Engine.MasterVSTEnabled);
-      p.btnSaveAsDefault->click();
+      Child<QPushButton>(p, "btnSaveAsDefault")->click();
       // The stored chain names a file that went away meanwhile, and the plug-ins already listed.
       TIniFile& ini = ProgramSettings();
       ini.WriteString("Main VSTEffects", "2", (e.home / "gone.so").string() + ";1;0");
@@ -431,23 +450,23 @@ class EffectsTest : public QObject {
     const TCompressorState& c = Compressors(kMaster);
     QCOMPARE(c.Attack.load(), 0.005f);
     QVERIFY(c.Enabled);
-    QCOMPARE(p.KnobLabels[kAttack]->text(), QString("0.005 s"));
-    QVERIFY(p.cbCompEnabled->isChecked());
+    QCOMPARE(KnobLabelOf(p, kAttack)->text(), QString("0.005 s"));
+    QVERIFY(Child<QCheckBox>(p, "cbCompEnabled")->isChecked());
     QVERIFY(MVerbs(kMaster).Enabled);
     QCOMPARE(MVerbs(kMaster).currProgNum.load(), 3);
-    QVERIFY(p.rbClubRV->isChecked());
+    QVERIFY(Child<QRadioButton>(p, "rbClubRV")->isChecked());
     QCOMPARE(MVerbs(kMaster).Mix.load(), static_cast<float>(KnobValueAt(kRevMix, 60)));
     QCOMPARE(ChorusEngines(kMaster).Chorus2Fq.load(), static_cast<float>(std::round(KnobValueAt(kLFO2Fq, 40) * 100) / 100));
     QCOMPARE(static_cast<int>(Equalizers(kMaster).Gains[0]), 5);
     QCOMPARE(Loudness(kMaster).load(), 0.3f);
-    QCOMPARE(p.pboxComprPresets->currentText(), QString(kAutosavedPreset));
+    QCOMPARE(Child<QComboBox>(p, "pboxComprPresets")->currentText(), QString(kAutosavedPreset));
     const auto chain = ChnlVSTEffects(kMaster).Snapshot();
     QCOMPARE(chain.size(), size_t{2});
     QCOMPARE(chain[0]->FVSTFileName, gain);
     QCOMPARE(chain[1]->FVSTFileName, params);
     QVERIFY(chain[0]->Enabled && !chain[1]->Enabled);
-    QCOMPARE(p.lbVSTPlugins->count(), 2);
-    QCOMPARE(p.expVSTEffects->text(), QString("VST Effects (2)"));
+    QCOMPARE(Child<QListWidget>(p, "lbVSTPlugins")->count(), 2);
+    QCOMPARE(Child<QCheckBox>(p, "expVSTEffects")->text(), QString("VST Effects (2)"));
     QVERIFY(p.VstExpanded());
     QVERIFY(p.VstChecked());
     QVERIFY(e.fake.Engine.MasterVSTEnabled);
@@ -457,7 +476,7 @@ class EffectsTest : public QObject {
     TEffectsWindow e;
     TFrameEffects& p = e.P();
     QVERIFY(e.OpenSong());
-    ClickBox(p.cbChorusEnabled);
+    ClickBox(Child<QCheckBox>(p, "cbChorusEnabled"));
     DragKnob(p, kLFO1Mix, {-300, 40});
     const std::string arr = (e.home / "three.svl").string();
     QVERIFY(MidiIO->SaveArr(e.w.ArrangementSettings(), false, arr));
@@ -465,16 +484,16 @@ class EffectsTest : public QObject {
     QVERIFY(e.OpenSong());  // the song is named as the arrangement now: another first
     QVERIFY(e.w.ReadMidiFile(arr));
     QCOMPARE(MidiIO->midiType, uint8_t{3});
-    for (QComboBox* box : {p.pboxComprPresets, p.pboxChorusPresets, p.pboxEQPresets}) {
+    for (QComboBox* box : PresetBoxes(p)) {
       QCOMPARE(box->currentText(), QString(kArrangementPreset));
     }
     // "<Arrangement>" re-reads the group from the file.
     ChorusEngines(kMaster).Chorus1Mix = 0;
-    ChoosePreset(p.pboxChorusPresets, kArrangementPreset);
+    ChoosePreset(Child<QComboBox>(p, "pboxChorusPresets"), kArrangementPreset);
     QCOMPARE(ChorusEngines(kMaster).Chorus1Mix.load(), static_cast<float>(KnobValueAt(kLFO1Mix, 80)));
     ArrChanged = false;
     QVERIFY(e.OpenSong());
-    for (QComboBox* box : {p.pboxComprPresets, p.pboxChorusPresets, p.pboxEQPresets})
+    for (QComboBox* box : PresetBoxes(p))
       QCOMPARE(box->findText(kArrangementPreset), -1);
   }
 
@@ -486,12 +505,12 @@ class EffectsTest : public QObject {
     });
     QVERIFY(MidiIO != nullptr);
     TFrameEffects& p = e.P();
-    ClickBox(p.cbCompEnabled);
-    ChoosePreset(p.pboxComprPresets, "Vocal");
+    ClickBox(Child<QCheckBox>(p, "cbCompEnabled"));
+    ChoosePreset(Child<QComboBox>(p, "pboxComprPresets"), "Vocal");
     QCOMPARE(Compressors(kMaster).Ratio.load(), 6.0f);
-    QCOMPARE(p.KnobLabels[kRatio]->text(), QString("6.00"));
-    ChoosePreset(p.pboxEQPresets, "Warm");
-    ClickBox(p.cbEqualizerEnabled);
+    QCOMPARE(KnobLabelOf(p, kRatio)->text(), QString("6.00"));
+    ChoosePreset(Child<QComboBox>(p, "pboxEQPresets"), "Warm");
+    ClickBox(Child<QCheckBox>(p, "cbEqualizerEnabled"));
     p.SetVstExpanded(true);
     QVERIFY(ArrChanged);
     SaveScreen(&e.w, "effects_master");

@@ -136,7 +136,7 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(tab->PlayLists, (std::vector<std::string>{"list.plst", "other.plst"}));
     QCOMPARE(t.Control<TListGrid>("sgMidiFiles")->SelectedRow(), 1);
     QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));
-    QVERIFY(t.w.Options->AutoPlay());
+    QVERIFY(t.w.OptionsFrame()->AutoPlay());
     QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0 && !t.w.MainTimer1->isActive(); }));
     QCOMPARE(tab->Entries()[0].LengthCell, QString("0:01"));
 
@@ -305,7 +305,7 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(t.Control<QPushButton>("btnAddFile")->isEnabled());  // editing again after the list
 
     // With repeat-all the first song follows the last.
-    Child<QCheckBox>(*t.w.Options, "cbRepeatAll")->setChecked(true);
+    Child<QCheckBox>(*t.w.OptionsFrame(), "cbRepeatAll")->setChecked(true);
     played.clear();
     t.Control<TListGrid>("ExplGrid")->SelectRow(2);
     t.Control<QAction>("PlayFiles")->trigger();

@@ -258,8 +258,10 @@ class LanguagesTest : public QObject {
   void eachLanguageShowsItsTexts() {
     TLanguageWindow t;
     TfSVMainWin2& w = t.w;
-    QCOMPARE(w.MasterControls->cbLanguages->count(), kLanguageCount);
-    w.MasterControls->btnDb->click();  // the pictures show the dB rule
+    auto* cbLanguages = Child<QComboBox>(*w.MasterControlsFrame(), "cbLanguages");
+    auto* btnAbout = Child<QPushButton>(*w.MasterControlsFrame(), "btnAbout");
+    QCOMPARE(cbLanguages->count(), kLanguageCount);
+    Child<QPushButton>(*w.MasterControlsFrame(), "btnDb")->click();  // the pictures show the dB rule
     struct Case {
       const char* code;
       const char* options;
@@ -277,14 +279,14 @@ class LanguagesTest : public QObject {
     };
     for (const Case& c : cases) {
       const int index = QString("en it es de fr").split(' ').indexOf(c.code);
-      w.MasterControls->cbLanguages->setCurrentIndex(index);
+      cbLanguages->setCurrentIndex(index);
       QCOMPARE(Language.load(), index);
-      QVERIFY(WaitFor([&] { return w.MasterControls->btnAbout->text() == QString::fromUtf8(c.about); }));
+      QVERIFY(WaitFor([&] { return btnAbout->text() == QString::fromUtf8(c.about); }));
       QCOMPARE(w.btnOptions1->text(), QString::fromUtf8(c.options));
-      QCOMPARE(w.MasterControls->btnAbout->text(), QString::fromUtf8(c.about));
-      QCOMPARE(Child<QGroupBox>(*w.Options, "gbMIDIIn")->title(), QString::fromUtf8(c.liveGroup));
-      QCOMPARE(w.MasterControls->cbLanguages->itemText(0), QString::fromUtf8(c.english));
-      QCOMPARE(w.MasterControls->cbLanguages->currentIndex(), index);
+      QCOMPARE(btnAbout->text(), QString::fromUtf8(c.about));
+      QCOMPARE(Child<QGroupBox>(*w.OptionsFrame(), "gbMIDIIn")->title(), QString::fromUtf8(c.liveGroup));
+      QCOMPARE(cbLanguages->itemText(0), QString::fromUtf8(c.english));
+      QCOMPARE(cbLanguages->currentIndex(), index);
       QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.qtCancel));
       SaveScreen(&w, QString("main_") + c.code);
       w.About()->show();
@@ -313,7 +315,7 @@ class LanguagesTest : public QObject {
     const std::pair<QWidget*, const char*> windows[] = {
         {w.ChnlEffectsForm, "channel_effects"}, {w.SoundFontManager(), "remove_sf2"},
         {w.PresetsTree(), "presets_tree"},      {w.PresetPicker(), "sf2_presets"},
-        {w.fVSTPluginsForm, "vst_plugins"},     {w.fTrackNotes, "note_strips"},
+        {w.PluginsForm(), "vst_plugins"},       {w.fTrackNotes, "note_strips"},
         {w.About(), "about"}};
     TFaults faults;
     for (int language = 0; language < kLanguageCount; ++language) {
@@ -331,9 +333,9 @@ class LanguagesTest : public QObject {
 
   void switchingKeepsTheVbrItem() {
     TLanguageWindow t;
-    QComboBox* vbr = Child<QComboBox>(*t.w.AudioFileTab, "cbVBRQuality");
+    QComboBox* vbr = Child<QComboBox>(*t.w.AudioFileFrame(), "cbVBRQuality");
     vbr->setCurrentIndex(4);
-    t.w.MasterControls->cbLanguages->setCurrentIndex(3);
+    Child<QComboBox>(*t.w.MasterControlsFrame(), "cbLanguages")->setCurrentIndex(3);
     QVERIFY(WaitFor([&] { return vbr->currentText() == QString("Sehr hoch"); }));
     QCOMPARE(vbr->currentIndex(), 4);
     QCOMPARE(vbr->currentText(), QString("Sehr hoch"));

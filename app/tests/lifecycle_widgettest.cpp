@@ -269,13 +269,13 @@ class LifecycleTest : public QObject {
     w.CreateForms();
     w.show();
     QVERIFY(w.windowState().testFlag(Qt::WindowFullScreen));
-    QCOMPARE(w.MasterControls->btnFullScreen->text(), QString("Normal Screen"));
+    QCOMPARE(Child<QPushButton>(*w.MasterControlsFrame(), "btnFullScreen")->text(), QString("Normal Screen"));
     w.MainTimerTag = 2;
     w.MainTimer1Timer();
     QVERIFY(MidiIO == nullptr);
     QCOMPARE(Loudness(kArrMasterBus).load(), 0.3f);
-    QVERIFY2(w.MasterControls->cbLoudness->isChecked(), "the stored loudness plays with its box off");
-    QCOMPARE(w.MasterControls->popLoudness->currentText(), QString("0.3"));
+    QVERIFY2(Child<QCheckBox>(*w.MasterControlsFrame(), "cbLoudness")->isChecked(), "the stored loudness plays with its box off");
+    QCOMPARE(Child<QComboBox>(*w.MasterControlsFrame(), "popLoudness")->currentText(), QString("0.3"));
     // No connection: the packed-SoundFont tab and the frame's web functions are off.
     QVERIFY(Offline);
     QVERIFY(!w.btnSFVX->isEnabled());

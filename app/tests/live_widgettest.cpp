@@ -164,8 +164,8 @@ class LiveTest : public QObject {
     QVERIFY(!song.strips[0]->isVisible());
     QVERIFY(t.w->btnStopLive->isVisible() && !t.w->btnPlayLive->isVisible());
     for (QWidget* off : std::initializer_list<QWidget*>{t.w->btnPlay, t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
-                                                         t.w->btnAudioFile, Child<QListWidget>(*t.w->Options, "lbAudioOut"),
-                                                         Child<QGroupBox>(*t.w->Options, "gbMIDIIn")})
+                                                         t.w->btnAudioFile, Child<QListWidget>(*t.w->OptionsFrame(), "lbAudioOut"),
+                                                         Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")})
       QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
 
     QVERIFY(t.fake.MidiIn->Inject(0x91, 60, 110));
@@ -181,7 +181,7 @@ class LiveTest : public QObject {
     QVERIFY(song.strips[0]->isVisible());
     QCOMPARE(t.w->laFileName->text(), QString("song.mid"));
     QVERIFY(t.w->btnPlayLive->isVisible() && t.w->btnPlay->isEnabled() && t.w->btnSaveArr->isEnabled());
-    QVERIFY(Child<QGroupBox>(*t.w->Options, "gbMIDIIn")->isEnabled());
+    QVERIFY(Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")->isEnabled());
     QCOMPARE(t.w->rMasterLeft->Level(), 0.0f);
   }
 
@@ -193,7 +193,7 @@ class LiveTest : public QObject {
     t.w->ChannelStrips()[0]->SetVolumeValue(0.5f);
     t.w->ArrHasChanged();
     const TSongChannels song = TSongChannels::Now(*t.w, t.fake.Engine);
-    ClickBox(Child<QCheckBox>(*t.w->Options, "cbMidiInChnl1"));
+    ClickBox(Child<QCheckBox>(*t.w->OptionsFrame(), "cbMidiInChnl1"));
     t.w->btnPlayLive->click();
     QVERIFY(LiveMode);
     QCOMPARE(t.w->ChannelStrips()[0]->objectName(), QString("LCh0"));
@@ -242,13 +242,13 @@ class LiveTest : public QObject {
     const auto [halfL, halfR] = t.RecentPeaks(3);
     QVERIFY2(std::abs(halfL - fullL / 2) <= fullL / 50, qPrintable(QString("%1 of %2").arg(halfL).arg(fullL)));
     QVERIFY(std::abs(halfR - fullR / 2) <= fullR / 50);
-    t.w->MasterControls->tbPan->setValue(-200);
+    Child<QSlider>(*t.w->MasterControlsFrame(), "tbPan")->setValue(-200);
     t.PlayBlocks(8);
     const auto [leftOnly, right] = t.RecentPeaks(3);
     QCOMPARE(right, 0);
     QVERIFY(std::abs(leftOnly - fullL) <= fullL / 50);
     t.w->StopLive();
-    t.w->MasterControls->tbPan->setValue(0);
+    Child<QSlider>(*t.w->MasterControlsFrame(), "tbPan")->setValue(0);
     t.w->SetMasterVolume(1);
   }
 
@@ -258,7 +258,7 @@ class LiveTest : public QObject {
     for (bool available : {true, false}) {
       TLive t;
       t.fake.TrayAvailable = available;
-      ClickBox(Child<QCheckBox>(*t.w->Options, "cbTrayIcon"));
+      ClickBox(Child<QCheckBox>(*t.w->OptionsFrame(), "cbTrayIcon"));
       t.w->btnPlayLive->click();
       QVERIFY(LiveMode);
       QCOMPARE(t.w->TrayIconAdded, available);
@@ -323,7 +323,7 @@ class LiveTest : public QObject {
   void startsLiveAtLoad() {
     {
       TLive t({"Keyboard"}, true);
-      QVERIFY(t.w->Options->StartAtLoad());
+      QVERIFY(t.w->OptionsFrame()->StartAtLoad());
       QVERIFY(LiveMode);
       QVERIFY(t.w->ChannelStrips().Saved(0) != nullptr);  // the song's strip, set aside
       t.w->close();
@@ -333,7 +333,7 @@ class LiveTest : public QObject {
       QString seen;
       AnswerNextBox("btnOK", &seen);
       TLive t({"Other", "Keyboard"}, true);
-      QCOMPARE(Child<QListWidget>(*t.w->Options, "lbMidiIn")->currentRow(), 1);
+      QCOMPARE(Child<QListWidget>(*t.w->OptionsFrame(), "lbMidiIn")->currentRow(), 1);
       QCOMPARE(seen, QString("The MIDI input port \"Keyboard\" could not be opened."));
     }
     TLive t(std::vector<std::string>{}, true);  // no port: nothing starts, nothing asks

@@ -48,7 +48,7 @@ int PeakOf(const std::vector<int16_t>& pcm) {
 }
 
 void ChooseLanguage(TfSVMainWin2& window, int language) {
-  window.MasterControls->cbLanguages->setCurrentIndex(language);
+  Child<QComboBox>(*window.MasterControlsFrame(), "cbLanguages")->setCurrentIndex(language);
   QVERIFY(WaitFor([&] { return window.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
 }
 

@@ -82,7 +82,7 @@ struct TOptionsWindow {
     w->ReadMidiFile((home / "song.mid").string());
     w->btnOptions1->click();
   }
-  TframeOptions& o() { return *w->Options; }
+  TframeOptions& o() { return *w->OptionsFrame(); }
   template <class W>
   W* c(const char* name) { return Child<W>(o(), name); }
   TRecordedBoxes boxes;

@@ -75,7 +75,8 @@ struct TSaver {
   void SaveMidi(const std::string& name, int result) {
     fake.SaveAnswers.push_back(QString::fromStdString((home / name).string()));
     fake.SaveMidiAnswer = [&, result](TfSaveMidi& d) {
-      boxes = {d.cbTranspose->isChecked(), d.cbVolume->isChecked(), d.cbPan->isChecked(), d.cbProgram->isChecked()};
+      boxes = {Child<QCheckBox>(d, "cbTranspose")->isChecked(), Child<QCheckBox>(d, "cbVolume")->isChecked(),
+               Child<QCheckBox>(d, "cbPan")->isChecked(), Child<QCheckBox>(d, "cbProgram")->isChecked()};
       return result;
     };
     QTest::mouseClick(w.btnSaveMidi, Qt::LeftButton);
@@ -130,7 +131,7 @@ class SavingTest : public QObject {
     QCOMPARE(written.notes, (std::vector<TNote>{{0, 0, 62}, {96, 1, 63}}));
     // The song in memory keeps the written keys and the master is back at 0: it sounds as the file.
     QCOMPARE(s.fake.Engine.MasterPitch.load(), 0);
-    QCOMPARE(s.w.MasterControls->laPitch->text(), QString("0"));
+    QCOMPARE(Child<QLabel>(*s.w.MasterControlsFrame(), "laPitch")->text(), QString("0"));
     QCOMPARE(EventsOf(*MidiIO).notes, written.notes);
   }
 

@@ -163,7 +163,7 @@ class TransportTest : public QObject {
 
   void playbackOptionsWaitForTheStop() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
-    TframeOptions& o = *p.w.Options;
+    TframeOptions& o = *p.w.OptionsFrame();
     const std::vector<QWidget*> locked{Child<QCheckBox>(o, "cbSkipSilenceStart"), Child<QSpinBox>(o, "spinFadeIn"),
                                        Child<QSpinBox>(o, "spinFadeOut"), Child<QListWidget>(o, "lbAudioOut"),
                                        Child<QPushButton>(o, "btnTestPlayback")};
@@ -210,15 +210,16 @@ class TransportTest : public QObject {
   void mp3Mode() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
     p.fake.MidiInPorts = {"Keys"};
-    p.w.Options->ListMidiPorts();
-    TMasterControls& m = *p.w.MasterControls;
-    const std::vector<QWidget*> synthOnly{m.imPitch,    m.btnPitchUp,  m.btnTempoDown, p.w.btnPlayLive,
-                                          p.w.btnMenuSF2, p.w.btnSFVX, Child<QCheckBox>(*p.w.AudioFileTab, "cbSaveChannels")};
+    p.w.OptionsFrame()->ListMidiPorts();
+    TMasterControls& m = *p.w.MasterControlsFrame();
+    const std::vector<QWidget*> synthOnly{Child<TKnobScale>(m, "imPitch"), Child<QPushButton>(m, "btnPitchUp"),
+                                          Child<QPushButton>(m, "btnTempoDown"), p.w.btnPlayLive, p.w.btnMenuSF2, p.w.btnSFVX,
+                                          Child<QCheckBox>(*p.w.AudioFileFrame(), "cbSaveChannels")};
     auto enabled = [&] { return std::count_if(synthOnly.begin(), synthOnly.end(), [](QWidget* w) { return w->isEnabled(); }); };
     m.SetMasterVolume(0.5f);
     const QString atOne = [&] {
       m.SetMasterVolume(1);
-      const QString t = m.laMasterVolume->text();
+      const QString t = Child<QLabel>(m, "laMasterVolume")->text();
       m.SetMasterVolume(0.5f);
       return t;
     }();
@@ -228,7 +229,7 @@ class TransportTest : public QObject {
     SaveScreen(&p.w, "transport_mp3_stopped");
     QCOMPARE(enabled(), 0L);
     QCOMPARE(p.fake.Engine.MasterVolume.load(), 1.0f);
-    QCOMPARE(m.laMasterVolume->text(), atOne);
+    QCOMPARE(Child<QLabel>(m, "laMasterVolume")->text(), atOne);
     QVERIFY(p.w.txtBPM->text().isEmpty());
     QVERIFY(p.w.ReadMidiFile((std::filesystem::path(ProgramFolder()) / "33H_R&P.mid").string()));
     QCOMPARE(enabled(), long(synthOnly.size()));

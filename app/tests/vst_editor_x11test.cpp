@@ -53,7 +53,7 @@ class VstEditorX11Test : public QObject {
     TfSVMainWin2 w(fake.Make());
     StartWithViews(w);
     w.btnEffects->click();
-    TFrameEffects& panel = *w.FrameEffects1;
+    TFrameEffects& panel = *w.MasterEffectsFrame();
     for (const char* kind : {"editor400", "editor800"}) {
       auto plugin = OpenVstPlugin64(std::string(TEST_PLUGIN_DIR) + "/testplug_" + kind + ".so");
       QVERIFY(plugin);
@@ -64,8 +64,8 @@ class VstEditorX11Test : public QObject {
     const int widths[] = {400, 800};
     for (int i = 0; i < 2; ++i) {
       TVSTPlugin& p = *chain[i];
-      panel.lbVSTPlugins->setCurrentRow(i);
-      panel.btnEditVST->click();
+      Child<QListWidget>(panel, "lbVSTPlugins")->setCurrentRow(i);
+      Child<QPushButton>(panel, "btnEditVST")->click();
       auto* e = static_cast<TfVSTPluginEditor*>(p.EditWindow);
       QVERIFY(e != nullptr);
       QVERIFY(QTest::qWaitForWindowExposed(e));
@@ -74,14 +74,14 @@ class VstEditorX11Test : public QObject {
       // The plug-in got the X11 id of the window's native child.
       void* window = Export<void* (*)()>(p, "TestPluginEditorWindow")();
       QVERIFY(e->WinHandle != 0);
-      QCOMPARE(window, reinterpret_cast<void*>(e->EditorHost->winId()));
+      QCOMPARE(window, reinterpret_cast<void*>(Child<QWidget>(*e, "EditorHost")->winId()));
       QCOMPARE(reinterpret_cast<WId>(window), e->WinHandle);
       QVERIFY(p.FEditOpen);
       const float editorWidth = widths[i] * DpiFactor;
       const int expected = editorWidth > kVstEditorMinWidth ? RoundHalfEven(editorWidth) : kVstEditorMinWidth;
       QCOMPARE(e->width(), expected);
       QCOMPARE(e->height(), RoundHalfEven(300 * DpiFactor + kVstEditorBarHeight));
-      QVERIFY(!e->RectangleParams->isVisible());
+      QVERIFY(!Child<QWidget>(*e, "RectangleParams")->isVisible());
       QVERIFY(WaitFor([&] { return Received(p, vst::effEditIdle); }));
       if (i == 1) SaveScreen(e, "vst_editor");
       // Minimised and restored, or hidden and shown: the editor stays open, it is not opened twice.

@@ -76,24 +76,24 @@ struct TVstWindow {
     w.CloseEffectsViews();
     FreeVSTHost();
   }
-  TFrameEffects& P() { return *w.FrameEffects1; }
-  TfVSTPluginsForm& D() { return *w.fVSTPluginsForm; }
+  TFrameEffects& P() { return *w.MasterEffectsFrame(); }
+  TfVSTPluginsForm& D() { return *w.PluginsForm(); }
   // "Add VST Effect" on the master panel: the dialog for the master bus.
   TfVSTPluginsForm& OpenDialog() {
-    P().btnAddOne->click();
+    Child<QPushButton>(P(), "btnAddOne")->click();
     return D();
   }
   void Scan(const fs::path& folder) {
     // Without a listed folder the scan asks for one first.
-    if (D().lbVSTFolders->count() == 0) fake.OpenAnswers.push_back(QString::fromStdString(folder.string()));
-    D().btnScan->click();
+    if (Child<QListWidget>(D(), "lbVSTFolders")->count() == 0) fake.OpenAnswers.push_back(QString::fromStdString(folder.string()));
+    Child<QPushButton>(D(), "btnScan")->click();
     QVERIFY(WaitFor([&] { return !D().Scanning(); }, 60000));
   }
   TVSTPlugin* AddToMaster(const fs::path& file) {
     const int row = static_cast<int>(std::find(D().effects.begin(), D().effects.end(), file.string()) - D().effects.begin());
     if (row >= static_cast<int>(D().effects.size())) return nullptr;
-    D().lbVSTPlugins->setCurrentRow(row);
-    D().btnAddToBus->click();
+    Child<QListWidget>(D(), "lbVSTPlugins")->setCurrentRow(row);
+    Child<QPushButton>(D(), "btnAddToBus")->click();
     const auto chain = ChnlVSTEffects(kMaster).Snapshot();
     return chain.empty() ? nullptr : chain.back();
   }
@@ -103,6 +103,11 @@ struct TVstWindow {
   TfSVMainWin2 w;
   int renders = 0;
 };
+
+// A parameter row of the editor window.
+TfParameter* Row(TfVSTPluginEditor* editor, int i) {
+  return Child<TfParameter>(*editor, qPrintable(QString("fParameter%1").arg(i)));
+}
 
 std::vector<std::string> Listed(const TfVSTPluginsForm& d) {
   std::vector<std::string> names;
@@ -125,27 +130,27 @@ class VstTest : public QObject {
     TfVSTPluginsForm& d = v.OpenDialog();
     QVERIFY(d.isVisible());
     QCOMPARE(d.windowTitle(), QString("VST Plugins"));
-    QVERIFY2(!d.btnAddToBus->isEnabled(), "nothing listed yet");
+    QVERIFY2(!Child<QPushButton>(d, "btnAddToBus")->isEnabled(), "nothing listed yet");
     // With no folder listed, "Scan folder" asks for one and scans it.
     v.Scan(folder);
     QCOMPARE(v.fake.OpenRequests.size(), size_t{1});
     QVERIFY(v.fake.OpenRequests[0].Kind == TDialogKind::Folder);
     QCOMPARE(v.fake.OpenRequests[0].Folder, QString::fromStdString(d.VSTPluginsPath));
-    QCOMPARE(d.lbVSTFolders->count(), 1);
+    QCOMPARE(Child<QListWidget>(d, "lbVSTFolders")->count(), 1);
     const std::vector<std::string> effects = {"testplug_editor400.so", "testplug_editor800.so", "testplug_gain.so",
                                               "testplug_params20.so", "testplug_params3.so"};
     QCOMPARE(Listed(d), effects);
-    QCOMPARE(d.lbVSTPlugins->count(), 5);
-    QCOMPARE(d.Label1->text(), QString("5 plugins listed"));
-    QVERIFY(d.btnAddToBus->isEnabled());
+    QCOMPARE(Child<QListWidget>(d, "lbVSTPlugins")->count(), 5);
+    QCOMPARE(Child<QLabel>(d, "Label1")->text(), QString("5 plugins listed"));
+    QVERIFY(Child<QPushButton>(d, "btnAddToBus")->isEnabled());
     QVERIFY(d.Changed);
     // Twice, and the same folder added again: still each once, one folder.
     v.Scan(folder);
     v.fake.OpenAnswers = {QString::fromStdString(folder.string())};
-    d.btnFolders->click();
+    Child<QPushButton>(d, "btnFolders")->click();
     QCOMPARE(v.fake.OpenRequests.back().Folder, QString::fromStdString(folder.string()));  // the selected one
     QVERIFY(WaitFor([&] { return !d.Scanning(); }, 60000));
-    QCOMPARE(d.lbVSTFolders->count(), 1);
+    QCOMPARE(Child<QListWidget>(d, "lbVSTFolders")->count(), 1);
     QCOMPARE(Listed(d), effects);
     // The load policy follows the lists.
     const TVstLoadPolicy& policy = static_cast<TEngineArrangementSettings&>(v.w.ArrangementSettings()).VstLoadPolicy();
@@ -153,26 +158,26 @@ class VstTest : public QObject {
     QCOMPARE(policy.Folders, std::vector<std::string>{folder.string()});
 
     // The lists survive a restart: written when the dialog closes, read by the next one.
-    d.btnClose->click();
+    Child<QPushButton>(d, "btnClose")->click();
     QVERIFY(!d.isVisible());
     QVERIFY(!d.Changed);
     TfVSTPluginsForm next(v.fake.Engine, TOpenDialog{});
     next.FormCreate();
     QCOMPARE(Listed(next), effects);
-    QCOMPARE(next.lbVSTFolders->count(), 1);
-    QCOMPARE(next.lbVSTPlugins->currentRow(), 0);
+    QCOMPARE(Child<QListWidget>(next, "lbVSTFolders")->count(), 1);
+    QCOMPARE(Child<QListWidget>(next, "lbVSTPlugins")->currentRow(), 0);
     TIniFile stored;
     QVERIFY(stored.LoadFromFile(v.home.ConfigFile().string()));
     QCOMPARE(stored.ReadInteger("VSTEffects", "Count", 0), 5);
     QCOMPARE(stored.ReadInteger("VSTEffectsFolders", "Count", 0), 1);
 
     // Removing a plug-in and a folder.
-    d.lbVSTPlugins->setCurrentRow(0);
-    d.btnRemove->click();
+    Child<QListWidget>(d, "lbVSTPlugins")->setCurrentRow(0);
+    Child<QPushButton>(d, "btnRemove")->click();
     QCOMPARE(d.effects.size(), size_t{4});
-    d.lbVSTFolders->setCurrentRow(0);
-    d.btnDropFolder->click();
-    QCOMPARE(d.lbVSTFolders->count(), 0);
+    Child<QListWidget>(d, "lbVSTFolders")->setCurrentRow(0);
+    Child<QPushButton>(d, "btnDropFolder")->click();
+    QCOMPARE(Child<QListWidget>(d, "lbVSTFolders")->count(), 0);
   }
 
   void singleFilesAreChecked() {
@@ -187,7 +192,7 @@ class VstTest : public QObject {
       v.fake.OpenAnswers = {QString::fromStdString((folder / file).string())};
       QString seen;
       AnswerNextBox("btnOK", &seen);
-      d.btnAddOne->click();
+      Child<QPushButton>(d, "btnAddOne")->click();
       QCOMPARE(seen, QString(message));
       QVERIFY(d.effects.empty());
     }
@@ -195,12 +200,12 @@ class VstTest : public QObject {
     // An effect is listed, and its folder with it; a second file of that folder selects it.
     for (const char* file : {"testplug_gain.so", "testplug_params3.so", "testplug_gain.so"}) {
       v.fake.OpenAnswers = {QString::fromStdString((folder / file).string())};
-      d.btnAddOne->click();
+      Child<QPushButton>(d, "btnAddOne")->click();
     }
     QCOMPARE(d.effects.size(), size_t{2});
-    QCOMPARE(d.lbVSTFolders->count(), 1);
-    QCOMPARE(d.lbVSTFolders->currentRow(), 0);
-    QCOMPARE(d.lbVSTPlugins->currentItem()->text(), QString::fromStdString((folder / "testplug_gain.so").string()));
+    QCOMPARE(Child<QListWidget>(d, "lbVSTFolders")->count(), 1);
+    QCOMPARE(Child<QListWidget>(d, "lbVSTFolders")->currentRow(), 0);
+    QCOMPARE(Child<QListWidget>(d, "lbVSTPlugins")->currentItem()->text(), QString::fromStdString((folder / "testplug_gain.so").string()));
     QCOMPARE(v.fake.OpenRequests.back().Folder, QString::fromStdString(folder.string()));
     SaveScreen(&d, "vst_plugins");
   }
@@ -217,28 +222,28 @@ class VstTest : public QObject {
     QVERIFY(gain != nullptr);
     QVERIFY(gain->Enabled);
     TFrameEffects& p = v.P();
-    QCOMPARE(p.lbVSTPlugins->count(), 1);
-    QCOMPARE(p.lbVSTPlugins->item(0)->checkState(), Qt::Checked);
-    QCOMPARE(p.expVSTEffects->text(), QString("VST Effects (1)"));
+    QCOMPARE(Child<QListWidget>(p, "lbVSTPlugins")->count(), 1);
+    QCOMPARE(Child<QListWidget>(p, "lbVSTPlugins")->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(Child<QCheckBox>(p, "expVSTEffects")->text(), QString("VST Effects (1)"));
     d.close();
-    QTest::mouseClick(p.expVSTEffects, Qt::LeftButton, {}, QPoint(6, 8));  // the master's VST switch
+    QTest::mouseClick(Child<QCheckBox>(p, "expVSTEffects"), Qt::LeftButton, {}, QPoint(6, 8));  // the master's VST switch
     QVERIFY(v.fake.Engine.MasterVSTEnabled);
     QVERIFY(p.VstGlow());
     const auto half = v.Render();
     QCOMPARE(half.size(), dry.size());
     QVERIFY2(std::abs(PeakOf(half) - PeakOf(dry) / 2) <= 1, qPrintable(QString("%1 %2").arg(PeakOf(half)).arg(PeakOf(dry))));
     // Unticking the plug-in's entry brings back the render as it was.
-    p.lbVSTPlugins->item(0)->setCheckState(Qt::Unchecked);
+    Child<QListWidget>(p, "lbVSTPlugins")->item(0)->setCheckState(Qt::Unchecked);
     QVERIFY(!gain->Enabled);
     QVERIFY(v.Render() == dry);
     // A second addition is an instance of its own; removing one leaves it loaded.
     d.show();
     TVSTPlugin* second = v.AddToMaster(folder / "testplug_gain.so");
     QVERIFY(second != nullptr && second != gain);
-    QCOMPARE(p.lbVSTPlugins->count(), 2);
+    QCOMPARE(Child<QListWidget>(p, "lbVSTPlugins")->count(), 2);
     const size_t loaded = AllVSTPlugins.Count();
-    p.lbVSTPlugins->setCurrentRow(1);
-    p.btnRemove->click();
+    Child<QListWidget>(p, "lbVSTPlugins")->setCurrentRow(1);
+    Child<QPushButton>(p, "btnRemove")->click();
     QCOMPARE(ChnlVSTEffects(kMaster).Snapshot(), std::vector<TVSTPlugin*>{gain});
     QCOMPARE(AllVSTPlugins.Count(), loaded);
     d.close();
@@ -267,7 +272,7 @@ class VstTest : public QObject {
     QVERIFY(v.w.ReadMidiFile((v.home / "song.svl").string()));
     QVERIFY2(seen.contains("testplug_gain.so"), qPrintable(seen));
     QVERIFY(ChnlVSTEffects(kMaster).Snapshot().empty());
-    QCOMPARE(v.P().expVSTEffects->text(), QString("VST Effects (0)"));
+    QCOMPARE(Child<QCheckBox>(v.P(), "expVSTEffects")->text(), QString("VST Effects (0)"));
 
     // Once the folder is listed, the arrangement's plug-in loads; the old chain does not stay.
     TfVSTPluginsForm& d = v.OpenDialog();
@@ -279,8 +284,8 @@ class VstTest : public QObject {
     const auto chain = ChnlVSTEffects(kMaster).Snapshot();
     QCOMPARE(chain.size(), size_t{1});
     QCOMPARE(fs::path(chain[0]->FVSTFileName).filename().string(), std::string("testplug_gain.so"));
-    QCOMPARE(v.P().lbVSTPlugins->count(), 1);
-    QCOMPARE(v.P().expVSTEffects->text(), QString("VST Effects (1)"));
+    QCOMPARE(Child<QListWidget>(v.P(), "lbVSTPlugins")->count(), 1);
+    QCOMPARE(Child<QCheckBox>(v.P(), "expVSTEffects")->text(), QString("VST Effects (1)"));
     ArrChanged = false;
     QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
     QVERIFY(v.w.ReadMidiFile((v.home / "song.svl").string()));
@@ -299,37 +304,37 @@ class VstTest : public QObject {
     const auto chain = ChnlVSTEffects(kMaster).Snapshot();
 
     // Three parameters: three rows in a window sized for two; the third is a switch.
-    p.lbVSTPlugins->setCurrentRow(0);
-    p.btnEditVST->click();
+    Child<QListWidget>(p, "lbVSTPlugins")->setCurrentRow(0);
+    Child<QPushButton>(p, "btnEditVST")->click();
     auto* e = static_cast<TfVSTPluginEditor*>(chain[0]->EditWindow);
     QVERIFY(e != nullptr && e->isVisible());
     QVERIFY(e->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(e->windowTitle(), QString("testplug_params3"));
     QCOMPARE(e->ShownParameters(), 3);
     QCOMPARE(e->height(), ParameterClientHeight(4, 0, kVstEditorBarHeight));
-    QCOMPARE(e->fParameters[0]->laP->text(), QString("Gain"));
-    QCOMPARE(e->fParameters[0]->laV->text(), QString("0.50 u"));
-    QCOMPARE(e->fParameters[0]->TrackBar1->value(), 500);
-    QVERIFY(e->fParameters[2]->IsSwitch() && !e->fParameters[1]->IsSwitch());
-    QVERIFY(!e->fParameters[2]->Switch1->isChecked());
+    QCOMPARE(Child<QLabel>(*Row(e, 0), "laP")->text(), QString("Gain"));
+    QCOMPARE(Child<QLabel>(*Row(e, 0), "laV")->text(), QString("0.50 u"));
+    QCOMPARE(Child<QSlider>(*Row(e, 0), "TrackBar1")->value(), 500);
+    QVERIFY(Row(e, 2)->IsSwitch() && !Row(e, 1)->IsSwitch());
+    QVERIFY(!Child<QCheckBox>(*Row(e, 2), "Switch1")->isChecked());
     // The track bar at 1000 sets 1.0; the switch is on only at exactly 1.0.
-    e->fParameters[1]->TrackBar1->setValue(1000);
+    Child<QSlider>(*Row(e, 1), "TrackBar1")->setValue(1000);
     QCOMPARE(chain[0]->GetParameter(1), 1.0f);
-    QCOMPARE(e->fParameters[1]->laV->text(), QString("1.00 u"));
-    e->fParameters[2]->Switch1->click();
+    QCOMPARE(Child<QLabel>(*Row(e, 1), "laV")->text(), QString("1.00 u"));
+    Child<QCheckBox>(*Row(e, 2), "Switch1")->click();
     QCOMPARE(chain[0]->GetParameter(2), 1.0f);
     chain[0]->SetParameter(2, 0.999f);
     e->SetupEditorView();
-    QVERIFY(!e->fParameters[2]->Switch1->isChecked());
+    QVERIFY(!Child<QCheckBox>(*Row(e, 2), "Switch1")->isChecked());
     // Programs: the popup names them and sets the chosen one.
-    QCOMPARE(e->popProgram->count(), 2);
-    QCOMPARE(e->popProgram->itemText(1), QString("Hard"));
-    e->popProgram->setCurrentIndex(1);
+    QCOMPARE(Child<QComboBox>(*e, "popProgram")->count(), 2);
+    QCOMPARE(Child<QComboBox>(*e, "popProgram")->itemText(1), QString("Hard"));
+    Child<QComboBox>(*e, "popProgram")->setCurrentIndex(1);
     QCOMPARE(chain[0]->GetProgram(), 1);
     // "Enabled" switches the plug-in and ticks its entry.
-    e->cbEnabled->click();
+    Child<QCheckBox>(*e, "cbEnabled")->click();
     QVERIFY(!chain[0]->Enabled);
-    QCOMPARE(p.lbVSTPlugins->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(Child<QListWidget>(p, "lbVSTPlugins")->item(0)->checkState(), Qt::Unchecked);
     SaveScreen(e, "vst_params");
     // A close by the window manager closes the plug-in's editor; the button hides the window.
     QVERIFY(!Received(*chain[0], vst::effEditClose));
@@ -337,26 +342,26 @@ class VstTest : public QObject {
     QVERIFY(Received(*chain[0], vst::effEditClose));
     QVERIFY(!e->isVisible());
     QCOMPARE(chain[0]->EditWindow, static_cast<void*>(e));
-    p.btnEditVST->click();
+    Child<QPushButton>(p, "btnEditVST")->click();
     QVERIFY(e->isVisible());
-    p.btnEditVST->click();
+    Child<QPushButton>(p, "btnEditVST")->click();
     QVERIFY(!e->isVisible());
 
     // Twenty parameters: twelve rows.
-    p.lbVSTPlugins->setCurrentRow(1);
-    p.btnEditVST->click();
+    Child<QListWidget>(p, "lbVSTPlugins")->setCurrentRow(1);
+    Child<QPushButton>(p, "btnEditVST")->click();
     auto* e20 = static_cast<TfVSTPluginEditor*>(chain[1]->EditWindow);
     QCOMPARE(e20->ShownParameters(), 12);
     QCOMPARE(e20->height(), ParameterClientHeight(12, 0, kVstEditorBarHeight));
-    QCOMPARE(e20->fParameters[11]->laP->text(), QString("P12"));
-    QVERIFY(!e20->popProgram->isEnabled() || e20->popProgram->count() == 1);
+    QCOMPARE(Child<QLabel>(*Row(e20, 11), "laP")->text(), QString("P12"));
+    QVERIFY(!Child<QComboBox>(*e20, "popProgram")->isEnabled() || Child<QComboBox>(*e20, "popProgram")->count() == 1);
     QTest::keyClick(e20, Qt::Key_Escape);
     QVERIFY(!e20->isVisible());
     QVERIFY(Received(*chain[1], vst::effEditClose));
 
     // Without X11 an editor plug-in gets the parameter rows too.
-    p.lbVSTPlugins->setCurrentRow(2);
-    p.btnEditVST->click();
+    Child<QListWidget>(p, "lbVSTPlugins")->setCurrentRow(2);
+    Child<QPushButton>(p, "btnEditVST")->click();
     auto* e400 = static_cast<TfVSTPluginEditor*>(chain[2]->EditWindow);
     QVERIFY(!e400->Embeds());
     QVERIFY(!e400->HasEditor());
@@ -364,7 +369,7 @@ class VstTest : public QObject {
 
     // Removing a plug-in closes its editor first.
     QVERIFY(e400->isVisible());
-    p.btnRemove->click();
+    Child<QPushButton>(p, "btnRemove")->click();
     QVERIFY(!e400->isVisible());
     QCOMPARE(ChnlVSTEffects(kMaster).Snapshot().size(), size_t{2});
   }
