@@ -54,9 +54,10 @@ struct TPlayer {
     QCOMPARE(w.ActiveTab(), int(kTabLyrics));
   }
   void Play() {
+    // Timed from before the click: on a slow machine the song already sounds when it returns.
+    clock.start();
     QTest::mouseClick(w.btnPlay, Qt::LeftButton);
     QVERIFY(fake.Engine.Playing);
-    clock.start();
   }
   void Stop() {
     QTest::mouseClick(w.btnStop, Qt::LeftButton);
