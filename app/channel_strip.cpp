@@ -12,8 +12,6 @@
 
 #include "app/level_scales.h"
 #include "app/meter_widgets.h"
-#include "browser/track_control_frame.h"
-#include "browser/track_notes.h"
 #include "program/engine_events.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
@@ -47,6 +45,7 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   btnSoundFont->setObjectName("btnSoundFont");
   btnSoundFont->setGeometry(3, 21, 90, 32);
   laSoundFont = new QLabel(btnSoundFont);  // the file name word-wrapped on the button
+  laSoundFont->setObjectName("laSoundFont");
   laSoundFont->setTextFormat(Qt::PlainText);
   laSoundFont->setWordWrap(true);
   laSoundFont->setAlignment(Qt::AlignCenter);
@@ -120,8 +119,16 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   connect(btnSoundFont, &QPushButton::clicked, this, [this] { emit soundFontClicked(ch_); });
   connect(btnPreset, &QPushButton::clicked, this, [this] { emit presetClicked(ch_); });
   connect(btnFX, &QPushButton::clicked, this, [this] { emit effectsClicked(ch_); });
-  connect(&host.Events(), &TEngineEvents::muteChanged, this, [this](int c) {
-    if (c == ch_) ShowMute();
+  const TEngineEvents& events = host.Events();
+  connect(&events, &TEngineEvents::muteChanged, this, [this](int c) {
+    if (c == ch_ && InPlace()) ShowMute();
+  });
+  connect(&events, &TEngineEvents::presetChanged, this, [this](int c) {
+    if (c == ch_ && InPlace()) ShowPresetName(engine_.SoundFonts.ChnlPresets[ch_].load());
+  });
+  connect(&events, &TEngineEvents::soundFontChanged, this, [this](int c) {
+    if (c != ch_ || !InPlace()) return;
+    if (const TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[ch_].load()) ShowSoundFontName(sf->FileName);
   });
 
   engine_.ChnlStrips[ch].Present.store(true, kRelaxed);
@@ -216,9 +223,12 @@ void TChnlCtrlFrame::SetSolo(bool solo) { cbSolo->setChecked(solo); }
 bool TChnlCtrlFrame::Muted() const { return cbMute->isChecked(); }
 bool TChnlCtrlFrame::Solo() const { return cbSolo->isChecked(); }
 
+bool TChnlCtrlFrame::InPlace() const {
+  const IChannelStrip* inPlace = host_.Strip(ch_);
+  return inPlace == nullptr || inPlace == this;  // none yet while it is made
+}
+
 void TChnlCtrlFrame::ShowMute() {
-  // A song strip set aside in live mode keeps what it showed of the song.
-  if (host_.Strip(ch_) != this && host_.Strip(ch_) != nullptr) return;
   SetMuted(engine_.ChnlMuted[ch_].load(kRelaxed));
   SetSolo(engine_.SoloChnl.load(kRelaxed) == ch_);
 }
@@ -251,11 +261,19 @@ void TChnlCtrlFrame::ShowPresetName(RPresetDataPtr preset) {
   const QString name = preset != nullptr ? QString::fromStdString(preset->PresetName) : QString("N/A");
   // Long names are cut with an ellipsis; the hint shows the whole name.
   const QString shown = btnPreset->fontMetrics().elidedText(name, Qt::ElideRight, btnPreset->width() - 8);
-  btnPreset->setText(QString(shown).replace("&", "&&"));
   btnPreset->setToolTip(name);
-  // The channel's note-strip row names the same preset, whoever changed it.
-  if (ch_ >= 0 && ch_ < static_cast<int>(TrackCtrls.size()))
-    if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(ch_)]) row->SetPresetName(name);
+  SetPresetText(QString(shown).replace("&", "&&"), name);
+}
+
+void TChnlCtrlFrame::ShowPresetNotFound() {
+  //% "Not found"
+  const QString text = qtTrId("TfSVMainWin2.PresetNotFound");
+  SetPresetText(text, text);
+}
+
+void TChnlCtrlFrame::SetPresetText(const QString& shown, const QString& name) {
+  btnPreset->setText(shown);
+  emit presetShown(ch_, name);
 }
 
 void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {
@@ -277,6 +295,7 @@ void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
     if (fonts.ChnlPresets[ch_].load() == selP) return;
     host_.ArrHasChanged();
     fonts.ChnlPresets[ch_].store(selP);
+    engine_.NotifyPresetChanged(ch_);
     return;
   }
   TArrProg& entry = MidiIO->ChnlProgs[ch_][static_cast<size_t>(selRow)];
@@ -290,7 +309,10 @@ void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
   entry.Bank = static_cast<uint8_t>(selP->Bank);
   entry.Prst = static_cast<uint8_t>(selP->Preset);
   entry.P = LookupChannelPreset(engine_.SoundFonts, static_cast<uint8_t>(ch_), entry.Bank, entry.Prst, true);
-  if (isCurrent) fonts.ChnlPresets[ch_].store(entry.P);
+  if (isCurrent) {
+    fonts.ChnlPresets[ch_].store(entry.P);
+    engine_.NotifyPresetChanged(ch_);
+  }
   if (ownPause_ && engine_.Paused) host_.PlayPauseExecute();
   ownPause_ = false;
 }

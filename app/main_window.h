@@ -416,8 +416,9 @@ class TfSVMainWin2 : public QMainWindow,
   void RemoveListedSoundFont(const std::string& path) override;
   // The standard GM SoundFont: dropped when it has no presets, opened when its file exists.
   void RefreshStandardGM() override;
-  // Shows a channel's SoundFont and preset ("N/A" without one) on its strip and note row.
-  void ShowChannelSoundFont(int ch, RPresetDataPtr preset);
+  // A channel's SoundFont and preset changed: its strip and note row show them ("N/A" without a
+  // preset).
+  void ShowChannelSoundFont(int ch);
   void ShowPresetChooser(int ch);
   // The packed SoundFont's decoded-sample cache, built under the wait popup when it is missing or
   // older than the file (force: always); SoundFont commands and closing wait while it builds.

@@ -14,12 +14,6 @@
 #include "synth/engine_state.h"
 
 namespace sv {
-namespace {
-
-TTrackControlFrame1* Row(int ch) { return ch >= 0 && ch < kMidiChannels ? TrackCtrls[static_cast<size_t>(ch)] : nullptr; }
-
-}  // namespace
-
 void TfSVMainWin2::CreateNoteStripViews() {
   fTrackNotes = new TfTrackNotes(*this, barGrid_, this);
   TfTrackNotes* n = fTrackNotes;
@@ -37,16 +31,6 @@ void TfSVMainWin2::CreateNoteStripViews() {
   Views.NoteStripsPlaying = [this, n](bool on) {
     for (auto& count : engine_.notes_started) count.store(0, std::memory_order_relaxed);
     QMetaObject::invokeMethod(n, [n, on] { n->StartStopPlaying(on); }, Qt::QueuedConnection);
-  };
-  Views.NoteStripsShowPreset = [this](int ch, const QString& shown) {
-    TTrackControlFrame1* row = Row(ch);
-    if (row == nullptr) return;
-    // The strip's button text is cut to its width and has "&" doubled; the row has room for the name.
-    const RPresetDataPtr preset = engine_.SoundFonts.ChnlPresets[static_cast<size_t>(ch)].load();
-    row->SetPresetName(preset != nullptr ? QString::fromStdString(preset->PresetName) : QString(shown).replace("&&", "&"));
-  };
-  Views.NoteStripsShowSoundFont = [](int ch, const std::string& soundFont) {
-    if (TTrackControlFrame1* row = Row(ch)) row->SetFilename(soundFont);
   };
   Views.NoteStripsToggle = [n] {
     if (n->isVisible()) {

@@ -256,6 +256,9 @@ TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
   connect(strip, &TChnlCtrlFrame::soundFontClicked, this, [this](int c) { emit soundFontRequested(c); });
   connect(strip, &TChnlCtrlFrame::presetClicked, this, [this](int c) { emit presetRequested(c); });
   connect(strip, &TChnlCtrlFrame::effectsClicked, this, [this](int c) { emit effectsRequested(c); });
+  connect(strip, &TChnlCtrlFrame::presetShown, this, [this](int c, const QString& name) {
+    if (fTrackNotes != nullptr) fTrackNotes->ShowPresetName(c, name);
+  });
   return strip;
 }
 
@@ -298,12 +301,7 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
         fonts.ChnlSF2[j] = p->Sf2;
       }
     }
-    strip->ShowPresetName(fonts.ChnlPresets[j].load());
-    CallHook(Views.NoteStripsShowPreset, j, strip->btnPreset->text());
-    if (TSf2Riff* sf = fonts.ChnlSF2[j].load()) {
-      strip->ShowSoundFontName(sf->FileName);
-      CallHook(Views.NoteStripsShowSoundFont, j, sf->FileName);
-    }
+    ShowChannelSoundFont(j);
   }
   layChannels->setFixedSize(std::max(x, 1), TChnlCtrlFrame::kHeight);
 }

@@ -401,12 +401,10 @@ void TfSVMainWin2::ShowMidiTempo(int tempo) {
   txtBPM->setText(QString::asprintf("%.1f", engine_.TempoFactor * 60000000.0 / tempo));
 }
 
+// The follower has reached the program change: the strip and its row show the preset now.
 void TfSVMainWin2::ShowMidiProg(int channel) {
-  if (strips_[channel] == nullptr) return;
-  RPresetDataPtr p = engine_.SoundFonts.ChnlPresets[channel].load();
-  if (p == nullptr) return;
-  strips_[channel]->ShowPresetName(p);
-  CallHook(Views.NoteStripsShowPreset, channel, strips_[channel]->btnPreset->text());
+  if (channel < 0 || channel >= kMidiChannels || engine_.SoundFonts.ChnlPresets[channel].load() == nullptr) return;
+  engine_.NotifyPresetChanged(channel);
 }
 
 void TfSVMainWin2::ShowVolLevels() {

@@ -15,8 +15,6 @@ struct TViewHooks {
   std::function<void()> NoteStripsFinalize;
   std::function<void(float tick)> NoteStripsSetPosition;
   std::function<void(bool on)> NoteStripsPlaying;
-  std::function<void(int ch, const QString& preset)> NoteStripsShowPreset;
-  std::function<void(int ch, const std::string& soundFont)> NoteStripsShowSoundFont;
   std::function<void()> NoteStripsToggle;  // the channel-notes button: hide when shown, else show
   // The play buttons of the channel effects window and the note strips follow the transport.
   std::function<void()> UpdatePlayButtons;

@@ -381,6 +381,11 @@ void TfTrackNotes::StartStopPlaying(bool how) {
     if (row != nullptr) row->StartStopPlaying(how);
 }
 
+void TfTrackNotes::ShowPresetName(int chnl, const QString& name) {
+  if (chnl >= 0 && chnl < kMidiChannels)
+    if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(chnl)]) row->SetPresetName(name);
+}
+
 void TfTrackNotes::RepaintStrips() { pbTrackNotes->update(); }
 
 // The rows, the strips and the overview follow the engine's mutes and solo.

@@ -88,6 +88,8 @@ class TfTrackNotes : public QWidget {
   void UpdatePlayButtons();
   // Every row's note bar at the start (true) or end of playback.
   void StartStopPlaying(bool how);
+  // The preset name the channel's strip shows, on its row.
+  void ShowPresetName(int chnl, const QString& name);
 
   // What a row's buttons ask of the window.
   void RowsChanged();  // a row changed its height

@@ -169,6 +169,29 @@ class StripsTest : public QObject {
     QCOMPARE(TrackCtrls[0]->laPreset->text(), QString::fromStdString(other->PresetName));
   }
 
+  // A SoundFont chosen for a channel names itself and the preset found in it on the channel's
+  // strip and note-strip row; the other channels keep theirs.
+  void aChannelsSoundFontShowsOnItsStripAndRow() {
+    TStrips s(false, true);
+    WriteFixtureSoundFont(s.home / "Other.sf2");
+    s.fake.OpenAnswers.push_back(QString::fromStdString((s.home / "Other.sf2").string()));
+    std::string chosen;
+    TSf2Riff* other = s.w.OpenSf2Dlg(chosen, false);
+    QVERIFY(other != nullptr);
+    QVERIFY(s.w.ChangeChnlSF2(other, 0));
+    const RPresetDataPtr preset = s.fake.Engine.SoundFonts.ChnlPresets[0].load();
+    QVERIFY(preset != nullptr && preset->Sf2 == other);
+    const auto* strip = s.w.ChannelStrips()[0];
+    const auto* row = Child<TTrackControlFrame1>(s.w, "ChnlControlFrame0");
+    QCOMPARE(Child<QLabel>(*strip, "laSoundFont")->text(), QString("Other.sf2"));
+    QCOMPARE(Child<QLabel>(*row, "laSoundFont")->text(), QString("Other.sf2"));
+    QCOMPARE(Child<QPushButton>(*strip, "btnPreset")->toolTip(), QString::fromStdString(preset->PresetName));
+    QCOMPARE(Child<QLabel>(*row, "laPreset")->text(), QString::fromStdString(preset->PresetName));
+    QCOMPARE(Child<QLabel>(*s.w.ChannelStrips()[1], "laSoundFont")->text(), QString("Velorin2.sf2"));
+    QCOMPARE(Child<QLabel>(*Child<TTrackControlFrame1>(s.w, "ChnlControlFrame1"), "laSoundFont")->text(),
+             QString("Velorin2.sf2"));
+  }
+
   void panShowsItsShare() {
     TStrips s;
     s.w.ChannelStrips()[0]->tbPan->setValue(25);
