@@ -456,7 +456,7 @@ class TfSVMainWin2 : public QMainWindow,
  public:
   // ---- Note strips: the window of the song's channels (main_window_notestrips.cpp) ----
   void CreateNoteStripViews();
-  TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
+  TfTrackNotes* TrackNotes() const { return fTrackNotes; }
   // ITrackNotesHost: the transport mirrored, the strips of the song's channels.
   void PlayClick() override { btnPlayClick(); }
   void StopClick() override { btnStopClick(); }
@@ -527,6 +527,9 @@ class TfSVMainWin2 : public QMainWindow,
   TEngineEvents& events_;
   TBarGrid barGrid_;  // the song's, which the overview and the note strips show
   TChannelStripSet strips_;
+  TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
+  // The note strips' row of a channel the song opened has notes on.
+  void CreateNoteRow(int ch, int numNotes);
   std::unique_ptr<TGuiRenderHost> renderHost_;
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TRender> render_;

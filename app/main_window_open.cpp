@@ -160,7 +160,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     fonts.PendingPresets[c] = kNoPendingPreset;
     fonts.ChnlSF2[c] = fonts.DefaultSF2Riff.load();
   }
-  CallHook(Views.NoteStripsReset);
+  if (fTrackNotes != nullptr) fTrackNotes->Reset();
   CallHook(Views.EffectsRemoveArrangementItems);
   CallHook(Views.KaraokeResetSync);
   arrSettings_.SetLyricsSync(0);
@@ -200,7 +200,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     for (auto& m : engine_.ChnlMuted) m.store(false, kRelaxed);
     CreateChannelStrips(isArr);
     ResetChannelControllers(-1);
-    CallHook(Views.NoteStripsFinalize);
+    if (fTrackNotes != nullptr) fTrackNotes->Finalize();
     barGrid_.NumBars = 0;
     barGrid_.BuildBarGrid(*MidiIO);
     ArrChanged = false;
@@ -270,7 +270,7 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
     const auto& progs = MidiIO->ChnlProgs[j];
     const uint8_t bank = progs.empty() ? 0 : progs.front().Bank;
     const uint8_t program = progs.empty() ? 0 : progs.front().Prst;
-    CallHook(Views.NoteStripsCreateRow, j, MidiIO->ChNumNotes[j]);
+    CreateNoteRow(j, MidiIO->ChNumNotes[j]);
     TChnlCtrlFrame* strip = CreateStrip(j, x);
     strip->numProgs = std::max<int>(1, static_cast<int>(progs.size()));
     strip->VSTEffsexpanded = false;
@@ -366,7 +366,7 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
     FreeChannelStrips();
     MidiIO.reset();
     engine_.PresetLookup.Context.Song = nullptr;
-    CallHook(Views.NoteStripsReset);
+    if (fTrackNotes != nullptr) fTrackNotes->Reset();
   }
   id3v2Tag_->ReadFromFile(engine_.MP3FileName);
   if (Midifile != engine_.MP3FileName) StoreMidifile(engine_.MP3FileName);

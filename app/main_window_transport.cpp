@@ -363,7 +363,7 @@ void TfSVMainWin2::SetProgress(float position) {
     pbAllNotes->SetPositionFraction(f);
     ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / engine_.TempoFactor);
     txtPosition->setText(ClockText(ElapsedSecs));
-    CallHook(Views.NoteStripsSetPosition, position);
+    if (fTrackNotes != nullptr) fTrackNotes->SetPosition(position);
     return;
   }
   PositionSlide->SetFraction(0);
@@ -451,8 +451,6 @@ void TfSVMainWin2::ShowWritingFile(const std::string& bareName) {
   WaitPopup->SetText(FormatS(qtTrId("strlaWritingFile"), QString::fromStdString(bareName)) + qtTrId("strlaPleaseWait"));
   ProcessMessages();
 }
-
-void TfSVMainWin2::NoteStripsPlaying(bool on) { CallHook(Views.NoteStripsPlaying, on); }
 
 void TfSVMainWin2::ArrHasChanged() {
   if (LiveMode || ArrChanged || !MidiIO) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's calls into views that their own windows provide (note strips, file tab,
-// karaoke, effects panel, master displays). Each view sets its hooks when it is created; a hook
+// The main window's calls into views that their own windows provide (file tab, karaoke, effects
+// panel, master displays). Each view sets its hooks when it is created; a hook
 // that is not set does nothing (or answers false).
 #include <QString>
 #include <functional>
@@ -9,13 +9,6 @@
 namespace sv {
 
 struct TViewHooks {
-  // The note strips window.
-  std::function<void()> NoteStripsReset;
-  std::function<void(int ch, int numNotes)> NoteStripsCreateRow;
-  std::function<void()> NoteStripsFinalize;
-  std::function<void(float tick)> NoteStripsSetPosition;
-  std::function<void(bool on)> NoteStripsPlaying;
-  std::function<void()> NoteStripsToggle;  // the channel-notes button: hide when shown, else show
   // The play buttons of the channel effects window and the note strips follow the transport.
   std::function<void()> UpdatePlayButtons;
 

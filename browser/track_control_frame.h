@@ -44,18 +44,6 @@ class TTrackControlFrame1 : public QFrame {
   // Compact or expanded (the channel button's toggle without the repaint).
   void SetCompact(bool on);
 
-  QPushButton* btnChnl;
-  QLabel* laSoundFont;
-  QLabel* laVolume;
-  QSpinBox* cbtVol;
-  QLabel* laPan;
-  QSpinBox* cbtPan;
-  QLabel* laMidiPreset;
-  QLabel* laPreset;
-  QPushButton* btnMute;
-  QPushButton* btnSolo;
-  QProgressBar* pbNumNotes;
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -73,6 +61,17 @@ class TTrackControlFrame1 : public QFrame {
   void RetranslateUi();
 
   TfTrackNotes& owner_;
+  QPushButton* btnChnl;
+  QLabel* laSoundFont;
+  QLabel* laVolume;
+  QSpinBox* cbtVol;
+  QLabel* laPan;
+  QSpinBox* cbtPan;
+  QLabel* laMidiPreset;
+  QLabel* laPreset;
+  QPushButton* btnMute;
+  QPushButton* btnSolo;
+  QProgressBar* pbNumNotes;
   QString soundFontName_;  // the label's tag: the SoundFont's file name
   QString presetName_;
 };

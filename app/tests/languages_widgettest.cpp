@@ -313,7 +313,7 @@ class LanguagesTest : public QObject {
     const std::pair<QWidget*, const char*> windows[] = {
         {w.ChnlEffectsForm, "channel_effects"}, {w.SoundFontManager(), "remove_sf2"},
         {w.PresetsTree(), "presets_tree"},      {w.PresetPicker(), "sf2_presets"},
-        {w.fVSTPluginsForm, "vst_plugins"},     {w.fTrackNotes, "note_strips"},
+        {w.fVSTPluginsForm, "vst_plugins"},     {w.TrackNotes(), "note_strips"},
         {w.About(), "about"}};
     TFaults faults;
     for (int language = 0; language < kLanguageCount; ++language) {

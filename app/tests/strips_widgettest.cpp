@@ -163,10 +163,10 @@ class StripsTest : public QObject {
     const RPresetDataPtr before = s.fake.Engine.SoundFonts.ChnlPresets[0].load();
     const RPresetDataPtr other = LookupChannelPreset(s.fake.Engine.SoundFonts, 0, 0, 1, false);
     QVERIFY(before != nullptr && other != nullptr && other->PresetName != before->PresetName);
-    QVERIFY(TrackCtrls[0] != nullptr);
+    QVERIFY(s.w.TrackNotes()->Row(0) != nullptr);
     s.w.ChannelStrips()[0]->ChangePreset(other, 0);
     QCOMPARE(s.fake.Engine.SoundFonts.ChnlPresets[0].load(), other);
-    QCOMPARE(TrackCtrls[0]->laPreset->text(), QString::fromStdString(other->PresetName));
+    QCOMPARE(Child<QLabel>(*s.w.TrackNotes()->Row(0), "laPreset")->text(), QString::fromStdString(other->PresetName));
   }
 
   // A SoundFont chosen for a channel names itself and the preset found in it on the channel's
