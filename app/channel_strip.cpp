@@ -16,11 +16,8 @@
 #include "program/program_icons.h"
 #include "program/program_state.h"
 #include "song/midi_io.h"
-#include "synth/controllers.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/sequencer.h"
 
 namespace sv {
 
@@ -37,6 +34,7 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   setStyleSheet("sv--TChnlCtrlFrame { background: #1f3b3b; border: 1px solid #2f5f5f; border-radius: 6px; }");
 
   txtChannel = new QLabel(QString::asprintf("Ch %.2d", ch + 1), this);
+  txtChannel->setObjectName("txtChannel");
   txtChannel->setGeometry(4, 3, 88, 16);
   txtChannel->setAlignment(Qt::AlignCenter);
   txtChannel->setStyleSheet(QString("color: %1; font-weight: bold;").arg(kGold.name()));
@@ -246,8 +244,12 @@ void TChnlCtrlFrame::cbSoloChange() {
 
 void TChnlCtrlFrame::LoudnessChange() {
   const float amount = popLoudness->currentText().toFloat();
-  Loudness(ch_).store(cbLoudness->isChecked() ? amount : -amount, kRelaxed);
-  popLoudness->setEnabled(cbLoudness->isChecked());
+  SetLoudness(cbLoudness->isChecked() ? amount : -amount);
+}
+
+void TChnlCtrlFrame::SetLoudness(float loudness) {
+  Loudness(ch_).store(loudness, kRelaxed);
+  SetLoudnessDisplay(loudness);
   host_.ArrHasChanged();
 }
 
@@ -275,6 +277,8 @@ void TChnlCtrlFrame::SetPresetText(const QString& shown, const QString& name) {
   btnPreset->setText(shown);
   emit presetShown(ch_, name);
 }
+
+QPoint TChnlCtrlFrame::PresetPopupPos() const { return mapToGlobal(QPoint(0, btnPreset->geometry().bottom())); }
 
 void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {
   laSoundFont->setText(QString::fromStdString(std::filesystem::path(path).filename().string()));

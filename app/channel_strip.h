@@ -70,29 +70,16 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   bool Muted() const;
   bool Solo() const;
   void SetLoudnessDisplay(float loudness);
+  // The channel's loudness (its sign the switch), shown, and the arrangement changed.
+  void SetLoudness(float loudness);
   // The preset's name ("N/A" for none), or that the live channel's preset was not found.
   void ShowPresetName(RPresetDataPtr preset);
   void ShowPresetNotFound();
   void ShowSoundFontName(const std::string& path);
   // The preset tree popup's choice for program-list row selRow.
   void ChangePreset(RPresetDataPtr selP, int selRow) override;
-
-  // Controls, named as the form names them.
-  QLabel* txtChannel;
-  QPushButton* btnSoundFont;
-  QLabel* laSoundFont;
-  QPushButton* btnPreset;
-  QLabel* laVolume;
-  TVolumeFader* im_LinScale;
-  TLedMeter* rVolLeftLED;
-  TLedMeter* rVolRightLED;
-  QCheckBox* cbMute;
-  QCheckBox* cbSolo;
-  QCheckBox* cbLoudness;
-  QComboBox* popLoudness;
-  QPushButton* btnFX;
-  QPushButton* btnPan0;
-  QSlider* tbPan;
+  // Where the preset tree opens: under the preset button, in global coordinates.
+  QPoint PresetPopupPos() const;
 
  signals:
   void soundFontClicked(int ch);
@@ -121,6 +108,22 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   IChannelStripHost& host_;
   TEngine& engine_;
   bool ownPause_ = false;
+  // Controls, named as the form names them.
+  QLabel* txtChannel;
+  QPushButton* btnSoundFont;
+  QLabel* laSoundFont;
+  QPushButton* btnPreset;
+  QLabel* laVolume;
+  TVolumeFader* im_LinScale;
+  TLedMeter* rVolLeftLED;
+  TLedMeter* rVolRightLED;
+  QCheckBox* cbMute;
+  QCheckBox* cbSolo;
+  QCheckBox* cbLoudness;
+  QComboBox* popLoudness;
+  QPushButton* btnFX;
+  QPushButton* btnPan0;
+  QSlider* tbPan;
 };
 
 // The main window's channel strips by channel: those in place (the loaded song's, null where a

@@ -85,7 +85,7 @@ void TfSVMainWin2::CreateSoundFontViews() {
 void TfSVMainWin2::ShowPresetChooser(int ch) {
   presetsTree_->ShowForChannel(ch);
   if (TChnlCtrlFrame* strip = strips_[ch]; strip && presetsTree_->isVisible())
-    presetsTree_->move(strip->mapToGlobal(QPoint(0, strip->btnPreset->geometry().bottom())));
+    presetsTree_->move(strip->PresetPopupPos());
 }
 
 void TfSVMainWin2::btnChooseSF2Click() {

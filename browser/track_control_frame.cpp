@@ -14,7 +14,6 @@
 #include "song/channel_tables.h"
 #include "soundfont/sf2_riff.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 
 namespace sv {
 namespace {

@@ -23,7 +23,6 @@
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 
 namespace sv {
 

@@ -150,7 +150,7 @@ class SoundFontManagerTest : public QObject {
     // The list search found program 50 in P.
     QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != nullptr &&
             t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == p);
-    QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("P Strings"));
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("P Strings"));
     t.WithManager([&](TfRemoveSF2* m) {
       QCOMPARE(m->windowTitle(), t.w.btnManageSFs->text());
       QCOMPARE(Lines(m->lbSoundFonts), QStringList({QString::fromStdString(t.Path("A.sf2")),
@@ -186,8 +186,8 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QCOMPARE(t.PresetName(0), std::string("Std 50"));
     QVERIFY(MidiIO->ChnlProgs[0][0].P == t.fake.Engine.SoundFonts.ChnlPresets[0].load());
-    QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("Std 50"));
-    QCOMPARE(t.w.ChannelStrips()[0]->laSoundFont->text(), QString("A.sf2"));
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("Std 50"));
+    QCOMPARE(Child<QLabel>(*t.w.ChannelStrips()[0], "laSoundFont")->text(), QString("A.sf2"));
     // The song plays on.
     t.w.btnPlayClick();
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
@@ -226,14 +226,14 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(standard != nullptr &&
             t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile) == nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     t.fake.OpenAnswers.push_back(QString::fromStdString(t.fake.Engine.SoundFonts.StdGMFile));
     ClickItem(chooser->lbSFonts, "Open ...");
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
                 t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile)) == standard);
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard);
     QCOMPARE(t.PresetName(0), std::string("Std 50"));
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     ClickItem(chooser->lbSFonts, "Velorin2.sf2");
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard &&
             t.fake.Engine.SoundFonts.StdGMRiff.load() == standard);
@@ -313,7 +313,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
     fs::remove(t.Path("P.sf2"));
     TfSoundFonts* chooser = t.w.SoundFontChooser();
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
     QCOMPARE(t.PresetName(0), std::string("G 50"));
     // What the render thread's program change writes when it looked the channel up before.

@@ -269,7 +269,8 @@ class TrackNotesTest : public QObject {
     QCOMPARE(StripsMuted(n.w, 4), Muted(n.fake.Engine, 4));
     QVERIFY(!Child<QPushButton>(*n.Row(1), "btnMute")->isChecked());
     // Unmuting a strip during the solo ends it there too; the rows follow the strips.
-    QTest::mouseClick(n.w.ChannelStrips()[0]->cbMute, Qt::LeftButton, {}, QPoint(6, n.w.ChannelStrips()[0]->cbMute->height() / 2));
+    auto* stripMute = Child<QCheckBox>(*n.w.ChannelStrips()[0], "cbMute");
+    QTest::mouseClick(stripMute, Qt::LeftButton, {}, QPoint(6, stripMute->height() / 2));
     QCOMPARE(n.fake.Engine.SoloChnl.load(), -1);
     QVERIFY(!Child<QPushButton>(*n.Row(1), "btnSolo")->isChecked());
     QCOMPARE(RowsMuted(n.Notes(), 4), Muted(n.fake.Engine, 4));
