@@ -221,10 +221,7 @@ void TChnlCtrlFrame::SetSolo(bool solo) { cbSolo->setChecked(solo); }
 bool TChnlCtrlFrame::Muted() const { return cbMute->isChecked(); }
 bool TChnlCtrlFrame::Solo() const { return cbSolo->isChecked(); }
 
-bool TChnlCtrlFrame::InPlace() const {
-  const IChannelStrip* inPlace = host_.Strip(ch_);
-  return inPlace == nullptr || inPlace == this;  // none yet while it is made
-}
+bool TChnlCtrlFrame::InPlace() const { return host_.Strip(ch_) == this; }
 
 void TChnlCtrlFrame::ShowMute() {
   SetMuted(engine_.ChnlMuted[ch_].load(kRelaxed));

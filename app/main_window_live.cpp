@@ -231,7 +231,8 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     strip->SetVolumeValue(1);
     strip->SetPanValue(0);
     strip->SetLoudnessDisplay(Loudness(i).load(kRelaxed));
-    // The rows keep the song's SoundFont names; they name the live presets.
+    // Shown, not told: the note-strip rows keep the song's SoundFont names (they name the live
+    // presets, which the strips show).
     strip->ShowSoundFontName(fonts.DefaultSf2File);
     if (preset != nullptr)
       engine_.NotifyPresetChanged(i);

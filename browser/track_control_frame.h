@@ -1,6 +1,7 @@
 #pragma once
 // TTrackControlFrame1: the left part of one note-strip row: the channel's SoundFont and preset,
-// volume and pan of the row, mute and solo, and a bar counting the notes played.
+// volume and pan of the row, mute and solo, and a bar counting the notes played. It shows the
+// engine's mute, solo and SoundFont of the channel as they change; its window names the preset.
 #include <QFrame>
 #include <cstdint>
 #include <string>

@@ -2,7 +2,8 @@
 // TfTrackNotes: the note strips window. One row per channel with notes: on the left its control
 // frame (TTrackControlFrame1), on the right a strip with every note of the channel as a line whose
 // height follows its pitch; a bar ruler above, and a position line that playback moves while the
-// strips scroll along. Rows and strips scroll together.
+// strips scroll along. Rows and strips scroll together. The rows' mute and solo go through the
+// engine's rule, and the rows show the engine's mutes as they change.
 #include <QWidget>
 #include <array>
 #include <cstdint>
