@@ -31,7 +31,6 @@
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 #include "synth/mixer.h"
 
 namespace sv {
@@ -110,6 +109,7 @@ TChnlEffectsForm::TChnlEffectsForm(TfSVMainWin2& main, IEffectsPanelHost& panelH
   row->addLayout(right, 1);
 
   CC_Timer = new QTimer(this);
+  CC_Timer->setObjectName("CC_Timer");
   CC_Timer->setInterval(250);
   connect(CC_Timer, &QTimer::timeout, this, &TChnlEffectsForm::CCTimer);
   RetranslateUi();
@@ -428,27 +428,17 @@ void TChnlEffectsForm::SetVolumeValue(float val) {
   laVolume->setText(QString::fromStdString(FaderText(p, db)));
 }
 
-void TChnlEffectsForm::cbLoudnessChange() {
-  TChnlCtrlFrame* strip = Strip();
-  if (strip == nullptr) return;
-  // The amount is the one the strip's chooser holds: the magnitude of the channel's loudness.
-  const float amount = std::fabs(Loudness(chnl_).load(kRelaxed));
-  const float loudness = cbLoudness->isChecked() ? amount : -amount;
-  Loudness(chnl_).store(loudness, kRelaxed);
-  strip->SetLoudnessDisplay(loudness);
-  popLoudness->setEnabled(cbLoudness->isChecked());
-  main_.ArrHasChanged();
-}
+// The amount is the one the strip's chooser holds: the magnitude of the channel's loudness.
+void TChnlEffectsForm::cbLoudnessChange() { ApplyLoudness(std::fabs(Loudness(chnl_).load(kRelaxed))); }
 
-void TChnlEffectsForm::popLoudnessChange() {
+// The window's amount is the strip's: the same item, the same loudness.
+void TChnlEffectsForm::popLoudnessChange() { ApplyLoudness(popLoudness->currentText().toFloat()); }
+
+void TChnlEffectsForm::ApplyLoudness(float amount) {
   TChnlCtrlFrame* strip = Strip();
   if (strip == nullptr) return;
-  // The window's amount is the strip's: the same item, the same loudness.
-  const float amount = popLoudness->currentText().toFloat();
-  const float loudness = cbLoudness->isChecked() ? amount : -amount;
-  Loudness(chnl_).store(loudness, kRelaxed);
-  strip->SetLoudnessDisplay(loudness);
-  main_.ArrHasChanged();
+  strip->SetLoudness(cbLoudness->isChecked() ? amount : -amount);
+  popLoudness->setEnabled(cbLoudness->isChecked());
 }
 
 void TChnlEffectsForm::tbPanChange(int value) {

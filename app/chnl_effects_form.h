@@ -46,19 +46,6 @@ class TChnlEffectsForm : public QDialog {
   // Whether the pitch slider acts: a song, a bound channel that does not play drums.
   bool PitchActive() const;
 
-  TFrameEffects* FrameEffects;
-  QLabel* laPitchVal;
-  TPitchSlider* imPitchLevel;
-  QToolButton* btnIncPitch;
-  QToolButton* btnDecPitch;
-  QPushButton* btnResetPitch;
-  QLabel* laVolume;
-  TVolumeFader* im_LinScale;
-  QCheckBox* cbLoudness;
-  QComboBox* popLoudness;
-  QSlider* tbPan;
-  QTableView* gridMidiCtrls;
-  QPushButton* btnClose;
   QToolButton* btnFastBack;
   QToolButton* btnFastForw;
   QToolButton* btnNextSong;
@@ -66,7 +53,6 @@ class TChnlEffectsForm : public QDialog {
   QToolButton* btnPlay;
   QToolButton* btnStop;
   QToolButton* btnBackToStart;
-  QTimer* CC_Timer;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -87,6 +73,8 @@ class TChnlEffectsForm : public QDialog {
   void PitchReleased();
   void cbLoudnessChange();
   void popLoudnessChange();
+  // The amount switched on or off as the box is, through the strip.
+  void ApplyLoudness(float amount);
   void tbPanChange(int value);
 
   TfSVMainWin2& main_;
@@ -97,6 +85,20 @@ class TChnlEffectsForm : public QDialog {
   QLabel* laPITCH_;
   QLabel* laVOLUME_;
   QMetaObject::Connection stripVolume_;
+  TFrameEffects* FrameEffects;
+  QLabel* laPitchVal;
+  TPitchSlider* imPitchLevel;
+  QToolButton* btnIncPitch;
+  QToolButton* btnDecPitch;
+  QPushButton* btnResetPitch;
+  QLabel* laVolume;
+  TVolumeFader* im_LinScale;
+  QCheckBox* cbLoudness;
+  QComboBox* popLoudness;
+  QSlider* tbPan;
+  QTableView* gridMidiCtrls;
+  QPushButton* btnClose;
+  QTimer* CC_Timer;
 };
 
 }  // namespace sv

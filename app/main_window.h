@@ -439,8 +439,9 @@ class TfSVMainWin2 : public QMainWindow,
   void RemoveListedSoundFont(const std::string& path) override;
   // The standard GM SoundFont: dropped when it has no presets, opened when its file exists.
   void RefreshStandardGM() override;
-  // Shows a channel's SoundFont and preset ("N/A" without one) on its strip and note row.
-  void ShowChannelSoundFont(int ch, RPresetDataPtr preset);
+  // A channel's SoundFont and preset changed: its strip and note row show them ("N/A" without a
+  // preset).
+  void ShowChannelSoundFont(int ch);
   void ShowPresetChooser(int ch);
   // The packed SoundFont's decoded-sample cache, built under the wait popup when it is missing or
   // older than the file (force: always); SoundFont commands and closing wait while it builds.
@@ -478,7 +479,7 @@ class TfSVMainWin2 : public QMainWindow,
  public:
   // ---- Note strips: the window of the song's channels (main_window_notestrips.cpp) ----
   void CreateNoteStripViews();
-  TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
+  TfTrackNotes* TrackNotes() const { return fTrackNotes; }
   // ITrackNotesHost: the transport mirrored, the strips of the song's channels.
   void PlayClick() override { btnPlayClick(); }
   void StopClick() override { btnStopClick(); }
@@ -551,6 +552,9 @@ class TfSVMainWin2 : public QMainWindow,
   TEngineEvents& events_;
   TBarGrid barGrid_;  // the song's, which the overview and the note strips show
   TChannelStripSet strips_;
+  TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
+  // The note strips' row of a channel the song opened has notes on.
+  void CreateNoteRow(int ch, int numNotes);
   std::unique_ptr<TGuiRenderHost> renderHost_;
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TSongRun> run_;

@@ -230,14 +230,13 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     strip->SetVolumeValue(1);
     strip->SetPanValue(0);
     strip->SetLoudnessDisplay(Loudness(i).load(kRelaxed));
+    // Shown, not told: the note-strip rows keep the song's SoundFont names (they name the live
+    // presets, which the strips show).
     strip->ShowSoundFontName(fonts.DefaultSf2File);
-    if (preset != nullptr) {
-      strip->ShowPresetName(preset);
-    } else {
-      //% "Not found"
-      strip->btnPreset->setText(qtTrId("TfSVMainWin2.PresetNotFound"));
-    }
-    CallHook(Views.NoteStripsShowPreset, i, strip->btnPreset->text());
+    if (preset != nullptr)
+      engine_.NotifyPresetChanged(i);
+    else
+      strip->ShowPresetNotFound();
     x += strip->width();
   }
   layChannels->setFixedSize(std::max(x, 1), TChnlCtrlFrame::kHeight);

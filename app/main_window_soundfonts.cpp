@@ -85,7 +85,7 @@ void TfSVMainWin2::CreateSoundFontViews() {
 void TfSVMainWin2::ShowPresetChooser(int ch) {
   presetsTree_->ShowForChannel(ch);
   if (TChnlCtrlFrame* strip = strips_[ch]; strip && presetsTree_->isVisible())
-    presetsTree_->move(strip->mapToGlobal(QPoint(0, strip->btnPreset->geometry().bottom())));
+    presetsTree_->move(strip->PresetPopupPos());
 }
 
 void TfSVMainWin2::btnChooseSF2Click() {
@@ -123,15 +123,9 @@ void TfSVMainWin2::btnManageSFsClick() {
   if (fonts.DefaultSF2Riff.load() != before) fonts.DefaultSf2File = fonts.DefaultSF2Riff.load()->FileName;
 }
 
-void TfSVMainWin2::ShowChannelSoundFont(int ch, RPresetDataPtr preset) {
-  TChnlCtrlFrame* strip = strips_[ch];
-  if (strip == nullptr) return;
-  strip->ShowPresetName(preset);
-  CallHook(Views.NoteStripsShowPreset, ch, strip->btnPreset->text());
-  if (TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load()) {
-    strip->ShowSoundFontName(sf->FileName);
-    CallHook(Views.NoteStripsShowSoundFont, ch, sf->FileName);
-  }
+void TfSVMainWin2::ShowChannelSoundFont(int ch) {
+  engine_.NotifyPresetChanged(ch);
+  engine_.NotifySoundFontChanged(ch);
 }
 
 RPresetDataPtr TfSVMainWin2::ReresolveChannel(int ch, bool ask) {
@@ -195,13 +189,12 @@ void TfSVMainWin2::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
   for (int i = 0; i < kChannels; ++i) {
     if (!concerned[static_cast<size_t>(i)]) continue;
     if (LiveMode) {
-      if (TChnlCtrlFrame* strip = strips_[i]) strip->ShowSoundFontName(fn->FileName);
-      CallHook(Views.NoteStripsShowSoundFont, i, fn->FileName);
+      engine_.NotifySoundFontChanged(i);
       continue;
     }
     if (RPresetDataPtr p = ReresolveChannel(i, true)) {
       fonts.ChnlPresets[static_cast<size_t>(i)] = p;
-      ShowChannelSoundFont(i, p);
+      ShowChannelSoundFont(i);
     }
   }
   EnableTransport();
@@ -230,7 +223,7 @@ bool TfSVMainWin2::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
   }
   if (preset != nullptr) {
     fonts.ChnlPresets[static_cast<size_t>(ch)] = preset;
-    ShowChannelSoundFont(ch, preset);
+    ShowChannelSoundFont(ch);
   }
   EnableTransport();
   fonts.SF2ChooserChnl = saved;
@@ -328,7 +321,7 @@ void TfSVMainWin2::PointTablesAway(const TSf2Riff* old) {
     if (p != nullptr && p->Sf2 == old) p = nullptr;
     fonts.ChnlPresets[static_cast<size_t>(i)] = p;
     if (LiveMode && p != nullptr) fonts.PendingPresets[static_cast<size_t>(i)] = PackPendingPreset(p->Bank, p->Preset);
-    ShowChannelSoundFont(i, p);
+    ShowChannelSoundFont(i);
   }
 }
 

@@ -359,7 +359,7 @@ void TfSVMainWin2::SetProgress(float position) {
     pbAllNotes->SetPositionFraction(f);
     ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / engine_.TempoFactor);
     txtPosition->setText(ClockText(ElapsedSecs));
-    CallHook(Views.NoteStripsSetPosition, position);
+    if (fTrackNotes != nullptr) fTrackNotes->SetPosition(position);
     return;
   }
   PositionSlide->SetFraction(0);
@@ -397,12 +397,10 @@ void TfSVMainWin2::ShowMidiTempo(int tempo) {
   txtBPM->setText(QString::asprintf("%.1f", engine_.TempoFactor * 60000000.0 / tempo));
 }
 
+// The follower has reached the program change: the strip and its row show the preset now.
 void TfSVMainWin2::ShowMidiProg(int channel) {
-  if (strips_[channel] == nullptr) return;
-  RPresetDataPtr p = engine_.SoundFonts.ChnlPresets[channel].load();
-  if (p == nullptr) return;
-  strips_[channel]->ShowPresetName(p);
-  CallHook(Views.NoteStripsShowPreset, channel, strips_[channel]->btnPreset->text());
+  if (channel < 0 || channel >= kMidiChannels || engine_.SoundFonts.ChnlPresets[channel].load() == nullptr) return;
+  engine_.NotifyPresetChanged(channel);
 }
 
 void TfSVMainWin2::ShowVolLevels() {
@@ -448,8 +446,6 @@ void TfSVMainWin2::ShowWritingFile(const std::string& bareName) {
   WaitPopup->SetText(FormatS(qtTrId("strlaWritingFile"), QString::fromStdString(bareName)) + qtTrId("strlaPleaseWait"));
   ProcessMessages();
 }
-
-void TfSVMainWin2::NoteStripsPlaying(bool on) { CallHook(Views.NoteStripsPlaying, on); }
 
 void TfSVMainWin2::ArrHasChanged() {
   if (LiveMode || ArrChanged || !MidiIO) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's calls into views that their own windows provide (note strips, a run's
-// options). Each view sets its hooks when it is created; a hook
+// The main window's calls into views that their own windows provide (the mini transports' play
+// buttons, a run's options). Each view sets its hooks when it is created; a hook
 // that is not set does nothing (or answers false).
 #include <QString>
 #include <functional>
@@ -9,15 +9,6 @@
 namespace sv {
 
 struct TViewHooks {
-  // The note strips window.
-  std::function<void()> NoteStripsReset;
-  std::function<void(int ch, int numNotes)> NoteStripsCreateRow;
-  std::function<void()> NoteStripsFinalize;
-  std::function<void(float tick)> NoteStripsSetPosition;
-  std::function<void(bool on)> NoteStripsPlaying;
-  std::function<void(int ch, const QString& preset)> NoteStripsShowPreset;
-  std::function<void(int ch, const std::string& soundFont)> NoteStripsShowSoundFont;
-  std::function<void()> NoteStripsToggle;  // the channel-notes button: hide when shown, else show
   // The play buttons of the channel effects window and the note strips follow the transport.
   std::function<void()> UpdatePlayButtons;
 

@@ -23,11 +23,8 @@
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 
 namespace sv {
-
-std::array<TTrackControlFrame1*, 16> TrackCtrls{};
 
 namespace {
 
@@ -65,13 +62,13 @@ struct TBands {
   std::array<int, kMidiChannels> Top{}, Height{};
 };
 
-TBands RowBands() {
+TBands RowBands(const TTrackRows& rows) {
   TBands b;
   int y = 0;
   for (int c = 0; c < kMidiChannels; ++c) {
-    if (TrackCtrls[static_cast<size_t>(c)] == nullptr) continue;
+    if (rows[static_cast<size_t>(c)] == nullptr) continue;
     b.Top[static_cast<size_t>(c)] = y;
-    b.Height[static_cast<size_t>(c)] = TrackCtrls[static_cast<size_t>(c)]->RowHeight();
+    b.Height[static_cast<size_t>(c)] = rows[static_cast<size_t>(c)]->RowHeight();
     y += b.Height[static_cast<size_t>(c)];
   }
   return b;
@@ -79,7 +76,8 @@ TBands RowBands() {
 
 }  // namespace
 
-void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song, const TBarGrid& grid) {
+void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song, const TBarGrid& grid,
+                     const TTrackRows& rows) {
   // A song opened without a full stop ends at its last note (its loader fixes the song itself).
   const int32_t fullStop = song.FullStopWhen != 0 ? song.FullStopWhen : song.lastNoteEnd;
   if (song.numMiditracks <= 0 || fullStop <= 0 || song.PPQN <= 0 || song.BarSize == 0) return;
@@ -87,11 +85,11 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
   painter.save();
   painter.fillRect(clip, QColor::fromRgba(kStripBackground));
 
-  const TBands bands = RowBands();
+  const TBands bands = RowBands(rows);
   for (int c = 0; c < kMidiChannels; ++c) {
     if (bands.Height[static_cast<size_t>(c)] == 0) continue;
     const int y = bands.Top[static_cast<size_t>(c)] + bands.Height[static_cast<size_t>(c)];
-    const bool compact = TrackCtrls[static_cast<size_t>(c)]->compact;
+    const bool compact = rows[static_cast<size_t>(c)]->compact;
     painter.setPen(QPen(QColor::fromRgba(kSeparatorColor), compact ? 1 : 2));
     painter.drawLine(QPointF(0, y), QPointF(size.width(), y));
   }
@@ -99,7 +97,7 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
   const double left = clip.left() - 2, right = clip.right() + 2;
   for (const TrackDataRec* e : song.MEvents.L) {
     if (e == nullptr || e->Ctrl != kNoteOn || e->Chnl < 0 || e->Chnl >= kMidiChannels) continue;
-    const TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(e->Chnl)];
+    const TTrackControlFrame1* row = rows[static_cast<size_t>(e->Chnl)];
     if (row == nullptr) continue;  // a channel without a row has no band
     const double x1 = e->When * scale, x2 = (static_cast<double>(e->When) + e->NLength) * scale;
     if (x2 < left || x1 > right) continue;
@@ -206,7 +204,7 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
   hscTrackNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   hscTrackNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pbTrackNotes = new TPaintBox(nullptr, [this](QPainter& p, const QRect& exposed) {
-    if (const TMidiIO* song = Song()) PaintTrackNotes(p, pbTrackNotes->size(), exposed, *song, grid_);
+    if (const TMidiIO* song = Song()) PaintTrackNotes(p, pbTrackNotes->size(), exposed, *song, grid_, TrackCtrls);
   });
   pbTrackNotes->setObjectName("pbTrackNotes");
   pbTrackNotes->resize(0, 0);
@@ -236,11 +234,6 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
   // A muted channel's notes are grey (the rows follow on their own).
   connect(&Events(), &TEngineEvents::muteChanged, this, &TfTrackNotes::RepaintStrips);
   RetranslateUi();
-}
-
-TfTrackNotes::~TfTrackNotes() {
-  for (auto& row : TrackCtrls)
-    if (row != nullptr && laTracksLeft->isAncestorOf(row)) row = nullptr;
 }
 
 void TfTrackNotes::RetranslateUi() {
@@ -300,6 +293,10 @@ TTrackControlFrame1* TfTrackNotes::CreateChnlControl(int chnl) {
   Y += TTrackControlFrame1::kHeight;
   slot->show();
   return slot;
+}
+
+TTrackControlFrame1* TfTrackNotes::Row(int chnl) const {
+  return chnl >= 0 && chnl < kMidiChannels ? TrackCtrls[static_cast<size_t>(chnl)] : nullptr;
 }
 
 int TfTrackNotes::LayoutRows() {
@@ -379,6 +376,24 @@ void TfTrackNotes::UpdatePlayButtons() {
 void TfTrackNotes::StartStopPlaying(bool how) {
   for (TTrackControlFrame1* row : TrackCtrls)
     if (row != nullptr) row->StartStopPlaying(how);
+}
+
+void TfTrackNotes::ShowNotesPlaying() {
+  for (TTrackControlFrame1* row : TrackCtrls)
+    if (row != nullptr) row->ShowNotesPlaying();
+}
+
+void TfTrackNotes::ToggleShown() {
+  if (isVisible()) {
+    hide();
+    return;
+  }
+  show();
+  raise();
+}
+
+void TfTrackNotes::ShowPresetName(int chnl, const QString& name) {
+  if (TTrackControlFrame1* row = Row(chnl)) row->SetPresetName(name);
 }
 
 void TfTrackNotes::RepaintStrips() { pbTrackNotes->update(); }

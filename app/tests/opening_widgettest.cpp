@@ -63,7 +63,7 @@ class OpeningTest : public QObject {
       QVERIFY(o.fake.Engine.SoundFonts.ChnlPresets[c].load() != nullptr);
       QVERIFY2(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->Sf2 == o.fake.Engine.SoundFonts.StdGMRiff.load(),
                "every preset from FluidR3");
-      QCOMPARE(o.w.ChannelStrips()[c]->btnPreset->toolTip(),
+      QCOMPARE(Child<QPushButton>(*o.w.ChannelStrips()[c], "btnPreset")->toolTip(),
                QString::fromStdString(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->PresetName));
     }
     QCOMPARE(o.w.laFileName->text(), QString("cbflite.mid"));

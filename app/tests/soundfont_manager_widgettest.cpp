@@ -163,7 +163,7 @@ class SoundFontManagerTest : public QObject {
     // The list search found program 50 in P.
     QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != nullptr &&
             t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == p);
-    QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("P Strings"));
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("P Strings"));
     t.WithManager([&](TfRemoveSF2* m) {
       QCOMPARE(m->windowTitle(), t.w.btnManageSFs->text());
       QCOMPARE(Lines(Entries(m)), QStringList({QString::fromStdString(t.Path("A.sf2")),
@@ -199,8 +199,8 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QCOMPARE(t.PresetName(0), std::string("Std 50"));
     QVERIFY(MidiIO->ChnlProgs[0][0].P == t.fake.Engine.SoundFonts.ChnlPresets[0].load());
-    QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("Std 50"));
-    QCOMPARE(t.w.ChannelStrips()[0]->laSoundFont->text(), QString("A.sf2"));
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("Std 50"));
+    QCOMPARE(Child<QLabel>(*t.w.ChannelStrips()[0], "laSoundFont")->text(), QString("A.sf2"));
     // The song plays on.
     t.w.btnPlayClick();
     QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
@@ -240,14 +240,14 @@ class SoundFontManagerTest : public QObject {
             t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile) == nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     t.fake.OpenAnswers.push_back(QString::fromStdString(t.fake.Engine.SoundFonts.StdGMFile));
     ClickItem(fonts, "Open ...");
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
                 t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile)) == standard);
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard);
     QCOMPARE(t.PresetName(0), std::string("Std 50"));
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     ClickItem(fonts, "Velorin2.sf2");
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard &&
             t.fake.Engine.SoundFonts.StdGMRiff.load() == standard);
@@ -328,7 +328,7 @@ class SoundFontManagerTest : public QObject {
     fs::remove(t.Path("P.sf2"));
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
     QCOMPARE(t.PresetName(0), std::string("G 50"));
     // What the render thread's program change writes when it looked the channel up before.
