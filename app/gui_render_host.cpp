@@ -93,18 +93,9 @@ void TGuiRenderHost::SetChannelProgIndex(int channel, int index) {
 
 IPresetLookup* TGuiRenderHost::Presets() { return &window_.Engine().PresetLookup; }
 
-const IPresetZones* TGuiRenderHost::ZonesOf(RPresetData* preset) {
-  if (preset == nullptr) return nullptr;
-  std::lock_guard lock(zonesMutex_);
-  auto& z = zones_[preset];
-  if (!z) z = std::make_unique<TSf2PresetZones>(*preset);
-  return z.get();
-}
+const IPresetZones* TGuiRenderHost::ZonesOf(RPresetData* preset) { return zones_.ZonesOf(preset); }
 
-void TGuiRenderHost::ForgetZones() {
-  std::lock_guard lock(zonesMutex_);
-  zones_.clear();
-}
+void TGuiRenderHost::ForgetZones() { zones_.Forget(); }
 
 void TGuiMP3Host::PositionMs(float ms) {
   QMetaObject::invokeMethod(&window_, [this, ms] {

@@ -5,15 +5,13 @@
 #include <QPointer>
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "browser/follower.h"
 #include "browser/follower_poster.h"
 #include "synth/mp3_player_host.h"
 #include "synth/render_host.h"
-#include "synth/sf2_preset_zones.h"
+#include "synth/preset_zones_cache.h"
 
 namespace sv {
 
@@ -65,8 +63,7 @@ class TGuiRenderHost : public IRenderHost {
   TDeviceFactory devices_;
   bool skipSilence_ = false;
   std::unique_ptr<TRealTimeThread> follower_;
-  std::mutex zonesMutex_;
-  std::map<const RPresetData*, std::unique_ptr<TSf2PresetZones>> zones_;
+  TPresetZonesCache zones_;
 };
 
 class TGuiMP3Host : public IMP3PlayerHost {

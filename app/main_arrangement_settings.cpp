@@ -3,7 +3,6 @@
 #include "app/channel_strip.h"
 #include "common/file_names.h"
 #include "soundfont/soundfont_list.h"
-#include "synth/controllers.h"
 #include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"

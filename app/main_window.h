@@ -27,7 +27,7 @@
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 #include "synth/engine.h"
-#include "synth/live_render.h"
+#include "synth/live_run.h"
 #include "synth/song_run.h"
 
 class QAction;
@@ -591,7 +591,7 @@ class TfSVMainWin2 : public QMainWindow,
   void LiveProgramChange(int chnl, int program) override;
   void LiveLevels(const TVolLevel& level) override;
   void LiveEnded(const std::string& reason) override;
-  TRenderLive* RenderLive() const { return renderLive_.get(); }
+  TLiveRun* RenderLive() const { return renderLive_.get(); }
   QPushButton* btnPlayLive = nullptr;
   QPushButton* btnStopLive = nullptr;
   QAction* LivePlayStop = nullptr;
@@ -610,8 +610,7 @@ class TfSVMainWin2 : public QMainWindow,
   void ApplyLiveGains();
   void ShowLiveEndReason();
   void RetranslateLive();
-  std::unique_ptr<TLiveEngine> liveEngine_;
-  std::unique_ptr<TRenderLive> renderLive_;
+  std::unique_ptr<TLiveRun> renderLive_;
   std::array<TLiveSavedChannel, 16> liveSaved_{};
   int liveSavedSolo_ = -1;
   int liveSavedChannelsWidth_ = 1;

@@ -44,7 +44,6 @@
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
-#include "synth/controllers.h"
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
 #include "synth/engine_state.h"

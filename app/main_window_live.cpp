@@ -31,11 +31,9 @@
 #include "program/program_texts.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
-#include "synth/controllers.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 #include "synth/synth_setup.h"
-#include "synth/voice_builder.h"
 
 namespace sv {
 namespace {
@@ -44,7 +42,6 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 // Where a user without an instrument learns to make a virtual MIDI port to play into.
 constexpr const char* kVirtualPortPage = "https://www.alsa-project.org/main/index.php/Matrix:Module-virmidi";
 constexpr auto kLiveStopStep = std::chrono::milliseconds(5);
-constexpr uint16_t kLowestProgram = 65535;  // GetRPresetData: the bank's lowest program
 
 // A MIDI socket: a ring with its notch and five pins.
 QIcon MidiSocketIcon() {
@@ -167,17 +164,8 @@ void TfSVMainWin2::btnPlayLiveClick() {
     }
   }
 
-  liveEngine_ = std::make_unique<TLiveEngine>(
-      engine_, TLiveEngine::MixToMaster{},
-      [this](TrackDataRec& note, TNoteStore& store) {
-        return CreateWave(engine_, note, true, renderHost_->ZonesOf(engine_.SoundFonts.ChnlPresets[note.Chnl].load()),
-                          store);
-      },
-      [this](int chnl) { engine_.ApplyPendingLivePreset(chnl); });
-  renderLive_ = std::make_unique<TRenderLive>(
-      engine_, env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
-      [this](int device, uint32_t rate, WaveResult& result) { return renderHost_->OpenDevice(device, rate, result); },
-      *liveEngine_, *this);
+  renderLive_ = std::make_unique<TLiveRun>(engine_, *renderHost_, env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
+                                           *this);
   ApplyLiveGains();
   TLiveSetup setup;
   setup.midiInDevice = devices.MidiInDevice;
@@ -215,10 +203,7 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     liveSaved_[i] = {fonts.ChnlSF2[i].load(), engine_.cVolume[i].load(kRelaxed), engine_.cPan[i].load(kRelaxed)};
     // Every live channel plays the default SoundFont.
     fonts.ChnlSF2[i] = sf;
-    RPresetDataPtr preset = nullptr;
-    if (sf != nullptr &&
-        !sf->GetRPresetData(ChnlBank[i].load(kRelaxed), engine_.ChnlProg[i].load(kRelaxed), preset, false))
-      sf->GetRPresetData(ChnlBank[i].load(kRelaxed), kLowestProgram, preset, false);
+    const RPresetDataPtr preset = LiveStartPreset(engine_, sf, i);
     fonts.ChnlPresets[i] = preset;
 
     // The song's strip keeps showing the song's mute; the live one shows the live channel's.
@@ -303,7 +288,6 @@ void TfSVMainWin2::StopLive() {
     renderLive_->Stop();
     renderLive_.reset();
   }
-  liveEngine_.reset();
 
   if (Options != nullptr) Options->EnableDeviceChoice(true);
   const std::array<QToolButton*, 3> sideButtons{btnPlaylist, btnTracksList, btnSFVX};

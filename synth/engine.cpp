@@ -39,6 +39,10 @@ void TEngine::ClearChannelCCValues() {
   ChnlCCCount.fill(0);
 }
 
+void TEngine::SetMidiChorusControl(bool on) { sv::SetMidiChorusControl(*this, on); }
+void TEngine::SetMidiReverbControl(bool on) { sv::SetMidiReverbControl(*this, on); }
+void TEngine::ResetChannelControllers() { sv::ResetChannelControllers(-1); }
+
 void TEngine::SetNoteRowVolume(int chnl, int value) {
   if (!IsMidiChannel(chnl)) return;
   // A channel whose largest volume is 0 would divide by nothing.

@@ -54,6 +54,12 @@ class TEngine : public TChannelControls, public TTransportState, public TMP3Song
   // Live channels have no song controllers: the channel controller tables are emptied.
   void ClearChannelCCValues();
 
+  // The options' switches of the songs' CC93 and CC91 levels (a channel with a CC93 level gets its
+  // chorus at once), and every channel's controllers at their defaults.
+  void SetMidiChorusControl(bool on);
+  void SetMidiReverbControl(bool on);
+  void ResetChannelControllers();
+
   // The song's channel factors of the note-strip rows (song/channel_tables.h), which the mixer
   // applies: a row's volume 0..127 against the channel's largest CC7, its pan 0..127 against the
   // channel's first CC10.

@@ -15,6 +15,7 @@
 #include "platform/midi_in.h"
 #include "synth/effects/effect_buses.h"
 #include "synth/engine_state.h"
+#include "synth/live_run.h"
 #include "platform/wave_out.h"
 #include "soundfont/soundfont_set.h"
 #include "synth/wasapi_binding.h"
@@ -45,23 +46,6 @@ class TLiveEventRing {
   std::array<TMidiEvent, kLiveEventSlots> slots_{};
   std::atomic<uint64_t> written_{0};  // producer's count of events queued
   std::atomic<uint64_t> read_{0};     // consumer's count of events taken
-};
-
-// The GUI side of live mode, which the main window implements.
-class ILiveHost {
- public:
-  virtual ~ILiveHost() = default;
-  // A program change of channel `chnl` (0..15) from the input, on its thread: the engine object
-  // takes it (TEngine::LiveProgramChange), the channel's display follows on the GUI thread.
-  virtual void LiveProgramChange(int chnl, int program) = 0;
-  // A level snapshot for the meters (handed to the GUI thread).
-  virtual void LiveLevels(const TVolLevel& level) = 0;
-  // Live mode ended by itself (the main window then runs its stop); reason empty when none.
-  virtual void LiveEnded(const std::string& reason) = 0;
-};
-
-struct TLiveInputOptions {
-  bool chnl1Only = false;  // "Use MIDI channel 1 only"
 };
 
 // The input callback's rules for one short message (status | data1 << 8 | data2 << 16). Data bytes
@@ -150,16 +134,6 @@ class TLiveEngine : public ILiveRenderer, private ILiveEventSink {
   std::array<float, kNumBuses> LiveSavedLoudness{};
   // The notes play samples of the SoundFonts: none is freed while the engine lives.
   TSoundFontSet::TRunHold soundFonts_;
-};
-
-struct TLiveSetup {
-  int midiInDevice = 0;
-  TLiveInputOptions input;
-  bool useWasapi = false;
-  unsigned wasapiDevice = 0;
-  int audioOutDevice = kWaveMapper;
-  std::string libraryFolder;  // where libwasapi.so lies (the program folder)
-  int sampleRate = 44100;
 };
 
 using WaveOutOpener = std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)>;

@@ -3,16 +3,14 @@
 // sequencer makes to "the GUI thread"; presets come from the SoundFont list, voices from the
 // SoundFont library's zones; only file output.
 #include <atomic>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "soundfont/soundfont_list.h"
 #include "synth/channel_preset_lookup.h"
 #include "synth/engine.h"
 #include "synth/render_host.h"
-#include "synth/sf2_preset_zones.h"
+#include "synth/preset_zones_cache.h"
 
 namespace sv {
 
@@ -43,13 +41,7 @@ class ToolHost : public IRenderHost {
       engine_.SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
   }
   IPresetLookup* Presets() override { return &lookup_; }
-  const IPresetZones* ZonesOf(RPresetData* preset) override {
-    if (preset == nullptr) return nullptr;
-    std::lock_guard lock(mutex_);
-    auto& z = zones_[preset];
-    if (!z) z = std::make_unique<TSf2PresetZones>(*preset);
-    return z.get();
-  }
+  const IPresetZones* ZonesOf(RPresetData* preset) override { return zones_.ZonesOf(preset); }
   std::unique_ptr<IWaveOut> OpenDevice(int, uint32_t, WaveResult& result) override {
     result = kWaveNoDriver;  // this tool renders to files only
     return nullptr;
@@ -61,8 +53,7 @@ class ToolHost : public IRenderHost {
  private:
   TEngine& engine_;
   TChannelPresetLookup lookup_;
-  std::mutex mutex_;
-  std::map<const RPresetData*, std::unique_ptr<TSf2PresetZones>> zones_;
+  TPresetZonesCache zones_;
 };
 
 
