@@ -27,6 +27,7 @@
 #include "browser/elided_label.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
+#include "browser/level_queue.h"
 #include "browser/font_dialog.h"
 #include "browser/lyrics_form.h"
 #include "browser/lyrics_form2.h"
@@ -35,6 +36,7 @@
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "song/id3v2.h"
+#include "program/engine_events.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
@@ -86,6 +88,14 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
   renderHost_ = std::make_unique<TGuiRenderHost>(*this, env_.OpenDevice ? env_.OpenDevice : DefaultDeviceFactory());
   if (!env_.OpenDevice) env_.OpenDevice = DefaultDeviceFactory();
   mp3Host_ = std::make_unique<TGuiMP3Host>(*this);
+  live_ = std::make_unique<TLiveController>(
+      engine_, static_cast<ILiveView&>(*this), *renderHost_, VolLevelQueue,
+      env_.CreateMidiIn ? env_.CreateMidiIn : std::function<std::unique_ptr<IMidiIn>()>(CreateAlsaMidiIn), env_.OpenUrl);
+  // Live mode's start and end, and the runs' (which the transport tells directly).
+  connect(&events_, &TEngineEvents::transportChanged, this, [this] {
+    EnableTransport();
+    CallHook(Views.UpdatePlayButtons);
+  });
   arrSettings_.SetStrips(&strips_);
   RetranslateUi();
   EnableTransport();
@@ -93,7 +103,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
 
 TfSVMainWin2::~TfSVMainWin2() {
   if (engine_.MP3View == &mp3LengthView_) engine_.MP3View = nullptr;
-  StopLive();
+  live_->Stop();
   StopPlayback();
   DestroyFilesViews();
   FreeChannelStrips();

@@ -14,6 +14,7 @@
 
 #include "app/channel_strip.h"
 #include "app/effects_panel_host.h"
+#include "app/live_controller.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
 #include "program/main_window_env.h"
@@ -27,7 +28,6 @@
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 #include "synth/engine.h"
-#include "synth/live_run.h"
 #include "synth/song_run.h"
 
 class QAction;
@@ -94,7 +94,7 @@ class TfSVMainWin2 : public QMainWindow,
                      public IChannelStripHost,
                      public IFollowerDisplays,
                      public IEffectsPanelHost,
-                     public ILiveHost,
+                     private ILiveView,
                      public ISoundFontHost,
                      public ITrackNotesHost {
   Q_OBJECT
@@ -575,49 +575,33 @@ class TfSVMainWin2 : public QMainWindow,
 
   // ---- Live mode (main_window_live.cpp) ----
  public:
+  // Live mode's logic: its start and end, the input's programs and levels.
+  TLiveController& Live() const { return *live_; }
+
+ private:
   // The live buttons beside the transport and Ctrl+Space; after the options' views.
   void CreateLiveViews();
-  void btnPlayLiveClick();
-  // The strips of the live channels in place of the song's, which are set aside.
-  void CreateLiveChannelStrips();
-  // Ends live mode and gives the song its strips, mutes and presets back; a call while it runs
-  // (its wait handles events) returns at once.
-  void StopLive();
-  // The deferred start: "Start Live mode" presses the live button when a port is chosen.
-  void StartLiveAtLoad();
   // The live button and Ctrl+Space follow the chosen MIDI input port and the transport.
   void EnableLiveControls();
-  // ILiveHost: called on the input's thread (programs) and the live thread (levels, the end).
-  void LiveProgramChange(int chnl, int program) override;
-  void LiveLevels(const TVolLevel& level) override;
-  void LiveEnded(const std::string& reason) override;
-  TLiveRun* RenderLive() const { return renderLive_.get(); }
+  void RetranslateLive();
+  // ILiveView
+  bool TransportBusy() const override;
+  std::optional<TLiveOptions> LiveOptions(bool listPorts) override;
+  void ShowLiveError(const QString& text) override;
+  TLiveSideButtons SideButtons() const override;
+  void EnableSideButtons(const TLiveSideButtons& enabled) override;
+  void ShowLiveMode(bool on) override;
+  int SetSongStripsAside(int channels) override;
+  void MakeLiveStrips(int channels) override;
+  void ShowLiveChannels() override;
+  bool HideInNotificationArea() override;
+  void RestoreSongStrips(int channels, int width) override;
+  void LiveModeEnded(bool windowHid) override;
+  void ShowLiveLevels() override;
+  std::unique_ptr<TLiveController> live_;
   QPushButton* btnPlayLive = nullptr;
   QPushButton* btnStopLive = nullptr;
   QAction* LivePlayStop = nullptr;
-  std::array<RPresetDataPtr, 16> PresetsSaved{};
-  std::array<bool, 16> CMutedSaved{};
-  bool MidiInChnl1Only = false;
-
- private:
-  // What live mode sets aside of a song channel besides its strip, mutes and preset.
-  struct TLiveSavedChannel {
-    TSf2Riff* SoundFont = nullptr;
-    float Volume = 1;
-    int Pan = 0;
-  };
-  int LiveChannelCount() const { return MidiInChnl1Only ? 1 : 16; }
-  void ApplyLiveGains();
-  void ShowLiveEndReason();
-  void RetranslateLive();
-  std::unique_ptr<TLiveRun> renderLive_;
-  std::array<TLiveSavedChannel, 16> liveSaved_{};
-  int liveSavedSolo_ = -1;
-  int liveSavedChannelsWidth_ = 1;
-  std::array<bool, 3> liveSideButtons_{};  // files, tracks and packed SoundFonts enabled before
-  bool liveHidTheWindow_ = false;
-  bool stoppingLive_ = false;
-  QString liveEndReason_;  // the error box shown when live mode has ended
 };
 
 // The environment of the program itself: Qt's file dialog, the maker's version site, the real

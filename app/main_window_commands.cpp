@@ -182,7 +182,7 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
     if (w != nullptr && w->window() == this) {
       if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (LiveMode)
-          StopLive();
+          live_->Stop();
         else if (engine_.Playing)
           btnStopClick();
         else if (btnPlay->isEnabled())

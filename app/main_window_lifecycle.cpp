@@ -469,7 +469,7 @@ void TfSVMainWin2::DeferredStart() {
     OpenDocument(VersionNotesDocument({DataPath, ProgramFolder(), MakerSite(), Offline}));
     ShowVersionInfo = false;
   }
-  StartLiveAtLoad();
+  live_->StartAtLoad();
 }
 
 void TfSVMainWin2::OpenDocument(const QUrl& url) {
@@ -500,7 +500,7 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 
 bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
-    StopLive();
+    live_->Stop();
   } else if (engine_.Playing || run_) {
     if (tabFilesFrame1) tabFilesFrame1->StopAll();
     StopPlayback();
@@ -529,7 +529,7 @@ void TfSVMainWin2::FormClose() {
   if (TrayIconAdded) TrayIcon->hide();
   TrayIconAdded = false;
   CloseFilesTab();
-  StopLive();
+  live_->Stop();
   StopPlayback();
   try {
     WriteSettings();

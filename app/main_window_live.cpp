@@ -1,47 +1,32 @@
-// Live mode in the main window: the live buttons and Ctrl+Space, the live strips in place of the
-// song's, the live renderer over the engine, the notification-area icon, and the way back to the
-// song when live mode ends.
+// Live mode's views in the main window: the live buttons and Ctrl+Space, and what the live
+// controller asks of the window (the live strips in place of the song's and the way back, the
+// notification-area icon, the side buttons, the error box).
 #include <QAction>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
-#include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QToolButton>
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "app/chnl_effects_form.h"
-#include "app/gui_render_host.h"
+#include "app/live_controller.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "app/options_frame.h"
 #include "app/overview_box.h"
-#include "browser/level_queue.h"
-#include "common/app_state.h"
 #include "common/user_dialogs.h"
-#include "platform/folders.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
-#include "program/program_texts.h"
-#include "song/channel_tables.h"
-#include "song/midi_io.h"
-#include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/synth_setup.h"
 
 namespace sv {
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
-// Where a user without an instrument learns to make a virtual MIDI port to play into.
-constexpr const char* kVirtualPortPage = "https://www.alsa-project.org/main/index.php/Matrix:Module-virmidi";
-constexpr auto kLiveStopStep = std::chrono::milliseconds(5);
 
 // A MIDI socket: a ring with its notch and five pins.
 QIcon MidiSocketIcon() {
@@ -80,17 +65,17 @@ void TfSVMainWin2::CreateLiveViews() {
     row->addWidget(b);
   }
   btnStopLive->hide();
-  connect(btnPlayLive, &QPushButton::clicked, this, &TfSVMainWin2::btnPlayLiveClick);
-  connect(btnStopLive, &QPushButton::clicked, this, &TfSVMainWin2::StopLive);
+  connect(btnPlayLive, &QPushButton::clicked, this, [this] { live_->Start(); });
+  connect(btnStopLive, &QPushButton::clicked, this, [this] { live_->Stop(); });
 
   LivePlayStop = TransportAction("LivePlayStop", QKeySequence(Qt::CTRL | Qt::Key_Space));
   connect(LivePlayStop, &QAction::triggered, this, [this] {
     if (LiveMode)
-      StopLive();
+      live_->Stop();
     else if (btnPlayLive->isEnabled())
       btnPlayLive->click();
   });
-  if (MasterControls != nullptr) connect(MasterControls, &TMasterControls::gainsChanged, this, &TfSVMainWin2::ApplyLiveGains);
+  if (MasterControls != nullptr) connect(MasterControls, &TMasterControls::gainsChanged, this, [this] { live_->ApplyGains(); });
   if (Options != nullptr) connect(Options, &TframeOptions::midiInPortClicked, this, &TfSVMainWin2::EnableLiveControls);
   RetranslateLive();
   EnableLiveControls();
@@ -110,105 +95,55 @@ void TfSVMainWin2::EnableLiveControls() {
   btnPlayLive->setVisible(!LiveMode);
   btnStopLive->setVisible(LiveMode);
   // Without a port the button still answers: its click says what is missing.
-  btnPlayLive->setEnabled(!LiveMode && !engine_.Playing && !transportBusy_ && !engine_.MP3Loaded);
+  btnPlayLive->setEnabled(live_->CanStart());
   LivePlayStop->setEnabled(port || LiveMode);
 }
 
-void TfSVMainWin2::StartLiveAtLoad() {
-  if (Options != nullptr && Options->StartAtLoad() && Options->Devices().MidiInDevice >= 0 && btnPlayLive->isEnabled())
-    btnPlayLive->click();
+// ---- What the live controller asks of the window ----
+
+bool TfSVMainWin2::TransportBusy() const { return transportBusy_; }
+
+std::optional<TLiveOptions> TfSVMainWin2::LiveOptions(bool listPorts) {
+  if (Options == nullptr) return std::nullopt;
+  if (listPorts) {
+    Options->ListMidiPorts();
+    EnableLiveControls();
+  }
+  return TLiveOptions{Options->MidiInPortCount(), Options->Devices(), Options->MidiInChnl1(), Options->TrayIcon(),
+                      Options->StartAtLoad()};
 }
 
-// ---- Starting ----
+void TfSVMainWin2::ShowLiveError(const QString& text) { ShowInfoBox(text.toStdString(), true); }
 
-void TfSVMainWin2::btnPlayLiveClick() {
-  // A run of the sequencer shares the engine: live mode waits until it has stopped.
-  if (LiveMode || engine_.Playing || transportBusy_ || Options == nullptr) return;
-  Options->ListMidiPorts();
-  EnableLiveControls();
-  if (Options->MidiInPortCount() == 0) {
-    //% "No MIDI input ports are available. At least one port is needed to play from: a virtual MIDI port can be installed. Its web page opens when you press OK."
-    ShowInfoBox(qtTrId("strNoMidiInPorts").toStdString(), true);
-    OpenWebSite(env_.OpenUrl, HttpsOrEmpty(kVirtualPortPage));
-    return;
-  }
-  const TDeviceChoice& devices = Options->Devices();
-  if (devices.MidiInDevice < 0) {
-    //% "You need to select an input port"
-    ShowInfoBox(qtTrId("IDS_31").toStdString(), true);
-    return;
-  }
-
-  LiveMode = true;
-  liveSideButtons_ = {btnPlaylist->isEnabled(), btnTracksList->isEnabled(), btnSFVX->isEnabled()};
-  for (QToolButton* b : {btnPlaylist, btnTracksList, btnSFVX}) b->setEnabled(false);
-  pbAllNotes->hide();
-  Options->EnableDeviceChoice(false);
-  EnableTransport();
-  CallHook(Views.UpdatePlayButtons);
-
-  CreateLiveChannelStrips();
-  ShowFileName();
-  if (ActiveTab() != kTabMidiChannels) {
-    btnChnlCtrl->setChecked(true);
-    SideButtonClick(btnChnlCtrl);
-  }
-  // The window goes to the notification area only when there is one: else it had no way back.
-  if (Options->TrayIcon() && !TrayIconAdded &&
-      (env_.TrayAvailable ? env_.TrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable())) {
-    TrayIcon->show();
-    TrayIconAdded = TrayIcon->isVisible();
-    if (TrayIconAdded) {
-      liveHidTheWindow_ = true;
-      hide();
-    }
-  }
-
-  renderLive_ = std::make_unique<TLiveRun>(engine_, *renderHost_, env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
-                                           *this);
-  ApplyLiveGains();
-  TLiveSetup setup;
-  setup.midiInDevice = devices.MidiInDevice;
-  setup.input.chnl1Only = MidiInChnl1Only;
-  setup.useWasapi = devices.UseWASAPI;
-  setup.wasapiDevice = static_cast<unsigned>(std::max(0, devices.WASAPIDevice));
-  setup.audioOutDevice = WaveOutDeviceOf(devices.AudioOutDevice);
-  setup.libraryFolder = ProgramFolder();
-  setup.sampleRate = OutputSampleRate();
-  engine_.StopPlaying = false;
-  if (!renderLive_->Start(setup)) {
-    //% "The MIDI input port \"%s\" could not be opened."
-    liveEndReason_ = FormatS(qtTrId("strLiveStartError"), QString::fromStdString(devices.MidiInPortName));
-    StopLive();
-    return;
-  }
-  EnableLiveControls();
+TLiveSideButtons TfSVMainWin2::SideButtons() const {
+  return {btnPlaylist->isEnabled(), btnTracksList->isEnabled(), btnSFVX->isEnabled()};
 }
 
-void TfSVMainWin2::CreateLiveChannelStrips() {
-  TSoundFontSet& fonts = engine_.SoundFonts;
+void TfSVMainWin2::EnableSideButtons(const TLiveSideButtons& enabled) {
+  btnPlaylist->setEnabled(enabled.Files);
+  btnTracksList->setEnabled(enabled.Tracks);
+  btnSFVX->setEnabled(enabled.SFVX);
+}
+
+void TfSVMainWin2::ShowLiveMode(bool on) {
+  if (Options != nullptr) Options->EnableDeviceChoice(!on);
+  if (on)
+    pbAllNotes->hide();
+  else
+    pbAllNotes->ShowPaintBox();
+}
+
+int TfSVMainWin2::SetSongStripsAside(int channels) {
   for (TChnlCtrlFrame* s : strips_)
     if (s != nullptr) s->hide();
-  engine_.ClearChannelCCValues();
-  MidiInChnl1Only = Options != nullptr && Options->MidiInChnl1();
-  liveSavedSolo_ = engine_.SoloChnl.load();
-  engine_.SetSoloChannel(-1);
-  liveSavedChannelsWidth_ = layChannels->width();
+  for (int i = 0; i < channels; ++i) strips_.SetAside(i);
+  return layChannels->width();
+}
 
-  TSf2Riff* sf = fonts.DefaultSF2Riff.load();
+void TfSVMainWin2::MakeLiveStrips(int channels) {
+  const TSoundFontSet& fonts = engine_.SoundFonts;
   int x = 0;
-  for (int i = 0; i < LiveChannelCount(); ++i) {
-    CMutedSaved[i] = engine_.ChnlMuted[i].load(kRelaxed);
-    PresetsSaved[i] = fonts.ChnlPresets[i].load();
-    liveSaved_[i] = {fonts.ChnlSF2[i].load(), engine_.cVolume[i].load(kRelaxed), engine_.cPan[i].load(kRelaxed)};
-    // Every live channel plays the default SoundFont.
-    fonts.ChnlSF2[i] = sf;
-    const RPresetDataPtr preset = LiveStartPreset(engine_, sf, i);
-    fonts.ChnlPresets[i] = preset;
-
-    // The song's strip keeps showing the song's mute; the live one shows the live channel's.
-    strips_.SetAside(i);
-    engine_.SetChannelMuted(i, i == 3 && MuteChnl4);
+  for (int i = 0; i < channels; ++i) {
     TChnlCtrlFrame* strip = CreateStrip(i, x);
     strip->setObjectName(QString("LCh%1").arg(i));
     strip->numProgs = 1;
@@ -218,107 +153,48 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     // Shown, not told: the note-strip rows keep the song's SoundFont names (they name the live
     // presets, which the strips show).
     strip->ShowSoundFontName(fonts.DefaultSf2File);
-    if (preset != nullptr)
-      engine_.NotifyPresetChanged(i);
-    else
-      strip->ShowPresetNotFound();
+    if (fonts.ChnlPresets[i].load() == nullptr) strip->ShowPresetNotFound();
     x += strip->width();
   }
   layChannels->setFixedSize(std::max(x, 1), TChnlCtrlFrame::kHeight);
   if (x > width() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(x, height());
 }
 
-// ---- What the live side calls ----
-
-// The input's thread: the engine takes the program, the display follows on the GUI thread.
-void TfSVMainWin2::LiveProgramChange(int chnl, int program) {
-  if (engine_.LiveProgramChange(chnl, program))
-    QMetaObject::invokeMethod(
-        this, [this, chnl] { ShowMidiProg(chnl); }, Qt::QueuedConnection);
-}
-
-void TfSVMainWin2::LiveLevels(const TVolLevel& level) {
-  VolLevelQueue.Push(level);
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        ShowVolLevels();
-        if (LiveMode && ChnlEffectsForm != nullptr && ChnlEffectsForm->isVisible()) ChnlEffectsForm->CCTimer();
-      },
-      Qt::QueuedConnection);
-}
-
-void TfSVMainWin2::LiveEnded(const std::string& reason) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, reason] {
-        //% "Live playback has ended: %s"
-        if (!reason.empty()) liveEndReason_ = FormatS(qtTrId("strLiveEnded"), QString::fromStdString(reason));
-        // A stop that is running already shows the reason when it has ended.
-        StopLive();
-        if (!stoppingLive_) ShowLiveEndReason();
-      },
-      Qt::QueuedConnection);
-}
-
-void TfSVMainWin2::ApplyLiveGains() {
-  if (renderLive_)
-    renderLive_->SetGains(engine_.MasterVolume * engine_.BalanceL, engine_.MasterVolume * engine_.BalanceR);
-}
-
-void TfSVMainWin2::ShowLiveEndReason() {
-  if (liveEndReason_.isEmpty()) return;
-  const QString text = std::exchange(liveEndReason_, QString());
-  ShowInfoBox(text.toStdString(), true);
-}
-
-// ---- Ending ----
-
-void TfSVMainWin2::StopLive() {
-  if (!LiveMode || stoppingLive_) return;
-  stoppingLive_ = true;
-  engine_.StopPlaying = true;
-  if (renderLive_) {
-    // The live thread's calls to this window are queued: they run while it ends.
-    renderLive_->RequestStop();
-    while (renderLive_->Running()) {
-      std::this_thread::sleep_for(kLiveStopStep);
-      ProcessMessages();
-    }
-    renderLive_->Stop();
-    renderLive_.reset();
+void TfSVMainWin2::ShowLiveChannels() {
+  ShowFileName();
+  if (ActiveTab() != kTabMidiChannels) {
+    btnChnlCtrl->setChecked(true);
+    SideButtonClick(btnChnlCtrl);
   }
+}
 
-  if (Options != nullptr) Options->EnableDeviceChoice(true);
-  const std::array<QToolButton*, 3> sideButtons{btnPlaylist, btnTracksList, btnSFVX};
-  for (size_t b = 0; b < sideButtons.size(); ++b) sideButtons[b]->setEnabled(liveSideButtons_[b]);
-  pbAllNotes->ShowPaintBox();
+bool TfSVMainWin2::HideInNotificationArea() {
+  // The window goes to the notification area only when there is one: else it had no way back.
+  if (TrayIconAdded || !(env_.TrayAvailable ? env_.TrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable()))
+    return false;
+  TrayIcon->show();
+  TrayIconAdded = TrayIcon->isVisible();
+  if (TrayIconAdded) hide();
+  return TrayIconAdded;
+}
 
-  // No thread runs now: the song's strips, mutes, presets and SoundFonts come back.
-  for (int i = 0; i < LiveChannelCount(); ++i) {
-    engine_.SoundFonts.ChnlPresets[i] = PresetsSaved[i];
-    engine_.SoundFonts.ChnlSF2[i] = liveSaved_[i].SoundFont;
+void TfSVMainWin2::RestoreSongStrips(int channels, int width) {
+  for (int i = 0; i < channels; ++i) {
     strips_.Restore(i);
-    engine_.SetChannelMuted(i, CMutedSaved[i]);
     TChnlCtrlFrame* song = strips_[i];
     engine_.ChnlStrips[i].Present.store(song != nullptr, kRelaxed);
     if (song != nullptr) {
-      song->SetVolumeValue(liveSaved_[i].Volume);
-      song->SetPanValue(liveSaved_[i].Pan);
-    } else {
-      engine_.cVolume[i].store(liveSaved_[i].Volume, kRelaxed);
-      engine_.cPan[i].store(static_cast<int8_t>(liveSaved_[i].Pan), kRelaxed);
-      engine_.SetChannelPanValue(i, static_cast<int8_t>(liveSaved_[i].Pan));
+      song->SetVolumeValue(engine_.cVolume[i].load(kRelaxed));
+      song->SetPanValue(engine_.cPan[i].load(kRelaxed));
     }
   }
-  engine_.SetSoloChannel(liveSavedSolo_);
   for (TChnlCtrlFrame* s : strips_)
     if (s != nullptr) s->show();
-  if (MidiIO) MidiIO->GetCCValues();
-  layChannels->setFixedSize(liveSavedChannelsWidth_, TChnlCtrlFrame::kHeight);
+  layChannels->setFixedSize(width, TChnlCtrlFrame::kHeight);
   ResetVolLevels();
+}
 
-  LiveMode = false;
+void TfSVMainWin2::LiveModeEnded(bool windowHid) {
   // What was retired during live mode goes now, the restored tables pointed away from it first.
   FreeRetiredSoundFonts();
   ShowFileName();
@@ -327,11 +203,12 @@ void TfSVMainWin2::StopLive() {
     TrayIconAdded = false;
   }
   // Live mode may end by itself while the window sits in the notification area.
-  if (std::exchange(liveHidTheWindow_, false) && !isVisible()) show();
-  EnableTransport();
-  CallHook(Views.UpdatePlayButtons);
-  stoppingLive_ = false;
-  ShowLiveEndReason();
+  if (windowHid && !isVisible()) show();
+}
+
+void TfSVMainWin2::ShowLiveLevels() {
+  ShowVolLevels();
+  if (LiveMode && ChnlEffectsForm != nullptr && ChnlEffectsForm->isVisible()) ChnlEffectsForm->CCTimer();
 }
 
 }  // namespace sv

@@ -282,7 +282,7 @@ void TfSVMainWin2::EnableTransport() {
   btnOpenMP3->setEnabled(OpenMidi->isEnabled());
   // The SoundFont manager frees SoundFonts: not while a run or an MP3 song uses the window.
   if (btnManageSFs) btnManageSFs->setEnabled(!playing && !LiveMode && !engine_.MP3Loaded);
-  if (Options) Options->EnableCacheFolderChoice(!engine_.Playing && !running && !LiveMode && !renderLive_);
+  if (Options) Options->EnableCacheFolderChoice(!engine_.Playing && !running && !LiveMode);
   if (Options != nullptr) Options->EnablePlaybackOptions(!playing);
   // What only the synthesizer plays is off while an MP3 is the song.
   const bool synth = !engine_.MP3Loaded;

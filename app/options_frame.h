@@ -30,17 +30,6 @@ class TEngine;
 struct TMainSettings;
 struct TRenderOptions;
 
-// The devices chosen on the frame, which runs and live mode open; every index starts as -1 (none).
-struct TDeviceChoice {
-  int MidiInDevice = -1;
-  std::string MidiInPortName;
-  int AudioOutDevice = -1;  // index into the audio out list; entry 0 is the system default
-  std::string AudioOutPortName;
-  int WASAPIDevice = -1;  // the endpoint index (the list's item data)
-  std::string WASAPIDeviceName;
-  bool UseWASAPI = false;
-};
-
 // The port a live start uses: a port whose lower-case name starts with "sonavell" (the last one)
 // unless a saved name is listed; else the saved name's entry, else entry 0. The chosen index
 // (-1 without ports) and its name.

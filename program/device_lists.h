@@ -12,6 +12,18 @@ struct TDeviceLists {
   std::function<std::vector<std::string>()> Wasapi;   // endpoint names by index, empty ones too
 };
 
+// The devices chosen on the options tab, which runs and live mode open; every index starts as -1
+// (none).
+struct TDeviceChoice {
+  int MidiInDevice = -1;
+  std::string MidiInPortName;
+  int AudioOutDevice = -1;  // index into the audio out list; entry 0 is the system default
+  std::string AudioOutPortName;
+  int WASAPIDevice = -1;  // the endpoint index (the list's item data)
+  std::string WASAPIDeviceName;
+  bool UseWASAPI = false;
+};
+
 // The machine's: the sequencer's ports; "System default" and the ALSA devices; the endpoints of
 // the WASAPI library of the program folder.
 TDeviceLists SystemDeviceLists();

@@ -1,6 +1,7 @@
 // Live mode in the window: a fake MIDI input played through the engine to a fake device; the live
 // strips in place of the song's and the way back, program changes, the master gains, the
 // notification area, the failures and the start at load.
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -79,7 +80,7 @@ struct TLive {
   // Waits for the condition while the device plays a block at each step.
   bool PlayUntil(const std::function<bool()>& done) {
     return WaitFor([&] {
-      if (w->RenderLive() != nullptr && wave != nullptr) wave->AdvanceFrames(2048);
+      if (w->Live().Run() != nullptr && wave != nullptr) wave->AdvanceFrames(2048);
       return done();
     });
   }
@@ -132,6 +133,11 @@ QString PresetText(const TfSVMainWin2& w, int ch) {
   return Child<QPushButton>(*w.ChannelStrips()[ch], "btnPreset")->text();
 }
 
+// The live buttons and Ctrl+Space.
+QPushButton* PlayLive(const TfSVMainWin2& w) { return Child<QPushButton>(w, "btnPlayLive"); }
+QPushButton* StopLive(const TfSVMainWin2& w) { return Child<QPushButton>(w, "btnStopLive"); }
+QAction* LivePlayStop(const TfSVMainWin2& w) { return Child<QAction>(w, "LivePlayStop"); }
+
 void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
 }  // namespace
@@ -150,12 +156,12 @@ class LiveTest : public QObject {
     TLive t;
     MuteChnl4 = true;
     const TSongChannels song = TSongChannels::Now(*t.w, t.fake.Engine);
-    QVERIFY(t.w->LivePlayStop->isEnabled());
+    QVERIFY(LivePlayStop(*t.w)->isEnabled());
     t.w->activateWindow();  // the window's shortcuts
     QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
     QTest::keyClick(t.w.get(), Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(LiveMode);
-    QVERIFY(t.w->RenderLive() != nullptr && t.w->RenderLive()->Running());
+    QVERIFY(t.w->Live().Run() != nullptr && t.w->Live().Run()->Running());
     QCOMPARE(t.w->laFileName->text(), QString("----- MIDI INPUT -----"));
     QVERIFY(t.w->btnChnlCtrl->isChecked());
     for (int c = 0; c < 16; ++c) {
@@ -167,7 +173,7 @@ class LiveTest : public QObject {
     QCOMPARE(PresetText(*t.w, 0), QString("Piano"));
     QCOMPARE(Child<QLabel>(*t.w->ChannelStrips()[0], "laSoundFont")->text(), QString("Velorin2.sf2"));
     QVERIFY(!song.strips[0]->isVisible());
-    QVERIFY(t.w->btnStopLive->isVisible() && !t.w->btnPlayLive->isVisible());
+    QVERIFY(StopLive(*t.w)->isVisible() && !PlayLive(*t.w)->isVisible());
     for (QWidget* off : std::initializer_list<QWidget*>{t.w->btnPlay, t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
                                                          t.w->btnAudioFile, Child<QListWidget>(*t.w->OptionsFrame(), "lbAudioOut"),
                                                          Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")})
@@ -181,11 +187,11 @@ class LiveTest : public QObject {
 
     QTest::keyClick(t.w.get(), Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(!LiveMode);
-    QVERIFY(t.w->RenderLive() == nullptr);
+    QVERIFY(t.w->Live().Run() == nullptr);
     QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
     QVERIFY(song.strips[0]->isVisible());
     QCOMPARE(t.w->laFileName->text(), QString("song.mid"));
-    QVERIFY(t.w->btnPlayLive->isVisible() && t.w->btnPlay->isEnabled() && t.w->btnSaveArr->isEnabled());
+    QVERIFY(PlayLive(*t.w)->isVisible() && t.w->btnPlay->isEnabled() && t.w->btnSaveArr->isEnabled());
     QVERIFY(Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")->isEnabled());
     QCOMPARE(t.w->rMasterLeft->Level(), 0.0f);
   }
@@ -199,7 +205,7 @@ class LiveTest : public QObject {
     t.w->ArrHasChanged();
     const TSongChannels song = TSongChannels::Now(*t.w, t.fake.Engine);
     ClickBox(Child<QCheckBox>(*t.w->OptionsFrame(), "cbMidiInChnl1"));
-    t.w->btnPlayLive->click();
+    PlayLive(*t.w)->click();
     QVERIFY(LiveMode);
     QCOMPARE(t.w->ChannelStrips()[0]->objectName(), QString("LCh0"));
     QCOMPARE(t.fake.Engine.cVolume[0].load(), 1.0f);
@@ -219,7 +225,7 @@ class LiveTest : public QObject {
   // A program change shows its preset on the strip; a preset chosen on a strip meanwhile wins.
   void programChangesShowTheirPreset() {
     TLive t;
-    t.w->btnPlayLive->click();
+    PlayLive(*t.w)->click();
     QVERIFY(t.fake.MidiIn->Inject(0xC0, 48, 0));
     QVERIFY(WaitFor([&] { return PresetText(*t.w, 0) == "Strings"; }));
     QCOMPARE(QString::fromStdString(t.fake.Engine.SoundFonts.ChnlPresets[0].load()->PresetName), QString("Strings"));
@@ -230,14 +236,14 @@ class LiveTest : public QObject {
     // A program the SoundFont lacks keeps the channel's preset.
     QVERIFY(t.fake.MidiIn->Inject(0xC0, 100, 0));
     QVERIFY(HoldsWhilePumping([&] { return PresetText(*t.w, 0) == "Strings"; }, 100));
-    t.w->StopLive();
+    t.w->Live().Stop();
     QVERIFY(t.w->ChannelStrips()[2] == nullptr);
   }
 
   // The master fader at 0.5 halves the live output; the balance at full left silences the right.
   void masterGainsReachTheLiveOutput() {
     TLive t;
-    t.w->btnPlayLive->click();
+    PlayLive(*t.w)->click();
     QVERIFY(t.fake.MidiIn->Inject(0x90, 60, 127));
     t.PlayBlocks(12);  // the note's onset has passed: a steady level
     const auto [fullL, fullR] = t.RecentPeaks(3);
@@ -252,7 +258,7 @@ class LiveTest : public QObject {
     const auto [leftOnly, right] = t.RecentPeaks(3);
     QCOMPARE(right, 0);
     QVERIFY(std::abs(leftOnly - fullL) <= fullL / 50);
-    t.w->StopLive();
+    t.w->Live().Stop();
     Child<QSlider>(*t.w->MasterControlsFrame(), "tbPan")->setValue(0);
     t.w->SetMasterVolume(1);
   }
@@ -264,7 +270,7 @@ class LiveTest : public QObject {
       TLive t;
       t.fake.TrayAvailable = available;
       ClickBox(Child<QCheckBox>(*t.w->OptionsFrame(), "cbTrayIcon"));
-      t.w->btnPlayLive->click();
+      PlayLive(*t.w)->click();
       QVERIFY(LiveMode);
       QCOMPARE(t.w->TrayIconAdded, available);
       QCOMPARE(t.w->isVisible(), !available);
@@ -274,7 +280,7 @@ class LiveTest : public QObject {
         emit t.w->TrayIcon->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!t.w->isVisible());
       }
-      t.w->LiveEnded("");  // the input's end, while the window is in the notification area
+      t.w->Live().Host().LiveEnded("");  // the input's end, while the window is in the notification area
       QVERIFY(WaitFor([] { return !LiveMode; }));
       QVERIFY(!t.w->TrayIconAdded && !t.w->TrayIcon->isVisible());
       QVERIFY(t.w->isVisible());
@@ -288,16 +294,16 @@ class LiveTest : public QObject {
         TLive t(offline ? std::vector<std::string>{} : std::vector<std::string>{"Keyboard"});
         Offline = offline;
         t.fake.MidiInPorts.clear();
-        QVERIFY(t.w->btnPlayLive->isEnabled());
+        QVERIFY(PlayLive(*t.w)->isEnabled());
         const size_t opened = t.fake.Opened.size();  // the version notes of the first start
         QString seen;
         AnswerNextBox("btnOK", &seen);
-        t.w->btnPlayLive->click();
+        PlayLive(*t.w)->click();
         QVERIFY(!LiveMode);
         QVERIFY2(seen.startsWith("No MIDI input ports are available"), qPrintable(seen));
         QCOMPARE(t.fake.Opened.size(), opened + (offline ? 0 : 1));
         if (!offline) QCOMPARE(t.fake.Opened.back().scheme(), QString("https"));
-        QVERIFY(!t.w->LivePlayStop->isEnabled());
+        QVERIFY(!LivePlayStop(*t.w)->isEnabled());
       }
     }
     struct Case {
@@ -316,11 +322,11 @@ class LiveTest : public QObject {
       t.noDevice = k.noDevice;
       QString seen;
       AnswerNextBox("btnOK", &seen);
-      t.w->btnPlayLive->click();
+      PlayLive(*t.w)->click();
       QVERIFY2(WaitFor([&] { return !LiveMode && !seen.isEmpty(); }), k.name);
       QCOMPARE(seen, QString(k.text));
       QVERIFY2(TSongChannels::Now(*t.w, t.fake.Engine) == song, k.name);
-      QVERIFY(t.w->btnPlayLive->isEnabled());
+      QVERIFY(PlayLive(*t.w)->isEnabled());
     }
   }
 
