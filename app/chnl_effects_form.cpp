@@ -273,10 +273,10 @@ QWidget* TChnlEffectsForm::BuildTransport() {
   h->addWidget(btnClose);
 
   auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
-  connect(btnPlay, &QToolButton::clicked, this, [this] { main_.btnPlayClick(); });
-  connect(btnStop, &QToolButton::clicked, this, [this] { main_.btnStopClick(); });
-  connect(btnFastBack, &QToolButton::clicked, this, [this, ctrlHeld] { main_.RewindClick(ctrlHeld()); });
-  connect(btnFastForw, &QToolButton::clicked, this, [this, ctrlHeld] { main_.FastForwardClick(ctrlHeld()); });
+  connect(btnPlay, &QToolButton::clicked, this, [this] { main_.Transport().btnPlayClick(); });
+  connect(btnStop, &QToolButton::clicked, this, [this] { main_.Transport().btnStopClick(); });
+  connect(btnFastBack, &QToolButton::clicked, this, [this, ctrlHeld] { main_.Transport().RewindClick(ctrlHeld()); });
+  connect(btnFastForw, &QToolButton::clicked, this, [this, ctrlHeld] { main_.Transport().FastForwardClick(ctrlHeld()); });
   connect(btnPause, &QToolButton::clicked, this, [this] { main_.PlayPause->trigger(); });
   connect(btnNextSong, &QToolButton::clicked, this, [this] { main_.PlayNext->trigger(); });
   connect(btnBackToStart, &QToolButton::clicked, this, [this] { main_.PlayPrev->trigger(); });

@@ -34,6 +34,7 @@
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "song/id3v2.h"
+#include "program/engine_events.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
@@ -84,9 +85,13 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
   TrayIcon->setToolTip("Sonavell");
   connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { TrayIconActivated(r); });
   BuildLayout();
-  renderHost_ = std::make_unique<TGuiRenderHost>(*this, env_.OpenDevice ? env_.OpenDevice : DefaultDeviceFactory());
   if (!env_.OpenDevice) env_.OpenDevice = DefaultDeviceFactory();
-  mp3Host_ = std::make_unique<TGuiMP3Host>(*this);
+  transport_ = std::make_unique<TTransportController>(engine_, *this, env_.OpenDevice);
+  // The transport's controls and their mirrors follow every change of the transport.
+  connect(&events_, &TEngineEvents::transportChanged, this, [this] {
+    EnableTransport();
+    CallHook(Views.UpdatePlayButtons);
+  });
   RetranslateUi();
   EnableTransport();
 }
@@ -94,7 +99,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
 TfSVMainWin2::~TfSVMainWin2() {
   if (engine_.MP3View == &mp3LengthView_) engine_.MP3View = nullptr;
   StopLive();
-  StopPlayback();
+  transport_->StopPlayback();
   DestroyFilesViews();
   FreeChannelStrips();
   // The lookup reads the song's drum flags: it must not keep the freed one.
@@ -253,7 +258,7 @@ void TfSVMainWin2::BuildLayout() {
   setCentralWidget(central);
 
   WaitPopup = new TWaitPopup(central);
-  connect(WaitPopup, &TWaitPopup::cancelClicked, this, [this] { btnStopClick(); });
+  connect(WaitPopup, &TWaitPopup::cancelClicked, this, [this] { transport_->btnStopClick(); });
   BuildTransport();
   mp3LengthView_.label = txtLength;
   UpdateMinimumSize();
@@ -286,8 +291,8 @@ void TfSVMainWin2::BuildTransport() {
   PlayNext = TransportAction("PlayNext", QKeySequence(Qt::CTRL | Qt::Key_N));
   PlayPrev = TransportAction("PlayPrev", QKeySequence(Qt::CTRL | Qt::Key_P));
   connect(OpenMidi, &QAction::triggered, this, &TfSVMainWin2::OpenMidiExecute);
-  connect(acPlaySong, &QAction::triggered, this, [this] { btnPlayClick(); });
-  connect(PlayPause, &QAction::triggered, this, &TfSVMainWin2::PlayPauseExecute);
+  connect(acPlaySong, &QAction::triggered, this, [this] { transport_->btnPlayClick(); });
+  connect(PlayPause, &QAction::triggered, this, [this] { transport_->PlayPauseExecute(); });
   connect(PlayNext, &QAction::triggered, this, [this] { CallHook(Views.FileTabPlayNextSong); });
   connect(PlayPrev, &QAction::triggered, this, [this] { CallHook(Views.FileTabPlayPrevSong); });
 
@@ -314,9 +319,9 @@ void TfSVMainWin2::BuildTransport() {
       {btnNextSong, QStyle::SP_MediaSkipForward}};
   for (auto [b, icon] : icons) b->setIcon(TransportIcon(style()->standardIcon(icon)));
   auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
-  connect(btnFastBack, &QPushButton::clicked, this, [this, ctrlHeld] { RewindClick(ctrlHeld()); });
-  connect(btnFastForw, &QPushButton::clicked, this, [this, ctrlHeld] { FastForwardClick(ctrlHeld()); });
-  connect(btnStop, &QPushButton::clicked, this, &TfSVMainWin2::btnStopClick);
+  connect(btnFastBack, &QPushButton::clicked, this, [this, ctrlHeld] { transport_->RewindClick(ctrlHeld()); });
+  connect(btnFastForw, &QPushButton::clicked, this, [this, ctrlHeld] { transport_->FastForwardClick(ctrlHeld()); });
+  connect(btnStop, &QPushButton::clicked, this, [this] { transport_->btnStopClick(); });
   for (QPushButton* b : {btnOpenMidi, btnOpenMP3}) {
     b->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     layOpen->addWidget(b);
@@ -361,7 +366,8 @@ void TfSVMainWin2::BuildTransport() {
   txtIndex->setObjectName("txtIndex");
   txtIndex->setTextFormat(Qt::PlainText);
   rows->addWidget(txtIndex);
-  connect(pbAllNotes, &TOverviewBox::clicked, this, &TfSVMainWin2::OverviewClick);
+  connect(pbAllNotes, &TOverviewBox::clicked, this,
+          [this](double fraction, bool onSnapshot) { transport_->OverviewClick(fraction, onSnapshot); });
 }
 
 QToolButton* TfSVMainWin2::AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey) {

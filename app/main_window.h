@@ -15,18 +15,17 @@
 #include "app/effects_panel_host.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
+#include "app/transport_controller.h"
 #include "program/main_window_env.h"
 #include "program/startup_soundfonts.h"
 #include "app/view_hooks.h"
 #include "browser/elided_label.h"
-#include "browser/follower_poster.h"
 #include "browser/soundfont_host.h"
 #include "browser/track_notes.h"
 #include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 #include "synth/engine.h"
 #include "synth/live_render.h"
-#include "synth/song_run.h"
 
 class QAbstractButton;
 class QAction;
@@ -56,10 +55,8 @@ class TfSoundFonts;
 class TfRemoveSF2;
 class TPresetsTreeForm;
 class TfVSTPluginsForm;
-class TGuiMP3Host;
 class TIniFile;
 struct TMainEffectPresetNames;
-class TGuiRenderHost;
 class IFilesTabHost;
 class ISFVXHost;
 class TFrameSFVXFiles;
@@ -91,7 +88,7 @@ enum TMainTab : int {
 
 class TfSVMainWin2 : public QMainWindow,
                      public IChannelStripHost,
-                     public IFollowerDisplays,
+                     public ITransportView,
                      public IEffectsPanelHost,
                      public ILiveHost,
                      public ISoundFontHost,
@@ -140,40 +137,28 @@ class TfSVMainWin2 : public QMainWindow,
   void OpenCommandLineFile(const std::string& fileName);
   bool LoadMP3Song(const std::string& fileName);
 
-  // ---- Transport, progress, meters, wait popup (main_window_transport.cpp) ----
-  void btnPlayClick(bool toFile = false);
-  void PlayPauseExecute() override;
-  void btnStopClick();
-  void StopPlayback();
-  void PlayNextSong1();
-  void RewindClick(bool ctrl);
-  void FastForwardClick(bool ctrl);
-  // A click on the overview at a fraction of its width.
-  void OverviewClick(double fraction, bool onSnapshot);
+  // ---- Transport: its controls, progress, meters, wait popup (main_window_transport.cpp) ----
+  // The transport's logic: play, pause, stop, seeks, the end of a run.
+  TTransportController& Transport() const { return *transport_; }
+  // IChannelStripHost: a preset change holds the song meanwhile.
+  void PlayPauseExecute() override { transport_->PlayPauseExecute(); }
   void SetProgress(float position) override;
-  void SetProgressAudio(float ms);
+  void SetProgressAudio(float ms) override;
   void ShowMidiTempo(int tempo) override;
   void ShowSongTempo();
-  // The pause button glows gold while a song is held.
-  void ShowPauseGlow();
   void ShowMidiProg(int channel) override;
   void ShowVolLevels();
-  void ResetVolLevels();
-  void ShowAniWaitForm(int mode);
-  void UpdateWaitForm(int percent);
-  void HideAniWaitForm();
-  void ShowStatus(const QString& text);
-  void ShowWritingFile(const std::string& bareName);
+  void ResetVolLevels() override;
+  void ShowAniWaitForm(int mode) override;
+  void UpdateWaitForm(int percent) override;
+  void HideAniWaitForm() override;
+  void ShowStatus(const QString& text) override;
+  void ShowWritingFile(const std::string& bareName) override;
   // Pending events, then one more or the idle processing.
   static void ProcessMessages();
-  // The sequencer's end, on the GUI thread: the next song follows 500 ms later (tag 1).
-  void RenderEnded(bool toFile);
-  // The MP3 play thread has ended.
-  void PlayThreadTerminated();
-  void NoteStripsPlaying(bool on);
+  void NoteStripsPlaying(bool on) override;
   // Refreshes the overview (a repaint, or a new snapshot while playing).
   void RefreshOverview() override;
-  bool Busy() const { return transportBusy_; }
 
   // IChannelStripHost
   void ArrHasChanged() override;
@@ -199,9 +184,6 @@ class TfSVMainWin2 : public QMainWindow,
   TfVSTPluginsForm* fVSTPluginsForm = nullptr;
 
   TViewHooks Views;
-  TGuiRenderHost& RenderHost() { return *renderHost_; }
-  // The run of the song, while one plays or writes.
-  const TSongRun* Run() const { return run_.get(); }
   TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
   float ElapsedSecs = 0;
   std::string OutFileName;
@@ -327,13 +309,6 @@ class TfSVMainWin2 : public QMainWindow,
   // The tab follows the transport: its options only while stopped, its start button as the
   // writing's stop.
   void EnableAudioFileTab();
-  // The loaded MP3 written through the player: false when the file cannot be created (the
-  // hand-over then tells the user why).
-  bool StartMP3Writing(const TMP3PlayOptions& play, const TRenderOptions& output);
-  // The MP3's file completed (with its lyrics when asked) after its play thread ended.
-  void FinishMP3Writing();
-  // What failed in the write that just ended is shown, once; false when nothing failed.
-  bool ReportWriteFailures();
   TAudioFileTab* AudioFileTab = nullptr;
   QAction* PlayAll = nullptr;
   std::string OutFolder;
@@ -455,8 +430,8 @@ class TfSVMainWin2 : public QMainWindow,
   void CreateNoteStripViews();
   TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
   // ITrackNotesHost: the transport mirrored, the strips of the song's channels.
-  void PlayClick() override { btnPlayClick(); }
-  void StopClick() override { btnStopClick(); }
+  void PlayClick() override { transport_->btnPlayClick(); }
+  void StopClick() override { transport_->btnStopClick(); }
   void PauseClick() override;
   TTransportButtons TransportButtons() const override;
   IChannelStrip* Strip(int channel) override;
@@ -489,9 +464,21 @@ class TfSVMainWin2 : public QMainWindow,
   void BuildTransport();
   QPushButton* TransportButton(const char* name, const QString& text, QAction* action);
   QAction* TransportAction(const char* name, const QKeySequence& key);
-  bool MP3Playing() const;
-  bool MidiRunning() const;
   void EnableTransport();
+  // ITransportView: what a run asks of the windows.
+  void FillRenderOptions(TRenderOptions& options, bool toFile) override;
+  const TID3v2* MP3Tag() const override;
+  void ShowRunStarting() override;
+  void KaraokeStartPlayback() override;
+  void ScheduleNextSong() override;
+  void ShowStopped() override;
+  void RunReleased() override;
+  void StopListPlay() override;
+  bool PlayNextFromList() override;
+  void EnableListItems() override;
+  bool CanPlayNext() const override;
+  bool CanPlayPrev() const override;
+  void FileWritten() override;
   void ApplyChannelSoundFont(int ch, const std::string& soundFont);
   QToolButton* AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey);
   void RetranslateUi();
@@ -523,14 +510,8 @@ class TfSVMainWin2 : public QMainWindow,
   TMainWindowEnv env_;
   TEngine& engine_;
   TEngineEvents& events_;
-  std::unique_ptr<TGuiRenderHost> renderHost_;
-  std::unique_ptr<TGuiMP3Host> mp3Host_;
-  std::unique_ptr<TSongRun> run_;
-  std::vector<TOutputFailure> writeFailures_;  // of the write that just ended, not yet shown
+  std::unique_ptr<TTransportController> transport_;
   std::unique_ptr<TID3v2> id3v2Tag_;
-  bool transportBusy_ = false;
-  bool renderEnded_ = true;  // the current run's stop handler has run
-  bool writingFile_ = false;
   QString btnNewPlayCaption_;
   TMainArrangementSettings arrSettings_;
   std::unique_ptr<TfAbout> about_;

@@ -29,9 +29,9 @@ class TWindowFilesHost : public IFilesTabHost {
   }
   bool SongPlaying() const override { return w_.Engine().Playing.load(); }
   bool ReadMidiFile(const std::string& path) override { return w_.ReadMidiFile(path); }
-  void StopPlayback() override { w_.StopPlayback(); }
-  void PlaySong(bool toFile) override { w_.btnPlayClick(toFile); }
-  void PressStop() override { w_.btnStopClick(); }
+  void StopPlayback() override { w_.Transport().StopPlayback(); }
+  void PlaySong(bool toFile) override { w_.Transport().btnPlayClick(toFile); }
+  void PressStop() override { w_.Transport().btnStopClick(); }
   QString LengthText() const override { return w_.txtLength->text(); }
   void ShowTrackNumber(int number) override { w_.txtTrackNum->setText(QString::asprintf("%.4d", number)); }
   void SetPrevSongEnabled(bool on) override { w_.PlayPrev->setEnabled(on); }

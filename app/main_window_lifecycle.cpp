@@ -425,7 +425,7 @@ void TfSVMainWin2::MainTimer1Timer() {
   switch (MainTimerTag) {
     case 1:
       MainTimerTag = 0;
-      PlayNextSong1();
+      transport_->PlayNextSong1();
       break;
     case 2:
       MainTimerTag = 0;
@@ -495,9 +495,9 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
     StopLive();
-  } else if (engine_.Playing || run_) {
+  } else if (engine_.Playing || transport_->Running()) {
     CallHook(Views.FileTabStopAll);
-    StopPlayback();
+    transport_->StopPlayback();
   } else if (id3v2Tag_) {
     UnloadMP3(engine_, *id3v2Tag_);
   }
@@ -524,7 +524,7 @@ void TfSVMainWin2::FormClose() {
   TrayIconAdded = false;
   CallHook(Views.FileTabClose);
   StopLive();
-  StopPlayback();
+  transport_->StopPlayback();
   try {
     WriteSettings();
   } catch (...) {
@@ -532,7 +532,7 @@ void TfSVMainWin2::FormClose() {
   }
   FreeChannelStrips();
   MidiIO.reset();
-  VolLevelQueue.Clear();
+  transport_->VolLevelQueue().Clear();
   CloseEffectsViews();
   FreeVSTHost();
   if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();

@@ -397,7 +397,7 @@ void TfSVMainWin2::FreeRetiredSoundFonts() {
   if (retired.empty()) return;
   for (TSf2Riff* sf : retired) PointTablesAway(sf);
   // The zones of a run refer to the presets of the SoundFonts: no run plays now.
-  renderHost_->ForgetZones();
+  transport_->RenderHost().ForgetZones();
   fonts.Collect();
 }
 

@@ -387,12 +387,12 @@ class AudioFileTest : public QObject {
     t.Click(t.a().rbWAV);
     const QString caption = t.a().btnNewPlay->text();
 
-    t.w->btnPlayClick();
+    t.w->Transport().btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!t.a().btnNewPlay->isEnabled());
     QCOMPARE(t.a().btnNewPlay->text(), caption);
     QVERIFY(!t.a().rbMP3->isEnabled() && !t.a().btnFolder->isEnabled() && !t.a().cbMaximize->isEnabled());
-    t.w->btnStopClick();
+    t.w->Transport().btnStopClick();
     QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing; }));
     QVERIFY(t.a().btnNewPlay->isEnabled() && t.a().rbMP3->isEnabled() && t.a().btnFolder->isEnabled());
 

@@ -54,7 +54,7 @@ struct TChannelWindow {
     w.btnChnlCtrl->click();
   }
   ~TChannelWindow() {
-    w.StopPlayback();
+    w.Transport().StopPlayback();
     w.CloseEffectsViews();
     FreeVSTHost();
   }
@@ -244,7 +244,7 @@ class ChnlEffectsTest : public QObject {
     QTest::mouseClick(f.btnPlay, Qt::LeftButton);
     QVERIFY(c.fake.Engine.Playing);
     // The run under way first: a stop before the sequencer starts its run does not end here.
-    QVERIFY(WaitFor([&] { return c.w.RenderHost().FollowTick() > 0; }, 20000));
+    QVERIFY(WaitFor([&] { return c.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     QVERIFY(f.btnStop->isVisible());
     QVERIFY(!f.btnPlay->isVisible());
     QVERIFY(f.btnPause->isEnabled());

@@ -27,8 +27,8 @@ std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::pa
     o.OutFileName = file.string();
     o.OutFileChosen = true;
   };
-  window.btnPlayClick(true);
-  if (!WaitFor([&] { return window.Run() == nullptr && !window.Engine().Playing; }, 60000)) return {};
+  window.Transport().btnPlayClick(true);
+  if (!WaitFor([&] { return window.Transport().Run() == nullptr && !window.Engine().Playing; }, 60000)) return {};
   const std::string bytes = ReadWholeFile(file);
   std::vector<int16_t> pcm(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
   if (!pcm.empty()) std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);

@@ -300,7 +300,7 @@ class OptionsTest : public QObject {
     QVERIFY(!t.o().btnSelectFolder->isEnabled());
     QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
     QVERIFY(t.fake.OpenRequests.empty());
-    t.w->btnStopClick();
+    t.w->Transport().btnStopClick();
     QVERIFY(t.o().btnSelectFolder->isEnabled());
     QTest::mouseClick(t.o().btnSelectFolder, Qt::LeftButton);
     QCOMPARE(AppPath, folder.string() + "/");
@@ -314,7 +314,7 @@ class OptionsTest : public QObject {
     QVERIFY(WaitFor([&] { return t.w->btnPlay->isEnabled(); }));
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
-    t.w->btnStopClick();
+    t.w->Transport().btnStopClick();
   }
 
   void cacheMove() {
@@ -379,7 +379,7 @@ class OptionsTest : public QObject {
             t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
-    t.w->btnStopClick();
+    t.w->Transport().btnStopClick();
   }
 };
 

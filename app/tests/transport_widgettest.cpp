@@ -42,7 +42,7 @@ struct TPlayer {
     w.show();
     opened = w.ReadMidiFile(song.string());
   }
-  int Tick() { return w.RenderHost().FollowTick(); }
+  int Tick() { return w.Transport().RenderHost().FollowTick(); }
   bool WaitTickAbove(int t) { return WaitFor([&] { return Tick() > t; }, 20000); }
   TTestHome home;
   TFakeEnv fake;
@@ -85,59 +85,59 @@ class TransportTest : public QObject {
     int bar = 0, beat = 0, tick = 0;
     MidiIO->GetBarBeatTick(p.Tick(), bar, beat, tick);
     const int next = MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(bar + 1), 1);
-    p.w.FastForwardClick(false);
+    p.w.Transport().FastForwardClick(false);
     QVERIFY(WaitFor([&] { return p.Tick() >= next; }));
-    p.w.RewindClick(false);
+    p.w.Transport().RewindClick(false);
     QVERIFY(WaitFor([&] { return p.Tick() < next; }));
     QVERIFY(p.WaitTickAbove(MidiIO->GetWhenFromBarBeat(uint16_t{2}, uint16_t{1})));
-    p.w.RewindClick(true);
+    p.w.Transport().RewindClick(true);
     QVERIFY(WaitFor([&] { return p.Tick() < MidiIO->GetWhenFromBarBeat(uint16_t{2}, uint16_t{1}); }));
 
     // A click past the last time event does nothing; ten bars on with Ctrl lie past the song's end.
     const int before = p.Tick();
-    p.w.OverviewClick(1.5, true);
+    p.w.Transport().OverviewClick(1.5, true);
     QVERIFY(p.WaitTickAbove(before));
-    p.w.FastForwardClick(true);
+    p.w.Transport().FastForwardClick(true);
     QVERIFY(WaitFor([&] { return p.fake.Engine.PlaybackFinished.load(); }));
 
     // Play while playing starts again from the start.
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
     QTest::mouseClick(p.w.btnStop, Qt::LeftButton);
     QVERIFY(!p.fake.Engine.Playing);
     QVERIFY(p.fake.Engine.PlaybackFinished);
-    QVERIFY(!p.w.RenderHost().FollowerRunning());
-    QCOMPARE(VolLevelQueue.Size(), size_t{0});
+    QVERIFY(!p.w.Transport().RenderHost().FollowerRunning());
+    QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{0});
     QVERIFY(p.w.btnPlay->isVisible());
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.fake.Engine.Playing);
     QCOMPARE(p.fake.DevicesOpened, 4);
-    p.w.StopPlayback();
+    p.w.Transport().StopPlayback();
   }
 
   void eachShowVolLevelsTakesOneRecord() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid");
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
-    p.w.PlayPauseExecute();  // the follower holds: nothing more comes
-    QVERIFY(WaitUntilSettled([] { return static_cast<int64_t>(VolLevelQueue.Size()); }));
-    VolLevelQueue.Clear();
+    p.w.Transport().PlayPauseExecute();  // the follower holds: nothing more comes
+    QVERIFY(WaitUntilSettled([&] { return static_cast<int64_t>(p.w.Transport().VolLevelQueue().Size()); }));
+    p.w.Transport().VolLevelQueue().Clear();
     TVolLevel a, b;
     a.Vol_L = 20000;
     b.Vol_L = 30000;
-    VolLevelQueue.Push(a);
-    VolLevelQueue.Push(b);
+    p.w.Transport().VolLevelQueue().Push(a);
+    p.w.Transport().VolLevelQueue().Push(b);
     p.w.ShowVolLevels();
-    QCOMPARE(VolLevelQueue.Size(), size_t{1});
+    QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{1});
     QCOMPARE(p.w.rMasterLeft->Level(), 20000.0f);
     p.w.ShowVolLevels();
-    QCOMPARE(VolLevelQueue.Size(), size_t{0});
+    QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{0});
     const auto holds = p.w.rMasterLeft->Holds();
     p.w.ShowVolLevels();  // empty: the LEDs fade one step
     QCOMPARE(int(p.w.rMasterLeft->Holds()[0]), std::max(1, holds[0] - 1));
-    p.w.StopPlayback();
+    p.w.Transport().StopPlayback();
   }
 
   void mutedChannelsStayDark() {
@@ -146,8 +146,8 @@ class TransportTest : public QObject {
     TPlayer p(cbflite);
     p.w.btnChnlCtrl->click();
     ChnlCtrls[1]->SetMuted(true);
-    p.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return p.w.RenderHost().FollowTick() > 0; }, 20000));  // this run's peaks
+    p.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return p.w.Transport().RenderHost().FollowTick() > 0; }, 20000));  // this run's peaks
     auto anyOther = [] {
       for (int c = 0; c < kMidiChannels; ++c)
         if (c != 1 && ChnlPeakLevels[c].L > 0) return true;
@@ -158,7 +158,7 @@ class TransportTest : public QObject {
     // The picture once the meters show a level of the song.
     QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 3000; }, 60000));
     SaveScreen(&p.w, "main_playing");
-    p.w.StopPlayback();
+    p.w.Transport().StopPlayback();
   }
 
   void playbackOptionsWaitForTheStop() {
@@ -169,12 +169,12 @@ class TransportTest : public QObject {
       return std::count_if(locked.begin(), locked.end(), [](QWidget* w) { return w->isEnabled(); });
     };
     QCOMPARE(enabled(), long(locked.size()));
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.fake.Engine.Playing);
     QCOMPARE(enabled(), 0L);
     o.btnTestPlaybackClick();
     QCOMPARE(p.fake.DevicesOpened, 1);  // no tone on a second device
-    p.w.btnStopClick();
+    p.w.Transport().btnStopClick();
     QCOMPARE(enabled(), long(locked.size()));
   }
 
@@ -186,7 +186,7 @@ class TransportTest : public QObject {
     QVERIFY(!songBpm.isEmpty());
     SaveScreen(&p.w, "transport_stopped");
     const QImage pauseIcon = p.w.btnPause->icon().pixmap(16, 16).toImage();
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 1000; }, 30000));
     SaveScreen(&p.w, "transport_playing");
     p.w.ShowMidiTempo(250000);  // where the follower is: 240 BPM
@@ -199,7 +199,7 @@ class TransportTest : public QObject {
     SaveScreen(&p.w, "transport_paused");
     p.w.PlayPause->trigger();
     QVERIFY(p.w.btnPause->icon().pixmap(16, 16).toImage() == pauseIcon);
-    p.w.btnStopClick();
+    p.w.Transport().btnStopClick();
     QVERIFY(WaitFor([&] { return p.w.txtBPM->text() == songBpm; }));
   }
 
@@ -253,25 +253,25 @@ class TransportTest : public QObject {
     const auto mp3 = home / "tone.mp3";
     QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100 * 6, 440, 8000), 2, 44100));
     QVERIFY(w.LoadMP3Song(mp3.string()));
-    w.btnPlayClick();
-    QVERIFY(w.Run() != nullptr);
-    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() > 300; }));
-    w.RewindClick(true);  // to 0
-    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() < 300; }));
-    w.FastForwardClick(true);
-    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() > 5000 || w.Run() == nullptr; }));
-    w.btnStopClick();
-    QVERIFY(w.Run() == nullptr);
-    w.btnPlayClick();
-    QVERIFY(w.Run() != nullptr);
+    w.Transport().btnPlayClick();
+    QVERIFY(w.Transport().Run() != nullptr);
+    QVERIFY(WaitFor([&] { return w.Transport().Run()->PositionMs() > 300; }));
+    w.Transport().RewindClick(true);  // to 0
+    QVERIFY(WaitFor([&] { return w.Transport().Run()->PositionMs() < 300; }));
+    w.Transport().FastForwardClick(true);
+    QVERIFY(WaitFor([&] { return w.Transport().Run()->PositionMs() > 5000 || w.Transport().Run() == nullptr; }));
+    w.Transport().btnStopClick();
+    QVERIFY(w.Transport().Run() == nullptr);
+    w.Transport().btnPlayClick();
+    QVERIFY(w.Transport().Run() != nullptr);
     QCOMPARE(fake.DevicesOpened, 2);
     // A click on the waveform seeks to its place.
     SaveScreen(&w, "transport_mp3_playing");
     QTest::mouseClick(w.pbAllNotes, Qt::LeftButton, {}, QPoint(w.pbAllNotes->width() * 4 / 5, w.pbAllNotes->height() / 2));
-    QVERIFY(w.Run()->PositionMs() < 2000);
-    QVERIFY(WaitFor([&] { return w.Run() == nullptr || w.Run()->PositionMs() > 4000; }, 1500));
-    w.StopPlayback();
-    QVERIFY(w.Run() == nullptr);
+    QVERIFY(w.Transport().Run()->PositionMs() < 2000);
+    QVERIFY(WaitFor([&] { return w.Transport().Run() == nullptr || w.Transport().Run()->PositionMs() > 4000; }, 1500));
+    w.Transport().StopPlayback();
+    QVERIFY(w.Transport().Run() == nullptr);
   }
 };
 
