@@ -1,8 +1,9 @@
 #pragma once
 // TChnlEffectsForm: the effects window of one MIDI channel, opened modally by a strip's "Effects"
 // button: the channel's effects panel, a transpose slider, a copy of the strip's fader with pan
-// and loudness, the channel's controllers in the song, and a transport bar that follows the main
-// window's. Volume, pan and loudness go through the strip; the window keeps only its channel.
+// and loudness, the channel's controllers in the song, and a transport bar that shows the main
+// window's transport actions. Volume, pan and loudness go through the strip; the window keeps
+// only its channel.
 #include <QDialog>
 #include <QMetaObject>
 
@@ -40,7 +41,6 @@ class TChnlEffectsForm : public QDialog {
 
   void SetPitchValue(int val);
   void SetVolumeValue(float val);
-  void UpdatePlayButtons();
   // Refreshes the controller grid (live mode adds controllers while it is open).
   void CCTimer();
   // Whether the pitch slider acts: a song, a bound channel that does not play drums.
@@ -59,13 +59,6 @@ class TChnlEffectsForm : public QDialog {
   QSlider* tbPan;
   QTableView* gridMidiCtrls;
   QPushButton* btnClose;
-  QToolButton* btnFastBack;
-  QToolButton* btnFastForw;
-  QToolButton* btnNextSong;
-  QToolButton* btnPause;
-  QToolButton* btnPlay;
-  QToolButton* btnStop;
-  QToolButton* btnBackToStart;
   QTimer* CC_Timer;
 
  protected:

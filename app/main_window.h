@@ -16,6 +16,7 @@
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
 #include "app/transport_controller.h"
+#include "program/transport_actions.h"
 #include "program/main_window_env.h"
 #include "program/startup_soundfonts.h"
 #include "app/view_hooks.h"
@@ -140,6 +141,12 @@ class TfSVMainWin2 : public QMainWindow,
   // ---- Transport: its controls, progress, meters, wait popup (main_window_transport.cpp) ----
   // The transport's logic: play, pause, stop, seeks, the end of a run.
   TTransportController& Transport() const { return *transport_; }
+  // The transport's commands, which every transport bar shows.
+  TTransportActions& TransportActions() const override { return *transportActions_; }
+  // The song's length as the transport shows it.
+  QString SongLengthText() const;
+  // The wait popup's bar at value of maximum.
+  void SetWaitProgress(int value, int maximum);
   // IChannelStripHost: a preset change holds the song meanwhile.
   void PlayPauseExecute() override { transport_->PlayPauseExecute(); }
   void SetProgress(float position) override;
@@ -185,7 +192,6 @@ class TfSVMainWin2 : public QMainWindow,
 
   TViewHooks Views;
   TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
-  float ElapsedSecs = 0;
   std::string OutFileName;
   // Saves the arrangement under its name (asking for one with saveAs or for a MIDI file); false
   // when it was not saved.
@@ -209,33 +215,8 @@ class TfSVMainWin2 : public QMainWindow,
   QWidget* layTop;
   QHBoxLayout* layOpen;
   QWidget* layMasterControls;
-  QWidget* layTransport;
   QWidget* layOverview;
-  // Transport.
-  QPushButton* btnPlay;
-  QPushButton* btnStop;
-  QPushButton* btnPause;
-  QPushButton* btnFastBack;
-  QPushButton* btnFastForw;
-  QPushButton* btnBackToStart;
-  QPushButton* btnNextSong;
-  QPushButton* btnOpenMidi;
-  QPushButton* btnOpenMP3;
-  QAction* OpenMidi;
-  QAction* acPlaySong;
-  QAction* PlayPause;
-  QAction* PlayNext;
-  QAction* PlayPrev;
-  TPositionSlide* PositionSlide;
-  QLabel* txtPosition;
-  QLabel* txtLength;
-  QLabel* txtBPM;
-  QLabel* laMode;
-  QLabel* txtIndex;  // the status line
   TOverviewBox* pbAllNotes;
-  TLedMeter* rMasterLeft;
-  TLedMeter* rMasterRight;
-  TWaitPopup* WaitPopup;
   QScrollArea* ChannelsScroll;
   QWidget* layChannels;
   TElidedLabel* laFileName;
@@ -429,11 +410,7 @@ class TfSVMainWin2 : public QMainWindow,
   // ---- Note strips: the window of the song's channels (main_window_notestrips.cpp) ----
   void CreateNoteStripViews();
   TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
-  // ITrackNotesHost: the transport mirrored, the strips of the song's channels.
-  void PlayClick() override { transport_->btnPlayClick(); }
-  void StopClick() override { transport_->btnStopClick(); }
-  void PauseClick() override;
-  TTransportButtons TransportButtons() const override;
+  // ITrackNotesHost: the strips of the song's channels.
   IChannelStrip* Strip(int channel) override;
 
   // ---- Packed-SoundFont downloads (main_window_sfvx.cpp) ----
@@ -462,8 +439,12 @@ class TfSVMainWin2 : public QMainWindow,
  private:
   void BuildLayout();
   void BuildTransport();
+  // A button of the main window bound to an action (enabled as the action is), and an action of
+  // the window with a key.
   QPushButton* TransportButton(const char* name, const QString& text, QAction* action);
   QAction* TransportAction(const char* name, const QKeySequence& key);
+  // A button of the transport's own bar, showing the command's action.
+  QToolButton* TransportBarButton(TTransportCommand command, const char* name, TButtonLook look = TButtonLook::PushIcon);
   void EnableTransport();
   // ITransportView: what a run asks of the windows.
   void FillRenderOptions(TRenderOptions& options, bool toFile) override;
@@ -511,6 +492,28 @@ class TfSVMainWin2 : public QMainWindow,
   TEngine& engine_;
   TEngineEvents& events_;
   std::unique_ptr<TTransportController> transport_;
+  TTransportActions* transportActions_ = nullptr;  // a child of the window
+  // The transport's bar, its progress displays, the status line, the meters and the wait popup.
+  QWidget* layTransport;
+  QToolButton* btnPlay;
+  QToolButton* btnStop;
+  QToolButton* btnPause;
+  QToolButton* btnFastBack;
+  QToolButton* btnFastForw;
+  QToolButton* btnBackToStart;
+  QToolButton* btnNextSong;
+  QToolButton* btnOpenMidi;
+  QToolButton* btnOpenMP3;
+  TPositionSlide* PositionSlide;
+  QLabel* txtPosition;
+  QLabel* txtLength;
+  QLabel* txtBPM;
+  QLabel* laMode;
+  QLabel* txtIndex;  // the status line
+  TLedMeter* rMasterLeft;
+  TLedMeter* rMasterRight;
+  TWaitPopup* WaitPopup;
+  float ElapsedSecs = 0;
   std::unique_ptr<TID3v2> id3v2Tag_;
   QString btnNewPlayCaption_;
   TMainArrangementSettings arrSettings_;

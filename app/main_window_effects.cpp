@@ -31,10 +31,6 @@ void TfSVMainWin2::CreateEffectsViews() {
   connect(this, &TfSVMainWin2::effectsRequested, ChnlEffectsForm, &TChnlEffectsForm::ShowForChannel);
 
   Views.EffectsRemoveArrangementItems = [this] { FrameEffects1->RemoveArrangementItems(); };
-  Views.UpdatePlayButtons = [this, others = std::move(Views.UpdatePlayButtons)] {
-    CallHook(others);
-    ChnlEffectsForm->UpdatePlayButtons();
-  };
 }
 
 void TfSVMainWin2::BindMasterEffects() {

@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/main_window.h"
 #include "app/options_frame.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
+#include "program/engine_events.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
 #include "song/midi_io.h"
@@ -32,9 +32,9 @@ class TWindowFilesHost : public IFilesTabHost {
   void StopPlayback() override { w_.Transport().StopPlayback(); }
   void PlaySong(bool toFile) override { w_.Transport().btnPlayClick(toFile); }
   void PressStop() override { w_.Transport().btnStopClick(); }
-  QString LengthText() const override { return w_.txtLength->text(); }
+  QString LengthText() const override { return w_.SongLengthText(); }
   void ShowTrackNumber(int number) override { w_.txtTrackNum->setText(QString::asprintf("%.4d", number)); }
-  void SetPrevSongEnabled(bool on) override { w_.PlayPrev->setEnabled(on); }
+  void SetPrevSongEnabled(bool on) override { w_.TransportActions().Action(TTransportCommand::Previous)->setEnabled(on); }
   // The options frame holds the list-play boxes; without it, lists neither play on nor repeat.
   bool AutoPlay() const override { return w_.Options != nullptr && w_.Options->cbAutoPlay->isChecked(); }
   bool RepeatAll() const override { return w_.Options != nullptr && w_.Options->cbRepeatAll->isChecked(); }
@@ -110,10 +110,7 @@ void TfSVMainWin2::CreateFilesViews() {
   };
   Views.FileTabFileWritten = [tab] { tab->JamShellChangeNotifier1Change(); };
   // The playlist's editing follows the transport.
-  Views.UpdatePlayButtons = [tab = QPointer<TtabFilesFrame>(tab), others = std::move(Views.UpdatePlayButtons)] {
-    CallHook(others);
-    if (tab) tab->UpdateActions();
-  };
+  connect(&events_, &TEngineEvents::transportChanged, tab, &TtabFilesFrame::UpdateActions);
 }
 
 void TfSVMainWin2::DestroyFilesViews() {

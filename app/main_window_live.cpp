@@ -147,8 +147,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
   for (QToolButton* b : {btnPlaylist, btnTracksList, btnSFVX}) b->setEnabled(false);
   pbAllNotes->hide();
   Options->EnableDeviceChoice(false);
-  EnableTransport();
-  CallHook(Views.UpdatePlayButtons);
+  engine_.NotifyTransportChanged();
 
   CreateLiveChannelStrips();
   ShowFileName();
@@ -348,8 +347,7 @@ void TfSVMainWin2::StopLive() {
   }
   // Live mode may end by itself while the window sits in the notification area.
   if (std::exchange(liveHidTheWindow_, false) && !isVisible()) show();
-  EnableTransport();
-  CallHook(Views.UpdatePlayButtons);
+  engine_.NotifyTransportChanged();
   stoppingLive_ = false;
   ShowLiveEndReason();
 }

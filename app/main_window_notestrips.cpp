@@ -2,7 +2,6 @@
 // loader through the hooks, its bars counting from the sequencer's start and following the beats.
 #include <QAction>
 #include <QMetaObject>
-#include <QPushButton>
 #include <algorithm>
 
 #include "app/channel_strip.h"
@@ -60,21 +59,10 @@ void TfSVMainWin2::CreateNoteStripViews() {
     n->show();
     n->raise();
   };
-  Views.UpdatePlayButtons = [n, others = std::move(Views.UpdatePlayButtons)] {
-    CallHook(others);
-    n->UpdatePlayButtons();
-  };
   connect(&MessageBus(), &TMessageBus::beat, n, [] {
     for (TTrackControlFrame1* row : TrackCtrls)
       if (row != nullptr) row->ShowNotesPlaying();
   });
-}
-
-void TfSVMainWin2::PauseClick() { PlayPause->trigger(); }
-
-ITrackNotesHost::TTransportButtons TfSVMainWin2::TransportButtons() const {
-  const auto shown = [](const QPushButton* b) { return TButtonState{!b->isHidden(), b->isEnabled()}; };
-  return {shown(btnPlay), shown(btnStop), shown(btnPause)};
 }
 
 IChannelStrip* TfSVMainWin2::Strip(int channel) {

@@ -46,7 +46,6 @@ void TfSVMainWin2::FillViewRenderOptions(TRenderOptions& options, bool toFile) {
     options.OutFileChosen = OutFileChosen;
     if (options.SaveLyrics) FillKaraokeTexts(options);
   }
-  CallHook(Views.FillRenderOptions, options, toFile);
 }
 
 namespace {

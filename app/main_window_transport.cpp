@@ -74,27 +74,10 @@ void TfSVMainWin2::ProcessMessages() {
 }
 
 void TfSVMainWin2::EnableTransport() {
+  // Every transport bar follows the actions.
   const TTransportOffer offer = transport_->Offer();
+  transportActions_->Show(offer);
   const bool running = transport_->Running();
-  btnPlay->setVisible(!offer.Playing);
-  btnStop->setVisible(offer.Playing);
-  btnPlay->setEnabled(offer.CanPlay);
-  acPlaySong->setEnabled(offer.CanPlay);
-  btnStop->setEnabled(offer.CanStop);
-  PlayPause->setEnabled(offer.Seekable);
-  btnPause->setEnabled(offer.Seekable);
-  btnFastBack->setEnabled(offer.Seekable);
-  btnFastForw->setEnabled(offer.Seekable);
-  PlayNext->setEnabled(offer.CanPlayNext);
-  PlayPrev->setEnabled(offer.CanPlayPrev);
-  btnNextSong->setEnabled(PlayNext->isEnabled());
-  btnBackToStart->setEnabled(PlayPrev->isEnabled());
-  OpenMidi->setEnabled(offer.CanOpen);
-  btnOpenMidi->setEnabled(OpenMidi->isEnabled());
-  btnOpenMP3->setEnabled(OpenMidi->isEnabled());
-  // The pause button glows gold while a song is held.
-  btnPause->setChecked(offer.Paused);
-  btnPause->setIcon(TransportIcon(style()->standardIcon(QStyle::SP_MediaPause), offer.Paused));
   // The SoundFont manager frees SoundFonts: not while a run or an MP3 song uses the window.
   if (btnManageSFs) btnManageSFs->setEnabled(!offer.Playing && !LiveMode && !engine_.MP3Loaded);
   if (Options) Options->EnableCacheFolderChoice(!engine_.Playing && !running && !LiveMode && !renderLive_);
@@ -142,6 +125,8 @@ void TfSVMainWin2::SetProgressAudio(float ms) {
   pbAllNotes->SetPositionFraction(f);
   txtPosition->setText(ClockText(ms / 1000.0));
 }
+
+QString TfSVMainWin2::SongLengthText() const { return txtLength->text(); }
 
 // Stopped: the tempo the song starts with (the follower showed the tempo of where it stopped);
 // an MP3 has none.
@@ -194,6 +179,7 @@ void TfSVMainWin2::ShowAniWaitForm(int mode) {
 }
 
 void TfSVMainWin2::UpdateWaitForm(int percent) { WaitPopup->SetPercent(percent); }
+void TfSVMainWin2::SetWaitProgress(int value, int maximum) { WaitPopup->SetProgress(value, maximum); }
 void TfSVMainWin2::HideAniWaitForm() { WaitPopup->hide(); }
 // The end of a write ("Finalizing.... Wait") is told in the wait popup, which goes with the write.
 void TfSVMainWin2::ShowStatus(const QString& text) {

@@ -13,6 +13,7 @@
 #include "app/gui_render_host.h"
 #include "browser/follower_poster.h"
 #include "browser/level_queue.h"
+#include "program/transport_actions.h"
 #include "synth/song_run.h"
 
 namespace sv {
@@ -61,17 +62,6 @@ class ITransportView : public IFollowerDisplays {
   virtual void FileWritten() = 0;
 };
 
-// What the transport offers now, as the actions show it.
-struct TTransportOffer {
-  bool CanOpen = false;
-  bool CanPlay = false;  // also while a song plays: it starts again
-  bool Playing = false;  // stop shows in place of play
-  bool CanStop = false;
-  bool Seekable = false;  // pause, rewind and fast forward act
-  bool Paused = false;
-  bool CanPlayPrev = false, CanPlayNext = false;
-};
-
 class TTransportController {
  public:
   // The engine and the view outlive the controller; devices opens the sound device a run plays to.
@@ -113,6 +103,7 @@ class TTransportController {
   // Levels come for the meters: an MP3 plays, or a MIDI run that is not stopping.
   bool Sounding() const;
   const TSongRun* Run() const { return run_.get(); }
+  // What the transport offers now (the actions show it).
   TTransportOffer Offer() const;
   // The file the wait popup names while a run writes; empty otherwise.
   std::string WritingFileName() const { return run_ ? run_->MixFileName() : std::string(); }

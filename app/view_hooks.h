@@ -20,8 +20,6 @@ struct TViewHooks {
   std::function<void(int ch, bool muted)> NoteStripsShowMute;
   std::function<void()> NoteStripsRepaint;
   std::function<void()> NoteStripsToggle;  // the channel-notes button: hide when shown, else show
-  // The play buttons of the channel effects window and the note strips follow the transport.
-  std::function<void()> UpdatePlayButtons;
 
   // The file tab.
   std::function<bool()> FileTabListSource;  // the song was opened by list playback
@@ -57,8 +55,6 @@ struct TViewHooks {
   std::function<void()> EffectsRemoveArrangementItems;
   // The master displays (loudness box, pitch and tempo panels) follow the opened song.
   std::function<void()> MasterDisplaysChanged;
-  // The options the transport copies at each start.
-  std::function<void(struct TRenderOptions& options, bool toFile)> FillRenderOptions;
 };
 
 template <class F, class... A>

@@ -21,6 +21,7 @@ namespace sv {
 
 class TEngine;
 class TMidiIO;
+class TTransportActions;
 class TTrackControlFrame1;
 
 // The row of each channel, or none.
@@ -34,25 +35,13 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
 // new division and the song's last bar always).
 void PaintBarsBeats(QPainter& painter, QSize size);
 
-// What the note strips ask of the main window: its transport (the window's play, stop and pause
-// buttons mirrored), the arrangement's change flag, the overview, and the mixer's strips.
+// What the note strips ask of the main window: its transport's actions (the strips' play, stop
+// and pause buttons show them), the arrangement's change flag, the overview, and the mixer's strips.
 class ITrackNotesHost : public virtual IChannelStrips {
  public:
   // The engine whose channels the rows show.
   virtual TEngine& Engine() const = 0;
-  // A transport button as the main window shows it.
-  struct TButtonState {
-    bool Visible = true;
-    bool Enabled = true;
-  };
-  struct TTransportButtons {
-    TButtonState Play, Stop, Pause;
-  };
-  virtual void PlayClick() = 0;
-  virtual void StopClick() = 0;
-  // The pause command, as the main window's own pause key gives it.
-  virtual void PauseClick() = 0;
-  virtual TTransportButtons TransportButtons() const = 0;
+  virtual TTransportActions& TransportActions() const = 0;
   virtual void ArrHasChanged() = 0;
   // Refreshes the overview (a repaint, or a new snapshot while playing).
   virtual void RefreshOverview() = 0;
@@ -80,8 +69,6 @@ class TfTrackNotes : public QWidget {
   void Finalize();
   // The song position in ticks: the position line, and the strips scrolled under it.
   void SetPosition(float position);
-  // The play, stop and pause buttons as the main window's are.
-  void UpdatePlayButtons();
   // Every row's note bar at the start (true) or end of playback.
   void StartStopPlaying(bool how);
   // The rows' mute and solo buttons as the channels are, then the strips repainted.
@@ -94,9 +81,6 @@ class TfTrackNotes : public QWidget {
   void RowSoloClick(int chnl, bool pressed);
 
   QPushButton* btnPlayAll;
-  QToolButton* btnPause;
-  QToolButton* btnPlay;
-  QToolButton* btnStop;
   QCheckBox* cbMinimizeAll;
   QLabel* laHorizontal;
   QSpinBox* cbtHorizontal;

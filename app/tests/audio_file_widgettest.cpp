@@ -58,7 +58,7 @@ struct TAudioWindow {
   // write again.
   bool Write() {
     QTest::mouseClick(a().btnNewPlay, Qt::LeftButton);
-    return WaitFor([&] { return !fake.Engine.Playing && !w->WaitPopup->isVisible() && !w->MainTimer1->isActive(); },
+    return WaitFor([&] { return !fake.Engine.Playing && !Child<TWaitPopup>(*w, "WaitPopup")->isVisible() && !w->MainTimer1->isActive(); },
                    60000);
   }
   void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
@@ -279,7 +279,7 @@ class AudioFileTest : public QObject {
     QVERIFY(t.Write());
     QCOMPARE(Mp3LyricsCount(t.home / "tune (2).mp3"), size_t(0));
     // Nothing of the write stays on the window.
-    QVERIFY(t.w->txtIndex->text().isEmpty());
+    QVERIFY(Child<QLabel>(*t.w, "txtIndex")->text().isEmpty());
 
     // A name that cannot be written: the user is told, nothing plays.
     const fs::path folder = t.home / "folder.mp3";
@@ -402,14 +402,14 @@ class AudioFileTest : public QObject {
     QVERIFY(t.a().btnNewPlay->isEnabled());
     QCOMPARE(t.a().btnNewPlay->text(), QString("Stop"));
     QVERIFY(!t.a().rbMP3->isEnabled() && !t.a().btnFolder->isEnabled());
-    QVERIFY(WaitFor([&] { return t.w->WaitPopup->isVisible(); }));
+    QVERIFY(WaitFor([&] { return Child<TWaitPopup>(*t.w, "WaitPopup")->isVisible(); }));
     SaveScreen(t.w.get(), "audio_file_writing");
     QTest::mouseClick(t.a().btnNewPlay, Qt::LeftButton);
     QVERIFY(WaitFor(
-        [&] { return !t.fake.Engine.Playing && !t.w->WaitPopup->isVisible() && !t.w->MainTimer1->isActive(); }));
+        [&] { return !t.fake.Engine.Playing && !Child<TWaitPopup>(*t.w, "WaitPopup")->isVisible() && !t.w->MainTimer1->isActive(); }));
     QCOMPARE(t.a().btnNewPlay->text(), caption);
     QVERIFY(t.a().btnNewPlay->isEnabled() && t.a().rbMP3->isEnabled());
-    QVERIFY(t.w->txtIndex->text().isEmpty());
+    QVERIFY(Child<QLabel>(*t.w, "txtIndex")->text().isEmpty());
   }
 
   void writesAPlaylist() {

@@ -168,10 +168,10 @@ class CommandsTest : public QObject {
     QCOMPARE(c.m().laTempo->text(), QString("2.00"));
     QCOMPARE(c.m().imTempo->KnobY(), 3);
     // The length halves at tempo 2; the BPM doubles.
-    QCOMPARE(c.w.txtBPM->text(), QString("240.0"));
+    QCOMPARE(Child<QLabel>(c.w, "txtBPM")->text(), QString("240.0"));
     Press(c.m().imTempo, 186);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 0.5f);
-    QCOMPARE(c.w.txtBPM->text(), QString("60.0"));
+    QCOMPARE(Child<QLabel>(c.w, "txtBPM")->text(), QString("60.0"));
     QTest::mouseClick(c.m().btnTempoReset, Qt::LeftButton);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 1.0f);
   }

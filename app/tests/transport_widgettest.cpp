@@ -1,13 +1,17 @@
 // Playing from the window on the null device: progress, pause, seeks, stop, the meters, MP3 files.
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/channel_strip.h"
+#include "app/chnl_effects_form.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
@@ -26,8 +30,6 @@
 #include "song/mp3_file.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/mp3_player.h"
-#include "synth/sequencer.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -63,21 +65,21 @@ class TransportTest : public QObject {
     if (kar.empty()) QSKIP("shared test data missing");
     TPlayer p(kar);
     QVERIFY(p.opened);
-    QTest::mouseClick(p.w.btnPlay, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(p.w, "btnPlay"), Qt::LeftButton);
     QVERIFY(p.fake.Engine.Playing);
-    QVERIFY(p.w.btnStop->isVisible());
+    QVERIFY(TopChild<QToolButton>(p.w, "btnStop")->isVisible());
     QVERIFY(p.WaitTickAbove(200));
-    QVERIFY(WaitFor([&] { return p.w.PositionSlide->Fraction() > 0; }));
-    QVERIFY(!p.w.txtBPM->text().isEmpty());
+    QVERIFY(WaitFor([&] { return Child<TPositionSlide>(p.w, "PositionSlide")->Fraction() > 0; }));
+    QVERIFY(!Child<QLabel>(p.w, "txtBPM")->text().isEmpty());
 
     // Pause holds the position; resume goes on.
-    p.w.PlayPause->trigger();
+    Child<QAction>(p.w, "PlayPause")->trigger();
     QVERIFY(p.fake.Engine.Paused);
     // A poll that was under way when the pause came may still end: wait until the position stays.
     QVERIFY(WaitUntilSettled([&] { return p.Tick(); }));
     const int held = p.Tick();
     QVERIFY(HoldsFor([&] { return p.Tick() == held; }, std::chrono::milliseconds(300)));
-    p.w.PlayPause->trigger();
+    Child<QAction>(p.w, "PlayPause")->trigger();
     QVERIFY(!p.fake.Engine.Paused);
     QVERIFY(p.WaitTickAbove(held + 50));
 
@@ -103,12 +105,12 @@ class TransportTest : public QObject {
     // Play while playing starts again from the start.
     p.w.Transport().btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
-    QTest::mouseClick(p.w.btnStop, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(p.w, "btnStop"), Qt::LeftButton);
     QVERIFY(!p.fake.Engine.Playing);
     QVERIFY(p.fake.Engine.PlaybackFinished);
     QVERIFY(!p.w.Transport().RenderHost().FollowerRunning());
     QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{0});
-    QVERIFY(p.w.btnPlay->isVisible());
+    QVERIFY(TopChild<QToolButton>(p.w, "btnPlay")->isVisible());
     p.w.Transport().btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
     p.w.Transport().btnPlayClick();
@@ -131,12 +133,12 @@ class TransportTest : public QObject {
     p.w.Transport().VolLevelQueue().Push(b);
     p.w.ShowVolLevels();
     QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{1});
-    QCOMPARE(p.w.rMasterLeft->Level(), 20000.0f);
+    QCOMPARE(Child<TLedMeter>(p.w, "rMasterLeft")->Level(), 20000.0f);
     p.w.ShowVolLevels();
     QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{0});
-    const auto holds = p.w.rMasterLeft->Holds();
+    const auto holds = Child<TLedMeter>(p.w, "rMasterLeft")->Holds();
     p.w.ShowVolLevels();  // empty: the LEDs fade one step
-    QCOMPARE(int(p.w.rMasterLeft->Holds()[0]), std::max(1, holds[0] - 1));
+    QCOMPARE(int(Child<TLedMeter>(p.w, "rMasterLeft")->Holds()[0]), std::max(1, holds[0] - 1));
     p.w.Transport().StopPlayback();
   }
 
@@ -156,7 +158,7 @@ class TransportTest : public QObject {
     QVERIFY(WaitFor(anyOther, 30000));
     QVERIFY(HoldsFor([] { return ChnlPeakLevels[1].L == 0 && ChnlPeakLevels[1].R == 0; }, std::chrono::milliseconds(500)));
     // The picture once the meters show a level of the song.
-    QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 3000; }, 60000));
+    QVERIFY(WaitFor([&] { return Child<TLedMeter>(p.w, "rMasterLeft")->Level() > 3000; }, 60000));
     SaveScreen(&p.w, "main_playing");
     p.w.Transport().StopPlayback();
   }
@@ -182,25 +184,25 @@ class TransportTest : public QObject {
   // marks its button; stopped, the BPM is the song's own again.
   void transportStates() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
-    const QString songBpm = p.w.txtBPM->text();
+    const QString songBpm = Child<QLabel>(p.w, "txtBPM")->text();
     QVERIFY(!songBpm.isEmpty());
     SaveScreen(&p.w, "transport_stopped");
-    const QImage pauseIcon = p.w.btnPause->icon().pixmap(16, 16).toImage();
+    const QImage pauseIcon = TopChild<QToolButton>(p.w, "btnPause")->icon().pixmap(16, 16).toImage();
     p.w.Transport().btnPlayClick();
-    QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 1000; }, 30000));
+    QVERIFY(WaitFor([&] { return Child<TLedMeter>(p.w, "rMasterLeft")->Level() > 1000; }, 30000));
     SaveScreen(&p.w, "transport_playing");
     p.w.ShowMidiTempo(250000);  // where the follower is: 240 BPM
-    QCOMPARE(p.w.txtBPM->text(), QString("240.0"));
-    p.w.PlayPause->trigger();
+    QCOMPARE(Child<QLabel>(p.w, "txtBPM")->text(), QString("240.0"));
+    Child<QAction>(p.w, "PlayPause")->trigger();
     QVERIFY(p.fake.Engine.Paused);
-    QCOMPARE(p.w.rMasterLeft->Level(), 0.0f);
-    QVERIFY(std::all_of(p.w.rMasterRight->Holds().begin(), p.w.rMasterRight->Holds().end(), [](uint8_t h) { return h == 0; }));
-    QVERIFY2(p.w.btnPause->icon().pixmap(16, 16).toImage() != pauseIcon, "pause looks as before");
+    QCOMPARE(Child<TLedMeter>(p.w, "rMasterLeft")->Level(), 0.0f);
+    QVERIFY(std::all_of(Child<TLedMeter>(p.w, "rMasterRight")->Holds().begin(), Child<TLedMeter>(p.w, "rMasterRight")->Holds().end(), [](uint8_t h) { return h == 0; }));
+    QVERIFY2(TopChild<QToolButton>(p.w, "btnPause")->icon().pixmap(16, 16).toImage() != pauseIcon, "pause looks as before");
     SaveScreen(&p.w, "transport_paused");
-    p.w.PlayPause->trigger();
-    QVERIFY(p.w.btnPause->icon().pixmap(16, 16).toImage() == pauseIcon);
+    Child<QAction>(p.w, "PlayPause")->trigger();
+    QVERIFY(TopChild<QToolButton>(p.w, "btnPause")->icon().pixmap(16, 16).toImage() == pauseIcon);
     p.w.Transport().btnStopClick();
-    QVERIFY(WaitFor([&] { return p.w.txtBPM->text() == songBpm; }));
+    QVERIFY(WaitFor([&] { return Child<QLabel>(p.w, "txtBPM")->text() == songBpm; }));
   }
 
   // An MP3 plays without the synthesizer: what only a MIDI song uses is off, the fader shows the
@@ -227,18 +229,46 @@ class TransportTest : public QObject {
     QCOMPARE(enabled(), 0L);
     QCOMPARE(p.fake.Engine.MasterVolume.load(), 1.0f);
     QCOMPARE(m.laMasterVolume->text(), atOne);
-    QVERIFY(p.w.txtBPM->text().isEmpty());
+    QVERIFY(Child<QLabel>(p.w, "txtBPM")->text().isEmpty());
     QVERIFY(p.w.ReadMidiFile((std::filesystem::path(ProgramFolder()) / "33H_R&P.mid").string()));
     QCOMPARE(enabled(), long(synthOnly.size()));
-    QVERIFY(!p.w.txtBPM->text().isEmpty());
+    QVERIFY(!Child<QLabel>(p.w, "txtBPM")->text().isEmpty());
+  }
+
+  // The transport's keys act in the main window (Home plays, Ctrl+M pauses and resumes, and every
+  // bar shows the pause), not in the windows whose bars show the same actions.
+  void keysActInTheMainWindowOnly() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
+    p.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.w));
+    QTest::keyClick(&p.w, Qt::Key_Home);
+    QVERIFY(p.fake.Engine.Playing);
+    QTest::keyClick(&p.w, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(p.fake.Engine.Paused);
+    for (QObject* bar : std::initializer_list<QObject*>{Child<QWidget>(p.w, "layTop"), p.w.ChnlEffectsForm, p.w.fTrackNotes})
+      QVERIFY(Child<QToolButton>(*bar, "btnPause")->isChecked());
+    QTest::keyClick(&p.w, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(!p.fake.Engine.Paused);
+
+    TChnlEffectsForm& f = *p.w.ChnlEffectsForm;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* pan = Child<QSlider>(f, "tbPan");
+    pan->setFocus();
+    QCOMPARE(QApplication::focusWidget(), pan);
+    QTest::keyClick(pan, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(!p.fake.Engine.Paused);
+    f.hide();
+    p.w.Transport().StopPlayback();
   }
 
   void waitPopup() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid");
-    p.w.WaitPopup->ShowMode(TWaitPopup::kWriting, "/songs/33H_R&P.wav");
+    Child<TWaitPopup>(p.w, "WaitPopup")->ShowMode(TWaitPopup::kWriting, "/songs/33H_R&P.wav");
     p.w.UpdateWaitForm(42);
-    QCOMPARE(p.w.WaitPopup->laText->text(), QString("Writing file \"33H_R@P.wav\" - please wait ..."));
-    QVERIFY(p.w.WaitPopup->btnCancel->isVisible());
+    QCOMPARE(Child<QLabel>(*Child<TWaitPopup>(p.w, "WaitPopup"), "laText")->text(), QString("Writing file \"33H_R@P.wav\" - please wait ..."));
+    QVERIFY(Child<QPushButton>(*Child<TWaitPopup>(p.w, "WaitPopup"), "btnCancelWriting")->isVisible());
     SaveScreen(&p.w, "wait_popup");
     p.w.HideAniWaitForm();
   }

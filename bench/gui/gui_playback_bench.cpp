@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   }
   w.btnChnlCtrl->click();
   // The default SoundFont loads in the background: play is enabled once it is there.
-  for (int i = 0; i < 600 && !w.btnPlay->isEnabled(); ++i) RunFor(100);
+  for (int i = 0; i < 600 && !w.Transport().Offer().CanPlay; ++i) RunFor(100);
   w.Transport().btnPlayClick();
   if (!engine.Playing) {
     std::fprintf(stderr, "the song does not play\n");
