@@ -1,37 +1,3 @@
-// The transport: play, pause, stop, the end of a song, seeks; the progress displays, the level
-// meters and the wait popup.
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QStyle>
-#include <QThread>
-#include <QTimer>
-#include <QToolButton>
-#include <chrono>
-#include <thread>
-
-#include "app/audio_file_tab.h"
-#include "app/gui_render_host.h"
-#include "app/main_window.h"
-#include "app/master_controls.h"
-#include "app/meter_widgets.h"
-#include "app/options_frame.h"
-#include "app/overview_box.h"
-#include "app/wait_popup.h"
-#include "browser/level_queue.h"
-#include "common/app_state.h"
-#include "common/debug_out.h"
-#include "common/rounding.h"
-#include "common/user_dialogs.h"
-#include "program/program_icons.h"
-#include "program/program_state.h"
-#include "program/program_texts.h"
-#include "song/midi_io.h"
-#include "synth/mixer.h"
-
 // The main window's side of the transport (app/transport_controller.h holds its logic): the
 // states of the transport's controls, the progress displays, the level meters, the wait popup and
 // what a run asks of the windows.
@@ -40,7 +6,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,7 +18,6 @@
 #include "app/wait_popup.h"
 #include "common/app_state.h"
 #include "common/rounding.h"
-#include "program/program_icons.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
 #include "song/midi_io.h"
