@@ -168,14 +168,14 @@ class LiveTest : public QObject {
     QCOMPARE(Child<QLabel>(*t.w->ChannelStrips()[0], "laSoundFont")->text(), QString("Velorin2.sf2"));
     QVERIFY(!song.strips[0]->isVisible());
     QVERIFY(t.w->btnStopLive->isVisible() && !t.w->btnPlayLive->isVisible());
-    for (QWidget* off : std::initializer_list<QWidget*>{t.w->btnPlay, t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
+    for (QWidget* off : std::initializer_list<QWidget*>{TopChild<QToolButton>(*t.w, "btnPlay"), t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
                                                          t.w->btnAudioFile, Child<QListWidget>(*t.w->OptionsFrame(), "lbAudioOut"),
                                                          Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")})
       QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
 
     QVERIFY(t.fake.MidiIn->Inject(0x91, 60, 110));
     QVERIFY(t.PlayUntil([&] { return t.w->ChannelStrips()[1]->NewVolLevel_L > 0; }));
-    QVERIFY(t.PlayUntil([&] { return t.w->rMasterLeft->Level() > 0; }));
+    QVERIFY(t.PlayUntil([&] { return Child<TLedMeter>(*t.w, "rMasterLeft")->Level() > 0; }));
     QCOMPARE(t.w->ChannelStrips()[2]->NewVolLevel_L, 0.0f);
     SaveScreen(t.w.get(), "live_mode");
 
@@ -185,9 +185,9 @@ class LiveTest : public QObject {
     QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
     QVERIFY(song.strips[0]->isVisible());
     QCOMPARE(t.w->laFileName->text(), QString("song.mid"));
-    QVERIFY(t.w->btnPlayLive->isVisible() && t.w->btnPlay->isEnabled() && t.w->btnSaveArr->isEnabled());
+    QVERIFY(t.w->btnPlayLive->isVisible() && TopChild<QToolButton>(*t.w, "btnPlay")->isEnabled() && t.w->btnSaveArr->isEnabled());
     QVERIFY(Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")->isEnabled());
-    QCOMPARE(t.w->rMasterLeft->Level(), 0.0f);
+    QCOMPARE(Child<TLedMeter>(*t.w, "rMasterLeft")->Level(), 0.0f);
   }
 
   // One live channel: only channel 1's strip, mute, preset and fader are set aside; the song gets
