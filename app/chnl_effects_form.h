@@ -1,8 +1,9 @@
 #pragma once
 // TChnlEffectsForm: the effects window of one MIDI channel, opened modally by a strip's "Effects"
 // button: the channel's effects panel, a transpose slider, a copy of the strip's fader with pan
-// and loudness, the channel's controllers in the song, and a transport bar that follows the main
-// window's. Volume, pan and loudness go through the strip; the window keeps only its channel.
+// and loudness, the channel's controllers in the song, and a transport bar that shows the main
+// window's transport actions. Volume, pan and loudness go through the strip; the window keeps
+// only its channel.
 #include <QDialog>
 #include <QMetaObject>
 
@@ -40,19 +41,10 @@ class TChnlEffectsForm : public QDialog {
 
   void SetPitchValue(int val);
   void SetVolumeValue(float val);
-  void UpdatePlayButtons();
   // Refreshes the controller grid (live mode adds controllers while it is open).
   void CCTimer();
   // Whether the pitch slider acts: a song, a bound channel that does not play drums.
   bool PitchActive() const;
-
-  QToolButton* btnFastBack;
-  QToolButton* btnFastForw;
-  QToolButton* btnNextSong;
-  QToolButton* btnPause;
-  QToolButton* btnPlay;
-  QToolButton* btnStop;
-  QToolButton* btnBackToStart;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -431,7 +431,7 @@ void TfSVMainWin2::MainTimer1Timer() {
   switch (MainTimerTag) {
     case 1:
       MainTimerTag = 0;
-      PlayNextSong1();
+      transport_->PlayNextSong1();
       break;
     case 2:
       MainTimerTag = 0;
@@ -501,9 +501,9 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
     live_->Stop();
-  } else if (engine_.Playing || run_) {
+  } else if (engine_.Playing || transport_->Running()) {
     if (tabFilesFrame1) tabFilesFrame1->StopAll();
-    StopPlayback();
+    transport_->StopPlayback();
   } else if (id3v2Tag_) {
     UnloadMP3(engine_, *id3v2Tag_);
   }
@@ -530,7 +530,7 @@ void TfSVMainWin2::FormClose() {
   TrayIconAdded = false;
   CloseFilesTab();
   live_->Stop();
-  StopPlayback();
+  transport_->StopPlayback();
   try {
     WriteSettings();
   } catch (...) {
@@ -538,7 +538,7 @@ void TfSVMainWin2::FormClose() {
   }
   FreeChannelStrips();
   MidiIO.reset();
-  VolLevelQueue.Clear();
+  transport_->VolLevelQueue().Clear();
   CloseEffectsViews();
   FreeVSTHost();
   if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();

@@ -101,7 +101,7 @@ void TfSVMainWin2::EnableLiveControls() {
 
 // ---- What the live controller asks of the window ----
 
-bool TfSVMainWin2::TransportBusy() const { return transportBusy_; }
+bool TfSVMainWin2::TransportBusy() const { return transport_->Busy(); }
 
 std::optional<TLiveOptions> TfSVMainWin2::LiveOptions(bool listPorts) {
   if (Options == nullptr) return std::nullopt;

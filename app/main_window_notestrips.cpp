@@ -2,7 +2,6 @@
 // loader, its bars counting from the sequencer's start and following the beats.
 #include <QAction>
 #include <QMetaObject>
-#include <QPushButton>
 #include <algorithm>
 
 #include "app/main_window.h"
@@ -16,10 +15,6 @@ namespace sv {
 void TfSVMainWin2::CreateNoteStripViews() {
   fTrackNotes = new TfTrackNotes(*this, barGrid_, this);
   TfTrackNotes* n = fTrackNotes;
-  Views.UpdatePlayButtons = [n, others = std::move(Views.UpdatePlayButtons)] {
-    CallHook(others);
-    n->UpdatePlayButtons();
-  };
   connect(&MessageBus(), &TMessageBus::beat, n, &TfTrackNotes::ShowNotesPlaying);
 }
 
@@ -38,13 +33,6 @@ void TfSVMainWin2::NoteStripsPlaying(bool on) {
   if (n == nullptr) return;
   for (auto& count : engine_.notes_started) count.store(0, std::memory_order_relaxed);
   QMetaObject::invokeMethod(n, [n, on] { n->StartStopPlaying(on); }, Qt::QueuedConnection);
-}
-
-void TfSVMainWin2::PauseClick() { PlayPause->trigger(); }
-
-ITrackNotesHost::TTransportButtons TfSVMainWin2::TransportButtons() const {
-  const auto shown = [](const QPushButton* b) { return TButtonState{!b->isHidden(), b->isEnabled()}; };
-  return {shown(btnPlay), shown(btnStop), shown(btnPause)};
 }
 
 IChannelStrip* TfSVMainWin2::Strip(int channel) { return strips_[channel]; }

@@ -83,10 +83,10 @@ void TfSVMainWin2::OpenMidiExecute() {
   const std::string file = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
   if (file.empty()) return;
   if (Settings.PlaylistAutoPlay) {
-    StopPlayback();
+    transport_->StopPlayback();
     SetProgress(0);
     ResetVolLevels();
-    if (ReadMidiFile(file)) btnPlayClick();
+    if (ReadMidiFile(file)) transport_->btnPlayClick();
   } else {
     ReadMidiFile(file);
   }
@@ -146,15 +146,15 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   }
 
   if (id3v2Tag_) UnloadMP3(engine_, *id3v2Tag_);
-  btnStopClick();
+  transport_->btnStopClick();
   if (MidiIO) {
     if (!SongFromList() && !SaveChangedArrangement()) return false;
-    StopPlayback();
+    transport_->StopPlayback();
   }
   FreeChannelStrips();
   MidiIO.reset();
   engine_.PresetLookup.Context.Song = nullptr;
-  renderHost_->ForgetZones();
+  transport_->RenderHost().ForgetZones();
   for (int c = 0; c < kMidiChannels; ++c) {
     fonts.ChnlPresets[c] = nullptr;
     fonts.PendingPresets[c] = kNoPendingPreset;
@@ -350,7 +350,7 @@ void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   if (LiveMode) return false;
   if (!SongFromList() && !SaveChangedArrangement()) return false;
-  StopPlayback();
+  transport_->StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
   UnloadMP3(engine_, *id3v2Tag_);
   if (!LoadMP3File(engine_, fileName)) {

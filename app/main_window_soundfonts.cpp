@@ -2,8 +2,8 @@
 // entries loaded and retired, and the choosers the strips and the menu button open.
 #include <QPushButton>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <cmath>
 #include <filesystem>
 #include <strings.h>
@@ -91,8 +91,7 @@ void TfSVMainWin2::ShowPresetChooser(int ch) {
 void TfSVMainWin2::btnChooseSF2Click() {
   if (ExtractingSF2Riff != nullptr) return;
   OpenSf2Dlg(engine_.SoundFonts.DefaultSf2File, true);
-  EnableTransport();
-  CallHook(Views.UpdatePlayButtons);
+  engine_.NotifyTransportChanged();
 }
 
 void TfSVMainWin2::RetranslateSoundFontViews() {
@@ -149,7 +148,7 @@ void TfSVMainWin2::ChangeDefSF2(TSf2Riff* fn, bool all) {
   btnChooseSF2->setText(
       QString::fromStdString(FileNameOnly(fonts.DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
   ApplyNewDefaultSoundFont(fn, all);
-  CallHook(Views.UpdatePlayButtons);
+  engine_.NotifyTransportChanged();
   ProgramSettings().WriteString(kFilesSection, "Default SoundFont", fonts.DefaultSf2File);
   if (!SaveProgramSettings()) DebugOut("The default SoundFont could not be stored");
 }
@@ -350,8 +349,7 @@ void TfSVMainWin2::ExtractSFVX(TSf2Riff* sfvx, bool force) {
   TCacheBuildHooks hooks = CacheHooks;
   hooks.Progress = [this](int i, int count) {
     WaitPopup->SetPercent(static_cast<int>(std::lround(i * 100.0 / count)));
-    WaitPopup->ProgressBar1->setRange(0, count);
-    WaitPopup->ProgressBar1->setValue(i);
+    WaitPopup->SetProgress(i, count);
     if (CacheHooks.Progress) CacheHooks.Progress(i, count);
     ProcessMessages();
   };
@@ -390,7 +388,7 @@ void TfSVMainWin2::FreeRetiredSoundFonts() {
   if (retired.empty()) return;
   for (TSf2Riff* sf : retired) PointTablesAway(sf);
   // The zones of a run refer to the presets of the SoundFonts: no run plays now.
-  renderHost_->ForgetZones();
+  transport_->RenderHost().ForgetZones();
   fonts.Collect();
 }
 

@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "browser/track_control_frame.h"
 #include "program/engine_events.h"
 #include "program/program_state.h"
+#include "program/transport_actions.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
 
@@ -154,18 +154,12 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
   auto* tl = new QHBoxLayout(transport);
   tl->setContentsMargins(2, 2, 2, 2);
   tl->setSpacing(2);
-  auto button = [&](const char* name, QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(transport);
-    b->setObjectName(name);
-    b->setIcon(style()->standardIcon(icon));
+  using C = TTransportCommand;
+  for (auto [command, name] : {std::pair{C::Pause, "btnPause"}, {C::Play, "btnPlay"}, {C::Stop, "btnStop"}}) {
+    QToolButton* b = main_.TransportActions().Button(command, name, transport);
     b->setFixedSize(28, 24);
     tl->addWidget(b);
-    return b;
-  };
-  btnPause = button("btnPause", QStyle::SP_MediaPause);
-  btnPlay = button("btnPlay", QStyle::SP_MediaPlay);
-  btnStop = button("btnStop", QStyle::SP_MediaStop);
-  btnStop->hide();
+  }
   tl->addStretch();
 
   btnPlayAll = new QPushButton(this);
@@ -226,9 +220,6 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
           &TfTrackNotes::hscTrackNotesViewportPositionChange);
 
   connect(btnPlayAll, &QPushButton::clicked, this, &TfTrackNotes::btnPlayAllClick);
-  connect(btnPlay, &QToolButton::clicked, this, [this] { main_.PlayClick(); });
-  connect(btnStop, &QToolButton::clicked, this, [this] { main_.StopClick(); });
-  connect(btnPause, &QToolButton::clicked, this, [this] { main_.PauseClick(); });
   connect(cbMinimizeAll, &QCheckBox::clicked, this, &TfTrackNotes::cbMinimizeAllClick);
   connect(cbtHorizontal, &QSpinBox::valueChanged, this, &TfTrackNotes::cbtHorizontalChange);
   // A muted channel's notes are grey (the rows follow on their own).
@@ -241,11 +232,6 @@ void TfTrackNotes::RetranslateUi() {
   setWindowTitle(qtTrId("TfTrackNotes.Caption"));
   //% "Enable All"
   btnPlayAll->setText(qtTrId("TfTrackNotes.btnPlayAll"));
-  //% "Play"
-  btnPlay->setToolTip(qtTrId("TfTrackNotes.btnPlay.Hint"));
-  //% "Stop"
-  btnStop->setToolTip(qtTrId("TfTrackNotes.btnStop.Hint"));
-  btnPause->setToolTip(qtTrId("TfSVMainWin2.btnPause.Hint"));
   //% "Minimize All"
   cbMinimizeAll->setText(qtTrId("TfTrackNotes.cbMinimizeAll"));
   //% "Horizontal"
@@ -362,15 +348,6 @@ void TfTrackNotes::cbMinimizeAllClick(bool checked) {
 void TfTrackNotes::RowsChanged() {
   LayoutRows();
   pbTrackNotes->update();
-}
-
-void TfTrackNotes::UpdatePlayButtons() {
-  const ITrackNotesHost::TTransportButtons shown = main_.TransportButtons();
-  btnPlay->setVisible(shown.Play.Visible);
-  btnPlay->setEnabled(shown.Play.Enabled);
-  btnStop->setVisible(shown.Stop.Visible);
-  btnStop->setEnabled(shown.Stop.Enabled);
-  btnPause->setEnabled(shown.Pause.Enabled);
 }
 
 void TfTrackNotes::StartStopPlaying(bool how) {

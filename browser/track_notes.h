@@ -24,6 +24,7 @@ class TEngine;
 class TEngineEvents;
 class TMidiIO;
 struct TBarGrid;
+class TTransportActions;
 class TTrackControlFrame1;
 
 // The row of each channel, or none.
@@ -38,26 +39,14 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
 // drawn one (a new division and the song's last bar always).
 void PaintBarsBeats(QPainter& painter, QSize size, const TBarGrid& grid);
 
-// What the note strips ask of the main window: its transport (the window's play, stop and pause
-// buttons mirrored), the arrangement's change flag, and the mixer's strips.
+// What the note strips ask of the main window: its transport's actions (the strips' play, stop
+// and pause buttons show them), the arrangement's change flag, and the mixer's strips.
 class ITrackNotesHost : public virtual IChannelStrips {
  public:
   // The engine whose channels the rows show, and its changes.
   virtual TEngine& Engine() const = 0;
   virtual TEngineEvents& Events() const = 0;
-  // A transport button as the main window shows it.
-  struct TButtonState {
-    bool Visible = true;
-    bool Enabled = true;
-  };
-  struct TTransportButtons {
-    TButtonState Play, Stop, Pause;
-  };
-  virtual void PlayClick() = 0;
-  virtual void StopClick() = 0;
-  // The pause command, as the main window's own pause key gives it.
-  virtual void PauseClick() = 0;
-  virtual TTransportButtons TransportButtons() const = 0;
+  virtual TTransportActions& TransportActions() const = 0;
   virtual void ArrHasChanged() = 0;
 };
 
@@ -87,8 +76,6 @@ class TfTrackNotes : public QWidget {
   void Finalize();
   // The song position in ticks: the position line, and the strips scrolled under it.
   void SetPosition(float position);
-  // The play, stop and pause buttons as the main window's are.
-  void UpdatePlayButtons();
   // Every row's note bar at the start (true) or end of playback, and at a beat the notes started.
   void StartStopPlaying(bool how);
   void ShowNotesPlaying();
@@ -101,10 +88,6 @@ class TfTrackNotes : public QWidget {
   void RowsChanged();  // a row changed its height
   void RowMuteClick(int chnl, bool pressed);
   void RowSoloClick(int chnl, bool pressed);
-
-  QToolButton* btnPause;
-  QToolButton* btnPlay;
-  QToolButton* btnStop;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

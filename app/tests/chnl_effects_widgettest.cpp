@@ -54,7 +54,7 @@ struct TChannelWindow {
     w.btnChnlCtrl->click();
   }
   ~TChannelWindow() {
-    w.StopPlayback();
+    w.Transport().StopPlayback();
     w.CloseEffectsViews();
     FreeVSTHost();
   }
@@ -251,21 +251,21 @@ class ChnlEffectsTest : public QObject {
   void transportFollowsTheMainWindow() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(0);
-    QVERIFY(f.btnPlay->isVisible() && f.btnPlay->isEnabled());
-    QVERIFY(!f.btnStop->isVisible());
-    QTest::mouseClick(f.btnPlay, Qt::LeftButton);
+    QVERIFY(Child<QToolButton>(f, "btnPlay")->isVisible() && Child<QToolButton>(f, "btnPlay")->isEnabled());
+    QVERIFY(!Child<QToolButton>(f, "btnStop")->isVisible());
+    QTest::mouseClick(Child<QToolButton>(f, "btnPlay"), Qt::LeftButton);
     QVERIFY(c.fake.Engine.Playing);
     // The run under way first: a stop before the sequencer starts its run does not end here.
-    QVERIFY(WaitFor([&] { return c.w.RenderHost().FollowTick() > 0; }, 20000));
-    QVERIFY(f.btnStop->isVisible());
-    QVERIFY(!f.btnPlay->isVisible());
-    QVERIFY(f.btnPause->isEnabled());
-    QTest::mouseClick(f.btnPause, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return c.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
+    QVERIFY(Child<QToolButton>(f, "btnStop")->isVisible());
+    QVERIFY(!Child<QToolButton>(f, "btnPlay")->isVisible());
+    QVERIFY(Child<QToolButton>(f, "btnPause")->isEnabled());
+    QTest::mouseClick(Child<QToolButton>(f, "btnPause"), Qt::LeftButton);
     QVERIFY(c.fake.Engine.Paused);
-    QVERIFY(f.btnPause->isChecked());
-    QTest::mouseClick(f.btnStop, Qt::LeftButton);
+    QVERIFY(Child<QToolButton>(f, "btnPause")->isChecked());
+    QTest::mouseClick(Child<QToolButton>(f, "btnStop"), Qt::LeftButton);
     QVERIFY(!c.fake.Engine.Playing);
-    QVERIFY(f.btnPlay->isVisible());
+    QVERIFY(Child<QToolButton>(f, "btnPlay")->isVisible());
     SaveScreen(&f, "channel_effects");
   }
 };

@@ -20,6 +20,7 @@
 #include "program/tests/net_fixtures.h"
 #include "song/midi_io.h"
 #include "synth/sequencer.h"
+#include "synth/tests/null_render_host.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -109,28 +110,13 @@ std::exception_ptr Thrown(void (*f)()) {
 
 // The program around a sequencer run: the GUI thread by queued calls, the paced null device, and
 // a follower that fails to start on the render thread.
-class TFailingHost : public IRenderHost {
+class TFailingHost : public TNullRenderHost {
  public:
   void RunOnGuiThread(std::function<void()> f, bool wait) override {
     QMetaObject::invokeMethod(qApp, std::move(f), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
   }
-  void SetProgress(int) override {}
-  void ShowWaitForm(int) override {}
-  void UpdateWaitForm(int) override {}
-  void ShowStatus(const std::string&) override {}
-  void ShowWritingFile(const std::string&) override {}
   void RenderEnded(bool) override { ended = true; }
   void StartFollower() override { ThrowFromTheFollowerStart(); }
-  void PauseFollower() override {}
-  void ContinueFollower() override {}
-  void FollowerGoToPos(int) override {}
-  void EndFollower() override {}
-  bool FollowerRunning() override { return false; }
-  void ResetLyrics() override {}
-  void NoteStripsPlaying(bool) override {}
-  void SetChannelProgIndex(int, int) override {}
-  IPresetLookup* Presets() override { return nullptr; }
-  const IPresetZones* ZonesOf(RPresetData*) override { return nullptr; }
   std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) override {
     auto d = CreateNullWaveOut();
     result = d->Open(device, rate);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/channel_strip.h"
+#include "app/live_controller.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "app/meter_widgets.h"
@@ -22,11 +23,14 @@
 #include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
+#include "browser/level_queue.h"
+#include "program/engine_events.h"
 #include "program/program_state.h"
 #include "song/tests/smf_builder.h"
 #include "soundfont/sf2_model.h"
 #include "soundfont/tests/sf2_builder.h"
 #include "synth/engine_state.h"
+#include "synth/tests/null_render_host.h"
 #include "synth/sequencer.h"
 
 using namespace sv;
@@ -138,6 +142,88 @@ QPushButton* PlayLive(const TfSVMainWin2& w) { return Child<QPushButton>(w, "btn
 QPushButton* StopLive(const TfSVMainWin2& w) { return Child<QPushButton>(w, "btnStopLive"); }
 QAction* LivePlayStop(const TfSVMainWin2& w) { return Child<QAction>(w, "LivePlayStop"); }
 
+// The live controller's view as a record of what it was asked, in order.
+struct TRecordingView : ILiveView {
+  std::optional<TLiveOptions> options;
+  bool busy = false;
+  TLiveSideButtons buttons{true, false, true};
+  std::vector<std::string> calls;
+  std::vector<QString> errors;
+  bool TransportBusy() const override { return busy; }
+  std::optional<TLiveOptions> LiveOptions(bool) override { return options; }
+  void ShowLiveError(const QString& text) override {
+    calls.push_back("error");
+    errors.push_back(text);
+  }
+  TLiveSideButtons SideButtons() const override { return buttons; }
+  void EnableSideButtons(const TLiveSideButtons& enabled) override {
+    buttons = enabled;
+    calls.push_back(enabled == TLiveSideButtons{} ? "side off" : "side back");
+  }
+  void ShowLiveMode(bool on) override { calls.push_back(on ? "live shown" : "live hidden"); }
+  int SetSongStripsAside(int channels) override {
+    calls.push_back("aside " + std::to_string(channels));
+    return 321;
+  }
+  void MakeLiveStrips(int channels) override { calls.push_back("live strips " + std::to_string(channels)); }
+  void ShowLiveChannels() override { calls.push_back("channels tab"); }
+  bool HideInNotificationArea() override {
+    calls.push_back("hidden");
+    return true;
+  }
+  void RestoreSongStrips(int channels, int width) override {
+    calls.push_back("restore " + std::to_string(channels) + " at " + std::to_string(width));
+  }
+  void LiveModeEnded(bool windowHid) override { calls.push_back(windowHid ? "ended, show" : "ended"); }
+  void ShowLiveLevels() override {}
+};
+
+// A controller over a fresh engine whose song has a state on every channel live mode sets aside.
+struct TController {
+  TController() {
+    for (int c = 0; c < 16; ++c) {
+      fake.Engine.SoundFonts.ChnlPresets[c] = &presets[c % 2];
+      fake.Engine.SoundFonts.ChnlSF2[c] = &songFont;
+      fake.Engine.cVolume[c] = 0.25f + c / 32.0f;
+      fake.Engine.cPan[c] = static_cast<int8_t>(c - 8);
+    }
+    fake.Engine.SetChannelMuted(2, true);
+    fake.Engine.SetSoloChannel(5);
+    QObject::connect(&fake.Events, &TEngineEvents::transportChanged, [this] { ++transportChanges; });
+  }
+  struct TSong {
+    std::array<bool, 16> muted;
+    std::array<RPresetDataPtr, 16> presets;
+    std::array<TSf2Riff*, 16> fonts;
+    std::array<float, 16> volumes;
+    std::array<int8_t, 16> pans;
+    int solo;
+    bool operator==(const TSong&) const = default;
+  };
+  TSong Song() const {
+    const TEngine& e = fake.Engine;
+    TSong s;
+    for (int c = 0; c < 16; ++c) {
+      s.muted[c] = e.ChnlMuted[c];
+      s.presets[c] = e.SoundFonts.ChnlPresets[c];
+      s.fonts[c] = e.SoundFonts.ChnlSF2[c];
+      s.volumes[c] = e.cVolume[c];
+      s.pans[c] = e.cPan[c];
+    }
+    s.solo = e.SoloChnl;
+    return s;
+  }
+  TFakeEnv fake;
+  TMainWindowEnv env = fake.Make();
+  std::array<RPresetData, 2> presets{};
+  TSf2Riff songFont{"missing.sf2"};
+  TRecordingView view;
+  TNullRenderHost render;  // the run never reaches its output
+  TVolLevelQueue levels;
+  TLiveController live{fake.Engine, view, render, levels, env.CreateMidiIn, env.OpenUrl};
+  int transportChanges = 0;
+};
+
 void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
 }  // namespace
@@ -174,14 +260,14 @@ class LiveTest : public QObject {
     QCOMPARE(Child<QLabel>(*t.w->ChannelStrips()[0], "laSoundFont")->text(), QString("Velorin2.sf2"));
     QVERIFY(!song.strips[0]->isVisible());
     QVERIFY(StopLive(*t.w)->isVisible() && !PlayLive(*t.w)->isVisible());
-    for (QWidget* off : std::initializer_list<QWidget*>{t.w->btnPlay, t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
+    for (QWidget* off : std::initializer_list<QWidget*>{TopChild<QToolButton>(*t.w, "btnPlay"), t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
                                                          t.w->btnAudioFile, Child<QListWidget>(*t.w->OptionsFrame(), "lbAudioOut"),
                                                          Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")})
       QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
 
     QVERIFY(t.fake.MidiIn->Inject(0x91, 60, 110));
     QVERIFY(t.PlayUntil([&] { return t.w->ChannelStrips()[1]->NewVolLevel_L > 0; }));
-    QVERIFY(t.PlayUntil([&] { return t.w->rMasterLeft->Level() > 0; }));
+    QVERIFY(t.PlayUntil([&] { return Child<TLedMeter>(*t.w, "rMasterLeft")->Level() > 0; }));
     QCOMPARE(t.w->ChannelStrips()[2]->NewVolLevel_L, 0.0f);
     SaveScreen(t.w.get(), "live_mode");
 
@@ -191,9 +277,9 @@ class LiveTest : public QObject {
     QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
     QVERIFY(song.strips[0]->isVisible());
     QCOMPARE(t.w->laFileName->text(), QString("song.mid"));
-    QVERIFY(PlayLive(*t.w)->isVisible() && t.w->btnPlay->isEnabled() && t.w->btnSaveArr->isEnabled());
+    QVERIFY(PlayLive(*t.w)->isVisible() && TopChild<QToolButton>(*t.w, "btnPlay")->isEnabled() && t.w->btnSaveArr->isEnabled());
     QVERIFY(Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")->isEnabled());
-    QCOMPARE(t.w->rMasterLeft->Level(), 0.0f);
+    QCOMPARE(Child<TLedMeter>(*t.w, "rMasterLeft")->Level(), 0.0f);
   }
 
   // One live channel: only channel 1's strip, mute, preset and fader are set aside; the song gets
@@ -327,6 +413,65 @@ class LiveTest : public QObject {
       QCOMPARE(seen, QString(k.text));
       QVERIFY2(TSongChannels::Now(*t.w, t.fake.Engine) == song, k.name);
       QVERIFY(PlayLive(*t.w)->isEnabled());
+    }
+  }
+
+  // The controller on its own: a port that does not open gives every channel it set aside its
+  // song's state back (solo, SoundFont and pan too), after the view has had its strips back, and
+  // tells the reason last; with channel 1 only, only channel 1 is touched.
+  void controllerGivesTheSongItsChannelsBack() {
+    for (bool chnl1Only : {false, true}) {
+      TController t;
+      t.fake.MidiInOpenResult = kMidiAllocated;
+      TDeviceChoice devices;
+      devices.MidiInDevice = 0;
+      devices.MidiInPortName = "Keyboard";
+      t.view.options = TLiveOptions{1, devices, chnl1Only, true, false};
+      const TController::TSong song = t.Song();
+      QVERIFY(t.live.CanStart());
+      t.live.Start();
+      QVERIFY(!LiveMode && t.live.Run() == nullptr);
+      QVERIFY(t.Song() == song);
+      const std::string n = chnl1Only ? "1" : "16";
+      const std::vector<std::string> calls{"side off",    "live shown",   "aside " + n,  "live strips " + n,
+                                           "channels tab", "hidden",      "live hidden", "side back",
+                                           "restore " + n + " at 321",    "ended, show", "error"};
+      QCOMPARE(t.view.calls, calls);
+      QVERIFY((t.view.buttons == TLiveSideButtons{true, false, true}));
+      QCOMPARE(t.view.errors, std::vector<QString>{"The MIDI input port \"Keyboard\" could not be opened."});
+      QCOMPARE(t.transportChanges, 2);
+      QVERIFY(t.live.CanStart());
+    }
+  }
+
+  // Nothing is set aside while the transport is busy, without a port or without a chosen one; the
+  // page about virtual ports opens only when there are no ports.
+  void controllerRefusesWithoutAPort() {
+    struct Case {
+      const char* name;
+      bool busy;
+      int ports, chosen;
+      size_t errors, pages;
+    };
+    const Case cases[] = {
+        {"busy", true, 1, 0, 0, 0},
+        {"no ports", false, 0, -1, 1, 1},
+        {"none chosen", false, 1, -1, 1, 0},
+    };
+    for (const Case& k : cases) {
+      TController t;
+      Offline = false;
+      t.view.busy = k.busy;
+      TDeviceChoice devices;
+      devices.MidiInDevice = k.chosen;
+      t.view.options = TLiveOptions{k.ports, devices, false, false, false};
+      const TController::TSong song = t.Song();
+      t.live.Start();
+      QVERIFY2(!LiveMode && t.Song() == song, k.name);
+      QCOMPARE(t.view.errors.size(), k.errors);
+      QCOMPARE(t.view.calls.size(), k.errors);
+      QCOMPARE(t.fake.Opened.size(), k.pages);
+      QCOMPARE(t.transportChanges, 0);
     }
   }
 

@@ -202,18 +202,18 @@ class SoundFontManagerTest : public QObject {
     QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("Std 50"));
     QCOMPARE(Child<QLabel>(*t.w.ChannelStrips()[0], "laSoundFont")->text(), QString("A.sf2"));
     // The song plays on.
-    t.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
-    t.w.btnStopClick();
+    t.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
+    t.w.Transport().btnStopClick();
   }
 
   void removingWhileASongPlaysFreesAtTheEnd() {
     TWin t;
     t.OpenSong();
-    t.w.btnPlayClick();
+    t.w.Transport().btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!t.w.btnManageSFs->isEnabled());
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.Path("P.sf2"));
       Button(m, "btnRemove")->click();
@@ -222,9 +222,9 @@ class SoundFontManagerTest : public QObject {
     QCOMPARE(t.PresetName(0), std::string("G 50"));  // found again by the list search
     // Voices of the run may still hold P's samples: it is freed when the run ends.
     QVERIFY(t.fake.Engine.Playing && t.w.HoldsRetiredSoundFonts());
-    const int tick = t.w.RenderHost().FollowTick();
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > tick; }, 20000));
-    t.w.btnStopClick();
+    const int tick = t.w.Transport().RenderHost().FollowTick();
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > tick; }, 20000));
+    t.w.Transport().btnStopClick();
     QVERIFY(!t.w.HoldsRetiredSoundFonts());
     QVERIFY(t.w.btnManageSFs->isEnabled());
   }
@@ -291,8 +291,8 @@ class SoundFontManagerTest : public QObject {
   void theSoundFontABuildReadsStaysUntilTheBuildEnds() {
     TWin t;
     t.OpenSong();
-    t.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
+    t.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     TSf2Riff* k = t.Listed("K.sfvx");
     std::chrono::steady_clock::time_point now{};
     t.w.CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
@@ -313,7 +313,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(progress > 0);
     QVERIFY(t.Listed("K.sfvx") == k && fs::exists(t.Path("K.sfvx")) && k->CacheIsOpen());
     QVERIFY(t.fake.Engine.Playing);
-    t.w.btnStopClick();
+    t.w.Transport().btnStopClick();
   }
 
   // A program change that raced the retiring of a vanished file may leave the channel on its
@@ -323,8 +323,8 @@ class SoundFontManagerTest : public QObject {
     t.OpenSong();
     const RPresetDataPtr fromP = t.fake.Engine.SoundFonts.ChnlPresets[0].load();
     QVERIFY(fromP != nullptr && fromP->Sf2 == t.Listed("P.sf2"));
-    t.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
+    t.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     fs::remove(t.Path("P.sf2"));
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
@@ -335,7 +335,7 @@ class SoundFontManagerTest : public QObject {
     MidiIO->ChnlProgs[0][0].P = fromP;
     t.fake.Engine.SoundFonts.ChnlPresets[0] = fromP;
     QVERIFY(t.w.HoldsRetiredSoundFonts());
-    t.w.btnStopClick();
+    t.w.Transport().btnStopClick();
     QVERIFY(!t.w.HoldsRetiredSoundFonts());
     QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != fromP && MidiIO->ChnlProgs[0][0].P != fromP);
     QCOMPARE(t.PresetName(0), std::string("G 50"));

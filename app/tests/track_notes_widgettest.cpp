@@ -307,16 +307,16 @@ class TrackNotesTest : public QObject {
     QVERIFY(n.Open(smf.Bytes()));
     TfTrackNotes& t = n.Notes();
     t.show();
-    QVERIFY(!t.btnPlay->isHidden());
-    QVERIFY(t.btnPlay->isEnabled());
-    QVERIFY(t.btnStop->isHidden());
+    QVERIFY(!Child<QToolButton>(t, "btnPlay")->isHidden());
+    QVERIFY(Child<QToolButton>(t, "btnPlay")->isEnabled());
+    QVERIFY(Child<QToolButton>(t, "btnStop")->isHidden());
     QProgressBar* bar = Child<QProgressBar>(*n.Row(0), "pbNumNotes");
     QCOMPARE(bar->maximum(), 40);
-    QTest::mouseClick(t.btnPlay, Qt::LeftButton);
+    QTest::mouseClick(Child<QToolButton>(t, "btnPlay"), Qt::LeftButton);
     QVERIFY(n.fake.Engine.Playing);
-    QVERIFY(t.btnPlay->isHidden());
-    QVERIFY(!t.btnStop->isHidden());
-    QVERIFY(t.btnPause->isEnabled());
+    QVERIFY(Child<QToolButton>(t, "btnPlay")->isHidden());
+    QVERIFY(!Child<QToolButton>(t, "btnStop")->isHidden());
+    QVERIFY(Child<QToolButton>(t, "btnPause")->isEnabled());
     // The bar counts from 0 of 10; past 10 started notes the maximum grows to 10 above the count.
     QVERIFY(WaitFor([&] { return bar->maximum() == 10; }, 30000));
     QVERIFY(WaitFor([&] { return bar->maximum() > 10; }, 30000));
@@ -324,8 +324,8 @@ class TrackNotesTest : public QObject {
     QCOMPARE(bar->maximum(), bar->value() + 10);
     QVERIFY(WaitFor([&] { return !n.fake.Engine.Playing && bar->maximum() == 40; }, 60000));
     QCOMPARE(bar->value(), 40);
-    QVERIFY(WaitFor([&] { return !t.btnPlay->isHidden(); }));
-    QVERIFY(t.btnStop->isHidden());
+    QVERIFY(WaitFor([&] { return !Child<QToolButton>(t, "btnPlay")->isHidden(); }));
+    QVERIFY(Child<QToolButton>(t, "btnStop")->isHidden());
   }
 
   void demoSong() {

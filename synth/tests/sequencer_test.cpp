@@ -21,6 +21,7 @@
 #include "synth/mixer.h"
 #include "synth/output/output_writer.h"
 #include "synth/synth_tables.h"
+#include "synth/tests/null_render_host.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/voice_builder.h"
 #include "synth/workers.h"
@@ -68,25 +69,14 @@ class LoopPreset : public IPresetZones {
 
 // The program around the sequencer: a GUI thread that the test pumps, a fake device whose clock
 // the test advances, and a record of what the sequencer asked for.
-class FakeHost : public IRenderHost {
+class FakeHost : public test::TNullRenderHost {
  public:
   void RunOnGuiThread(std::function<void()> f, bool wait) override { gui.Post(std::move(f), wait); }
-  void SetProgress(int) override {}
   void ShowWaitForm(int kind) override { waitForm = kind; }
   void UpdateWaitForm(int percent) override { percents.push_back(percent); }
   void ShowStatus(const std::string& text) override { status = text; }
-  void ShowWritingFile(const std::string&) override {}
   void RenderEnded(bool) override { ended = true; }
   void StartFollower() override { followerStarted = true; }
-  void PauseFollower() override {}
-  void ContinueFollower() override {}
-  void FollowerGoToPos(int) override {}
-  void EndFollower() override {}
-  bool FollowerRunning() override { return false; }
-  void ResetLyrics() override {}
-  void NoteStripsPlaying(bool) override {}
-  void SetChannelProgIndex(int, int) override {}
-  IPresetLookup* Presets() override { return nullptr; }
   const IPresetZones* ZonesOf(RPresetData*) override {
     // Called on the render thread as a note starts: how that thread is scheduled.
     renderPolicy = sched_getscheduler(0);
