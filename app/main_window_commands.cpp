@@ -32,7 +32,7 @@
 #include "song/mp3_file.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
-#include "synth/engine_state.h"
+#include "synth/engine.h"
 
 namespace sv {
 namespace {

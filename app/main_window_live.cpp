@@ -31,9 +31,8 @@
 #include "program/program_texts.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
-#include "synth/controllers.h"
-#include "synth/engine_state.h"
-#include "synth/mixer.h"
+#include "synth/engine.h"
+#include "synth/mix_levels.h"
 #include "synth/synth_setup.h"
 #include "synth/voice_builder.h"
 
@@ -216,8 +215,8 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     fonts.ChnlSF2[i] = sf;
     RPresetDataPtr preset = nullptr;
     if (sf != nullptr &&
-        !sf->GetRPresetData(ChnlBank[i].load(kRelaxed), engine_.ChnlProg[i].load(kRelaxed), preset, false))
-      sf->GetRPresetData(ChnlBank[i].load(kRelaxed), kLowestProgram, preset, false);
+        !sf->GetRPresetData(engine_.ChannelBank(i), engine_.ChnlProg[i].load(kRelaxed), preset, false))
+      sf->GetRPresetData(engine_.ChannelBank(i), kLowestProgram, preset, false);
     fonts.ChnlPresets[i] = preset;
 
     // The song's strip keeps showing the song's mute; the live one shows the live channel's.

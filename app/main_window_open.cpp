@@ -29,11 +29,10 @@
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
-#include "synth/controllers.h"
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
-#include "synth/engine_state.h"
-#include "synth/mixer.h"
+#include "synth/engine.h"
+#include "synth/mix_levels.h"
 
 namespace sv {
 namespace {
@@ -199,7 +198,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     if (MasterControls != nullptr) MasterControls->ShowEngineValues();
     for (auto& m : engine_.ChnlMuted) m.store(false, kRelaxed);
     CreateChannelStrips(isArr);
-    ResetChannelControllers(-1);
+    engine_.ResetControllers();
     if (fTrackNotes != nullptr) fTrackNotes->Finalize();
     barGrid_.NumBars = 0;
     barGrid_.BuildBarGrid(*MidiIO);
@@ -215,8 +214,8 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     }
     engine_.UseMIDIChorus = false;
     engine_.UseMIDIReverb = false;
-    if (Settings.UseMIDIChorus) SetMidiChorusControl(engine_, true);
-    if (Settings.UseMIDIReverb) SetMidiReverbControl(engine_, true);
+    if (Settings.UseMIDIChorus) engine_.SetMidiChorusControl(true);
+    if (Settings.UseMIDIReverb) engine_.SetMidiReverbControl(true);
     if (tabFilesFrame1) tabFilesFrame1->FindMidiFileSource(true);
     laMode->setText(ModeText(MidiIO->GMmode));
     laMode->show();

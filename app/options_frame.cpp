@@ -22,7 +22,6 @@
 #include "common/user_dialogs.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
-#include "synth/controllers.h"
 #include "synth/engine.h"
 #include "synth/render_host.h"
 
@@ -168,11 +167,11 @@ TframeOptions::TframeOptions(TEngine& engine, TMainSettings& settings, TDeviceLi
   // The box is the stored value and the engine's switch at once; an arrangement sets it too.
   connect(cbCC91Reverb, &QCheckBox::toggled, this, [this](bool on) {
     settings_.UseMIDIReverb = on;
-    SetMidiReverbControl(engine_, on);
+    engine_.SetMidiReverbControl(on);
   });
   connect(cbCC93Chorus, &QCheckBox::toggled, this, [this](bool on) {
     settings_.UseMIDIChorus = on;
-    SetMidiChorusControl(engine_, on);
+    engine_.SetMidiChorusControl(on);
   });
   connect(cbChnl4Muted, &QCheckBox::clicked, this, &TframeOptions::cbChnl4MutedChange);
   connect(btnTestPlayback, &QPushButton::clicked, this, &TframeOptions::btnTestPlaybackClick);

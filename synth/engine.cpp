@@ -39,6 +39,14 @@ void TEngine::ClearChannelCCValues() {
   ChnlCCCount.fill(0);
 }
 
+uint8_t TEngine::ChannelBank(int chnl) const { return ChnlBank[chnl].load(std::memory_order_relaxed); }
+
+void TEngine::ResetControllers() { ResetChannelControllers(-1); }
+
+void TEngine::SetMidiChorusControl(bool on) { sv::SetMidiChorusControl(*this, on); }
+
+void TEngine::SetMidiReverbControl(bool on) { sv::SetMidiReverbControl(*this, on); }
+
 void TEngine::SetNoteRowVolume(int chnl, int value) {
   if (!IsMidiChannel(chnl)) return;
   // A channel whose largest volume is 0 would divide by nothing.

@@ -55,6 +55,15 @@ class TEngine : public TChannelControls, public TTransportState, public TMP3Song
   bool LiveProgramChange(int chnl, int program);
   // Live channels have no song controllers: the channel controller tables are emptied.
   void ClearChannelCCValues();
+  // The bank a channel's last bank select chose (the drum channel's is 128).
+  uint8_t ChannelBank(int chnl) const;
+
+  // Every channel's controllers as at a song's start (no run may play).
+  void ResetControllers();
+  // The options' switches UseMIDIChorus (the channels with a CC93 level get their chorus at once)
+  // and UseMIDIReverb.
+  void SetMidiChorusControl(bool on);
+  void SetMidiReverbControl(bool on);
 
   // The song's channel factors of the note-strip rows (song/channel_tables.h), which the mixer
   // applies: a row's volume 0..127 against the channel's largest CC7, its pan 0..127 against the

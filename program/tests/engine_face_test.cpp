@@ -25,9 +25,6 @@ struct TWaiting {
   const char* Holds;
 };
 constexpr TWaiting kUntilTheEngineObject[] = {
-    {"synth/engine_state.h", "the channel controls the windows write (cVolume, cPan, ChnlMuted, SoloChnl, ...)"},
-    {"synth/mixer.h", "the master values (MasterVolume, BalanceL, BalanceR, MasterVSTEnabled) and the bus gains"},
-    {"synth/controllers.h", "ChnlPanShift, UseMIDIChorus, UseMIDIReverb, ChnlBank and the controllers' reset"},
     {"synth/live_render.h", "the live player and its engine"},
     {"synth/sf2_preset_zones.h", "the render host's zones of the presets"},
     {"synth/voice_builder.h", "the voices of the live notes, built from the render host's zones"},
