@@ -69,6 +69,7 @@ void TfSVMainWin2::CreateCommandViews() {
   MasterControls->SetDbScale(VolumeDbScale);
 
   TimerA = new QTimer(this);
+  TimerA->setObjectName("TimerA");
   TimerA->setSingleShot(true);
   TimerA->setInterval(100);
   connect(TimerA, &QTimer::timeout, this, [this] {
