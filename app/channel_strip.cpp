@@ -17,7 +17,7 @@
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/mixer.h"
+#include "synth/mix_levels.h"
 
 namespace sv {
 

@@ -29,7 +29,7 @@
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/mixer.h"
+#include "synth/mix_levels.h"
 
 namespace sv {
 namespace {

@@ -41,7 +41,7 @@
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
 #include "synth/engine.h"
-#include "synth/mixer.h"
+#include "synth/mix_levels.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {

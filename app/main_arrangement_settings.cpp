@@ -4,8 +4,7 @@
 #include "common/file_names.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
-#include "synth/mixer.h"
+#include "synth/mix_levels.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {

@@ -79,10 +79,12 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
   setObjectName("fSVMainWin2");
   setWindowIcon(ProgramIcon());
   MainTimer1 = new QTimer(this);
+  MainTimer1->setObjectName("MainTimer1");
   MainTimer1->setSingleShot(true);
   MainTimer1->setInterval(500);
   connect(MainTimer1, &QTimer::timeout, this, &TfSVMainWin2::MainTimer1Timer);
   TrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
+  TrayIcon->setObjectName("TrayIcon");
   TrayIcon->setToolTip("Sonavell");
   connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { TrayIconActivated(r); });
   BuildLayout();
@@ -491,6 +493,14 @@ QToolButton* TfSVMainWin2::SideButtonOfTab(int tab) const {
     if (b->property(kTabProperty).toInt() == tab) return b;
   return nullptr;
 }
+
+void TfSVMainWin2::OpenTab(int tab) {
+  QToolButton* b = SideButtonOfTab(tab);
+  b->setChecked(true);
+  SideButtonClick(b);
+}
+
+void TfSVMainWin2::SetTabEnabled(int tab, bool on) { SideButtonOfTab(tab)->setEnabled(on); }
 
 int TfSVMainWin2::ActiveTab() const {
   for (int tab = 0; tab < kTabCount; ++tab)

@@ -108,11 +108,11 @@ class TfSVMainWin2 : public QMainWindow,
   void CreateForms();
   TfAbout* About() const { return about_.get(); }
 
-  // The one-shot main timer: tag 1 moves on after a song, tag 2 is the deferred start, any other
-  // tag takes the overview snapshot. The handler may be called directly.
-  QTimer* MainTimer1;
-  int MainTimerTag = 0;
+  // The one-shot main timer ("MainTimer1"): tag 1 moves on after a song, tag 2 is the deferred
+  // start, any other tag takes the overview snapshot. The handler may be called directly.
   void MainTimer1Timer();
+  int TimerTag() const { return MainTimerTag; }
+  void SetTimerTag(int tag) { MainTimerTag = tag; }
 
   // Side buttons: at most one pressed; the pressed one's page shows.
   void UpdateButtons(QToolButton* aButton);
@@ -120,6 +120,9 @@ class TfSVMainWin2 : public QMainWindow,
   QToolButton* SideButtonOfTab(int tab) const;
   // The tab whose button is pressed, -1 when none.
   int ActiveTab() const;
+  // Opens the tab as a click on its side button does; its button enabled or not.
+  void OpenTab(int tab);
+  void SetTabEnabled(int tab, bool on);
 
   // Lets the user choose a SoundFont file; the loaded SoundFont or nullptr.
   TSf2Riff* OpenSf2Dlg(std::string& currSF2, bool setDef) override;
@@ -186,15 +189,15 @@ class TfSVMainWin2 : public QMainWindow,
   void CloseEffectsViews();
   TfVSTPluginsForm* PluginsForm() override { return fVSTPluginsForm; }
   TFrameEffects* MasterEffectsFrame() const { return FrameEffects1; }
-  TChnlEffectsForm* ChnlEffectsForm = nullptr;
+  TChnlEffectsForm* ChannelEffects() const { return ChnlEffectsForm; }
 
  private:
+  TChnlEffectsForm* ChnlEffectsForm = nullptr;
   TFrameEffects* FrameEffects1 = nullptr;
   TfVSTPluginsForm* fVSTPluginsForm = nullptr;
 
  public:
   TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
-  std::string OutFileName;
   // Saves the arrangement under its name (asking for one with saveAs or for a MIDI file); false
   // when it was not saved.
   bool SaveArrExecute(bool saveAs = false);
@@ -212,33 +215,12 @@ class TfSVMainWin2 : public QMainWindow,
   const TMainWindowEnv& Env() const { return env_; }
   TEngine& Engine() const override { return engine_; }
   TEngineEvents& Events() const override { return events_; }
-  TMainSettings Settings;  // the stored values as read, written back at closing
-
-  QWidget* layTop;
-  QHBoxLayout* layOpen;
-  QWidget* layMasterControls;
-  QWidget* layOverview;
-  TOverviewBox* pbAllNotes;
-  QScrollArea* ChannelsScroll;
-  QWidget* layChannels;
-  TElidedLabel* laFileName;
-  QLabel* imLogo;         // the program's logo: the maker's web site
-  QLabel* imPartnerLogo;  // the SoundFont partner's logo: its web site
+  // The stored values as read, written back at closing; a test may prepare them before the show.
+  const TMainSettings& StoredSettings() const { return Settings; }
+  void SetStoredSettings(const TMainSettings& settings) { Settings = settings; }
+  // The tray icon ("TrayIcon") is shown while the window is hidden in live mode.
+  bool TrayIconShown() const { return TrayIconAdded; }
   QPushButton* btnChooseSF2;
-  QPushButton* btnExit;
-  QStackedWidget* TabControl1;
-  std::array<QWidget*, kTabCount> Tabs{};
-  QToolButton* btnOptions1;
-  QToolButton* btnPlaylist;
-  QToolButton* btnChnlCtrl;
-  QToolButton* btnEffects;
-  QToolButton* btnAudioFile;
-  QToolButton* btnSFVX;
-  QToolButton* btnLyrics;
-  QToolButton* btnTracksList;
-  QSystemTrayIcon* TrayIcon;
-  bool TrayIconAdded = false;
-  QString NoFileText;
 
   // ---- Commands, master controls and saving (main_window_commands.cpp) ----
   // The master controls, the shortcuts, the save buttons and their hooks.
@@ -259,14 +241,6 @@ class TfSVMainWin2 : public QMainWindow,
   void SaveArrAsExecute() { SaveArrExecute(true); }
   void btnSaveMidiClick();
   TMasterControls* MasterControlsFrame() const { return MasterControls; }
-  QAction* SaveArr = nullptr;
-  QAction* SaveArrAs = nullptr;
-  QAction* UnmuteAllAction = nullptr;
-  QPushButton* btnSaveArr = nullptr;
-  QPushButton* btnSaveArrAs = nullptr;
-  QPushButton* btnSaveMidi = nullptr;
-  QTimer* TimerA = nullptr;
-  bool SaveMidiYesToAll = false;
 
   // ---- Options (main_window_options.cpp) ----
   void CreateOptionsViews();
@@ -293,19 +267,63 @@ class TfSVMainWin2 : public QMainWindow,
   // writing's stop.
   void EnableAudioFileTab();
   TAudioFileTab* AudioFileFrame() const { return AudioFileTab; }
-  QAction* PlayAll = nullptr;
-  std::string OutFolder;
-  bool OutFileChosen = false;
+  // The file a run to a file writes, whether the user chose it, and the chosen folder.
+  const std::string& OutputFileName() const { return OutFileName; }
+  bool OutputFileChosen() const { return OutFileChosen; }
+  const std::string& OutputFolder() const { return OutFolder; }
+  void SetOutputFile(const std::string& fileName, bool chosen) {
+    OutFileName = fileName;
+    OutFileChosen = chosen;
+  }
   // ---- The channel-notes button and the MP3 tag viewer (main_window_tags.cpp) ----
   void CreateTagViews();
   // The note strips hidden when shown; else the loaded MP3's tags (modally) or the MIDI song's
   // note strips.
   void btnChannelNotesClick();
   void RetranslateTagViews();
-  QPushButton* btnChannelNotes = nullptr;
   TMP3TagsForm* MP3TagsDialog() const { return MP3TagsForm; }
 
  private:
+  TMainSettings Settings;  // the stored values as read, written back at closing
+  QWidget* layTop;
+  QHBoxLayout* layOpen;
+  QWidget* layMasterControls;
+  QWidget* layOverview;
+  TOverviewBox* pbAllNotes;
+  QScrollArea* ChannelsScroll;
+  QWidget* layChannels;
+  TElidedLabel* laFileName;
+  QLabel* imLogo;         // the program's logo: the maker's web site
+  QLabel* imPartnerLogo;  // the SoundFont partner's logo: its web site
+  QPushButton* btnExit;
+  QStackedWidget* TabControl1;
+  std::array<QWidget*, kTabCount> Tabs{};
+  QToolButton* btnOptions1;
+  QToolButton* btnPlaylist;
+  QToolButton* btnChnlCtrl;
+  QToolButton* btnEffects;
+  QToolButton* btnAudioFile;
+  QToolButton* btnSFVX;
+  QToolButton* btnLyrics;
+  QToolButton* btnTracksList;
+  QSystemTrayIcon* TrayIcon;
+  bool TrayIconAdded = false;
+  QString NoFileText;
+  QTimer* MainTimer1;
+  int MainTimerTag = 0;
+  QAction* SaveArr = nullptr;
+  QAction* SaveArrAs = nullptr;
+  QAction* UnmuteAllAction = nullptr;
+  QPushButton* btnSaveArr = nullptr;
+  QPushButton* btnSaveArrAs = nullptr;
+  QPushButton* btnSaveMidi = nullptr;
+  QTimer* TimerA = nullptr;
+  bool SaveMidiYesToAll = false;
+  QAction* PlayAll = nullptr;
+  std::string OutFileName;
+  std::string OutFolder;
+  bool OutFileChosen = false;
+  QPushButton* btnChannelNotes = nullptr;
   TMasterControls* MasterControls = nullptr;
   TframeOptions* Options = nullptr;
   TAudioFileTab* AudioFileTab = nullptr;
@@ -317,8 +335,8 @@ class TfSVMainWin2 : public QMainWindow,
   void CreateFilesViews();
   void DestroyFilesViews();  // before the window's own controls go
   TtabFilesFrame* FilesTab() const { return tabFilesFrame1; }
-  QLabel* txtTrackNum = nullptr;  // the list row of the song
-  std::unique_ptr<IFilesTabHost> FilesTabHost;
+  // The list row of the song beside the transport.
+  void ShowTrackNumber(int number);
 
   // ---- Karaoke windows (main_window_karaoke.cpp) ----
   // The font dialog and both karaoke windows, their panels in the lyrics tab.
@@ -332,13 +350,16 @@ class TfSVMainWin2 : public QMainWindow,
   void KaraokeSongOpened();
   // Playback started: the lyrics from their start, the chords bar on the first chord.
   void KaraokeStartPlayback() override;
-  QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
+  QWidget* LyricsDock() const { return laLyricsForm; }  // the lyrics tab's area for the karaoke panels
   TfLyrics* Lyrics() const { return lyrics_.get(); }
   // The karaoke window's lyric and chord texts, for a run that saves synchronized lyrics.
   void FillKaraokeTexts(TRenderOptions& options) const;
   TfLyrics2* Lyrics2() const { return lyrics2_.get(); }
 
  private:
+  QLabel* txtTrackNum = nullptr;  // the list row of the song
+  std::unique_ptr<IFilesTabHost> FilesTabHost;
+  QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
   std::unique_ptr<TStripSaveHost> songSaveHost_;
   void EnableCommandStates();
   bool SongHasMp3Lyrics() const;

@@ -32,7 +32,7 @@
 #include "song/mp3_file.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
-#include "synth/engine_state.h"
+#include "synth/engine.h"
 
 namespace sv {
 namespace {
@@ -69,6 +69,7 @@ void TfSVMainWin2::CreateCommandViews() {
   MasterControls->SetDbScale(VolumeDbScale);
 
   TimerA = new QTimer(this);
+  TimerA->setObjectName("TimerA");
   TimerA->setSingleShot(true);
   TimerA->setInterval(100);
   connect(TimerA, &QTimer::timeout, this, [this] {

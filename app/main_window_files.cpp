@@ -33,7 +33,7 @@ class TWindowFilesHost : public IFilesTabHost {
   void PlaySong(bool toFile) override { w_.Transport().btnPlayClick(toFile); }
   void PressStop() override { w_.Transport().btnStopClick(); }
   QString LengthText() const override { return w_.SongLengthText(); }
-  void ShowTrackNumber(int number) override { w_.txtTrackNum->setText(QString::asprintf("%.4d", number)); }
+  void ShowTrackNumber(int number) override { w_.ShowTrackNumber(number); }
   void SetPrevSongEnabled(bool on) override { w_.TransportActions().Action(TTransportCommand::Previous)->setEnabled(on); }
   // The options frame holds the list-play boxes; without it, lists neither play on nor repeat.
   bool AutoPlay() const override { return w_.OptionsFrame() != nullptr && w_.OptionsFrame()->AutoPlay(); }
@@ -55,6 +55,8 @@ class TWindowFilesHost : public IFilesTabHost {
 };
 
 }  // namespace
+
+void TfSVMainWin2::ShowTrackNumber(int number) { txtTrackNum->setText(QString::asprintf("%.4d", number)); }
 
 void TfSVMainWin2::CreateFilesViews() {
   FilesTabHost = std::make_unique<TWindowFilesHost>(*this);

@@ -21,17 +21,12 @@ namespace {
 class TMainKaraokeHost : public IKaraokeHost {
  public:
   explicit TMainKaraokeHost(TfSVMainWin2& w) : w_(w) {}
-  QWidget* LyricsDock() override { return w_.laLyricsForm; }
-  void EnableLyricsButton(bool on) override { w_.btnLyrics->setEnabled(on); }
+  QWidget* LyricsDock() override { return w_.LyricsDock(); }
+  void EnableLyricsButton(bool on) override { w_.SetTabEnabled(kTabLyrics, on); }
   void LeaveLyricsTab() override {
-    if (!w_.btnLyrics->isChecked()) return;
-    w_.btnPlaylist->setChecked(true);
-    w_.SideButtonClick(w_.btnPlaylist);
+    if (w_.ActiveTab() == kTabLyrics) w_.OpenTab(kTabFiles);
   }
-  void ShowLyricsTab() override {
-    w_.btnLyrics->setChecked(true);
-    w_.SideButtonClick(w_.btnLyrics);
-  }
+  void ShowLyricsTab() override { w_.OpenTab(kTabLyrics); }
   TID3v2* ID3v2Tag() override { return w_.ID3v2Tag(); }
   QString OpenFile(const TOpenDialogRequest& request) override {
     return w_.Env().OpenDialog ? w_.Env().OpenDialog(request) : QString();

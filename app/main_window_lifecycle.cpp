@@ -46,8 +46,8 @@
 #include "song/mp3_file.h"
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
-#include "synth/engine_state.h"
-#include "synth/mixer.h"
+#include "synth/engine.h"
+#include "synth/mix_levels.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {

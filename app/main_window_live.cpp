@@ -21,7 +21,7 @@
 #include "common/user_dialogs.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
-#include "synth/mixer.h"
+#include "synth/mix_levels.h"
 
 namespace sv {
 namespace {

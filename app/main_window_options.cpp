@@ -14,7 +14,7 @@
 #include "common/user_dialogs.h"
 #include "soundfont/sf2_riff.h"
 #include "song/midi_io.h"
-#include "synth/engine_state.h"
+#include "synth/engine.h"
 #include "synth/render_host.h"
 
 namespace sv {

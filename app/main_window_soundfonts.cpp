@@ -22,7 +22,7 @@
 #include "common/file_names.h"
 #include "common/user_dialogs.h"
 #include "song/midi_io.h"
-#include "synth/engine_state.h"
+#include "synth/engine.h"
 #include "soundfont/sample_cache.h"
 
 namespace sv {

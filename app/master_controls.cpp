@@ -19,8 +19,7 @@
 #include "app/main_arrangement_settings.h"
 #include "song/arrangement_settings.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
-#include "synth/mixer.h"
+#include "synth/mix_levels.h"
 
 namespace sv {
 namespace {

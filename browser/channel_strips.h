@@ -3,7 +3,7 @@
 // its choice, and the note strips' solo rule asks which channels have one. The main window, which
 // holds the strips, gives them.
 #include "soundfont/sf2_model.h"
-#include "synth/engine_state.h"
+#include "synth/engine.h"
 
 namespace sv {
 

@@ -8,7 +8,7 @@
 #include "common/rounding.h"
 #include "platform/wave_out.h"
 #include "song/midi_io.h"
-#include "synth/mixer.h"
+#include "synth/mix_levels.h"
 
 namespace sv {
 

@@ -8,7 +8,6 @@
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 
 namespace sv {
 

@@ -55,7 +55,6 @@ class TEngine : public TChannelControls, public TTransportState, public TMP3Song
   bool LiveProgramChange(int chnl, int program);
   // Live channels have no song controllers: the channel controller tables are emptied.
   void ClearChannelCCValues();
-
   // The options' switches of the songs' CC93 and CC91 levels (a channel with a CC93 level gets its
   // chorus at once), and every channel's controllers at their defaults.
   void SetMidiChorusControl(bool on);

@@ -11,6 +11,7 @@
 #include "common/records.h"
 #include "synth/effects/effect_buses.h"
 #include "synth/engine_state.h"
+#include "synth/mix_levels.h"
 #include "synth/workers.h"
 
 namespace sv {
@@ -24,18 +25,6 @@ constexpr float kInv32767 = 0.00003051850947599719f;
 
 // One block per MIDI channel at 16-bit scale; after MixChannelsToMaster row 0 is the master mix.
 extern std::array<TStdSingleOutBuffer, kMidiChannels> MixBufL, MixBufR;
-
-// Saturation amount of a bus (-1 master, 0..15): above 0 switches it on, a negative value is the
-// stored amount while off.
-std::atomic<float>& Loudness(int bus);
-constexpr float kMaxLoudness = 0.5f;  // the largest amount the panels offer
-
-// Peaks: of the last block (read by the meters) and the largest of the run.
-extern std::atomic<float> PeakL, PeakR, FileMaxL, FileMaxR;
-struct TPeakPair {
-  std::atomic<float> L{0}, R{0};
-};
-extern std::array<TPeakPair, kMidiChannels> ChnlPeakLevels;
 
 // The device output's fade state; the sequencer sets it up before a run.
 struct TFadeState {

@@ -51,7 +51,7 @@ struct TAudioWindow {
     song = home / "tune.mid";
     WriteWholeFile(song, smf.Bytes());
     w->ReadMidiFile(song.string());
-    w->btnAudioFile->click();
+    Child<QToolButton>(*w, "btnAudioFile")->click();
   }
   TAudioFileTab& a() { return *w->AudioFileFrame(); }
   template <class W>
@@ -60,7 +60,7 @@ struct TAudioWindow {
   // write again.
   bool Write() {
     QTest::mouseClick(c<QPushButton>("btnNewPlay"), Qt::LeftButton);
-    return WaitFor([&] { return !fake.Engine.Playing && !Child<TWaitPopup>(*w, "WaitPopup")->isVisible() && !w->MainTimer1->isActive(); },
+    return WaitFor([&] { return !fake.Engine.Playing && !Child<TWaitPopup>(*w, "WaitPopup")->isVisible() && !Child<QTimer>(*w, "MainTimer1")->isActive(); },
                    60000);
   }
   void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
@@ -208,7 +208,7 @@ class AudioFileTest : public QObject {
     TAudioWindow t;
     t.Click(t.c<QCheckBox>("cbMaximize"));
     t.c<QComboBox>("cbMaxLevel")->setCurrentText("-1.0");
-    QCOMPARE(t.w->Settings.NormalizationLevel, -100);
+    QCOMPARE(t.w->StoredSettings().NormalizationLevel, -100);
     QVERIFY(t.Write());
     const TWav wav = ReadWav(t.home / "tune.wav");
     const double mean = (wav.peakL + wav.peakR) / 2.0;
@@ -222,7 +222,7 @@ class AudioFileTest : public QObject {
     QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
     QCOMPARE(t.fake.SaveRequests.back().Filter, QString("WAV files (*.wav)"));
     QCOMPARE(t.fake.SaveRequests.back().Folder, QString::fromStdString((t.home / "tune.wav").string()));
-    QVERIFY(!t.w->OutFileChosen);
+    QVERIFY(!t.w->OutputFileChosen());
     WriteWholeFile(t.home / "tune.wav", "old");
     QVERIFY(t.Write());
     QCOMPARE(ReadWholeFile(t.home / "tune.wav"), std::string("old"));
@@ -234,9 +234,9 @@ class AudioFileTest : public QObject {
     WriteWholeFile(chosen, "old");
     t.fake.SaveAnswers = {QString::fromStdString(chosen.string())};
     QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
-    QVERIFY(t.w->OutFileChosen);
+    QVERIFY(t.w->OutputFileChosen());
     QVERIFY(t.c<QRadioButton>("rbInFolder")->isChecked());
-    QCOMPARE(t.w->OutFolder, (t.home / "out").string());
+    QCOMPARE(t.w->OutputFolder(), (t.home / "out").string());
     QVERIFY(t.Write());
     QVERIFY(ReadWav(chosen).frames > 0);
     QVERIFY(!fs::exists(t.home / "out" / "mine (1).wav"));
@@ -244,7 +244,7 @@ class AudioFileTest : public QObject {
     QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
     QCOMPARE(t.fake.SaveRequests.back().Folder, QString::fromStdString((t.home / "out" / "tune.wav").string()));
     t.Click(t.c<QRadioButton>("rbInMidiFolder"));
-    QVERIFY(!t.w->OutFileChosen);
+    QVERIFY(!t.w->OutputFileChosen());
     QCOMPARE(t.c<QLabel>("txtOutFileName")->text(), QString::fromStdString((t.home / "tune.wav").string()));
   }
 
@@ -306,15 +306,15 @@ class AudioFileTest : public QObject {
     WriteThreeNoteSong(other, 1);
     WriteWholeFile(fs::path(DataPath) / "mixed.plst", mp3.string() + "\r\n" + other.string() + "\r\n");
     t.w->FilesTab()->Init("mixed.plst", "");
-    t.w->btnPlaylist->click();
-    t.w->btnAudioFile->click();
+    Child<QToolButton>(*t.w, "btnPlaylist")->click();
+    Child<QToolButton>(*t.w, "btnAudioFile")->click();
     t.Click(t.c<QRadioButton>("rbWAV"));
     fs::create_directories(t.home / "out");
     t.fake.FolderAnswers = {QString::fromStdString((t.home / "out").string())};
     QTest::mouseClick(t.c<QPushButton>("btnSavePlaylistAudio"), Qt::LeftButton);
     QVERIFY(WaitFor(
         [&] {
-          return !t.fake.Engine.Playing && !t.c<QPushButton>("btnSavePlaylistAudio")->isChecked() && !t.w->MainTimer1->isActive();
+          return !t.fake.Engine.Playing && !t.c<QPushButton>("btnSavePlaylistAudio")->isChecked() && !Child<QTimer>(*t.w, "MainTimer1")->isActive();
         },
         60000));
     QVERIFY2(std::abs(WavSeconds(t.home / "out" / "tune.wav") - Mp3Seconds(mp3)) < 0.1, "the MP3 entry");
@@ -365,7 +365,7 @@ class AudioFileTest : public QObject {
     WriteWholeFile(target, "old");
     t.fake.SaveAnswers = {QString::fromStdString(target.string())};
     QTest::mouseClick(t.c<QPushButton>("btnFolder"), Qt::LeftButton);
-    QVERIFY(t.w->OutFileChosen);
+    QVERIFY(t.w->OutputFileChosen());
     QString seen;
     AnswerNextBox("btnOK", &seen);
     QVERIFY(t.Write());
@@ -411,7 +411,7 @@ class AudioFileTest : public QObject {
     SaveScreen(t.w.get(), "audio_file_writing");
     QTest::mouseClick(btnNewPlay, Qt::LeftButton);
     QVERIFY(WaitFor(
-        [&] { return !t.fake.Engine.Playing && !Child<TWaitPopup>(*t.w, "WaitPopup")->isVisible() && !t.w->MainTimer1->isActive(); }));
+        [&] { return !t.fake.Engine.Playing && !Child<TWaitPopup>(*t.w, "WaitPopup")->isVisible() && !Child<QTimer>(*t.w, "MainTimer1")->isActive(); }));
     QCOMPARE(btnNewPlay->text(), caption);
     QVERIFY(btnNewPlay->isEnabled() && rbMP3->isEnabled());
     QVERIFY(Child<QLabel>(*t.w, "txtIndex")->text().isEmpty());
@@ -432,7 +432,7 @@ class AudioFileTest : public QObject {
     env.EncoderLoaders = DefaultEncoderLoaders();
     TfSVMainWin2 w(env);
     StartWithViews(w);
-    w.btnAudioFile->click();
+    Child<QToolButton>(w, "btnAudioFile")->click();
     auto* cePlayListsOut = Child<QComboBox>(*w.AudioFileFrame(), "cePlayListsOut");
     auto* btnSavePlaylistAudio = Child<QPushButton>(*w.AudioFileFrame(), "btnSavePlaylistAudio");
     QCOMPARE(cePlayListsOut->count(), 2);

@@ -72,7 +72,7 @@ struct TNotesWindow {
       shown = true;
       QTest::mouseClick(f.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     });
-    QTest::mouseClick(w.btnChannelNotes, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(w, "btnChannelNotes"), Qt::LeftButton);
     return shown;
   }
   TTestHome home;
@@ -90,7 +90,7 @@ class ChannelNotesTest : public QObject {
 
   void mp3TagsShowModally() {
     TNotesWindow t;
-    QVERIFY(!t.w.btnChannelNotes->isEnabled());
+    QVERIFY(!Child<QPushButton>(t.w, "btnChannelNotes")->isEnabled());
     const fs::path mp3 = t.home / "sung.mp3";
     QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100, 440, 6000), 2, 44100));
     WriteWholeFile(mp3, Id3Tag({{"TIT2", "Morning Song"}, {"TPE1", "The Band"}, {"TALB", "First Light"},
@@ -99,7 +99,7 @@ class ChannelNotesTest : public QObject {
     std::string error;
     QVERIFY2(InsertSyncedLyrics(mp3.string(), {{"Hel", 0}, {"lo", 500}}, {}, error), error.c_str());
     QVERIFY(t.w.LoadMP3Song(mp3.string()));
-    QVERIFY(t.w.btnChannelNotes->isEnabled());
+    QVERIFY(Child<QPushButton>(t.w, "btnChannelNotes")->isEnabled());
     TToggleCounter counter(t.w.TrackNotes());
     const int& toggles = counter.toggles;
     TMP3TagView v;
@@ -129,8 +129,8 @@ class ChannelNotesTest : public QObject {
     QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
     TToggleCounter counter(t.w.TrackNotes());
     const int& toggles = counter.toggles;
-    QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
-    QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(t.w, "btnChannelNotes"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(t.w, "btnChannelNotes"), Qt::LeftButton);
     QCOMPARE(toggles, 2);
     QVERIFY(!t.w.MP3TagsDialog()->isVisible());
   }
@@ -140,7 +140,7 @@ class ChannelNotesTest : public QObject {
     TNotesWindow t;
     WriteFixtureSong(t.home / "song.mid");
     QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
-    QToolButton* b = t.w.btnTracksList;
+    QToolButton* b = Child<QToolButton>(t.w, "btnTracksList");
     QTest::mouseClick(b, Qt::LeftButton);
     QVERIFY(t.w.TrackNotes()->isVisible() && b->isChecked() && b->graphicsEffect()->isEnabled());
     t.w.TrackNotes()->close();

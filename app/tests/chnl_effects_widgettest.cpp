@@ -51,7 +51,7 @@ struct TChannelWindow {
     WriteSong(home / "song.mid");
     StartWithViews(w);
     w.ReadMidiFile((home / "song.mid").string());
-    w.btnChnlCtrl->click();
+    Child<QToolButton>(w, "btnChnlCtrl")->click();
   }
   ~TChannelWindow() {
     w.Transport().StopPlayback();
@@ -61,7 +61,7 @@ struct TChannelWindow {
   // The strip's "Effects" button for the channel index.
   TChnlEffectsForm& Open(int ch) {
     QTest::mouseClick(Child<QPushButton>(*w.ChannelStrips()[ch], "btnFX"), Qt::LeftButton);
-    return *w.ChnlEffectsForm;
+    return *w.ChannelEffects();
   }
   TTestHome home;
   TFakeEnv fake;

@@ -42,7 +42,7 @@ struct TCommandsWindow {
     MuteChnl4 = muteChnl4;
     w.show();
     w.ReadMidiFile((home / "song.mid").string());
-    w.btnChnlCtrl->click();
+    Child<QToolButton>(w, "btnChnlCtrl")->click();
   }
   TMasterControls& m() { return *w.MasterControlsFrame(); }
   template <class W>
@@ -105,7 +105,7 @@ class CommandsTest : public QObject {
     Press(c.c<TVolumeFader>("im_LinScale"), 195);
     QCOMPARE(c.fake.Engine.MasterVolume.load(), 0.0005f);
     QVERIFY(ArrChanged);
-    QVERIFY(c.w.laFileName->text().endsWith(" [Arr Changed]"));
+    QVERIFY(TopChild<TElidedLabel>(c.w, "laFileName")->text().endsWith(" [Arr Changed]"));
   }
 
   void balanceGains() {
@@ -263,7 +263,7 @@ class CommandsTest : public QObject {
   void logosOpenTheirSites() {
     TCommandsWindow c;
     // Each logo opens its site as the build names it (https only), none while offline.
-    for (auto [logo, site] : {std::pair{c.w.imLogo, MakerSite()}, {c.w.imPartnerLogo, PartnerSite()}}) {
+    for (auto [logo, site] : {std::pair{Child<QLabel>(c.w, "imLogo"), MakerSite()}, {Child<QLabel>(c.w, "imPartnerLogo"), PartnerSite()}}) {
       c.fake.Opened.clear();
       Offline = true;
       QTest::mouseClick(logo, Qt::LeftButton);

@@ -58,7 +58,7 @@ struct TEffectsWindow {
       ini.SaveToFile(home.ConfigFile().string());
     }
     StartWithViews(w);
-    w.btnEffects->click();
+    Child<QToolButton>(w, "btnEffects")->click();
   }
   ~TEffectsWindow() {
     w.CloseEffectsViews();

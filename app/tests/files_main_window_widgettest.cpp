@@ -110,12 +110,12 @@ class FilesMainWindowTest : public QObject {
 
   void theRowCounterFollowsTheOpenedSong() {
     TWindow t;
-    QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));  // the stored entry
+    QCOMPARE(Child<QLabel>(t.w, "txtTrackNum")->text(), QString("0002"));  // the stored entry
     WriteSong(t.home / "elsewhere.mid", 2);
     QVERIFY(t.w.ReadMidiFile((t.home / "elsewhere.mid").string()));
-    QCOMPARE(t.w.txtTrackNum->text(), QString("0000"));
+    QCOMPARE(Child<QLabel>(t.w, "txtTrackNum")->text(), QString("0000"));
     QVERIFY(t.w.ReadMidiFile(t.Path("s1.mid")));
-    QCOMPARE(t.w.txtTrackNum->text(), QString("0001"));
+    QCOMPARE(Child<QLabel>(t.w, "txtTrackNum")->text(), QString("0001"));
   }
 
   void theOpenDialogStartsAtTheSelectedEntryWithoutASong() {
@@ -135,9 +135,9 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(tab->ExplData.size(), size_t{3});
     QCOMPARE(tab->PlayLists, (std::vector<std::string>{"list.plst", "other.plst"}));
     QCOMPARE(t.Control<TListGrid>("sgMidiFiles")->SelectedRow(), 1);
-    QCOMPARE(t.w.txtTrackNum->text(), QString("0002"));
+    QCOMPARE(Child<QLabel>(t.w, "txtTrackNum")->text(), QString("0002"));
     QVERIFY(t.w.OptionsFrame()->AutoPlay());
-    QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0 && !t.w.MainTimer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0 && !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
     QCOMPARE(tab->Entries()[0].LengthCell, QString("0:01"));
 
     tab->ExplData[0].Selekted = true;
@@ -173,7 +173,7 @@ class FilesMainWindowTest : public QObject {
 
   void editsGivenUpForANewListAreNeverSaved() {
     TWindow t;
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
     const std::string stored = ReadWholeFile(t.home.DataFolder() / "list.plst");
     const std::string other = ReadWholeFile(t.home.DataFolder() / "other.plst");
     TRecordingDialogs dialogs;
@@ -207,7 +207,7 @@ class FilesMainWindowTest : public QObject {
 
   void removingWaitsWhileASongOrAListPlays() {
     TWindow t;
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
     TtabFilesFrame* tab = t.tab;
     const auto removable = [&](bool on) {
       return t.Control<QToolButton>("btnRemFile")->isEnabled() == on && t.Control<QToolButton>("btnRemoveAll")->isEnabled() == on;
@@ -225,7 +225,7 @@ class FilesMainWindowTest : public QObject {
     t.Control<QAction>("RemoveAll")->trigger();
     QCOMPARE(tab->Entries().size(), size_t{2});
     t.w.Transport().btnStopClick();
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
     clickEntry(0);
     QVERIFY(removable(true));
 
@@ -234,7 +234,7 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(removable(false));
     clickEntry(1);
     QVERIFY(removable(false));
-    QVERIFY(WaitFor([&] { return t.Stopped() && !t.w.MainTimer1->isActive(); }, 60000));
+    QVERIFY(WaitFor([&] { return t.Stopped() && !Child<QTimer>(t.w, "MainTimer1")->isActive(); }, 60000));
     clickEntry(1);
     QVERIFY(removable(true));
     // Naming a new list leaves nothing to remove.
@@ -244,7 +244,7 @@ class FilesMainWindowTest : public QObject {
 
   void aDoubleClickInThePlaylistDuringPlayListPlaysThatEntry() {
     TWindow t;
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
     std::vector<std::string> played;
     QCOMPARE(t.Control<TListGrid>("sgMidiFiles")->SelectedRow(), 1);
     QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
@@ -296,7 +296,7 @@ class FilesMainWindowTest : public QObject {
 
   void playFilesPlaysTheListInOrder() {
     TWindow t;
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
     std::vector<std::string> played;
     QTest::mouseClick(t.Control<QToolButton>("btnPlayExplorer"), Qt::LeftButton);
     QVERIFY(t.Control<QAction>("PlayFiles")->isChecked());
@@ -317,7 +317,7 @@ class FilesMainWindowTest : public QObject {
 
   void aPlaylistInTheListedFolderIsWrittenAndPlayedToTheEnd() {
     TWindow t(false, 3);
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
     QCOMPARE(t.tab->SelDir, t.songs.string());
     QCOMPARE(t.tab->Entries().size(), size_t{3});
     // The explorer, which lists the same songs, was the last list clicked.
@@ -325,13 +325,13 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(t.tab->ExplorerGlows());
 
     // Written into the listed folder: each new file makes the folder watcher rebuild the tree.
-    t.w.btnAudioFile->click();
+    Child<QToolButton>(t.w, "btnAudioFile")->click();
     QAbstractButton* saveAll = Child<QPushButton>(t.w, "btnSavePlaylistAudio");
     QVERIFY(saveAll->isEnabled());
     t.fake.FolderAnswers = {QString::fromStdString(t.songs.string())};
     QTest::mouseClick(saveAll, Qt::LeftButton);
     QVERIFY(
-        WaitFor([&] { return !t.fake.Engine.Playing && !saveAll->isChecked() && !t.w.MainTimer1->isActive(); }, 60000));
+        WaitFor([&] { return !t.fake.Engine.Playing && !saveAll->isChecked() && !Child<QTimer>(t.w, "MainTimer1")->isActive(); }, 60000));
     QVERIFY(t.tab->Rebuilds() >= 1);
     for (const char* n : {"s1.wav", "s2.wav", "s3.wav"}) {
       const std::string wav = ReadWholeFile(t.songs / n);
@@ -360,7 +360,7 @@ class FilesMainWindowTest : public QObject {
 
   void aDoubleClickDuringListPlayIsNext() {
     TWindow t;
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
     std::vector<std::string> played;
     t.Control<TListGrid>("ExplGrid")->SelectRow(0);
     t.Control<QAction>("PlayFiles")->trigger();
@@ -377,7 +377,7 @@ class FilesMainWindowTest : public QObject {
 
   void playListDuringAListSongStops() {
     TWindow t;
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
     QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
     QVERIFY(
         WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s2.mid" && !t.fake.Engine.PlaybackFinished; }));
@@ -389,7 +389,7 @@ class FilesMainWindowTest : public QObject {
 
   void aSongDeletedMeanwhileIsSkipped() {
     TWindow t;
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
     std::vector<std::string> played;
     t.Control<TListGrid>("ExplGrid")->SelectRow(0);
     t.Control<QAction>("PlayFiles")->trigger();
@@ -401,7 +401,7 @@ class FilesMainWindowTest : public QObject {
 
   void lengthsReadWhileASongPlaysTouchNothingOfIt() {
     TWindow t;
-    QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive() && t.tab->Durations().Pending() == 0; }));
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
     // Ten arrangements (half without a stored length) whose settings would change the master, the
     // effects, the strips and load a plug-in if they were read as songs, and ten MIDI files.
     const fs::path many = t.home / "many";
@@ -465,7 +465,7 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(bool(MVerbs(-1).Enabled), masterReverb);
     QCOMPARE(AllVSTPlugins.Count(), plugins);
     // The song plays to its end.
-    QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing && !t.w.MainTimer1->isActive(); }, 30000));
+    QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing && !Child<QTimer>(t.w, "MainTimer1")->isActive(); }, 30000));
     QVERIFY(t.fake.Engine.EndReached || t.fake.Engine.PlaybackFinished);
   }
 
@@ -474,7 +474,9 @@ class FilesMainWindowTest : public QObject {
   // still the song stored for it (nothing of the list showed yet).
   void aSignalWhileALongListIsReadEndsTheProgram() {
     TWindow t;
-    t.w.Settings.PlaylistFile = t.Path("s1.mid");
+    TMainSettings settings = t.w.StoredSettings();
+    settings.PlaylistFile = t.Path("s1.mid");
+    t.w.SetStoredSettings(settings);
     std::string list;
     for (int i = 0; i < 50000; ++i) list += t.Path("s1.mid") + "\r\n";
     WriteWholeFile(t.home.DataFolder() / "long.plst", list);

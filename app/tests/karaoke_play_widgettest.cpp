@@ -49,8 +49,8 @@ struct TPlayer {
            (fake.Engine.MP3Loaded && fake.Engine.MP3FileName == file.string());
   }
   void ShowLyricsTab() {
-    QVERIFY(w.btnLyrics->isEnabled());
-    QTest::mouseClick(w.btnLyrics, Qt::LeftButton);
+    QVERIFY(Child<QToolButton>(w, "btnLyrics")->isEnabled());
+    QTest::mouseClick(Child<QToolButton>(w, "btnLyrics"), Qt::LeftButton);
     QCOMPARE(w.ActiveTab(), int(kTabLyrics));
   }
   void Play() {
@@ -174,7 +174,7 @@ class KaraokePlayTest : public QObject {
     QCOMPARE(sync->Value(), 0.0);
     QVERIFY(p.Open(arr));
     QCOMPARE(sync->Value(), 2.0);
-    QVERIFY(p.w.btnLyrics->isEnabled());
+    QVERIFY(Child<QToolButton>(p.w, "btnLyrics")->isEnabled());
   }
 
   void theFloatingWindowTakesThePlaceOfTheLyricsTab() {
@@ -186,25 +186,25 @@ class KaraokePlayTest : public QObject {
     QVERIFY(!l.isVisible());
     QVERIFY(p.Open(KaraokeFile()));
     // The lyrics button shows the floating window instead of the tab.
-    QTest::mouseClick(p.w.btnLyrics, Qt::LeftButton);
+    QTest::mouseClick(Child<QToolButton>(p.w, "btnLyrics"), Qt::LeftButton);
     QVERIFY(l.isVisible());
     QCOMPARE(Child<QWidget>(p.w, "layBotton")->parentWidget(), &l);
-    QVERIFY(!p.w.btnLyrics->isChecked());
+    QVERIFY(!Child<QToolButton>(p.w, "btnLyrics")->isChecked());
     QCOMPARE(p.w.ActiveTab(), -1);
     QVERIFY(!l.View().LyricsList.empty());
 
     // Closing it docks the panels in the lyrics tab, which opens.
     l.close();
     QVERIFY(!floating->isChecked());
-    QCOMPARE(Child<QWidget>(p.w, "layOptions")->parentWidget(), p.w.laLyricsForm);
-    QCOMPARE(Child<QWidget>(p.w, "layBotton")->parentWidget(), p.w.laLyricsForm);
+    QCOMPARE(Child<QWidget>(p.w, "layOptions")->parentWidget(), Child<QWidget>(p.w, "laLyricsForm"));
+    QCOMPARE(Child<QWidget>(p.w, "layBotton")->parentWidget(), Child<QWidget>(p.w, "laLyricsForm"));
     QCOMPARE(p.w.ActiveTab(), int(kTabLyrics));
-    QVERIFY(p.w.btnLyrics->isEnabled());
+    QVERIFY(Child<QToolButton>(p.w, "btnLyrics")->isEnabled());
 
     // Floating again from the tab: the file tab takes its place.
     QTest::mouseClick(floating, Qt::LeftButton);
     QVERIFY(l.isVisible());
-    QVERIFY(!p.w.btnLyrics->isEnabled());
+    QVERIFY(!Child<QToolButton>(p.w, "btnLyrics")->isEnabled());
     QCOMPARE(p.w.ActiveTab(), int(kTabFiles));
   }
 

@@ -282,7 +282,7 @@ class LanguagesTest : public QObject {
       cbLanguages->setCurrentIndex(index);
       QCOMPARE(Language.load(), index);
       QVERIFY(WaitFor([&] { return btnAbout->text() == QString::fromUtf8(c.about); }));
-      QCOMPARE(w.btnOptions1->text(), QString::fromUtf8(c.options));
+      QCOMPARE(Child<QToolButton>(w, "btnOptions1")->text(), QString::fromUtf8(c.options));
       QCOMPARE(btnAbout->text(), QString::fromUtf8(c.about));
       QCOMPARE(Child<QGroupBox>(*w.OptionsFrame(), "gbMIDIIn")->title(), QString::fromUtf8(c.liveGroup));
       QCOMPARE(cbLanguages->itemText(0), QString::fromUtf8(c.english));
@@ -313,7 +313,7 @@ class LanguagesTest : public QObject {
     TLanguageWindow t;
     TfSVMainWin2& w = t.w;
     const std::pair<QWidget*, const char*> windows[] = {
-        {w.ChnlEffectsForm, "channel_effects"}, {w.SoundFontManager(), "remove_sf2"},
+        {w.ChannelEffects(), "channel_effects"}, {w.SoundFontManager(), "remove_sf2"},
         {w.PresetsTree(), "presets_tree"},      {w.PresetPicker(), "sf2_presets"},
         {w.PluginsForm(), "vst_plugins"},       {w.TrackNotes(), "note_strips"},
         {w.About(), "about"}};
@@ -339,11 +339,11 @@ class LanguagesTest : public QObject {
     QVERIFY(WaitFor([&] { return vbr->currentText() == QString("Sehr hoch"); }));
     QCOMPARE(vbr->currentIndex(), 4);
     QCOMPARE(vbr->currentText(), QString("Sehr hoch"));
-    QCOMPARE(t.w.laFileName->text(), QString("33H_R&P.mid"));
+    QCOMPARE(TopChild<TElidedLabel>(t.w, "laFileName")->text(), QString("33H_R&P.mid"));
     t.w.ArrHasChanged();
     // A name longer than its room is cut before the mark, which stays whole.
-    QCOMPARE(t.w.laFileName->FullText(), QString("33H_R&P.mid [Arrangement geändert]"));
-    QVERIFY(t.w.laFileName->text().endsWith(" [Arrangement geändert]"));
+    QCOMPARE(TopChild<TElidedLabel>(t.w, "laFileName")->FullText(), QString("33H_R&P.mid [Arrangement geändert]"));
+    QVERIFY(TopChild<TElidedLabel>(t.w, "laFileName")->text().endsWith(" [Arrangement geändert]"));
   }
 };
 

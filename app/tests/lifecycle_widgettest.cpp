@@ -71,14 +71,14 @@ QString LaidOverEachOther(TfSVMainWin2& w) {
     return false;
   };
   auto rectOf = [&w](QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
-  const QRect panel = rectOf(w.layTop), page = rectOf(w.TabControl1);
+  const QRect panel = rectOf(Child<QWidget>(w, "layTop")), page = rectOf(Child<QStackedWidget>(w, "TabControl1"));
   if (panel.height() != WindowBaseHeight) return QString("the top panel is %1 high").arg(panel.height());
   if (panel.intersects(page) || !w.rect().contains(page)) return "the page leaves the window below the panel";
   for (QWidget* c : w.findChildren<QWidget*>()) {
     if (c->window() != &w || !c->isVisibleTo(&w) || scrolled(c)) continue;
     const QRect r = rectOf(c);
-    if (w.layTop->isAncestorOf(c) && !panel.contains(r)) return c->objectName() + " leaves the panel";
-    if (w.TabControl1->isAncestorOf(c) && !page.contains(r)) return c->objectName() + " leaves the page";
+    if (Child<QWidget>(w, "layTop")->isAncestorOf(c) && !panel.contains(r)) return c->objectName() + " leaves the panel";
+    if (Child<QStackedWidget>(w, "TabControl1")->isAncestorOf(c) && !page.contains(r)) return c->objectName() + " leaves the page";
   }
   return {};
 }
@@ -134,8 +134,8 @@ class LifecycleTest : public QObject {
     Offline = offline;
     w.show();
     QCOMPARE(w.ActiveTab(), opened);
-    QCOMPARE(w.TabControl1->isVisible(), opened >= 0);
-    if (opened >= 0) QCOMPARE(w.TabControl1->currentIndex(), opened);
+    QCOMPARE(Child<QStackedWidget>(w, "TabControl1")->isVisible(), opened >= 0);
+    if (opened >= 0) QCOMPARE(Child<QStackedWidget>(w, "TabControl1")->currentIndex(), opened);
     QCOMPARE(w.height(), height);
     // Releasing the button closes the page and the window shrinks back.
     if (opened >= 0) {
@@ -146,7 +146,7 @@ class LifecycleTest : public QObject {
       QTest::mouseClick(b, Qt::LeftButton);
       QVERIFY(!b->isChecked());
       QCOMPARE(w.height(), WindowBaseHeight);
-      QVERIFY(!w.TabControl1->isVisible());
+      QVERIFY(!Child<QStackedWidget>(w, "TabControl1")->isVisible());
     }
   }
 
@@ -199,17 +199,17 @@ class LifecycleTest : public QObject {
     TStartedWindow started;
     auto& [fake, w] = started;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(w.btnEffects, Qt::LeftButton);
+    QTest::mouseClick(Child<QToolButton>(w, "btnEffects"), Qt::LeftButton);
     QCOMPARE(w.ActiveTab(), int(kTabMainEffects));
-    QVERIFY(w.btnEffects->graphicsEffect()->isEnabled());
+    QVERIFY(Child<QToolButton>(w, "btnEffects")->graphicsEffect()->isEnabled());
     QTest::keyClick(&w, Qt::Key_1, Qt::AltModifier);
     QCOMPARE(w.ActiveTab(), int(kTabOptions));
-    QVERIFY(!w.btnEffects->isChecked());
-    QVERIFY(!w.btnEffects->graphicsEffect()->isEnabled());
+    QVERIFY(!Child<QToolButton>(w, "btnEffects")->isChecked());
+    QVERIFY(!Child<QToolButton>(w, "btnEffects")->graphicsEffect()->isEnabled());
     QCOMPARE(w.height(), WindowBaseHeight + 390);  // a lower page keeps the taller window
     // "Tracks & Notes" is no tab: the open one stays (its window is in channel_notes_widgettest).
-    QTest::mouseClick(w.btnTracksList, Qt::LeftButton);
-    QVERIFY(w.btnOptions1->isChecked());
+    QTest::mouseClick(Child<QToolButton>(w, "btnTracksList"), Qt::LeftButton);
+    QVERIFY(Child<QToolButton>(w, "btnOptions1")->isChecked());
     QCOMPARE(w.minimumHeight(), WindowBaseHeight + 390);  // the open tab's room
   }
 
@@ -218,15 +218,15 @@ class LifecycleTest : public QObject {
     FillDataFolder(home);
     TStartedWindow started;
     auto& [fake, w] = started;
-    QCOMPARE(w.MainTimerTag, 2);
-    QVERIFY(w.MainTimer1->isActive());
+    QCOMPARE(w.TimerTag(), 2);
+    QVERIFY(Child<QTimer>(w, "MainTimer1")->isActive());
     w.MainTimer1Timer();
-    QCOMPARE(w.MainTimerTag, 0);
+    QCOMPARE(w.TimerTag(), 0);
     QCOMPARE(fake.Version->Fetches, 1);
     w.hide();
     w.show();
-    QVERIFY2(!w.MainTimer1->isActive(), "a second show starts nothing");
-    QCOMPARE(w.MainTimerTag, 0);
+    QVERIFY2(!Child<QTimer>(w, "MainTimer1")->isActive(), "a second show starts nothing");
+    QCOMPARE(w.TimerTag(), 0);
   }
 
   void deferredStartLoadsTheDemoSongAndTheNotesOnce() {
@@ -235,11 +235,11 @@ class LifecycleTest : public QObject {
     {
       TStartedWindow started;
       auto& [fake, w] = started;
-      QCOMPARE(w.laFileName->text(), QString("No file loaded yet"));
+      QCOMPARE(TopChild<TElidedLabel>(w, "laFileName")->text(), QString("No file loaded yet"));
       QVERIFY(WaitFor([&] { return MidiIO != nullptr; }));  // the timer itself, 500 ms after the show
-      QCOMPARE(w.laFileName->text(), QString("33H_R&P.mid"));
+      QCOMPARE(TopChild<TElidedLabel>(w, "laFileName")->text(), QString("33H_R&P.mid"));
       QVERIFY2(Offline, "no version site counts as no connection");
-      QVERIFY(!w.btnSFVX->isEnabled());
+      QVERIFY(!Child<QToolButton>(w, "btnSFVX")->isEnabled());
       QCOMPARE(fake.Opened.size(), size_t{1});
       QVERIFY(fake.Opened[0].toLocalFile().endsWith("SonavellVersionInfo.html"));
       QVERIFY(fake.Opened[0].toLocalFile().startsWith(QString::fromStdString(DataPath)));
@@ -270,7 +270,7 @@ class LifecycleTest : public QObject {
     w.show();
     QVERIFY(w.windowState().testFlag(Qt::WindowFullScreen));
     QCOMPARE(Child<QPushButton>(*w.MasterControlsFrame(), "btnFullScreen")->text(), QString("Normal Screen"));
-    w.MainTimerTag = 2;
+    w.SetTimerTag(2);
     w.MainTimer1Timer();
     QVERIFY(MidiIO == nullptr);
     QCOMPARE(Loudness(kArrMasterBus).load(), 0.3f);
@@ -278,7 +278,7 @@ class LifecycleTest : public QObject {
     QCOMPARE(Child<QComboBox>(*w.MasterControlsFrame(), "popLoudness")->currentText(), QString("0.3"));
     // No connection: the packed-SoundFont tab and the frame's web functions are off.
     QVERIFY(Offline);
-    QVERIFY(!w.btnSFVX->isEnabled());
+    QVERIFY(!Child<QToolButton>(w, "btnSFVX")->isEnabled());
     QVERIFY(w.SFVXFiles() != nullptr);
     for (const char* name : {"btnWeb1", "btnWeb2", "ListBox1"})
       QVERIFY(!Child<QWidget>(*w.SFVXFiles(), name)->isEnabled());
@@ -289,11 +289,11 @@ class LifecycleTest : public QObject {
     FillDataFolder(home);
     TStartedWindow started(false);
     auto& [fake, w] = started;
-    w.MainTimerTag = 1;
+    w.SetTimerTag(1);
     w.MainTimer1Timer();
-    QCOMPARE(w.MainTimerTag, 0);
+    QCOMPARE(w.TimerTag(), 0);
     QVERIFY2(MidiIO == nullptr, "tag 1 is no deferred start");
-    w.MainTimerTag = 2;
+    w.SetTimerTag(2);
     w.MainTimer1Timer();
     QVERIFY(MidiIO != nullptr);
   }

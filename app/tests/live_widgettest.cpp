@@ -248,8 +248,8 @@ class LiveTest : public QObject {
     QTest::keyClick(t.w.get(), Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(LiveMode);
     QVERIFY(t.w->Live().Run() != nullptr && t.w->Live().Run()->Running());
-    QCOMPARE(t.w->laFileName->text(), QString("----- MIDI INPUT -----"));
-    QVERIFY(t.w->btnChnlCtrl->isChecked());
+    QCOMPARE(TopChild<TElidedLabel>(*t.w, "laFileName")->text(), QString("----- MIDI INPUT -----"));
+    QVERIFY(Child<QToolButton>(*t.w, "btnChnlCtrl")->isChecked());
     for (int c = 0; c < 16; ++c) {
       QVERIFY(t.w->ChannelStrips()[c] != nullptr && t.w->ChannelStrips()[c] != song.strips[c]);
       QCOMPARE(t.w->ChannelStrips()[c]->objectName(), QString("LCh%1").arg(c));
@@ -260,8 +260,8 @@ class LiveTest : public QObject {
     QCOMPARE(Child<QLabel>(*t.w->ChannelStrips()[0], "laSoundFont")->text(), QString("Velorin2.sf2"));
     QVERIFY(!song.strips[0]->isVisible());
     QVERIFY(StopLive(*t.w)->isVisible() && !PlayLive(*t.w)->isVisible());
-    for (QWidget* off : std::initializer_list<QWidget*>{TopChild<QToolButton>(*t.w, "btnPlay"), t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
-                                                         t.w->btnAudioFile, Child<QListWidget>(*t.w->OptionsFrame(), "lbAudioOut"),
+    for (QWidget* off : std::initializer_list<QWidget*>{TopChild<QToolButton>(*t.w, "btnPlay"), Child<QPushButton>(*t.w, "btnSaveArr"), Child<QPushButton>(*t.w, "btnSaveMidi"), Child<QToolButton>(*t.w, "btnPlaylist"),
+                                                         Child<QToolButton>(*t.w, "btnAudioFile"), Child<QListWidget>(*t.w->OptionsFrame(), "lbAudioOut"),
                                                          Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")})
       QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
 
@@ -276,8 +276,8 @@ class LiveTest : public QObject {
     QVERIFY(t.w->Live().Run() == nullptr);
     QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
     QVERIFY(song.strips[0]->isVisible());
-    QCOMPARE(t.w->laFileName->text(), QString("song.mid"));
-    QVERIFY(PlayLive(*t.w)->isVisible() && TopChild<QToolButton>(*t.w, "btnPlay")->isEnabled() && t.w->btnSaveArr->isEnabled());
+    QCOMPARE(TopChild<TElidedLabel>(*t.w, "laFileName")->text(), QString("song.mid"));
+    QVERIFY(PlayLive(*t.w)->isVisible() && TopChild<QToolButton>(*t.w, "btnPlay")->isEnabled() && Child<QPushButton>(*t.w, "btnSaveArr")->isEnabled());
     QVERIFY(Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")->isEnabled());
     QCOMPARE(Child<TLedMeter>(*t.w, "rMasterLeft")->Level(), 0.0f);
   }
@@ -297,13 +297,13 @@ class LiveTest : public QObject {
     QCOMPARE(t.fake.Engine.cVolume[0].load(), 1.0f);
     QCOMPARE(t.w->ChannelStrips()[3], song.strips[3]);  // set aside only for channel 1
     QVERIFY(t.w->ChannelStrips()[1] == nullptr && !t.w->ChannelStrips()[3]->isVisible());
-    QCOMPARE(t.w->layChannels->width(), TChnlCtrlFrame::kWidth);
+    QCOMPARE(Child<QWidget>(*t.w, "layChannels")->width(), TChnlCtrlFrame::kWidth);
 
     QTest::keyClick(t.w.get(), Qt::Key_Space, Qt::ShiftModifier);
     QVERIFY(!LiveMode);
     QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
     QVERIFY(t.w->ChannelStrips()[3]->Muted() && t.w->ChannelStrips()[3]->isVisible());
-    QVERIFY(t.w->laFileName->text().endsWith(" [Arr Changed]"));
+    QVERIFY(TopChild<TElidedLabel>(*t.w, "laFileName")->text().endsWith(" [Arr Changed]"));
     // The engine is the song's again: it renders.
     QVERIFY(PeakOf(RenderToWav(*t.w, t.home / "after.wav")) > 0);
   }
@@ -358,17 +358,17 @@ class LiveTest : public QObject {
       ClickBox(Child<QCheckBox>(*t.w->OptionsFrame(), "cbTrayIcon"));
       PlayLive(*t.w)->click();
       QVERIFY(LiveMode);
-      QCOMPARE(t.w->TrayIconAdded, available);
+      QCOMPARE(t.w->TrayIconShown(), available);
       QCOMPARE(t.w->isVisible(), !available);
       if (available) {
-        emit t.w->TrayIcon->activated(QSystemTrayIcon::Trigger);
+        emit Child<QSystemTrayIcon>(*t.w, "TrayIcon")->activated(QSystemTrayIcon::Trigger);
         QVERIFY(t.w->isVisible());
-        emit t.w->TrayIcon->activated(QSystemTrayIcon::Trigger);
+        emit Child<QSystemTrayIcon>(*t.w, "TrayIcon")->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!t.w->isVisible());
       }
       t.w->Live().Host().LiveEnded("");  // the input's end, while the window is in the notification area
       QVERIFY(WaitFor([] { return !LiveMode; }));
-      QVERIFY(!t.w->TrayIconAdded && !t.w->TrayIcon->isVisible());
+      QVERIFY(!t.w->TrayIconShown() && !Child<QSystemTrayIcon>(*t.w, "TrayIcon")->isVisible());
       QVERIFY(t.w->isVisible());
     }
   }

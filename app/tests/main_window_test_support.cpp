@@ -30,11 +30,11 @@ std::array<TChnlCtrlFrame*, 16> StripsOf(const TfSVMainWin2& window) {
 
 std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file) {
   // The file as the audio tab names a chosen one; the tab's own name afterwards.
-  const std::string shown = std::exchange(window.OutFileName, file.string());
-  const bool chosen = std::exchange(window.OutFileChosen, true);
+  const std::string shown = window.OutputFileName();
+  const bool chosen = window.OutputFileChosen();
+  window.SetOutputFile(file.string(), true);
   window.Transport().btnPlayClick(true);
-  window.OutFileName = shown;
-  window.OutFileChosen = chosen;
+  window.SetOutputFile(shown, chosen);
   if (!WaitFor([&] { return window.Transport().Run() == nullptr && !window.Engine().Playing; }, 60000)) return {};
   const std::string bytes = ReadWholeFile(file);
   std::vector<int16_t> pcm(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
@@ -50,17 +50,18 @@ int PeakOf(const std::vector<int16_t>& pcm) {
 
 void ChooseLanguage(TfSVMainWin2& window, int language) {
   Child<QComboBox>(*window.MasterControlsFrame(), "cbLanguages")->setCurrentIndex(language);
-  QVERIFY(WaitFor([&] { return window.btnOptions1->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
+  QVERIFY(WaitFor([&] { return Child<QToolButton>(window, "btnOptions1")->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
 }
 
 void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look) {
   TfSVMainWin2& w = window;
-  const std::pair<QToolButton*, const char*> tabs[] = {
-      {w.btnOptions1, "options"}, {w.btnPlaylist, "files"}, {w.btnChnlCtrl, "channels"}, {w.btnEffects, "effects"},
-      {w.btnAudioFile, "audio"},  {w.btnSFVX, "sfvx"},      {w.btnLyrics, "lyrics"}};
+  const std::pair<const char*, const char*> tabs[] = {
+      {"btnOptions1", "options"}, {"btnPlaylist", "files"}, {"btnChnlCtrl", "channels"}, {"btnEffects", "effects"},
+      {"btnAudioFile", "audio"},  {"btnSFVX", "sfvx"},      {"btnLyrics", "lyrics"}};
   for (int language = 0; language < kLanguageCount; ++language) {
     ChooseLanguage(w, language);
-    for (auto [button, name] : tabs) {
+    for (auto [buttonName, name] : tabs) {
+      QToolButton* button = Child<QToolButton>(w, buttonName);
       button->setEnabled(true);
       button->setChecked(true);
       w.SideButtonClick(button);

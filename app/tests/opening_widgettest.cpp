@@ -67,7 +67,7 @@ class OpeningTest : public QObject {
       QCOMPARE(Child<QPushButton>(*o.w.ChannelStrips()[c], "btnPreset")->toolTip(),
                QString::fromStdString(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->PresetName));
     }
-    QCOMPARE(o.w.laFileName->text(), QString("cbflite.mid"));
+    QCOMPARE(TopChild<TElidedLabel>(o.w, "laFileName")->text(), QString("cbflite.mid"));
     QCOMPARE(ProgramSettingsMidifile(o.home), cbflite.string());
   }
 
@@ -84,7 +84,7 @@ class OpeningTest : public QObject {
     TOpened o;
     const auto demo = o.home.DataFolder() / "33H_R&P.mid";
     QVERIFY(o.Open(demo));
-    QCOMPARE(o.w.laFileName->text(), QString("33H_R&P.mid"));
+    QCOMPARE(TopChild<TElidedLabel>(o.w, "laFileName")->text(), QString("33H_R&P.mid"));
     const auto strips = StripsOf(o.w);
     o.w.ArrHasChanged();
     QVERIFY(o.Open(demo));
@@ -154,7 +154,7 @@ class OpeningTest : public QObject {
     QVERIFY(o.fake.Engine.MP3Loaded);
     QVERIFY(MidiIO == nullptr);
     QCOMPARE(o.Strips(), 0);
-    QCOMPARE(o.w.laFileName->text(), QString("tone.mp3"));
+    QCOMPARE(TopChild<TElidedLabel>(o.w, "laFileName")->text(), QString("tone.mp3"));
     QVERIFY(TopChild<QToolButton>(o.w, "btnPlay")->isEnabled());
     SaveScreen(o.w.findChild<QWidget*>("layOverview"), "overview_mp3_window");
   }

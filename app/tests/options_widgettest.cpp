@@ -80,7 +80,7 @@ struct TOptionsWindow {
     for (int ch : {0, 3}) smf.Track().NoteOn(0, ch, 60, 100).NoteOff(96, ch, 60);
     WriteWholeFile(home / "song.mid", smf.Bytes());
     w->ReadMidiFile((home / "song.mid").string());
-    w->btnOptions1->click();
+    Child<QToolButton>(*w, "btnOptions1")->click();
   }
   TframeOptions& o() { return *w->OptionsFrame(); }
   template <class W>
@@ -153,7 +153,7 @@ class OptionsTest : public QObject {
     t.w->FillViewRenderOptions(options, false);
     QCOMPARE(options.AudioOutDevice, kWaveMapper);
     QCOMPARE(options.FadeInSecs, 3.0f);
-    QCOMPARE(t.w->Settings.FadeIn, 3);
+    QCOMPARE(t.w->StoredSettings().FadeIn, 3);
     QCOMPARE(t.c<QSpinBox>("spinFadeOut")->maximum(), 60);
     SaveScreen(t.w.get(), "options");
   }
@@ -163,20 +163,20 @@ class OptionsTest : public QObject {
     t.c<QListWidget>("lbAudioOut")->setFocus();
     QTest::keyClick(t.c<QListWidget>("lbAudioOut"), Qt::Key_Down);
     QCOMPARE(t.o().Devices().AudioOutDevice, 1);
-    QCOMPARE(t.w->Settings.AudioOutPort, std::string("Card A"));
+    QCOMPARE(t.w->StoredSettings().AudioOutPort, std::string("Card A"));
     TRenderOptions options;
     t.w->FillViewRenderOptions(options, false);
     QCOMPARE(options.AudioOutDevice, 0);
     QTest::keyClick(t.c<QListWidget>("lbAudioOut"), Qt::Key_Up);
     QCOMPARE(t.o().Devices().AudioOutDevice, 0);
-    QCOMPARE(t.w->Settings.AudioOutPort, std::string("System default"));
+    QCOMPARE(t.w->StoredSettings().AudioOutPort, std::string("System default"));
   }
 
   void midiEffectBoxesAreTheEngineSwitches() {
     TOptionsWindow t;
     // Ticked by the user: it holds through the next song and is what closing stores.
     ClickBox(t.c<QCheckBox>("cbCC91Reverb"));
-    QVERIFY(t.fake.Engine.UseMIDIReverb && t.w->Settings.UseMIDIReverb);
+    QVERIFY(t.fake.Engine.UseMIDIReverb && t.w->StoredSettings().UseMIDIReverb);
     const std::string arr = (t.home / "reverb.svl").string();
     QVERIFY(MidiIO->SaveArr(t.w->ArrangementSettings(), false, arr));
     SmfBuilder smf(1, 96);
@@ -189,7 +189,7 @@ class OptionsTest : public QObject {
 
     // Unticked, then an arrangement saved with it on: the arrangement's switch shows and applies.
     ClickBox(t.c<QCheckBox>("cbCC91Reverb"));
-    QVERIFY(!t.fake.Engine.UseMIDIReverb && !t.w->Settings.UseMIDIReverb);
+    QVERIFY(!t.fake.Engine.UseMIDIReverb && !t.w->StoredSettings().UseMIDIReverb);
     QVERIFY(t.w->ReadMidiFile(arr));
     QVERIFY(t.c<QCheckBox>("cbCC91Reverb")->isChecked());
     QVERIFY(t.fake.Engine.UseMIDIReverb);
@@ -212,7 +212,7 @@ class OptionsTest : public QObject {
     t.o().lbWASAPIPortsClick();
     QCOMPARE(t.o().Devices().WASAPIDevice, 2);
     QCOMPARE(t.o().Devices().WASAPIDeviceName, std::string("c"));
-    QVERIFY(t.w->Settings.UseWASAPI);
+    QVERIFY(t.w->StoredSettings().UseWASAPI);
   }
 
   void testTone() {
@@ -260,7 +260,7 @@ class OptionsTest : public QObject {
     ClickBox(t.c<QCheckBox>("cbChnl4Muted"));
     QVERIFY(MuteChnl4);
     QVERIFY(t.fake.Engine.ChnlMuted[3].load() && t.w->ChannelStrips()[3]->Muted());
-    QVERIFY(t.w->Settings.MuteChnl4);
+    QVERIFY(t.w->StoredSettings().MuteChnl4);
     // Unmuting all keeps it muted.
     QTest::mouseClick(t.c<QPushButton>("btnPlayAll"), Qt::LeftButton);
     QVERIFY(t.fake.Engine.ChnlMuted[3].load());
@@ -351,7 +351,7 @@ class OptionsTest : public QObject {
     QVERIFY(fs::exists(first / built) && !fs::exists(old + built));
     QCOMPARE(AppPath, first.string() + "/");
     QCOMPARE(t.c<QLineEdit>("txtSFVXFolder")->text(), QString::fromStdString(AppPath));
-    QCOMPARE(t.w->Settings.AppPath, AppPath);
+    QCOMPARE(t.w->StoredSettings().AppPath, AppPath);
 
     // Cache files move, except one the new folder has already.
     WriteWholeFile(first / "a.xv", "A");

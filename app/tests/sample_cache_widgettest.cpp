@@ -62,7 +62,7 @@ class SampleCacheWindowTest : public QObject {
       sawBuild = true;
       QCOMPARE(count, 60);
       QVERIFY(Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
-      QVERIFY(!t.w.btnExit->isEnabled());
+      QVERIFY(!Child<QPushButton>(t.w, "btnExit")->isEnabled());
       QVERIFY(t.w.ExtractingSF2Riff != nullptr);
       QVERIFY(!t.w.close());  // closing waits for the build
       SaveScreen(&t.w, "cache_build");
@@ -72,7 +72,7 @@ class SampleCacheWindowTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(file.string()) != nullptr);
     QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2 + sf->SampleCacheTrailer().size());
     QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
-    QVERIFY(t.w.btnExit->isEnabled());
+    QVERIFY(Child<QPushButton>(t.w, "btnExit")->isEnabled());
     QVERIFY(t.w.ExtractingSF2Riff == nullptr);
     // A cache not older than the file: nothing is built.
     const int reads = t.clockReads;
@@ -95,7 +95,7 @@ class SampleCacheWindowTest : public QObject {
     QVERIFY(sf->GetRSampleDataWav(2));
     const int16_t* wave = sf->AllSamples[2].Wave.load();
     QVERIFY(std::all_of(wave, wave + 300, [](int16_t v) { return v == 0; }));
-    QVERIFY(t.w.btnExit->isEnabled() && t.w.layTop->isEnabled());
+    QVERIFY(Child<QPushButton>(t.w, "btnExit")->isEnabled() && Child<QWidget>(t.w, "layTop")->isEnabled());
   }
 
   void aFailedInstallTellsAndRestoresEverything() {
@@ -113,7 +113,7 @@ class SampleCacheWindowTest : public QObject {
     QCOMPARE(ReadWholeFile(sf->CacheFile), old);
     QVERIFY(sf->CacheIsOpen());
     QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
-    QVERIFY(t.w.btnExit->isEnabled() && t.w.layTop->isEnabled());
+    QVERIFY(Child<QPushButton>(t.w, "btnExit")->isEnabled() && Child<QWidget>(t.w, "layTop")->isEnabled());
     QVERIFY(t.w.ExtractingSF2Riff == nullptr);
   }
 };

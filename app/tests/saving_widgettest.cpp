@@ -68,7 +68,7 @@ struct TSaver {
     w.CreateForms();
     w.show();
     w.ReadMidiFile(original.string());
-    w.btnChnlCtrl->click();
+    Child<QToolButton>(w, "btnChnlCtrl")->click();
     active = QTest::qWaitForWindowActive(&w);
   }
   // Saves under name, answering the options window with result (ticks as prepared).
@@ -79,7 +79,7 @@ struct TSaver {
                Child<QCheckBox>(d, "cbPan")->isChecked(), Child<QCheckBox>(d, "cbProgram")->isChecked()};
       return result;
     };
-    QTest::mouseClick(w.btnSaveMidi, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(w, "btnSaveMidi"), Qt::LeftButton);
   }
   TTestHome home;
   TFakeEnv fake;
@@ -171,11 +171,11 @@ class SavingTest : public QObject {
       return int(TfSaveMidi::kCancel);
     };
     s.fake.SaveAnswers.push_back(QString::fromStdString((s.home / "cancel.mid").string()));
-    QTest::mouseClick(s.w.btnSaveMidi, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(s.w, "btnSaveMidi"), Qt::LeftButton);
     QVERIFY(shown != nullptr);
     QVERIFY(!std::filesystem::exists(s.home / "cancel.mid"));
     QVERIFY(ArrChanged);
-    QVERIFY(s.w.laFileName->text().endsWith(" [Arr Changed]"));
+    QVERIFY(TopChild<TElidedLabel>(s.w, "laFileName")->text().endsWith(" [Arr Changed]"));
   }
 
   void arrangementSaveAndSaveAs() {
@@ -193,7 +193,7 @@ class SavingTest : public QObject {
     QVERIFY(std::filesystem::exists(arr));
     QVERIFY(!ArrChanged);
     QCOMPARE(MidiIO->Filename, arr);
-    QCOMPARE(s.w.laFileName->text(), QString("new.svl"));
+    QCOMPARE(TopChild<TElidedLabel>(s.w, "laFileName")->text(), QString("new.svl"));
     TIniFile ini;
     QVERIFY(ini.LoadFromFile(s.home.ConfigFile().string()));
     QCOMPARE(ini.ReadString(kFilesSection, "Midifile", ""), arr);

@@ -274,7 +274,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.w.ChangeChnlSF2(standard, 0));
     const std::string arr = (t.home / "song.svl").string();
     t.fake.SaveAnswers.push_back(QString::fromStdString(arr));
-    t.w.SaveArrAs->trigger();
+    Child<QAction>(t.w, "SaveArrAs")->trigger();
     QVERIFY(fs::exists(arr));
     t.OpenSong();
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() != standard);

@@ -39,7 +39,7 @@ struct TStrips {
     MuteChnl4 = muteChnl4;  // as the settings would set it
     w.show();
     w.ReadMidiFile((home / "four.mid").string());
-    w.btnChnlCtrl->click();
+    Child<QToolButton>(w, "btnChnlCtrl")->click();
   }
   void SmfBuilderSong();
   TTestHome home;

@@ -146,7 +146,7 @@ class TransportTest : public QObject {
     const auto cbflite = SharedMidi("cbflite.mid");
     if (cbflite.empty()) QSKIP("shared test data missing");
     TPlayer p(cbflite);
-    p.w.btnChnlCtrl->click();
+    Child<QToolButton>(p.w, "btnChnlCtrl")->click();
     p.w.ChannelStrips()[1]->SetMuted(true);
     p.w.Transport().btnPlayClick();
     QVERIFY(WaitFor([&] { return p.w.Transport().RenderHost().FollowTick() > 0; }, 20000));  // this run's peaks
@@ -215,7 +215,7 @@ class TransportTest : public QObject {
     p.w.OptionsFrame()->ListMidiPorts();
     TMasterControls& m = *p.w.MasterControlsFrame();
     const std::vector<QWidget*> synthOnly{Child<TKnobScale>(m, "imPitch"), Child<QPushButton>(m, "btnPitchUp"),
-                                          Child<QPushButton>(m, "btnTempoDown"), Child<QPushButton>(p.w, "btnPlayLive"), p.w.btnMenuSF2, p.w.btnSFVX,
+                                          Child<QPushButton>(m, "btnTempoDown"), Child<QPushButton>(p.w, "btnPlayLive"), p.w.btnMenuSF2, Child<QToolButton>(p.w, "btnSFVX"),
                                           Child<QCheckBox>(*p.w.AudioFileFrame(), "cbSaveChannels")};
     auto enabled = [&] { return std::count_if(synthOnly.begin(), synthOnly.end(), [](QWidget* w) { return w->isEnabled(); }); };
     m.SetMasterVolume(0.5f);
@@ -248,12 +248,12 @@ class TransportTest : public QObject {
     QVERIFY(p.fake.Engine.Playing);
     QTest::keyClick(&p.w, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(p.fake.Engine.Paused);
-    for (QObject* bar : std::initializer_list<QObject*>{Child<QWidget>(p.w, "layTop"), p.w.ChnlEffectsForm, p.w.TrackNotes()})
+    for (QObject* bar : std::initializer_list<QObject*>{Child<QWidget>(p.w, "layTop"), p.w.ChannelEffects(), p.w.TrackNotes()})
       QVERIFY(Child<QToolButton>(*bar, "btnPause")->isChecked());
     QTest::keyClick(&p.w, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(!p.fake.Engine.Paused);
 
-    TChnlEffectsForm& f = *p.w.ChnlEffectsForm;
+    TChnlEffectsForm& f = *p.w.ChannelEffects();
     f.show();
     QApplication::setActiveWindow(&f);
     QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -300,7 +300,7 @@ class TransportTest : public QObject {
     QCOMPARE(fake.DevicesOpened, 2);
     // A click on the waveform seeks to its place.
     SaveScreen(&w, "transport_mp3_playing");
-    QTest::mouseClick(w.pbAllNotes, Qt::LeftButton, {}, QPoint(w.pbAllNotes->width() * 4 / 5, w.pbAllNotes->height() / 2));
+    QTest::mouseClick(Child<TOverviewBox>(w, "pbAllNotes"), Qt::LeftButton, {}, QPoint(Child<TOverviewBox>(w, "pbAllNotes")->width() * 4 / 5, Child<TOverviewBox>(w, "pbAllNotes")->height() / 2));
     QVERIFY(w.Transport().Run()->PositionMs() < 2000);
     QVERIFY(WaitFor([&] { return w.Transport().Run() == nullptr || w.Transport().Run()->PositionMs() > 4000; }, 1500));
     w.Transport().StopPlayback();

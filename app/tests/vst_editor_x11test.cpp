@@ -52,7 +52,7 @@ class VstEditorX11Test : public QObject {
     TFakeEnv fake;
     TfSVMainWin2 w(fake.Make());
     StartWithViews(w);
-    w.btnEffects->click();
+    Child<QToolButton>(w, "btnEffects")->click();
     TFrameEffects& panel = *w.MasterEffectsFrame();
     for (const char* kind : {"editor400", "editor800"}) {
       auto plugin = OpenVstPlugin64(std::string(TEST_PLUGIN_DIR) + "/testplug_" + kind + ".so");

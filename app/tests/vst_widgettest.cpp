@@ -70,7 +70,7 @@ struct TVstWindow {
     WriteLoopedSoundFont(home.DataFolder() / "Velorin2.sf2");
     WriteThreeNoteSong(home / "three.mid");
     StartWithViews(w);
-    w.btnEffects->click();
+    Child<QToolButton>(w, "btnEffects")->click();
   }
   ~TVstWindow() {
     w.CloseEffectsViews();

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open %s\n", song.c_str());
     return 1;
   }
-  w.btnChnlCtrl->click();
+  w.findChild<QToolButton*>("btnChnlCtrl")->click();
   // The default SoundFont loads in the background: play is enabled once it is there.
   for (int i = 0; i < 600 && !w.Transport().Offer().CanPlay; ++i) RunFor(100);
   w.Transport().btnPlayClick();

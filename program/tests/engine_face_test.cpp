@@ -1,11 +1,10 @@
 // The program's code (program/, browser/ and app/, their tests aside) includes of the engine only
-// its public face (program/engine_face.txt), and beyond it only what waits for the engine object.
+// its public face (program/engine_face.txt).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,18 +15,6 @@ namespace sv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the program still includes beyond the face, until the engine object (synth/engine.h) owns
-// what these headers declare for the windows and the players take it by reference; each entry goes
-// once no file of the program includes it any more.
-struct TWaiting {
-  const char* Header;
-  const char* Holds;
-};
-constexpr TWaiting kUntilTheEngineObject[] = {
-    {"synth/engine_state.h", "the channel controls the windows write (cVolume, cPan, ChnlMuted, SoloChnl, ...)"},
-    {"synth/mixer.h", "the master values (MasterVolume, BalanceL, BalanceR, MasterVSTEnabled) and the bus gains"},
-};
 
 constexpr const char* kEngineFolders[] = {"common/", "platform/", "song/", "soundfont/", "synth/", "libs/"};
 constexpr const char* kProgramFolders[] = {"program", "browser", "app"};
@@ -58,12 +45,6 @@ std::vector<std::string> ReadFace() {
 bool InFace(const std::vector<std::string>& face, const std::string& header) {
   for (const std::string& entry : face)
     if (entry == header || (entry.back() == '/' && StartsWith(header, entry))) return true;
-  return false;
-}
-
-bool Waiting(const std::string& header) {
-  for (const TWaiting& w : kUntilTheEngineObject)
-    if (header == w.Header) return true;
   return false;
 }
 
@@ -98,19 +79,8 @@ TEST(EngineFace, TheProgramIncludesOnlyThePublicFaceOfTheEngine) {
   const std::vector<TInclude> includes = EngineIncludesOfTheProgram();
   ASSERT_FALSE(includes.empty()) << "no program sources under " << test::SourceDir();
   for (const TInclude& i : includes)
-    EXPECT_TRUE(InFace(face, i.Header) || Waiting(i.Header))
+    EXPECT_TRUE(InFace(face, i.Header))
         << i.File << ":" << i.Line << " includes " << i.Header << ", which is not part of the engine's public face";
-}
-
-TEST(EngineFace, WhatWaitsForTheEngineObjectIsStillIncludedAndNotPublic) {
-  const std::vector<std::string> face = ReadFace();
-  std::set<std::string> included;
-  for (const TInclude& i : EngineIncludesOfTheProgram()) included.insert(i.Header);
-  for (const TWaiting& w : kUntilTheEngineObject) {
-    EXPECT_TRUE(included.count(w.Header) > 0)
-        << w.Header << " (" << w.Holds << ") is no longer included: its entry can go";
-    EXPECT_FALSE(InFace(face, w.Header)) << w.Header << " is listed as public and as waiting";
-  }
 }
 
 }  // namespace
