@@ -83,6 +83,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
   TrayIcon->setToolTip("Sonavell");
   connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { TrayIconActivated(r); });
   BuildLayout();
+  CreateSoundFontController();
   renderHost_ = std::make_unique<TGuiRenderHost>(*this, env_.OpenDevice ? env_.OpenDevice : DefaultDeviceFactory());
   if (!env_.OpenDevice) env_.OpenDevice = DefaultDeviceFactory();
   mp3Host_ = std::make_unique<TGuiMP3Host>(*this);
@@ -100,7 +101,7 @@ TfSVMainWin2::~TfSVMainWin2() {
   // The lookup reads the song's drum flags: it must not keep the freed one.
   if (engine_.PresetLookup.Context.Song == MidiIO.get()) engine_.PresetLookup.Context.Song = nullptr;
   MidiIO.reset();
-  ReleaseSoundFonts();
+  soundFonts_->ReleaseSoundFonts();
   if (engine_.PresetLookup.Context.Picker == presetPicker_.get()) engine_.PresetLookup.Context.Picker = nullptr;
 }
 

@@ -337,7 +337,7 @@ void TfSVMainWin2::StopLive() {
 
   LiveMode = false;
   // What was retired during live mode goes now, the restored tables pointed away from it first.
-  FreeRetiredSoundFonts();
+  soundFonts_->FreeRetiredSoundFonts();
   ShowFileName();
   if (TrayIconAdded) {
     TrayIcon->hide();

@@ -196,7 +196,7 @@ void TfSVMainWin2::StopPlayback() {
     // Until this run's stop handler has run on this thread: the thread can be joined then.
     PumpUntil([this] { return renderEnded_; });
     run_.reset();
-    FreeRetiredSoundFonts();
+    soundFonts_->FreeRetiredSoundFonts();
   }
   if (MP3Playing()) {
     run_->Stop();
@@ -238,7 +238,7 @@ void TfSVMainWin2::PlayNextSong1() {
     TBusy busy(transportBusy_);
     PumpUntil([this] { return renderEnded_; });
     run_.reset();
-    FreeRetiredSoundFonts();
+    soundFonts_->FreeRetiredSoundFonts();
   }
   // A write that failed ends a playlist's writing too: the next file would meet the same fault.
   if (writingFile_) HideAniWaitForm();
