@@ -14,11 +14,9 @@
 #include "browser/sfvx_files_frame.h"
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
-#include "common/debug_out.h"
 #include "common/file_names.h"
 #include "common/user_dialogs.h"
 #include "program/info_form.h"
-#include "program/program_state.h"
 
 namespace sv {
 
