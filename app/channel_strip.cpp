@@ -12,15 +12,11 @@
 
 #include "app/level_scales.h"
 #include "app/meter_widgets.h"
-#include "browser/track_control_frame.h"
-#include "browser/track_notes.h"
 #include "program/engine_events.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
 #include "song/midi_io.h"
-#include "synth/controllers.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 #include "synth/mixer.h"
 
 namespace sv {
@@ -38,6 +34,7 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   setStyleSheet("sv--TChnlCtrlFrame { background: #1f3b3b; border: 1px solid #2f5f5f; border-radius: 6px; }");
 
   txtChannel = new QLabel(QString::asprintf("Ch %.2d", ch + 1), this);
+  txtChannel->setObjectName("txtChannel");
   txtChannel->setGeometry(4, 3, 88, 16);
   txtChannel->setAlignment(Qt::AlignCenter);
   txtChannel->setStyleSheet(QString("color: %1; font-weight: bold;").arg(kGold.name()));
@@ -46,6 +43,7 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   btnSoundFont->setObjectName("btnSoundFont");
   btnSoundFont->setGeometry(3, 21, 90, 32);
   laSoundFont = new QLabel(btnSoundFont);  // the file name word-wrapped on the button
+  laSoundFont->setObjectName("laSoundFont");
   laSoundFont->setTextFormat(Qt::PlainText);
   laSoundFont->setWordWrap(true);
   laSoundFont->setAlignment(Qt::AlignCenter);
@@ -119,8 +117,16 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   connect(btnSoundFont, &QPushButton::clicked, this, [this] { emit soundFontClicked(ch_); });
   connect(btnPreset, &QPushButton::clicked, this, [this] { emit presetClicked(ch_); });
   connect(btnFX, &QPushButton::clicked, this, [this] { emit effectsClicked(ch_); });
-  connect(&host.Events(), &TEngineEvents::muteChanged, this, [this](int c) {
-    if (c == ch_) ShowMute();
+  const TEngineEvents& events = host.Events();
+  connect(&events, &TEngineEvents::muteChanged, this, [this](int c) {
+    if (c == ch_ && InPlace()) ShowMute();
+  });
+  connect(&events, &TEngineEvents::presetChanged, this, [this](int c) {
+    if (c == ch_ && InPlace()) ShowPresetName(engine_.SoundFonts.ChnlPresets[ch_].load());
+  });
+  connect(&events, &TEngineEvents::soundFontChanged, this, [this](int c) {
+    if (c != ch_ || !InPlace()) return;
+    if (const TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[ch_].load()) ShowSoundFontName(sf->FileName);
   });
 
   engine_.ChnlStrips[ch].Present.store(true, kRelaxed);
@@ -215,9 +221,9 @@ void TChnlCtrlFrame::SetSolo(bool solo) { cbSolo->setChecked(solo); }
 bool TChnlCtrlFrame::Muted() const { return cbMute->isChecked(); }
 bool TChnlCtrlFrame::Solo() const { return cbSolo->isChecked(); }
 
+bool TChnlCtrlFrame::InPlace() const { return host_.Strip(ch_) == this; }
+
 void TChnlCtrlFrame::ShowMute() {
-  // A song strip set aside in live mode keeps what it showed of the song.
-  if (host_.Strip(ch_) != this && host_.Strip(ch_) != nullptr) return;
   SetMuted(engine_.ChnlMuted[ch_].load(kRelaxed));
   SetSolo(engine_.SoloChnl.load(kRelaxed) == ch_);
 }
@@ -235,8 +241,12 @@ void TChnlCtrlFrame::cbSoloChange() {
 
 void TChnlCtrlFrame::LoudnessChange() {
   const float amount = popLoudness->currentText().toFloat();
-  Loudness(ch_).store(cbLoudness->isChecked() ? amount : -amount, kRelaxed);
-  popLoudness->setEnabled(cbLoudness->isChecked());
+  SetLoudness(cbLoudness->isChecked() ? amount : -amount);
+}
+
+void TChnlCtrlFrame::SetLoudness(float loudness) {
+  Loudness(ch_).store(loudness, kRelaxed);
+  SetLoudnessDisplay(loudness);
   host_.ArrHasChanged();
 }
 
@@ -250,12 +260,22 @@ void TChnlCtrlFrame::ShowPresetName(RPresetDataPtr preset) {
   const QString name = preset != nullptr ? QString::fromStdString(preset->PresetName) : QString("N/A");
   // Long names are cut with an ellipsis; the hint shows the whole name.
   const QString shown = btnPreset->fontMetrics().elidedText(name, Qt::ElideRight, btnPreset->width() - 8);
-  btnPreset->setText(QString(shown).replace("&", "&&"));
   btnPreset->setToolTip(name);
-  // The channel's note-strip row names the same preset, whoever changed it.
-  if (ch_ >= 0 && ch_ < static_cast<int>(TrackCtrls.size()))
-    if (TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(ch_)]) row->SetPresetName(name);
+  SetPresetText(QString(shown).replace("&", "&&"), name);
 }
+
+void TChnlCtrlFrame::ShowPresetNotFound() {
+  //% "Not found"
+  const QString text = qtTrId("TfSVMainWin2.PresetNotFound");
+  SetPresetText(text, text);
+}
+
+void TChnlCtrlFrame::SetPresetText(const QString& shown, const QString& name) {
+  btnPreset->setText(shown);
+  emit presetShown(ch_, name);
+}
+
+QPoint TChnlCtrlFrame::PresetPopupPos() const { return mapToGlobal(QPoint(0, btnPreset->geometry().bottom())); }
 
 void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {
   laSoundFont->setText(QString::fromStdString(std::filesystem::path(path).filename().string()));
@@ -276,6 +296,7 @@ void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
     if (fonts.ChnlPresets[ch_].load() == selP) return;
     host_.ArrHasChanged();
     fonts.ChnlPresets[ch_].store(selP);
+    engine_.NotifyPresetChanged(ch_);
     return;
   }
   TArrProg& entry = MidiIO->ChnlProgs[ch_][static_cast<size_t>(selRow)];
@@ -289,7 +310,10 @@ void TChnlCtrlFrame::ChangePreset(RPresetDataPtr selP, int selRow) {
   entry.Bank = static_cast<uint8_t>(selP->Bank);
   entry.Prst = static_cast<uint8_t>(selP->Preset);
   entry.P = LookupChannelPreset(engine_.SoundFonts, static_cast<uint8_t>(ch_), entry.Bank, entry.Prst, true);
-  if (isCurrent) fonts.ChnlPresets[ch_].store(entry.P);
+  if (isCurrent) {
+    fonts.ChnlPresets[ch_].store(entry.P);
+    engine_.NotifyPresetChanged(ch_);
+  }
   if (ownPause_ && engine_.Paused) host_.PlayPauseExecute();
   ownPause_ = false;
 }

@@ -3,7 +3,8 @@
 // pan, mute and solo, loudness with its amount, and the buttons of the channel's SoundFont, preset
 // and effects. It writes the engine's channel values (cVolume, cPan, ChnlMuted, SoloChnl,
 // Loudness, ChnlStrips); check boxes and the amount chooser act only on the user's input. While it
-// stands in its channel's place it shows the engine's mute and solo of the channel as they change.
+// stands in its channel's place it shows the engine's mute, solo, preset and SoundFont of the
+// channel as they change.
 #include <QFrame>
 #include <QPointer>
 #include <array>
@@ -69,11 +70,44 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   bool Muted() const;
   bool Solo() const;
   void SetLoudnessDisplay(float loudness);
+  // The channel's loudness (its sign the switch), shown, and the arrangement changed.
+  void SetLoudness(float loudness);
+  // The preset's name ("N/A" for none), or that the live channel's preset was not found.
   void ShowPresetName(RPresetDataPtr preset);
+  void ShowPresetNotFound();
   void ShowSoundFontName(const std::string& path);
   // The preset tree popup's choice for program-list row selRow.
   void ChangePreset(RPresetDataPtr selP, int selRow) override;
+  // Where the preset tree opens: under the preset button, in global coordinates.
+  QPoint PresetPopupPos() const;
 
+ signals:
+  void soundFontClicked(int ch);
+  void presetClicked(int ch);
+  void effectsClicked(int ch);
+  void volumeSet(int ch, float volume);  // the channel effects window mirrors it
+  void presetShown(int ch, const QString& name);  // the channel's note-strip row names it too
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void cbMuteChange();
+  void cbSoloChange();
+  // A song strip set aside in live mode keeps what it showed of the song: only the strip in its
+  // channel's place shows the engine's changes.
+  bool InPlace() const;
+  // The engine's mute and solo of the channel.
+  void ShowMute();
+  void SetPresetText(const QString& shown, const QString& name);
+  void LoudnessChange();
+  void tbPanChange(int value);
+  void RetranslateUi();
+
+  int ch_;
+  IChannelStripHost& host_;
+  TEngine& engine_;
+  bool ownPause_ = false;
   // Controls, named as the form names them.
   QLabel* txtChannel;
   QPushButton* btnSoundFont;
@@ -90,29 +124,6 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   QPushButton* btnFX;
   QPushButton* btnPan0;
   QSlider* tbPan;
-
- signals:
-  void soundFontClicked(int ch);
-  void presetClicked(int ch);
-  void effectsClicked(int ch);
-  void volumeSet(int ch, float volume);  // the channel effects window mirrors it
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
-  void cbMuteChange();
-  void cbSoloChange();
-  // The engine's mute and solo of the channel, while the strip is the one in its place.
-  void ShowMute();
-  void LoudnessChange();
-  void tbPanChange(int value);
-  void RetranslateUi();
-
-  int ch_;
-  IChannelStripHost& host_;
-  TEngine& engine_;
-  bool ownPause_ = false;
 };
 
 // The main window's channel strips by channel: those in place (the loaded song's, null where a

@@ -1,18 +1,15 @@
 #include "app/chnl_effects_form.h"
 
 #include <QAbstractTableModel>
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -28,10 +25,10 @@
 #include "common/common_names.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
+#include "program/transport_actions.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 #include "synth/mixer.h"
 
 namespace sv {
@@ -110,6 +107,7 @@ TChnlEffectsForm::TChnlEffectsForm(TfSVMainWin2& main, IEffectsPanelHost& panelH
   row->addLayout(right, 1);
 
   CC_Timer = new QTimer(this);
+  CC_Timer->setObjectName("CC_Timer");
   CC_Timer->setInterval(250);
   connect(CC_Timer, &QTimer::timeout, this, &TChnlEffectsForm::CCTimer);
   RetranslateUi();
@@ -251,35 +249,20 @@ QWidget* TChnlEffectsForm::BuildTransport() {
   auto* h = new QHBoxLayout(bar);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(3);
-  auto button = [bar, h](const char* name, QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setIcon(bar->style()->standardIcon(icon));
+  using C = TTransportCommand;
+  const std::pair<C, const char*> buttons[] = {{C::Previous, "btnBackToStart"}, {C::Rewind, "btnFastBack"},
+                                               {C::Play, "btnPlay"},           {C::Stop, "btnStop"},
+                                               {C::Pause, "btnPause"},         {C::FastForward, "btnFastForw"},
+                                               {C::Next, "btnNextSong"}};
+  for (auto [command, name] : buttons) {
+    QToolButton* b = main_.TransportActions().Button(command, name, bar);
     b->setMinimumSize(32, 28);
     h->addWidget(b);
-    return b;
-  };
-  btnBackToStart = button("btnBackToStart", QStyle::SP_MediaSkipBackward);
-  btnFastBack = button("btnFastBack", QStyle::SP_MediaSeekBackward);
-  btnPlay = button("btnPlay", QStyle::SP_MediaPlay);
-  btnStop = button("btnStop", QStyle::SP_MediaStop);
-  btnPause = button("btnPause", QStyle::SP_MediaPause);
-  btnPause->setCheckable(true);
-  btnFastForw = button("btnFastForw", QStyle::SP_MediaSeekForward);
-  btnNextSong = button("btnNextSong", QStyle::SP_MediaSkipForward);
+  }
   h->addStretch();
   btnClose = new QPushButton(bar);
   btnClose->setObjectName("btnClose");
   h->addWidget(btnClose);
-
-  auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
-  connect(btnPlay, &QToolButton::clicked, this, [this] { main_.btnPlayClick(); });
-  connect(btnStop, &QToolButton::clicked, this, [this] { main_.btnStopClick(); });
-  connect(btnFastBack, &QToolButton::clicked, this, [this, ctrlHeld] { main_.RewindClick(ctrlHeld()); });
-  connect(btnFastForw, &QToolButton::clicked, this, [this, ctrlHeld] { main_.FastForwardClick(ctrlHeld()); });
-  connect(btnPause, &QToolButton::clicked, this, [this] { main_.PlayPause->trigger(); });
-  connect(btnNextSong, &QToolButton::clicked, this, [this] { main_.PlayNext->trigger(); });
-  connect(btnBackToStart, &QToolButton::clicked, this, [this] { main_.PlayPrev->trigger(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
   return bar;
 }
@@ -297,14 +280,6 @@ void TChnlEffectsForm::RetranslateUi() {
   cbLoudness->setToolTip(qtTrId("TChnlCtrlFrame.cbLoudness.Hint"));
   //% "Close (ESC)"
   btnClose->setText(qtTrId("TChnlEffectsForm.btnClose"));
-  // The main window's transport texts.
-  btnPlay->setToolTip(qtTrId("TfSVMainWin2.btnPlay"));
-  btnStop->setToolTip(qtTrId("TfSVMainWin2.btnStop"));
-  btnPause->setToolTip(qtTrId("TfSVMainWin2.btnPause.Hint"));
-  btnFastBack->setToolTip(qtTrId("TfSVMainWin2.btnFastBack.Hint"));
-  btnFastForw->setToolTip(qtTrId("TfSVMainWin2.btnFastForw.Hint"));
-  btnBackToStart->setToolTip(qtTrId("TfSVMainWin2.btnBackToStart.Hint"));
-  btnNextSong->setToolTip(qtTrId("TfSVMainWin2.btnNextSong.Hint"));
   if (chnl_ >= 0) {
     //% "Effects for MIDI channel"
     setWindowTitle(qtTrId("idCaption") + " " + QString::number(chnl_ + 1));
@@ -368,7 +343,6 @@ void TChnlEffectsForm::showEvent(QShowEvent* event) {
     tbPan->setValue(strip->Pan());
   }
   CCTimer();
-  UpdatePlayButtons();
 }
 
 void TChnlEffectsForm::hideEvent(QHideEvent* event) {
@@ -428,43 +402,21 @@ void TChnlEffectsForm::SetVolumeValue(float val) {
   laVolume->setText(QString::fromStdString(FaderText(p, db)));
 }
 
-void TChnlEffectsForm::cbLoudnessChange() {
-  TChnlCtrlFrame* strip = Strip();
-  if (strip == nullptr) return;
-  // The amount is the one the strip's chooser holds: the magnitude of the channel's loudness.
-  const float amount = std::fabs(Loudness(chnl_).load(kRelaxed));
-  const float loudness = cbLoudness->isChecked() ? amount : -amount;
-  Loudness(chnl_).store(loudness, kRelaxed);
-  strip->SetLoudnessDisplay(loudness);
-  popLoudness->setEnabled(cbLoudness->isChecked());
-  main_.ArrHasChanged();
-}
+// The amount is the one the strip's chooser holds: the magnitude of the channel's loudness.
+void TChnlEffectsForm::cbLoudnessChange() { ApplyLoudness(std::fabs(Loudness(chnl_).load(kRelaxed))); }
 
-void TChnlEffectsForm::popLoudnessChange() {
+// The window's amount is the strip's: the same item, the same loudness.
+void TChnlEffectsForm::popLoudnessChange() { ApplyLoudness(popLoudness->currentText().toFloat()); }
+
+void TChnlEffectsForm::ApplyLoudness(float amount) {
   TChnlCtrlFrame* strip = Strip();
   if (strip == nullptr) return;
-  // The window's amount is the strip's: the same item, the same loudness.
-  const float amount = popLoudness->currentText().toFloat();
-  const float loudness = cbLoudness->isChecked() ? amount : -amount;
-  Loudness(chnl_).store(loudness, kRelaxed);
-  strip->SetLoudnessDisplay(loudness);
-  main_.ArrHasChanged();
+  strip->SetLoudness(cbLoudness->isChecked() ? amount : -amount);
+  popLoudness->setEnabled(cbLoudness->isChecked());
 }
 
 void TChnlEffectsForm::tbPanChange(int value) {
   if (TChnlCtrlFrame* strip = Strip()) strip->SetPanValue(value);
-}
-
-void TChnlEffectsForm::UpdatePlayButtons() {
-  btnPlay->setVisible(!main_.btnPlay->isHidden());
-  btnPlay->setEnabled(main_.btnPlay->isEnabled());
-  btnStop->setVisible(!main_.btnStop->isHidden());
-  btnStop->setEnabled(main_.btnStop->isEnabled());
-  for (auto [mine, theirs] : {std::pair{btnBackToStart, main_.btnBackToStart}, {btnFastForw, main_.btnFastForw},
-                              {btnPause, main_.btnPause}, {btnFastBack, main_.btnFastBack},
-                              {btnNextSong, main_.btnNextSong}})
-    mine->setEnabled(theirs->isEnabled());
-  btnPause->setChecked(main_.btnPause->isChecked());
 }
 
 }  // namespace sv

@@ -1,8 +1,9 @@
 #pragma once
 // TChnlEffectsForm: the effects window of one MIDI channel, opened modally by a strip's "Effects"
 // button: the channel's effects panel, a transpose slider, a copy of the strip's fader with pan
-// and loudness, the channel's controllers in the song, and a transport bar that follows the main
-// window's. Volume, pan and loudness go through the strip; the window keeps only its channel.
+// and loudness, the channel's controllers in the song, and a transport bar that shows the main
+// window's transport actions. Volume, pan and loudness go through the strip; the window keeps
+// only its channel.
 #include <QDialog>
 #include <QMetaObject>
 
@@ -40,33 +41,10 @@ class TChnlEffectsForm : public QDialog {
 
   void SetPitchValue(int val);
   void SetVolumeValue(float val);
-  void UpdatePlayButtons();
   // Refreshes the controller grid (live mode adds controllers while it is open).
   void CCTimer();
   // Whether the pitch slider acts: a song, a bound channel that does not play drums.
   bool PitchActive() const;
-
-  TFrameEffects* FrameEffects;
-  QLabel* laPitchVal;
-  TPitchSlider* imPitchLevel;
-  QToolButton* btnIncPitch;
-  QToolButton* btnDecPitch;
-  QPushButton* btnResetPitch;
-  QLabel* laVolume;
-  TVolumeFader* im_LinScale;
-  QCheckBox* cbLoudness;
-  QComboBox* popLoudness;
-  QSlider* tbPan;
-  QTableView* gridMidiCtrls;
-  QPushButton* btnClose;
-  QToolButton* btnFastBack;
-  QToolButton* btnFastForw;
-  QToolButton* btnNextSong;
-  QToolButton* btnPause;
-  QToolButton* btnPlay;
-  QToolButton* btnStop;
-  QToolButton* btnBackToStart;
-  QTimer* CC_Timer;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -87,6 +65,8 @@ class TChnlEffectsForm : public QDialog {
   void PitchReleased();
   void cbLoudnessChange();
   void popLoudnessChange();
+  // The amount switched on or off as the box is, through the strip.
+  void ApplyLoudness(float amount);
   void tbPanChange(int value);
 
   TfSVMainWin2& main_;
@@ -97,6 +77,20 @@ class TChnlEffectsForm : public QDialog {
   QLabel* laPITCH_;
   QLabel* laVOLUME_;
   QMetaObject::Connection stripVolume_;
+  TFrameEffects* FrameEffects;
+  QLabel* laPitchVal;
+  TPitchSlider* imPitchLevel;
+  QToolButton* btnIncPitch;
+  QToolButton* btnDecPitch;
+  QPushButton* btnResetPitch;
+  QLabel* laVolume;
+  TVolumeFader* im_LinScale;
+  QCheckBox* cbLoudness;
+  QComboBox* popLoudness;
+  QSlider* tbPan;
+  QTableView* gridMidiCtrls;
+  QPushButton* btnClose;
+  QTimer* CC_Timer;
 };
 
 }  // namespace sv

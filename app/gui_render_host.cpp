@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QThread>
 
-#include "app/main_window.h"
+#include "app/transport_controller.h"
 #include "browser/level_queue.h"
 #include "program/message_bus.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
 #include "song/midi_io.h"
+#include "synth/engine.h"
 #include "synth/song_run.h"
 #include "synth/synth_setup.h"
 
@@ -26,17 +27,23 @@ void RunOnGui(std::function<void()> f, bool wait) {
   QMetaObject::invokeMethod(qApp, std::move(f), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
-TGuiRenderHost::TGuiRenderHost(TfSVMainWin2& window, TDeviceFactory devices)
-    : window_(window), poster_(window, MessageBus()), devices_(std::move(devices)) {}
+TGuiRenderHost::TGuiRenderHost(TEngine& engine, ITransportView& view, TTransportController& transport,
+                               TVolLevelQueue& levels, TDeviceFactory devices)
+    : engine_(engine),
+      view_(view),
+      transport_(transport),
+      levels_(levels),
+      poster_(view, MessageBus()),
+      devices_(std::move(devices)) {}
 
 TGuiRenderHost::~TGuiRenderHost() { EndFollower(); }
 
-void TGuiRenderHost::SetProgress(int percent) { window_.SetProgress(static_cast<float>(percent)); }
-void TGuiRenderHost::ShowWaitForm(int kind) { window_.ShowAniWaitForm(kind); }
-void TGuiRenderHost::UpdateWaitForm(int percent) { window_.UpdateWaitForm(percent); }
-void TGuiRenderHost::ShowStatus(const std::string& text) { window_.ShowStatus(LocalisedStatus(text)); }
-void TGuiRenderHost::ShowWritingFile(const std::string& bareName) { window_.ShowWritingFile(bareName); }
-void TGuiRenderHost::RenderEnded(bool toFile) { window_.RenderEnded(toFile); }
+void TGuiRenderHost::SetProgress(int percent) { view_.SetProgress(static_cast<float>(percent)); }
+void TGuiRenderHost::ShowWaitForm(int kind) { view_.ShowAniWaitForm(kind); }
+void TGuiRenderHost::UpdateWaitForm(int percent) { view_.UpdateWaitForm(percent); }
+void TGuiRenderHost::ShowStatus(const std::string& text) { view_.ShowStatus(LocalisedStatus(text)); }
+void TGuiRenderHost::ShowWritingFile(const std::string& bareName) { view_.ShowWritingFile(bareName); }
+void TGuiRenderHost::RenderEnded(bool toFile) { transport_.RenderEnded(toFile); }
 
 // The follower of the run is made here, on the GUI thread while the run is set up, since its device
 // is known now; the sequencer starts it from its own thread when its loop begins.
@@ -47,14 +54,14 @@ std::unique_ptr<IWaveOut> TGuiRenderHost::OpenDevice(int device, uint32_t rate, 
   TFollowerSources src;
   src.Song = MidiIO.get();
   src.Device = out.get();
-  const TEngine& engine = window_.Engine();
+  const TEngine& engine = engine_;
   src.BPMFactors = [&engine] { return RunBPMFactors(engine); };
   src.RunGoesOn = [&engine] { return !engine.StopPlaying.load() && engine.RenderThread.load() != nullptr; };
-  src.Levels = &VolLevelQueue;
+  src.Levels = &levels_;
   src.SkipSilenceStart = skipSilence_;
   src.SampleRate = OutputSampleRate();
   src.BlockSize = kBlockFrames;
-  src.TempoFactor = window_.Engine().TempoFactor.load();
+  src.TempoFactor = engine_.TempoFactor.load();
   follower_ = std::make_unique<TRealTimeThread>(std::move(src), poster_);
   return out;
 }
@@ -84,14 +91,14 @@ void TGuiRenderHost::EndFollower() {
 bool TGuiRenderHost::FollowerRunning() { return follower_ && follower_->Running(); }
 
 void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
-void TGuiRenderHost::NoteStripsPlaying(bool on) { window_.NoteStripsPlaying(on); }
+void TGuiRenderHost::NoteStripsPlaying(bool on) { view_.NoteStripsPlaying(on); }
 
 void TGuiRenderHost::SetChannelProgIndex(int channel, int index) {
   if (channel >= 0 && channel < kMidiChannels)
-    window_.Engine().SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
+    engine_.SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
 }
 
-IPresetLookup* TGuiRenderHost::Presets() { return &window_.Engine().PresetLookup; }
+IPresetLookup* TGuiRenderHost::Presets() { return &engine_.PresetLookup; }
 
 const IPresetZones* TGuiRenderHost::ZonesOf(RPresetData* preset) {
   if (preset == nullptr) return nullptr;
@@ -107,34 +114,34 @@ void TGuiRenderHost::ForgetZones() {
 }
 
 void TGuiMP3Host::PositionMs(float ms) {
-  QMetaObject::invokeMethod(&window_, [this, ms] {
-    window_.SetProgressAudio(ms);
+  QMetaObject::invokeMethod(&gui_, [this, ms] {
+    view_.SetProgressAudio(ms);
     emit MessageBus().mp3PositionMs(ms);
   }, Qt::QueuedConnection);
 }
 
-void TGuiMP3Host::LevelSnapshot(const TVolLevel& level) { VolLevelQueue.Push(level); }
+void TGuiMP3Host::LevelSnapshot(const TVolLevel& level) { levels_.Push(level); }
 
 void TGuiMP3Host::LyricIndex(int index) {
-  QMetaObject::invokeMethod(&window_, [index] { emit MessageBus().lyricIndex(index); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&gui_, [index] { emit MessageBus().lyricIndex(index); }, Qt::QueuedConnection);
 }
 
 void TGuiMP3Host::ShowChord(int index) {
-  QMetaObject::invokeMethod(&window_, [index] { emit MessageBus().mp3Chord(index); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&gui_, [index] { emit MessageBus().mp3Chord(index); }, Qt::QueuedConnection);
 }
 
 void TGuiMP3Host::ResetKaraoke() {
-  QMetaObject::invokeMethod(&window_, [] { emit MessageBus().resetKaraoke(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&gui_, [] { emit MessageBus().resetKaraoke(); }, Qt::QueuedConnection);
 }
 
 void TGuiMP3Host::Progress(int percent) {
   // A file is written far faster than it plays: only a new percentage is worth an event.
   if (lastPercent_.exchange(percent, std::memory_order_relaxed) == percent) return;
-  QMetaObject::invokeMethod(&window_, [this, percent] { window_.UpdateWaitForm(percent); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&gui_, [this, percent] { view_.UpdateWaitForm(percent); }, Qt::QueuedConnection);
 }
 
 void TGuiMP3Host::PlaybackEnded() {
-  QMetaObject::invokeMethod(&window_, [this] { window_.PlayThreadTerminated(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&gui_, [this] { transport_.PlayThreadTerminated(); }, Qt::QueuedConnection);
 }
 
 }  // namespace sv

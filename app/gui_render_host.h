@@ -1,8 +1,9 @@
 #pragma once
-// The program's side of the sequencer (IRenderHost) and of the MP3 player (IMP3PlayerHost): calls
-// from their threads reach the main window on the GUI thread, the follower is created and steered
-// here, presets come from the SoundFont list, voices from the SoundFont library's zones.
-#include <QPointer>
+// The transport's side of the sequencer (IRenderHost) and of the MP3 player (IMP3PlayerHost): calls
+// from their threads reach the windows (ITransportView) and the transport on the GUI thread, the
+// follower is created and steered here, presets come from the SoundFont list, voices from the
+// SoundFont library's zones.
+#include <QObject>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -17,7 +18,10 @@
 
 namespace sv {
 
-class TfSVMainWin2;
+class ITransportView;
+class TEngine;
+class TTransportController;
+class TVolLevelQueue;
 
 // Opens the sound device a run plays to; tests give the null device or a fake.
 using TDeviceFactory = std::function<std::unique_ptr<IWaveOut>(int device, uint32_t rate, WaveResult& result)>;
@@ -28,7 +32,9 @@ void RunOnGui(std::function<void()> f, bool wait);
 
 class TGuiRenderHost : public IRenderHost {
  public:
-  TGuiRenderHost(TfSVMainWin2& window, TDeviceFactory devices);
+  // The engine, the view, the transport and the level queue outlive the host.
+  TGuiRenderHost(TEngine& engine, ITransportView& view, TTransportController& transport, TVolLevelQueue& levels,
+                 TDeviceFactory devices);
   ~TGuiRenderHost() override;
 
   void RunOnGuiThread(std::function<void()> f, bool wait) override { RunOnGui(std::move(f), wait); }
@@ -60,7 +66,10 @@ class TGuiRenderHost : public IRenderHost {
   int FollowTick() const { return follower_ ? follower_->FollowTick() : 0; }
 
  private:
-  TfSVMainWin2& window_;
+  TEngine& engine_;
+  ITransportView& view_;
+  TTransportController& transport_;
+  TVolLevelQueue& levels_;
   TFollowerPoster poster_;
   TDeviceFactory devices_;
   bool skipSilence_ = false;
@@ -71,7 +80,8 @@ class TGuiRenderHost : public IRenderHost {
 
 class TGuiMP3Host : public IMP3PlayerHost {
  public:
-  explicit TGuiMP3Host(TfSVMainWin2& window) : window_(window) {}
+  TGuiMP3Host(ITransportView& view, TTransportController& transport, TVolLevelQueue& levels)
+      : view_(view), transport_(transport), levels_(levels) {}
   void PositionMs(float ms) override;
   void LevelSnapshot(const TVolLevel& level) override;
   void LyricIndex(int index) override;
@@ -81,7 +91,11 @@ class TGuiMP3Host : public IMP3PlayerHost {
   void PlaybackEnded() override;
 
  private:
-  TfSVMainWin2& window_;
+  ITransportView& view_;
+  TTransportController& transport_;
+  TVolLevelQueue& levels_;
+  // The context of the calls queued to the GUI thread: those still queued go with the host.
+  QObject gui_;
   std::atomic<int> lastPercent_{-1};
 };
 

@@ -35,7 +35,9 @@
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "song/id3v2.h"
+#include "program/engine_events.h"
 #include "program/program_icons.h"
+#include "program/transport_actions.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
 #include "common/app_state.h"
@@ -84,9 +86,10 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
   connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { TrayIconActivated(r); });
   BuildLayout();
   CreateSoundFontController();
-  renderHost_ = std::make_unique<TGuiRenderHost>(*this, env_.OpenDevice ? env_.OpenDevice : DefaultDeviceFactory());
   if (!env_.OpenDevice) env_.OpenDevice = DefaultDeviceFactory();
-  mp3Host_ = std::make_unique<TGuiMP3Host>(*this);
+  transport_ = std::make_unique<TTransportController>(engine_, *this, env_.OpenDevice);
+  // The transport's controls and their mirrors follow every change of the transport.
+  connect(&events_, &TEngineEvents::transportChanged, this, &TfSVMainWin2::EnableTransport);
   arrSettings_.SetStrips(&strips_);
   RetranslateUi();
   EnableTransport();
@@ -95,7 +98,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
 TfSVMainWin2::~TfSVMainWin2() {
   if (engine_.MP3View == &mp3LengthView_) engine_.MP3View = nullptr;
   StopLive();
-  StopPlayback();
+  transport_->StopPlayback();
   DestroyFilesViews();
   FreeChannelStrips();
   // The lookup reads the song's drum flags: it must not keep the freed one.
@@ -251,7 +254,7 @@ void TfSVMainWin2::BuildLayout() {
   setCentralWidget(central);
 
   WaitPopup = new TWaitPopup(central);
-  connect(WaitPopup, &TWaitPopup::cancelClicked, this, [this] { btnStopClick(); });
+  connect(WaitPopup, &TWaitPopup::cancelClicked, this, [this] { transport_->btnStopClick(); });
   BuildTransport();
   mp3LengthView_.label = txtLength;
   UpdateMinimumSize();
@@ -270,67 +273,58 @@ QPushButton* TfSVMainWin2::TransportButton(const char* name, const QString& text
 }
 
 QAction* TfSVMainWin2::TransportAction(const char* name, const QKeySequence& key) {
-  auto* a = new QAction(this);
-  a->setObjectName(name);
-  a->setShortcut(key);
-  addAction(a);
-  return a;
+  return TTransportActions::AddKeyAction(*this, name, key);
+}
+
+QToolButton* TfSVMainWin2::TransportBarButton(TTransportCommand command, const char* name, TButtonLook look) {
+  QToolButton* b = transportActions_->Button(command, name, layTransport, look);
+  b->setMinimumHeight(28);
+  return b;
 }
 
 void TfSVMainWin2::BuildTransport() {
-  OpenMidi = TransportAction("OpenMidi", QKeySequence(Qt::CTRL | Qt::Key_O));
-  acPlaySong = TransportAction("acPlaySong", QKeySequence(Qt::Key_Home));
-  PlayPause = TransportAction("PlayPause", QKeySequence(Qt::CTRL | Qt::Key_M));
-  PlayNext = TransportAction("PlayNext", QKeySequence(Qt::CTRL | Qt::Key_N));
-  PlayPrev = TransportAction("PlayPrev", QKeySequence(Qt::CTRL | Qt::Key_P));
-  connect(OpenMidi, &QAction::triggered, this, &TfSVMainWin2::OpenMidiExecute);
-  connect(acPlaySong, &QAction::triggered, this, [this] { btnPlayClick(); });
-  connect(PlayPause, &QAction::triggered, this, &TfSVMainWin2::PlayPauseExecute);
-  connect(PlayNext, &QAction::triggered, this, [this] {
-    if (tabFilesFrame1) tabFilesFrame1->PlayNextSong();
-  });
-  connect(PlayPrev, &QAction::triggered, this, [this] {
-    if (tabFilesFrame1) tabFilesFrame1->PlayPrevSong();
-  });
+  using C = TTransportCommand;
+  transportActions_ = new TTransportActions(*this);
+  auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
+  const std::pair<C, std::function<void()>> commands[] = {
+      {C::Open, [this] { OpenMidiExecute(); }},
+      {C::OpenMP3, [this] { btnOpenMP3Click(); }},
+      {C::Play, [this] { transport_->btnPlayClick(); }},
+      {C::Stop, [this] { transport_->btnStopClick(); }},
+      {C::Pause, [this] { transport_->PlayPauseExecute(); }},
+      {C::Previous, [this] {
+         if (tabFilesFrame1) tabFilesFrame1->PlayPrevSong();
+       }},
+      {C::Next, [this] {
+         if (tabFilesFrame1) tabFilesFrame1->PlayNextSong();
+       }},
+      {C::Rewind, [this, ctrlHeld] { transport_->RewindClick(ctrlHeld()); }},
+      {C::FastForward, [this, ctrlHeld] { transport_->FastForwardClick(ctrlHeld()); }},
+  };
+  for (const auto& [command, run] : commands) connect(transportActions_->Action(command), &QAction::triggered, this, run);
 
   auto* rows = new QVBoxLayout(layTransport);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(4);
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(4);
-  btnOpenMidi = TransportButton("btnOpenMidi", QString(), OpenMidi);
-  btnOpenMP3 = TransportButton("btnOpenMP3", QString(), nullptr);
-  connect(btnOpenMP3, &QPushButton::clicked, this, &TfSVMainWin2::btnOpenMP3Click);
-  btnBackToStart = TransportButton("btnBackToStart", QString(), PlayPrev);
-  btnFastBack = TransportButton("btnFastBack", QString(), nullptr);
-  btnPlay = TransportButton("btnPlay", QString(), acPlaySong);
-  btnStop = TransportButton("btnStop", QString(), nullptr);
-  btnPause = TransportButton("btnPause", QString(), PlayPause);
-  btnPause->setCheckable(true);
-  btnFastForw = TransportButton("btnFastForw", QString(), nullptr);
-  btnNextSong = TransportButton("btnNextSong", QString(), PlayNext);
-  const std::pair<QPushButton*, QStyle::StandardPixmap> icons[] = {
-      {btnBackToStart, QStyle::SP_MediaSkipBackward}, {btnFastBack, QStyle::SP_MediaSeekBackward},
-      {btnPlay, QStyle::SP_MediaPlay},                {btnStop, QStyle::SP_MediaStop},
-      {btnPause, QStyle::SP_MediaPause},              {btnFastForw, QStyle::SP_MediaSeekForward},
-      {btnNextSong, QStyle::SP_MediaSkipForward}};
-  for (auto [b, icon] : icons) b->setIcon(TransportIcon(style()->standardIcon(icon)));
-  auto ctrlHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
-  connect(btnFastBack, &QPushButton::clicked, this, [this, ctrlHeld] { RewindClick(ctrlHeld()); });
-  connect(btnFastForw, &QPushButton::clicked, this, [this, ctrlHeld] { FastForwardClick(ctrlHeld()); });
-  connect(btnStop, &QPushButton::clicked, this, &TfSVMainWin2::btnStopClick);
-  for (QPushButton* b : {btnOpenMidi, btnOpenMP3}) {
-    b->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    layOpen->addWidget(b);
-  }
+  btnOpenMidi = TransportBarButton(C::Open, "btnOpenMidi", TButtonLook::PushText);
+  btnOpenMP3 = TransportBarButton(C::OpenMP3, "btnOpenMP3", TButtonLook::PushText);
+  btnBackToStart = TransportBarButton(C::Previous, "btnBackToStart");
+  btnFastBack = TransportBarButton(C::Rewind, "btnFastBack");
+  btnPlay = TransportBarButton(C::Play, "btnPlay", TButtonLook::PushText);
+  btnStop = TransportBarButton(C::Stop, "btnStop", TButtonLook::PushText);
+  btnPause = TransportBarButton(C::Pause, "btnPause");
+  btnFastForw = TransportBarButton(C::FastForward, "btnFastForw");
+  btnNextSong = TransportBarButton(C::Next, "btnNextSong");
+  for (QToolButton* b : {btnOpenMidi, btnOpenMP3}) layOpen->addWidget(b);
   layOpen->addStretch();
-  for (QPushButton* b : {btnBackToStart, btnFastBack, btnPlay, btnStop, btnPause, btnFastForw, btnNextSong}) {
+  for (QToolButton* b : {btnBackToStart, btnFastBack, btnPlay, btnStop, btnPause, btnFastForw, btnNextSong}) {
     if (b != btnPlay && b != btnStop) b->setFixedWidth(34);
     buttons->addWidget(b);
   }
   btnPlay->setMinimumWidth(64);
   btnStop->setMinimumWidth(64);
-  btnStop->hide();
   rows->addLayout(buttons);
 
   auto* progress = new QHBoxLayout();
@@ -363,7 +357,8 @@ void TfSVMainWin2::BuildTransport() {
   txtIndex->setObjectName("txtIndex");
   txtIndex->setTextFormat(Qt::PlainText);
   rows->addWidget(txtIndex);
-  connect(pbAllNotes, &TOverviewBox::clicked, this, &TfSVMainWin2::OverviewClick);
+  connect(pbAllNotes, &TOverviewBox::clicked, this,
+          [this](double fraction, bool onSnapshot) { transport_->OverviewClick(fraction, onSnapshot); });
 }
 
 QToolButton* TfSVMainWin2::AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey) {
@@ -420,24 +415,7 @@ void TfSVMainWin2::RetranslateUi() {
   btnChooseSF2->setToolTip(qtTrId("TfSVMainWin2.btnChooseSF2.Hint"));
   //% "SoundFont:"
   findChild<QLabel*>("laDefaultSoundFont")->setText(qtTrId("TfSVMainWin2.laDefaultSoundFont"));
-  //% "Open MIDI, Arrangement or MP3"
-  btnOpenMidi->setText(qtTrId("TfSVMainWin2.btnOpenMidi"));
-  //% "Open MP3 File"
-  btnOpenMP3->setText(qtTrId("TfSVMainWin2.btnOpenMP3"));
-  //% "Play"
-  btnPlay->setText(qtTrId("TfSVMainWin2.btnPlay"));
-  //% "Stop"
-  btnStop->setText(qtTrId("TfSVMainWin2.btnStop"));
-  //% "Pause"
-  btnPause->setToolTip(qtTrId("TfSVMainWin2.btnPause.Hint"));
-  //% "Rewind - Keep CTRL down to go to start of song"
-  btnFastBack->setToolTip(qtTrId("TfSVMainWin2.btnFastBack.Hint"));
-  //% "Fast forward - keep CTRL down to jump 10 bars"
-  btnFastForw->setToolTip(qtTrId("TfSVMainWin2.btnFastForw.Hint"));
-  //% "Previous song"
-  btnBackToStart->setToolTip(qtTrId("TfSVMainWin2.btnBackToStart.Hint"));
-  //% "Next song"
-  btnNextSong->setToolTip(qtTrId("TfSVMainWin2.btnNextSong.Hint"));
+  transportActions_->Retranslate();
   NoFileText = StrNoFileLoadedYet();
   ShowFileName();
   if (MidiIO) laMode->setText(ModeText(MidiIO->GMmode));

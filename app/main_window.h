@@ -17,17 +17,16 @@
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
 #include "app/soundfont_controller.h"
+#include "app/transport_controller.h"
+#include "program/transport_actions.h"
 #include "program/main_window_env.h"
 #include "program/startup_soundfonts.h"
-#include "app/view_hooks.h"
 #include "browser/elided_label.h"
-#include "browser/follower_poster.h"
 #include "browser/song_overview.h"
 #include "browser/track_notes.h"
 #include "song/mp3_file.h"
 #include "synth/engine.h"
 #include "synth/live_render.h"
-#include "synth/song_run.h"
 
 class QAction;
 class QCheckBox;
@@ -56,10 +55,8 @@ class TfSoundFonts;
 class TfRemoveSF2;
 class TPresetsTreeForm;
 class TfVSTPluginsForm;
-class TGuiMP3Host;
 class TIniFile;
 struct TMainEffectPresetNames;
-class TGuiRenderHost;
 class IFilesTabHost;
 class ISFVXHost;
 class TFrameSFVXFiles;
@@ -91,7 +88,7 @@ enum TMainTab : int {
 
 class TfSVMainWin2 : public QMainWindow,
                      public IChannelStripHost,
-                     public IFollowerDisplays,
+                     public ITransportView,
                      public IEffectsPanelHost,
                      public ILiveHost,
                      public ITrackNotesHost {
@@ -137,38 +134,32 @@ class TfSVMainWin2 : public QMainWindow,
   void OpenCommandLineFile(const std::string& fileName);
   bool LoadMP3Song(const std::string& fileName);
 
-  // ---- Transport, progress, meters, wait popup (main_window_transport.cpp) ----
-  void btnPlayClick(bool toFile = false);
-  void PlayPauseExecute() override;
-  void btnStopClick();
-  void StopPlayback();
-  void PlayNextSong1();
-  void RewindClick(bool ctrl);
-  void FastForwardClick(bool ctrl);
-  // A click on the overview at a fraction of its width.
-  void OverviewClick(double fraction, bool onSnapshot);
+  // ---- Transport: its controls, progress, meters, wait popup (main_window_transport.cpp) ----
+  // The transport's logic: play, pause, stop, seeks, the end of a run.
+  TTransportController& Transport() const { return *transport_; }
+  // The transport's commands, which every transport bar shows.
+  TTransportActions& TransportActions() const override { return *transportActions_; }
+  // The song's length as the transport shows it.
+  QString SongLengthText() const;
+  // The wait popup's bar at value of maximum.
+  void SetWaitProgress(int value, int maximum);
+  // IChannelStripHost: a preset change holds the song meanwhile.
+  void PlayPauseExecute() override { transport_->PlayPauseExecute(); }
   void SetProgress(float position) override;
-  void SetProgressAudio(float ms);
+  void SetProgressAudio(float ms) override;
   void ShowMidiTempo(int tempo) override;
   void ShowSongTempo();
-  // The pause button glows gold while a song is held.
-  void ShowPauseGlow();
   void ShowMidiProg(int channel) override;
   void ShowVolLevels();
-  void ResetVolLevels();
-  void ShowAniWaitForm(int mode);
-  void UpdateWaitForm(int percent);
-  void HideAniWaitForm();
-  void ShowStatus(const QString& text);
-  void ShowWritingFile(const std::string& bareName);
+  void ResetVolLevels() override;
+  void ShowAniWaitForm(int mode) override;
+  void UpdateWaitForm(int percent) override;
+  void HideAniWaitForm() override;
+  void ShowStatus(const QString& text) override;
+  void ShowWritingFile(const std::string& bareName) override;
   // Pending events, then one more or the idle processing.
   static void ProcessMessages();
-  // The sequencer's end, on the GUI thread: the next song follows 500 ms later (tag 1).
-  void RenderEnded(bool toFile);
-  // The MP3 play thread has ended.
-  void PlayThreadTerminated();
-  void NoteStripsPlaying(bool on);
-  bool Busy() const { return transportBusy_; }
+  void NoteStripsPlaying(bool on) override;
 
   // IChannelStripHost
   void ArrHasChanged() override;
@@ -198,12 +189,7 @@ class TfSVMainWin2 : public QMainWindow,
   TfVSTPluginsForm* fVSTPluginsForm = nullptr;
 
  public:
-  TViewHooks Views;
-  TGuiRenderHost& RenderHost() { return *renderHost_; }
-  // The run of the song, while one plays or writes.
-  const TSongRun* Run() const { return run_.get(); }
   TID3v2* ID3v2Tag() const { return id3v2Tag_.get(); }
-  float ElapsedSecs = 0;
   std::string OutFileName;
   // Saves the arrangement under its name (asking for one with saveAs or for a MIDI file); false
   // when it was not saved.
@@ -227,33 +213,8 @@ class TfSVMainWin2 : public QMainWindow,
   QWidget* layTop;
   QHBoxLayout* layOpen;
   QWidget* layMasterControls;
-  QWidget* layTransport;
   QWidget* layOverview;
-  // Transport.
-  QPushButton* btnPlay;
-  QPushButton* btnStop;
-  QPushButton* btnPause;
-  QPushButton* btnFastBack;
-  QPushButton* btnFastForw;
-  QPushButton* btnBackToStart;
-  QPushButton* btnNextSong;
-  QPushButton* btnOpenMidi;
-  QPushButton* btnOpenMP3;
-  QAction* OpenMidi;
-  QAction* acPlaySong;
-  QAction* PlayPause;
-  QAction* PlayNext;
-  QAction* PlayPrev;
-  TPositionSlide* PositionSlide;
-  QLabel* txtPosition;
-  QLabel* txtLength;
-  QLabel* txtBPM;
-  QLabel* laMode;
-  QLabel* txtIndex;  // the status line
   TOverviewBox* pbAllNotes;
-  TLedMeter* rMasterLeft;
-  TLedMeter* rMasterRight;
-  TWaitPopup* WaitPopup;
   QScrollArea* ChannelsScroll;
   QWidget* layChannels;
   TElidedLabel* laFileName;
@@ -326,13 +287,6 @@ class TfSVMainWin2 : public QMainWindow,
   // The tab follows the transport: its options only while stopped, its start button as the
   // writing's stop.
   void EnableAudioFileTab();
-  // The loaded MP3 written through the player: false when the file cannot be created (the
-  // hand-over then tells the user why).
-  bool StartMP3Writing(const TMP3PlayOptions& play, const TRenderOptions& output);
-  // The MP3's file completed (with its lyrics when asked) after its play thread ended.
-  void FinishMP3Writing();
-  // What failed in the write that just ended is shown, once; false when nothing failed.
-  bool ReportWriteFailures();
   TAudioFileTab* AudioFileFrame() const { return AudioFileTab; }
   QAction* PlayAll = nullptr;
   std::string OutFolder;
@@ -372,7 +326,7 @@ class TfSVMainWin2 : public QMainWindow,
   // A song was opened (also one without lyrics): the karaoke windows show its lyrics, or none.
   void KaraokeSongOpened();
   // Playback started: the lyrics from their start, the chords bar on the first chord.
-  void KaraokeStartPlayback();
+  void KaraokeStartPlayback() override;
   QWidget* laLyricsForm = nullptr;  // the lyrics tab's area for the karaoke panels
   TfLyrics* Lyrics() const { return lyrics_.get(); }
   // The karaoke window's lyric and chord texts, for a run that saves synchronized lyrics.
@@ -409,8 +363,9 @@ class TfSVMainWin2 : public QMainWindow,
   TSoundFontController& SoundFontController() const { return *soundFonts_; }
   // The SoundFont manager, modal; a default SoundFont exists after it.
   void btnManageSFsClick();
-  // Shows a channel's SoundFont and preset ("N/A" without one) on its strip and note row.
-  void ShowChannelSoundFont(int ch, RPresetDataPtr preset);
+  // A channel's SoundFont and preset changed: its strip and note row show them ("N/A" without a
+  // preset).
+  void ShowChannelSoundFont(int ch);
   void ShowPresetChooser(int ch);
   TfSoundFonts* SoundFontChooser() const { return sfChooser_.get(); }
   TfSF2_Presets* PresetPicker() const { return presetPicker_.get(); }
@@ -442,12 +397,8 @@ class TfSVMainWin2 : public QMainWindow,
  public:
   // ---- Note strips: the window of the song's channels (main_window_notestrips.cpp) ----
   void CreateNoteStripViews();
-  TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
-  // ITrackNotesHost: the transport mirrored, the strips of the song's channels.
-  void PlayClick() override { btnPlayClick(); }
-  void StopClick() override { btnStopClick(); }
-  void PauseClick() override;
-  TTransportButtons TransportButtons() const override;
+  TfTrackNotes* TrackNotes() const { return fTrackNotes; }
+  // ITrackNotesHost: the strips of the song's channels.
   IChannelStrip* Strip(int channel) override;
 
   // ---- Packed-SoundFont downloads (main_window_sfvx.cpp) ----
@@ -478,11 +429,26 @@ class TfSVMainWin2 : public QMainWindow,
  private:
   void BuildLayout();
   void BuildTransport();
+  // A button of the main window bound to an action (enabled as the action is), and an action of
+  // the window with a key.
   QPushButton* TransportButton(const char* name, const QString& text, QAction* action);
   QAction* TransportAction(const char* name, const QKeySequence& key);
-  bool MP3Playing() const;
-  bool MidiRunning() const;
+  // A button of the transport's own bar, showing the command's action.
+  QToolButton* TransportBarButton(TTransportCommand command, const char* name, TButtonLook look = TButtonLook::PushIcon);
   void EnableTransport();
+  // ITransportView: what a run asks of the windows.
+  void FillRenderOptions(TRenderOptions& options, bool toFile) override;
+  const TID3v2* MP3Tag() const override;
+  void ShowRunStarting() override;
+  void ScheduleNextSong() override;
+  void ShowStopped() override;
+  void RunReleased() override;
+  void StopListPlay() override;
+  bool PlayNextFromList() override;
+  void EnableListItems() override;
+  bool CanPlayNext() const override;
+  bool CanPlayPrev() const override;
+  void FileWritten() override;
   QToolButton* AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey);
   void RetranslateUi();
   int TabRoom(int width) const;
@@ -512,14 +478,33 @@ class TfSVMainWin2 : public QMainWindow,
   TEngineEvents& events_;
   TBarGrid barGrid_;  // the song's, which the overview and the note strips show
   TChannelStripSet strips_;
-  std::unique_ptr<TGuiRenderHost> renderHost_;
-  std::unique_ptr<TGuiMP3Host> mp3Host_;
-  std::unique_ptr<TSongRun> run_;
-  std::vector<TOutputFailure> writeFailures_;  // of the write that just ended, not yet shown
+  TfTrackNotes* fTrackNotes = nullptr;  // a window of its own, owned by this one
+  // The note strips' row of a channel the song opened has notes on.
+  void CreateNoteRow(int ch, int numNotes);
+  std::unique_ptr<TTransportController> transport_;
+  TTransportActions* transportActions_ = nullptr;  // a child of the window
+  // The transport's bar, its progress displays, the status line, the meters and the wait popup.
+  QWidget* layTransport;
+  QToolButton* btnPlay;
+  QToolButton* btnStop;
+  QToolButton* btnPause;
+  QToolButton* btnFastBack;
+  QToolButton* btnFastForw;
+  QToolButton* btnBackToStart;
+  QToolButton* btnNextSong;
+  QToolButton* btnOpenMidi;
+  QToolButton* btnOpenMP3;
+  TPositionSlide* PositionSlide;
+  QLabel* txtPosition;
+  QLabel* txtLength;
+  QLabel* txtBPM;
+  QLabel* laMode;
+  QLabel* txtIndex;  // the status line
+  TLedMeter* rMasterLeft;
+  TLedMeter* rMasterRight;
+  TWaitPopup* WaitPopup;
+  float ElapsedSecs = 0;
   std::unique_ptr<TID3v2> id3v2Tag_;
-  bool transportBusy_ = false;
-  bool renderEnded_ = true;  // the current run's stop handler has run
-  bool writingFile_ = false;
   QString btnNewPlayCaption_;
   TMainArrangementSettings arrSettings_;
   std::unique_ptr<TfAbout> about_;

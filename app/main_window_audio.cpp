@@ -13,12 +13,10 @@
 
 #include "app/audio_file_tab.h"
 #include "app/channel_strip.h"
-#include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/wait_popup.h"
 #include "browser/files_tab_frame.h"
 #include "common/debug_out.h"
-#include "common/user_dialogs.h"
 #include "program/encoder_loaders.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
@@ -153,11 +151,11 @@ void TfSVMainWin2::rbInMidiFolder_Click() {
 
 void TfSVMainWin2::btnNewPlayClick() {
   if (engine_.Playing) {
-    btnStopClick();
+    transport_->btnStopClick();
     return;
   }
   Show_txtOutFileName();
-  btnPlayClick(true);
+  transport_->btnPlayClick(true);
   // The chosen name was for this write: a later one does not replace what it wrote.
   OutFileChosen = false;
 }
@@ -169,7 +167,7 @@ void TfSVMainWin2::btnSavePlaylistAudioClick() {
   }
   if (engine_.Playing) {
     AudioFileTab->SetSavingPlaylist(false);
-    btnStopClick();
+    transport_->btnStopClick();
     return;
   }
   const std::vector<std::string> files = tabFilesFrame1->PlaylistFiles();
@@ -191,7 +189,7 @@ void TfSVMainWin2::btnSavePlaylistAudioClick() {
   btnPlaylist->setChecked(true);
   SideButtonClick(btnPlaylist);
   Show_txtOutFileName();
-  btnPlayClick(true);
+  transport_->btnPlayClick(true);
 }
 
 void TfSVMainWin2::cePlayListsOutChange(int index) {
@@ -211,43 +209,10 @@ void TfSVMainWin2::EnablePlaylistAudio() {
 
 void TfSVMainWin2::EnableAudioFileTab() {
   if (AudioFileTab == nullptr) return;
-  const bool writing = engine_.Playing && writingFile_;
+  const bool writing = engine_.Playing && transport_->WritingFile();
   AudioFileTab->ShowNewPlay(writing, writing || (!engine_.Playing && (MidiIO || engine_.MP3Loaded) && !LiveMode));
   AudioFileTab->SetOptionsEnabled(!engine_.Playing);
   EnablePlaylistAudio();
-}
-
-bool TfSVMainWin2::StartMP3Writing(const TMP3PlayOptions& play, const TRenderOptions& output) {
-  std::vector<TOutputFailure> failures;
-  run_ = TSongRun::WriteMP3(engine_, *mp3Host_, play, output, failures);
-  if (!run_) {
-    // Told by the end-of-song hand-over, as for a MIDI song, which also ends a playlist's writing.
-    writeFailures_ = failures;
-    MainTimerTag = 1;
-    MainTimer1->start();
-    return false;
-  }
-  ShowAniWaitForm(TWaitPopup::kWriting);
-  return true;
-}
-
-void TfSVMainWin2::FinishMP3Writing() {
-  if (!run_ || !run_->WritesFile()) return;
-  ShowStatus("Finalizing.... Wait");
-  run_->FinishMP3File(id3v2Tag_.get());
-  writeFailures_ = run_->OutputFailures();
-  if (tabFilesFrame1) tabFilesFrame1->JamShellChangeNotifier1Change();
-}
-
-bool TfSVMainWin2::ReportWriteFailures() {
-  if (writeFailures_.empty()) return false;
-  QStringList lines;
-  for (const TOutputFailure& f : writeFailures_)
-    //% "Cannot write to file %s."
-    lines << FormatS(qtTrId("strCannotWriteFile"), QString::fromStdString(f.FileName)) + " " + QString::fromStdString(f.Reason);
-  writeFailures_.clear();
-  ShowInfoBox(lines.join('\n').toStdString(), true);
-  return true;
 }
 
 }  // namespace sv

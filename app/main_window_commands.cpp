@@ -184,9 +184,9 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
         if (LiveMode)
           StopLive();
         else if (engine_.Playing)
-          btnStopClick();
+          transport_->btnStopClick();
         else if (btnPlay->isEnabled())
-          btnPlayClick();
+          transport_->btnPlayClick();
       }
       return true;
     }

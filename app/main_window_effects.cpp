@@ -30,10 +30,6 @@ void TfSVMainWin2::CreateEffectsViews() {
   ChnlEffectsForm = new TChnlEffectsForm(*this, *this, this);
   connect(this, &TfSVMainWin2::effectsRequested, ChnlEffectsForm, &TChnlEffectsForm::ShowForChannel);
 
-  Views.UpdatePlayButtons = [this, others = std::move(Views.UpdatePlayButtons)] {
-    CallHook(others);
-    ChnlEffectsForm->UpdatePlayButtons();
-  };
 }
 
 void TfSVMainWin2::BindMasterEffects() {

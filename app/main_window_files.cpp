@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/audio_file_tab.h"
@@ -11,6 +10,7 @@
 #include "app/options_frame.h"
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
+#include "program/engine_events.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
 #include "song/midi_io.h"
@@ -29,12 +29,12 @@ class TWindowFilesHost : public IFilesTabHost {
   }
   bool SongPlaying() const override { return w_.Engine().Playing.load(); }
   bool ReadMidiFile(const std::string& path) override { return w_.ReadMidiFile(path); }
-  void StopPlayback() override { w_.StopPlayback(); }
-  void PlaySong(bool toFile) override { w_.btnPlayClick(toFile); }
-  void PressStop() override { w_.btnStopClick(); }
-  QString LengthText() const override { return w_.txtLength->text(); }
+  void StopPlayback() override { w_.Transport().StopPlayback(); }
+  void PlaySong(bool toFile) override { w_.Transport().btnPlayClick(toFile); }
+  void PressStop() override { w_.Transport().btnStopClick(); }
+  QString LengthText() const override { return w_.SongLengthText(); }
   void ShowTrackNumber(int number) override { w_.txtTrackNum->setText(QString::asprintf("%.4d", number)); }
-  void SetPrevSongEnabled(bool on) override { w_.PlayPrev->setEnabled(on); }
+  void SetPrevSongEnabled(bool on) override { w_.TransportActions().Action(TTransportCommand::Previous)->setEnabled(on); }
   // The options frame holds the list-play boxes; without it, lists neither play on nor repeat.
   bool AutoPlay() const override { return w_.OptionsFrame() != nullptr && w_.OptionsFrame()->AutoPlay(); }
   bool RepeatAll() const override { return w_.OptionsFrame() != nullptr && w_.OptionsFrame()->RepeatAll(); }
@@ -65,10 +65,7 @@ void TfSVMainWin2::CreateFilesViews() {
   page->addWidget(tabFilesFrame1);
   UpdateMinimumSize();
   // The playlist's editing follows the transport.
-  Views.UpdatePlayButtons = [tab = QPointer<TtabFilesFrame>(tabFilesFrame1), others = std::move(Views.UpdatePlayButtons)] {
-    CallHook(others);
-    if (tab) tab->UpdateActions();
-  };
+  connect(&events_, &TEngineEvents::transportChanged, tabFilesFrame1, &TtabFilesFrame::UpdateActions);
 }
 
 void TfSVMainWin2::DestroyFilesViews() {

@@ -281,7 +281,7 @@ void TfSVMainWin2::MainTimer1Timer() {
   switch (MainTimerTag) {
     case 1:
       MainTimerTag = 0;
-      PlayNextSong1();
+      transport_->PlayNextSong1();
       break;
     case 2:
       MainTimerTag = 0;
@@ -351,9 +351,9 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
 bool TfSVMainWin2::FormCloseQuery() {
   if (LiveMode) {
     StopLive();
-  } else if (engine_.Playing || run_) {
+  } else if (engine_.Playing || transport_->Running()) {
     if (tabFilesFrame1) tabFilesFrame1->StopAll();
-    StopPlayback();
+    transport_->StopPlayback();
   } else if (id3v2Tag_) {
     UnloadMP3(engine_, *id3v2Tag_);
   }
@@ -380,7 +380,7 @@ void TfSVMainWin2::FormClose() {
   TrayIconAdded = false;
   CloseFilesTab();
   StopLive();
-  StopPlayback();
+  transport_->StopPlayback();
   try {
     WriteSettings();
   } catch (...) {
@@ -388,7 +388,7 @@ void TfSVMainWin2::FormClose() {
   }
   FreeChannelStrips();
   MidiIO.reset();
-  VolLevelQueue.Clear();
+  transport_->VolLevelQueue().Clear();
   CloseEffectsViews();
   FreeVSTHost();
   if (!NewVersionAvailable) NewVersionAvailable = env_.Version->IsNewerVersionAvailable();

@@ -113,7 +113,7 @@ void TfSVMainWin2::EnableLiveControls() {
   btnPlayLive->setVisible(!LiveMode);
   btnStopLive->setVisible(LiveMode);
   // Without a port the button still answers: its click says what is missing.
-  btnPlayLive->setEnabled(!LiveMode && !engine_.Playing && !transportBusy_ && !engine_.MP3Loaded);
+  btnPlayLive->setEnabled(!LiveMode && !engine_.Playing && !transport_->Busy() && !engine_.MP3Loaded);
   LivePlayStop->setEnabled(port || LiveMode);
 }
 
@@ -126,7 +126,7 @@ void TfSVMainWin2::StartLiveAtLoad() {
 
 void TfSVMainWin2::btnPlayLiveClick() {
   // A run of the sequencer shares the engine: live mode waits until it has stopped.
-  if (LiveMode || engine_.Playing || transportBusy_ || Options == nullptr) return;
+  if (LiveMode || engine_.Playing || transport_->Busy() || Options == nullptr) return;
   Options->ListMidiPorts();
   EnableLiveControls();
   if (Options->MidiInPortCount() == 0) {
@@ -147,8 +147,7 @@ void TfSVMainWin2::btnPlayLiveClick() {
   for (QToolButton* b : {btnPlaylist, btnTracksList, btnSFVX}) b->setEnabled(false);
   pbAllNotes->hide();
   Options->EnableDeviceChoice(false);
-  EnableTransport();
-  CallHook(Views.UpdatePlayButtons);
+  engine_.NotifyTransportChanged();
 
   CreateLiveChannelStrips();
   ShowFileName();
@@ -170,13 +169,13 @@ void TfSVMainWin2::btnPlayLiveClick() {
   liveEngine_ = std::make_unique<TLiveEngine>(
       engine_, TLiveEngine::MixToMaster{},
       [this](TrackDataRec& note, TNoteStore& store) {
-        return CreateWave(engine_, note, true, renderHost_->ZonesOf(engine_.SoundFonts.ChnlPresets[note.Chnl].load()),
+        return CreateWave(engine_, note, true, transport_->RenderHost().ZonesOf(engine_.SoundFonts.ChnlPresets[note.Chnl].load()),
                           store);
       },
       [this](int chnl) { engine_.ApplyPendingLivePreset(chnl); });
   renderLive_ = std::make_unique<TRenderLive>(
       engine_, env_.CreateMidiIn ? env_.CreateMidiIn() : CreateAlsaMidiIn(),
-      [this](int device, uint32_t rate, WaveResult& result) { return renderHost_->OpenDevice(device, rate, result); },
+      [this](int device, uint32_t rate, WaveResult& result) { return transport_->RenderHost().OpenDevice(device, rate, result); },
       *liveEngine_, *this);
   ApplyLiveGains();
   TLiveSetup setup;
@@ -230,14 +229,13 @@ void TfSVMainWin2::CreateLiveChannelStrips() {
     strip->SetVolumeValue(1);
     strip->SetPanValue(0);
     strip->SetLoudnessDisplay(Loudness(i).load(kRelaxed));
+    // Shown, not told: the note-strip rows keep the song's SoundFont names (they name the live
+    // presets, which the strips show).
     strip->ShowSoundFontName(fonts.DefaultSf2File);
-    if (preset != nullptr) {
-      strip->ShowPresetName(preset);
-    } else {
-      //% "Not found"
-      strip->btnPreset->setText(qtTrId("TfSVMainWin2.PresetNotFound"));
-    }
-    CallHook(Views.NoteStripsShowPreset, i, strip->btnPreset->text());
+    if (preset != nullptr)
+      engine_.NotifyPresetChanged(i);
+    else
+      strip->ShowPresetNotFound();
     x += strip->width();
   }
   layChannels->setFixedSize(std::max(x, 1), TChnlCtrlFrame::kHeight);
@@ -254,7 +252,7 @@ void TfSVMainWin2::LiveProgramChange(int chnl, int program) {
 }
 
 void TfSVMainWin2::LiveLevels(const TVolLevel& level) {
-  VolLevelQueue.Push(level);
+  transport_->VolLevelQueue().Push(level);
   QMetaObject::invokeMethod(
       this,
       [this] {
@@ -345,8 +343,7 @@ void TfSVMainWin2::StopLive() {
   }
   // Live mode may end by itself while the window sits in the notification area.
   if (std::exchange(liveHidTheWindow_, false) && !isVisible()) show();
-  EnableTransport();
-  CallHook(Views.UpdatePlayButtons);
+  engine_.NotifyTransportChanged();
   stoppingLive_ = false;
   ShowLiveEndReason();
 }

@@ -84,10 +84,10 @@ void TfSVMainWin2::OpenMidiExecute() {
   const std::string file = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
   if (file.empty()) return;
   if (Settings.PlaylistAutoPlay) {
-    StopPlayback();
+    transport_->StopPlayback();
     SetProgress(0);
     ResetVolLevels();
-    if (ReadMidiFile(file)) btnPlayClick();
+    if (ReadMidiFile(file)) transport_->btnPlayClick();
   } else {
     ReadMidiFile(file);
   }
@@ -147,21 +147,21 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   }
 
   if (id3v2Tag_) UnloadMP3(engine_, *id3v2Tag_);
-  btnStopClick();
+  transport_->btnStopClick();
   if (MidiIO) {
     if (!SongFromList() && !SaveChangedArrangement()) return false;
-    StopPlayback();
+    transport_->StopPlayback();
   }
   FreeChannelStrips();
   MidiIO.reset();
   engine_.PresetLookup.Context.Song = nullptr;
-  renderHost_->ForgetZones();
+  transport_->RenderHost().ForgetZones();
   for (int c = 0; c < kMidiChannels; ++c) {
     fonts.ChnlPresets[c] = nullptr;
     fonts.PendingPresets[c] = kNoPendingPreset;
     fonts.ChnlSF2[c] = fonts.DefaultSF2Riff.load();
   }
-  CallHook(Views.NoteStripsReset);
+  if (fTrackNotes != nullptr) fTrackNotes->Reset();
   if (FrameEffects1 != nullptr) FrameEffects1->RemoveArrangementItems();
   arrSettings_.SetLyricsSync(0);  // the karaoke window's sync box too
   if (!isArr) LoadMainEffectSettings();
@@ -200,7 +200,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     for (auto& m : engine_.ChnlMuted) m.store(false, kRelaxed);
     CreateChannelStrips(isArr);
     ResetChannelControllers(-1);
-    CallHook(Views.NoteStripsFinalize);
+    if (fTrackNotes != nullptr) fTrackNotes->Finalize();
     barGrid_.NumBars = 0;
     barGrid_.BuildBarGrid(*MidiIO);
     ArrChanged = false;
@@ -238,6 +238,9 @@ TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
   connect(strip, &TChnlCtrlFrame::soundFontClicked, this, [this](int c) { emit soundFontRequested(c); });
   connect(strip, &TChnlCtrlFrame::presetClicked, this, [this](int c) { emit presetRequested(c); });
   connect(strip, &TChnlCtrlFrame::effectsClicked, this, [this](int c) { emit effectsRequested(c); });
+  connect(strip, &TChnlCtrlFrame::presetShown, this, [this](int c, const QString& name) {
+    if (fTrackNotes != nullptr) fTrackNotes->ShowPresetName(c, name);
+  });
   return strip;
 }
 
@@ -249,7 +252,7 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
     const auto& progs = MidiIO->ChnlProgs[j];
     const uint8_t bank = progs.empty() ? 0 : progs.front().Bank;
     const uint8_t program = progs.empty() ? 0 : progs.front().Prst;
-    CallHook(Views.NoteStripsCreateRow, j, MidiIO->ChNumNotes[j]);
+    CreateNoteRow(j, MidiIO->ChNumNotes[j]);
     TChnlCtrlFrame* strip = CreateStrip(j, x);
     strip->numProgs = std::max<int>(1, static_cast<int>(progs.size()));
     strip->VSTEffsexpanded = false;
@@ -281,12 +284,7 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
         fonts.ChnlSF2[j] = p->Sf2;
       }
     }
-    strip->ShowPresetName(fonts.ChnlPresets[j].load());
-    CallHook(Views.NoteStripsShowPreset, j, strip->btnPreset->text());
-    if (TSf2Riff* sf = fonts.ChnlSF2[j].load()) {
-      strip->ShowSoundFontName(sf->FileName);
-      CallHook(Views.NoteStripsShowSoundFont, j, sf->FileName);
-    }
+    ShowChannelSoundFont(j);
   }
   layChannels->setFixedSize(std::max(x, 1), TChnlCtrlFrame::kHeight);
 }
@@ -336,7 +334,7 @@ void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   if (LiveMode) return false;
   if (!SongFromList() && !SaveChangedArrangement()) return false;
-  StopPlayback();
+  transport_->StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
   UnloadMP3(engine_, *id3v2Tag_);
   if (!LoadMP3File(engine_, fileName)) {
@@ -351,7 +349,7 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
     FreeChannelStrips();
     MidiIO.reset();
     engine_.PresetLookup.Context.Song = nullptr;
-    CallHook(Views.NoteStripsReset);
+    if (fTrackNotes != nullptr) fTrackNotes->Reset();
   }
   id3v2Tag_->ReadFromFile(engine_.MP3FileName);
   if (Midifile != engine_.MP3FileName) StoreMidifile(engine_.MP3FileName);

@@ -44,7 +44,6 @@ void TfSVMainWin2::FillViewRenderOptions(TRenderOptions& options, bool toFile) {
     options.OutFileChosen = OutFileChosen;
     if (options.SaveLyrics) FillKaraokeTexts(options);
   }
-  CallHook(Views.FillRenderOptions, options, toFile);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // The main window's side of the packed-SoundFont tab: the frame on its page, what the frame asks of
 // the window (playing, the wait popup, the SoundFont changes, the manager, the browser) and what
 // the open dialog, the manager and the closing ask of it.
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,8 +22,7 @@ class TfSVMainWin2::TSFVXHost final : public ISFVXHost {
   void SetDownloadProgress(int64_t value, int64_t maximum) override {
     // A bar counts in int: larger files count in larger steps.
     const int64_t step = maximum / INT32_MAX + 1;
-    w_.WaitPopup->ProgressBar1->setRange(0, static_cast<int>(maximum / step));
-    w_.WaitPopup->ProgressBar1->setValue(static_cast<int>(std::min(value, maximum) / step));
+    w_.SetWaitProgress(static_cast<int>(std::min(value, maximum) / step), static_cast<int>(maximum / step));
   }
   void HideDownloadPopup() override { w_.HideAniWaitForm(); }
   TSf2Riff* ExtractSFVXFile(const std::string& path) override { return fonts().ExtractSFVXFile(path); }

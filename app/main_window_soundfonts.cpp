@@ -2,9 +2,9 @@
 // and preset choosers the strips and the menu button open, and what the SoundFont controller asks
 // of the windows.
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <cmath>
 
 #include "app/gui_render_host.h"
@@ -35,17 +35,8 @@ class TfSVMainWin2::TSoundFontViews final : public ISoundFontViews {
     return yes;
   }
   void HoldPlay() override { w_.btnPlay->setEnabled(false); }
-  void SoundFontsChanged() override {
-    w_.EnableTransport();
-    CallHook(w_.Views.UpdatePlayButtons);
-  }
   void ShowDefaultSoundFont(const std::string& file) override {
     w_.btnChooseSF2->setText(QString::fromStdString(FileNameOnly(file)).replace("&", "&&"));  // not a mnemonic
-  }
-  void ShowChannelSoundFont(int ch, RPresetDataPtr preset) override { w_.ShowChannelSoundFont(ch, preset); }
-  void ShowChannelSoundFontName(int ch, const std::string& file) override {
-    if (TChnlCtrlFrame* strip = w_.strips_[ch]) strip->ShowSoundFontName(file);
-    CallHook(w_.Views.NoteStripsShowSoundFont, ch, file);
   }
   void ShowCacheBuild(const std::string& file) override {
     w_.WaitPopup->ShowMode(TWaitPopup::kExpanding, file);
@@ -58,8 +49,7 @@ class TfSVMainWin2::TSoundFontViews final : public ISoundFontViews {
   }
   void ShowCacheProgress(int done, int count) override {
     w_.WaitPopup->SetPercent(static_cast<int>(std::lround(done * 100.0 / count)));
-    w_.WaitPopup->ProgressBar1->setRange(0, count);
-    w_.WaitPopup->ProgressBar1->setValue(done);
+    w_.WaitPopup->SetProgress(done, count);
   }
   void ProcessEvents() override { ProcessMessages(); }
   void HideCacheBuild() override {
@@ -71,7 +61,7 @@ class TfSVMainWin2::TSoundFontViews final : public ISoundFontViews {
   bool DownloadRuns() const override { return w_.sfvxFiles_ && w_.sfvxFiles_->Downloading; }
   bool SFVXUninstall(const std::string& guid, bool askIf) override { return w_.SFVXUninstall(guid, askIf); }
   void ArrHasChanged() override { w_.ArrHasChanged(); }
-  void ForgetRunZones() override { w_.renderHost_->ForgetZones(); }
+  void ForgetRunZones() override { w_.transport_->RenderHost().ForgetZones(); }
 
  private:
   TfSVMainWin2& w_;
@@ -112,14 +102,13 @@ void TfSVMainWin2::CreateSoundFontViews() {
 void TfSVMainWin2::ShowPresetChooser(int ch) {
   presetsTree_->ShowForChannel(ch);
   if (TChnlCtrlFrame* strip = strips_[ch]; strip && presetsTree_->isVisible())
-    presetsTree_->move(strip->mapToGlobal(QPoint(0, strip->btnPreset->geometry().bottom())));
+    presetsTree_->move(strip->PresetPopupPos());
 }
 
 void TfSVMainWin2::btnChooseSF2Click() {
   if (soundFonts_->ExtractingSF2Riff() != nullptr) return;
   soundFonts_->OpenSf2Dlg(engine_.SoundFonts.DefaultSf2File, true);
-  EnableTransport();
-  CallHook(Views.UpdatePlayButtons);
+  engine_.NotifyTransportChanged();
 }
 
 void TfSVMainWin2::RetranslateSoundFontViews() {
@@ -146,15 +135,9 @@ void TfSVMainWin2::btnManageSFsClick() {
   if (fonts.DefaultSF2Riff.load() != before) fonts.DefaultSf2File = fonts.DefaultSF2Riff.load()->FileName;
 }
 
-void TfSVMainWin2::ShowChannelSoundFont(int ch, RPresetDataPtr preset) {
-  TChnlCtrlFrame* strip = strips_[ch];
-  if (strip == nullptr) return;
-  strip->ShowPresetName(preset);
-  CallHook(Views.NoteStripsShowPreset, ch, strip->btnPreset->text());
-  if (TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load()) {
-    strip->ShowSoundFontName(sf->FileName);
-    CallHook(Views.NoteStripsShowSoundFont, ch, sf->FileName);
-  }
+void TfSVMainWin2::ShowChannelSoundFont(int ch) {
+  engine_.NotifyPresetChanged(ch);
+  engine_.NotifySoundFontChanged(ch);
 }
 
 }  // namespace sv

@@ -33,7 +33,7 @@ void TfSVMainWin2::RetranslateTagViews() {
 
 void TfSVMainWin2::btnChannelNotesClick() {
   if (MidiIO) {
-    CallHook(Views.NoteStripsToggle);
+    if (fTrackNotes != nullptr) fTrackNotes->ToggleShown();
   } else if (engine_.MP3Loaded && id3v2Tag_) {
     MP3TagsForm->ShowTag(MakeTagView(*id3v2Tag_));
     MP3TagsForm->exec();

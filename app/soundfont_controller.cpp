@@ -235,7 +235,6 @@ RPresetDataPtr TSoundFontController::ReresolveChannel(int ch, bool ask) {
 
 void TSoundFontController::SetChannelPreset(int ch, RPresetDataPtr preset) {
   engine_.SoundFonts.ChnlPresets[static_cast<size_t>(ch)] = preset;
-  views_.ShowChannelSoundFont(ch, preset);
   engine_.NotifyPresetChanged(ch);
 }
 
@@ -281,13 +280,11 @@ void TSoundFontController::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
   for (int i = 0; i < kChannels; ++i) {
     if (!concerned[static_cast<size_t>(i)]) continue;
     engine_.NotifySoundFontChanged(i);
-    if (LiveMode) {
-      views_.ShowChannelSoundFontName(i, fn->FileName);
-      continue;
-    }
+    // Live mode: the preset follows at the channel's next note.
+    if (LiveMode) continue;
     if (RPresetDataPtr p = ReresolveChannel(i, true)) SetChannelPreset(i, p);
   }
-  views_.SoundFontsChanged();
+  engine_.NotifyTransportChanged();
 }
 
 bool TSoundFontController::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
@@ -313,7 +310,7 @@ bool TSoundFontController::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
     preset = ReresolveChannel(ch, true);
   }
   if (preset != nullptr) SetChannelPreset(ch, preset);
-  views_.SoundFontsChanged();
+  engine_.NotifyTransportChanged();
   fonts.SF2ChooserChnl = saved;
   return preset != nullptr;
 }
@@ -443,7 +440,6 @@ void TSoundFontController::PointTablesAway(const TSf2Riff* old) {
     if (p != nullptr && p->Sf2 == old) p = nullptr;
     fonts.ChnlPresets[static_cast<size_t>(i)] = p;
     if (LiveMode && p != nullptr) fonts.PendingPresets[static_cast<size_t>(i)] = PackPendingPreset(p->Bank, p->Preset);
-    views_.ShowChannelSoundFont(i, p);
     engine_.NotifyPresetChanged(i);
   }
 }

@@ -27,16 +27,11 @@ class ISoundFontViews {
   virtual bool ChoosingTheDefault() const = 0;
   // A yes/no question, its box that wide while it asks; true for Yes.
   virtual bool AskYesNo(const std::string& question, int boxWidth) = 0;
-  // Play waits while a SoundFont changes (asked only when nothing plays); SoundFontsChanged ends
-  // the wait: the transport and the play buttons follow the SoundFonts.
+  // Play waits while a SoundFont changes (asked only when nothing plays); the transport's change
+  // told to the engine's observer ends the wait.
   virtual void HoldPlay() = 0;
-  virtual void SoundFontsChanged() = 0;
   // The default SoundFont's file beside the transport.
   virtual void ShowDefaultSoundFont(const std::string& file) = 0;
-  // A channel's SoundFont and preset ("N/A" without one) on its strip and note row; in live mode
-  // the SoundFont's name alone, the preset following at the next note.
-  virtual void ShowChannelSoundFont(int ch, RPresetDataPtr preset) = 0;
-  virtual void ShowChannelSoundFontName(int ch, const std::string& file) = 0;
   // The cache build's wait popup over the window, whose commands wait; its progress; its end.
   // The build lets the window's events in (ProcessEvents) after each progress step.
   virtual void ShowCacheBuild(const std::string& file) = 0;
@@ -136,7 +131,7 @@ class TSoundFontController final : public ISoundFontHost {
   // Looks the channel's program entries (or its current preset, never asking) up again in its
   // SoundFont chain.
   RPresetDataPtr ReresolveChannel(int ch, bool ask);
-  // The channel's new preset made current, shown and told.
+  // The channel's new preset made current and told.
   void SetChannelPreset(int ch, RPresetDataPtr preset);
   // Takes the entry out of the list and retires its SoundFont (when loaded).
   void RetireListedEntry(const std::string& path);

@@ -22,6 +22,7 @@ TWaitPopup::TWaitPopup(QWidget* parent) : QFrame(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 12, 16, 12);
   laText = new QLabel(this);
+  laText->setObjectName("laText");
   laText->setTextFormat(Qt::PlainText);
   laText->setWordWrap(true);
   laText->setAlignment(Qt::AlignCenter);
@@ -97,6 +98,11 @@ void TWaitPopup::ShowMode(int mode, const std::string& name) {
 void TWaitPopup::SetPercent(int percent) {
   laPercent->setText(QString("%1%").arg(percent));
   ProgressBar1->setValue(percent);
+}
+
+void TWaitPopup::SetProgress(int value, int maximum) {
+  ProgressBar1->setRange(0, maximum);
+  ProgressBar1->setValue(value);
 }
 
 void TWaitPopup::SetText(const QString& text) {

@@ -23,15 +23,18 @@ class TWaitPopup : public QFrame {
   // The popup in that mode; name: the file that mode 0 or 1 names.
   void ShowMode(int mode, const std::string& name);
   void SetPercent(int percent);
+  // The bar at value of 0..maximum.
+  void SetProgress(int value, int maximum);
   void SetText(const QString& text);
 
+ signals:
+  void cancelClicked();
+
+ private:
   QLabel* laText;
   QLabel* laPercent;
   QProgressBar* ProgressBar1;
   QPushButton* btnCancel;
-
- signals:
-  void cancelClicked();
 };
 
 }  // namespace sv

@@ -2,7 +2,7 @@
 // TRealTimeThread, the follower: while a MIDI song plays to the sound device it turns the device's
 // sample position into the song position in ticks every 15 ms and hands the events that position
 // passes to the windows (progress, programs, tempo, lyrics, chords, beats) and a level snapshot
-// per block to VolLevelQueue. Plain C++: what it hands over goes to a sink, which the program
+// per block to the transport's level queue. Plain C++: what it hands over goes to a sink, which the program
 // posts to the GUI thread; the follower never waits for the GUI thread.
 #include <atomic>
 #include <cstdint>

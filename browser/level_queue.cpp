@@ -4,8 +4,6 @@
 
 namespace sv {
 
-TVolLevelQueue VolLevelQueue;
-
 void TVolLevelQueue::Push(const TVolLevel& level) {
   std::lock_guard lock(mutex_);
   items_.push_back(level);

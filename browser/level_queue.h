@@ -1,6 +1,7 @@
 #pragma once
-// VolLevelQueue: the level snapshots that the follower, the MP3 player and live mode hand to the
-// meters, oldest first. Locked; a snapshot belongs to whoever took it out.
+// The level snapshots that the follower, the MP3 player and live mode hand to the meters, oldest
+// first (the transport owns the queue and hands it to them). Locked; a snapshot belongs to whoever
+// took it out.
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -24,7 +25,5 @@ class TVolLevelQueue {
   std::deque<TVolLevel> items_;
   size_t highWater_ = 0;
 };
-
-extern TVolLevelQueue VolLevelQueue;
 
 }  // namespace sv

@@ -12,8 +12,8 @@
 #include "common/file_names.h"
 #include "program/engine_events.h"
 #include "song/channel_tables.h"
+#include "soundfont/sf2_riff.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 
 namespace sv {
 namespace {
@@ -85,8 +85,13 @@ TTrackControlFrame1::TTrackControlFrame1(TfTrackNotes& owner, int chnl, QWidget*
   connect(btnSolo, &QPushButton::clicked, this, &TTrackControlFrame1::btnSoloClick);
   connect(cbtVol, &QSpinBox::valueChanged, this, &TTrackControlFrame1::cbtVolChange);
   connect(cbtPan, &QSpinBox::valueChanged, this, &TTrackControlFrame1::cbtPanChange);
-  connect(&owner.Events(), &TEngineEvents::muteChanged, this, [this](int c) {
+  const TEngineEvents& events = owner.Events();
+  connect(&events, &TEngineEvents::muteChanged, this, [this](int c) {
     if (c == this->chnl) ShowMute();
+  });
+  connect(&events, &TEngineEvents::soundFontChanged, this, [this](int c) {
+    if (c != this->chnl) return;
+    if (const TSf2Riff* sf = owner_.Engine().SoundFonts.ChnlSF2[this->chnl].load()) SetFilename(sf->FileName);
   });
   RetranslateUi();
   ShowCaption();

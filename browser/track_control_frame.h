@@ -1,6 +1,7 @@
 #pragma once
 // TTrackControlFrame1: the left part of one note-strip row: the channel's SoundFont and preset,
-// volume and pan of the row, mute and solo, and a bar counting the notes played.
+// volume and pan of the row, mute and solo, and a bar counting the notes played. It shows the
+// engine's mute, solo and SoundFont of the channel as they change; its window names the preset.
 #include <QFrame>
 #include <cstdint>
 #include <string>
@@ -44,18 +45,6 @@ class TTrackControlFrame1 : public QFrame {
   // Compact or expanded (the channel button's toggle without the repaint).
   void SetCompact(bool on);
 
-  QPushButton* btnChnl;
-  QLabel* laSoundFont;
-  QLabel* laVolume;
-  QSpinBox* cbtVol;
-  QLabel* laPan;
-  QSpinBox* cbtPan;
-  QLabel* laMidiPreset;
-  QLabel* laPreset;
-  QPushButton* btnMute;
-  QPushButton* btnSolo;
-  QProgressBar* pbNumNotes;
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -73,6 +62,17 @@ class TTrackControlFrame1 : public QFrame {
   void RetranslateUi();
 
   TfTrackNotes& owner_;
+  QPushButton* btnChnl;
+  QLabel* laSoundFont;
+  QLabel* laVolume;
+  QSpinBox* cbtVol;
+  QLabel* laPan;
+  QSpinBox* cbtPan;
+  QLabel* laMidiPreset;
+  QLabel* laPreset;
+  QPushButton* btnMute;
+  QPushButton* btnSolo;
+  QProgressBar* pbNumNotes;
   QString soundFontName_;  // the label's tag: the SoundFont's file name
   QString presetName_;
 };

@@ -11,7 +11,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -21,13 +20,11 @@
 #include "browser/track_control_frame.h"
 #include "program/engine_events.h"
 #include "program/program_state.h"
+#include "program/transport_actions.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/engine_state.h"
 
 namespace sv {
-
-std::array<TTrackControlFrame1*, 16> TrackCtrls{};
 
 namespace {
 
@@ -65,13 +62,13 @@ struct TBands {
   std::array<int, kMidiChannels> Top{}, Height{};
 };
 
-TBands RowBands() {
+TBands RowBands(const TTrackRows& rows) {
   TBands b;
   int y = 0;
   for (int c = 0; c < kMidiChannels; ++c) {
-    if (TrackCtrls[static_cast<size_t>(c)] == nullptr) continue;
+    if (rows[static_cast<size_t>(c)] == nullptr) continue;
     b.Top[static_cast<size_t>(c)] = y;
-    b.Height[static_cast<size_t>(c)] = TrackCtrls[static_cast<size_t>(c)]->RowHeight();
+    b.Height[static_cast<size_t>(c)] = rows[static_cast<size_t>(c)]->RowHeight();
     y += b.Height[static_cast<size_t>(c)];
   }
   return b;
@@ -79,7 +76,8 @@ TBands RowBands() {
 
 }  // namespace
 
-void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song, const TBarGrid& grid) {
+void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMidiIO& song, const TBarGrid& grid,
+                     const TTrackRows& rows) {
   // A song opened without a full stop ends at its last note (its loader fixes the song itself).
   const int32_t fullStop = song.FullStopWhen != 0 ? song.FullStopWhen : song.lastNoteEnd;
   if (song.numMiditracks <= 0 || fullStop <= 0 || song.PPQN <= 0 || song.BarSize == 0) return;
@@ -87,11 +85,11 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
   painter.save();
   painter.fillRect(clip, QColor::fromRgba(kStripBackground));
 
-  const TBands bands = RowBands();
+  const TBands bands = RowBands(rows);
   for (int c = 0; c < kMidiChannels; ++c) {
     if (bands.Height[static_cast<size_t>(c)] == 0) continue;
     const int y = bands.Top[static_cast<size_t>(c)] + bands.Height[static_cast<size_t>(c)];
-    const bool compact = TrackCtrls[static_cast<size_t>(c)]->compact;
+    const bool compact = rows[static_cast<size_t>(c)]->compact;
     painter.setPen(QPen(QColor::fromRgba(kSeparatorColor), compact ? 1 : 2));
     painter.drawLine(QPointF(0, y), QPointF(size.width(), y));
   }
@@ -99,7 +97,7 @@ void PaintTrackNotes(QPainter& painter, QSize size, const QRect& clip, const TMi
   const double left = clip.left() - 2, right = clip.right() + 2;
   for (const TrackDataRec* e : song.MEvents.L) {
     if (e == nullptr || e->Ctrl != kNoteOn || e->Chnl < 0 || e->Chnl >= kMidiChannels) continue;
-    const TTrackControlFrame1* row = TrackCtrls[static_cast<size_t>(e->Chnl)];
+    const TTrackControlFrame1* row = rows[static_cast<size_t>(e->Chnl)];
     if (row == nullptr) continue;  // a channel without a row has no band
     const double x1 = e->When * scale, x2 = (static_cast<double>(e->When) + e->NLength) * scale;
     if (x2 < left || x1 > right) continue;
@@ -156,18 +154,12 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
   auto* tl = new QHBoxLayout(transport);
   tl->setContentsMargins(2, 2, 2, 2);
   tl->setSpacing(2);
-  auto button = [&](const char* name, QStyle::StandardPixmap icon) {
-    auto* b = new QToolButton(transport);
-    b->setObjectName(name);
-    b->setIcon(style()->standardIcon(icon));
+  using C = TTransportCommand;
+  for (auto [command, name] : {std::pair{C::Pause, "btnPause"}, {C::Play, "btnPlay"}, {C::Stop, "btnStop"}}) {
+    QToolButton* b = main_.TransportActions().Button(command, name, transport);
     b->setFixedSize(28, 24);
     tl->addWidget(b);
-    return b;
-  };
-  btnPause = button("btnPause", QStyle::SP_MediaPause);
-  btnPlay = button("btnPlay", QStyle::SP_MediaPlay);
-  btnStop = button("btnStop", QStyle::SP_MediaStop);
-  btnStop->hide();
+  }
   tl->addStretch();
 
   btnPlayAll = new QPushButton(this);
@@ -206,7 +198,7 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
   hscTrackNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   hscTrackNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pbTrackNotes = new TPaintBox(nullptr, [this](QPainter& p, const QRect& exposed) {
-    if (const TMidiIO* song = Song()) PaintTrackNotes(p, pbTrackNotes->size(), exposed, *song, grid_);
+    if (const TMidiIO* song = Song()) PaintTrackNotes(p, pbTrackNotes->size(), exposed, *song, grid_, TrackCtrls);
   });
   pbTrackNotes->setObjectName("pbTrackNotes");
   pbTrackNotes->resize(0, 0);
@@ -228,9 +220,6 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
           &TfTrackNotes::hscTrackNotesViewportPositionChange);
 
   connect(btnPlayAll, &QPushButton::clicked, this, &TfTrackNotes::btnPlayAllClick);
-  connect(btnPlay, &QToolButton::clicked, this, [this] { main_.PlayClick(); });
-  connect(btnStop, &QToolButton::clicked, this, [this] { main_.StopClick(); });
-  connect(btnPause, &QToolButton::clicked, this, [this] { main_.PauseClick(); });
   connect(cbMinimizeAll, &QCheckBox::clicked, this, &TfTrackNotes::cbMinimizeAllClick);
   connect(cbtHorizontal, &QSpinBox::valueChanged, this, &TfTrackNotes::cbtHorizontalChange);
   // A muted channel's notes are grey (the rows follow on their own).
@@ -238,21 +227,11 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
   RetranslateUi();
 }
 
-TfTrackNotes::~TfTrackNotes() {
-  for (auto& row : TrackCtrls)
-    if (row != nullptr && laTracksLeft->isAncestorOf(row)) row = nullptr;
-}
-
 void TfTrackNotes::RetranslateUi() {
   //% "Pianoroll for MIDI Channels"
   setWindowTitle(qtTrId("TfTrackNotes.Caption"));
   //% "Enable All"
   btnPlayAll->setText(qtTrId("TfTrackNotes.btnPlayAll"));
-  //% "Play"
-  btnPlay->setToolTip(qtTrId("TfTrackNotes.btnPlay.Hint"));
-  //% "Stop"
-  btnStop->setToolTip(qtTrId("TfTrackNotes.btnStop.Hint"));
-  btnPause->setToolTip(qtTrId("TfSVMainWin2.btnPause.Hint"));
   //% "Minimize All"
   cbMinimizeAll->setText(qtTrId("TfTrackNotes.cbMinimizeAll"));
   //% "Horizontal"
@@ -300,6 +279,10 @@ TTrackControlFrame1* TfTrackNotes::CreateChnlControl(int chnl) {
   Y += TTrackControlFrame1::kHeight;
   slot->show();
   return slot;
+}
+
+TTrackControlFrame1* TfTrackNotes::Row(int chnl) const {
+  return chnl >= 0 && chnl < kMidiChannels ? TrackCtrls[static_cast<size_t>(chnl)] : nullptr;
 }
 
 int TfTrackNotes::LayoutRows() {
@@ -367,18 +350,27 @@ void TfTrackNotes::RowsChanged() {
   pbTrackNotes->update();
 }
 
-void TfTrackNotes::UpdatePlayButtons() {
-  const ITrackNotesHost::TTransportButtons shown = main_.TransportButtons();
-  btnPlay->setVisible(shown.Play.Visible);
-  btnPlay->setEnabled(shown.Play.Enabled);
-  btnStop->setVisible(shown.Stop.Visible);
-  btnStop->setEnabled(shown.Stop.Enabled);
-  btnPause->setEnabled(shown.Pause.Enabled);
-}
-
 void TfTrackNotes::StartStopPlaying(bool how) {
   for (TTrackControlFrame1* row : TrackCtrls)
     if (row != nullptr) row->StartStopPlaying(how);
+}
+
+void TfTrackNotes::ShowNotesPlaying() {
+  for (TTrackControlFrame1* row : TrackCtrls)
+    if (row != nullptr) row->ShowNotesPlaying();
+}
+
+void TfTrackNotes::ToggleShown() {
+  if (isVisible()) {
+    hide();
+    return;
+  }
+  show();
+  raise();
+}
+
+void TfTrackNotes::ShowPresetName(int chnl, const QString& name) {
+  if (TTrackControlFrame1* row = Row(chnl)) row->SetPresetName(name);
 }
 
 void TfTrackNotes::RepaintStrips() { pbTrackNotes->update(); }

@@ -23,7 +23,9 @@ class IEngineObserver {
   virtual void MuteChanged(int chnl) = 0;  // its mute or the solo (SoloChnl) changed
   virtual void PresetChanged(int chnl) = 0;
   virtual void SoundFontChanged(int chnl) = 0;  // -1: the default SoundFont
-  virtual void TransportChanged() = 0;          // a run started, paused, resumed or ended
+  // A run started, paused, resumed or ended, or what the transport can start changed (live mode,
+  // the default SoundFont).
+  virtual void TransportChanged() = 0;
 };
 
 // Its parts' members are its own: the channel controls (with the mute and solo rule), the

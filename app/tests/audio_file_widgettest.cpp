@@ -60,7 +60,7 @@ struct TAudioWindow {
   // write again.
   bool Write() {
     QTest::mouseClick(c<QPushButton>("btnNewPlay"), Qt::LeftButton);
-    return WaitFor([&] { return !fake.Engine.Playing && !w->WaitPopup->isVisible() && !w->MainTimer1->isActive(); },
+    return WaitFor([&] { return !fake.Engine.Playing && !Child<TWaitPopup>(*w, "WaitPopup")->isVisible() && !w->MainTimer1->isActive(); },
                    60000);
   }
   void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
@@ -281,7 +281,7 @@ class AudioFileTest : public QObject {
     QVERIFY(t.Write());
     QCOMPARE(Mp3LyricsCount(t.home / "tune (2).mp3"), size_t(0));
     // Nothing of the write stays on the window.
-    QVERIFY(t.w->txtIndex->text().isEmpty());
+    QVERIFY(Child<QLabel>(*t.w, "txtIndex")->text().isEmpty());
 
     // A name that cannot be written: the user is told, nothing plays.
     const fs::path folder = t.home / "folder.mp3";
@@ -392,12 +392,12 @@ class AudioFileTest : public QObject {
     t.Click(t.c<QRadioButton>("rbWAV"));
     const QString caption = btnNewPlay->text();
 
-    t.w->btnPlayClick();
+    t.w->Transport().btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!btnNewPlay->isEnabled());
     QCOMPARE(btnNewPlay->text(), caption);
     QVERIFY(!rbMP3->isEnabled() && !btnFolder->isEnabled() && !t.c<QCheckBox>("cbMaximize")->isEnabled());
-    t.w->btnStopClick();
+    t.w->Transport().btnStopClick();
     QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing; }));
     QVERIFY(btnNewPlay->isEnabled() && rbMP3->isEnabled() && btnFolder->isEnabled());
 
@@ -407,14 +407,14 @@ class AudioFileTest : public QObject {
     QVERIFY(btnNewPlay->isEnabled());
     QCOMPARE(btnNewPlay->text(), QString("Stop"));
     QVERIFY(!rbMP3->isEnabled() && !btnFolder->isEnabled());
-    QVERIFY(WaitFor([&] { return t.w->WaitPopup->isVisible(); }));
+    QVERIFY(WaitFor([&] { return Child<TWaitPopup>(*t.w, "WaitPopup")->isVisible(); }));
     SaveScreen(t.w.get(), "audio_file_writing");
     QTest::mouseClick(btnNewPlay, Qt::LeftButton);
     QVERIFY(WaitFor(
-        [&] { return !t.fake.Engine.Playing && !t.w->WaitPopup->isVisible() && !t.w->MainTimer1->isActive(); }));
+        [&] { return !t.fake.Engine.Playing && !Child<TWaitPopup>(*t.w, "WaitPopup")->isVisible() && !t.w->MainTimer1->isActive(); }));
     QCOMPARE(btnNewPlay->text(), caption);
     QVERIFY(btnNewPlay->isEnabled() && rbMP3->isEnabled());
-    QVERIFY(t.w->txtIndex->text().isEmpty());
+    QVERIFY(Child<QLabel>(*t.w, "txtIndex")->text().isEmpty());
   }
 
   void writesAPlaylist() {

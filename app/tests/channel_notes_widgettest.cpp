@@ -41,6 +41,16 @@ std::string Id3Tag(const std::vector<std::pair<std::string, std::string>>& frame
   return tag + body;
 }
 
+// Counts the note strips window's showing and hiding, each a toggle of the channel-notes button.
+struct TToggleCounter : QObject {
+  explicit TToggleCounter(QWidget* window) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    toggles += event->type() == QEvent::Show || event->type() == QEvent::Hide;
+    return false;
+  }
+  int toggles = 0;
+};
+
 struct TNotesWindow {
   TNotesWindow() : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
@@ -90,8 +100,8 @@ class ChannelNotesTest : public QObject {
     QVERIFY2(InsertSyncedLyrics(mp3.string(), {{"Hel", 0}, {"lo", 500}}, {}, error), error.c_str());
     QVERIFY(t.w.LoadMP3Song(mp3.string()));
     QVERIFY(t.w.btnChannelNotes->isEnabled());
-    int toggles = 0;
-    t.w.Views.NoteStripsToggle = [&] { ++toggles; };
+    TToggleCounter counter(t.w.TrackNotes());
+    const int& toggles = counter.toggles;
     TMP3TagView v;
     QVERIFY(t.ClickAndReadTags(v, "mp3_tags"));
     QCOMPARE(v.edVersion, std::string("2.3"));
@@ -117,8 +127,8 @@ class ChannelNotesTest : public QObject {
     TNotesWindow t;
     WriteFixtureSong(t.home / "song.mid");
     QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
-    int toggles = 0;
-    t.w.Views.NoteStripsToggle = [&] { ++toggles; };
+    TToggleCounter counter(t.w.TrackNotes());
+    const int& toggles = counter.toggles;
     QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
     QTest::mouseClick(t.w.btnChannelNotes, Qt::LeftButton);
     QCOMPARE(toggles, 2);
@@ -132,12 +142,12 @@ class ChannelNotesTest : public QObject {
     QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
     QToolButton* b = t.w.btnTracksList;
     QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY(t.w.fTrackNotes->isVisible() && b->isChecked() && b->graphicsEffect()->isEnabled());
-    t.w.fTrackNotes->close();
+    QVERIFY(t.w.TrackNotes()->isVisible() && b->isChecked() && b->graphicsEffect()->isEnabled());
+    t.w.TrackNotes()->close();
     QVERIFY(!b->isChecked() && !b->graphicsEffect()->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton);
     QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY(!t.w.fTrackNotes->isVisible() && !b->isChecked());
+    QVERIFY(!t.w.TrackNotes()->isVisible() && !b->isChecked());
   }
 };
 

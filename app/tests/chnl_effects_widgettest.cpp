@@ -54,13 +54,13 @@ struct TChannelWindow {
     w.btnChnlCtrl->click();
   }
   ~TChannelWindow() {
-    w.StopPlayback();
+    w.Transport().StopPlayback();
     w.CloseEffectsViews();
     FreeVSTHost();
   }
   // The strip's "Effects" button for the channel index.
   TChnlEffectsForm& Open(int ch) {
-    QTest::mouseClick(w.ChannelStrips()[ch]->btnFX, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*w.ChannelStrips()[ch], "btnFX"), Qt::LeftButton);
     return *w.ChnlEffectsForm;
   }
   TTestHome home;
@@ -90,68 +90,73 @@ class ChnlEffectsTest : public QObject {
   void pitchBySliderAndButtons() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(0);
+    auto* pitch = Child<TPitchSlider>(f, "imPitchLevel");
+    auto* pitchText = Child<QLabel>(f, "laPitchVal");
+    auto* up = Child<QToolButton>(f, "btnIncPitch");
     QVERIFY(f.isVisible());
     QVERIFY(f.isModal());
     QCOMPARE(f.windowTitle(), QString("Effects for MIDI channel 1"));
-    QVERIFY(f.imPitchLevel->isEnabled());
+    QVERIFY(pitch->isEnabled());
     QCOMPARE(f.size(), QSize(1270, 376));
 
-    Press(f.imPitchLevel, 13);
+    Press(pitch, 13);
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{12});
     QCOMPARE(c.w.ChannelStrips()[0]->cPitch, int8_t{12});
-    QCOMPARE(f.laPitchVal->text(), QString("12"));
-    QCOMPARE(f.imPitchLevel->MarkerY(), 99 - 12 * 7.08);
+    QCOMPARE(pitchText->text(), QString("12"));
+    QCOMPARE(pitch->MarkerY(), 99 - 12 * 7.08);
     QVERIFY2(ArrChanged, "closing offers to save the new transposition");
-    Release(f.imPitchLevel, 13);
-    Press(f.imPitchLevel, 12);  // above the slider's range: the press does nothing
+    Release(pitch, 13);
+    Press(pitch, 12);  // above the slider's range: the press does nothing
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{12});
-    Release(f.imPitchLevel, 12);
-    Press(f.imPitchLevel, 183);
+    Release(pitch, 12);
+    Press(pitch, 183);
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-11});
-    Move(f.imPitchLevel, 184);
+    Move(pitch, 184);
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-12});
-    Move(f.imPitchLevel, 200);  // -14: ignored
+    Move(pitch, 200);  // -14: ignored
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-12});
-    Release(f.imPitchLevel, 200);
-    Move(f.imPitchLevel, 120);  // no drag after the release
+    Release(pitch, 200);
+    Move(pitch, 120);  // no drag after the release
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-12});
 
     // The buttons stop at the ends.
-    f.btnDecPitch->click();
+    Child<QToolButton>(f, "btnDecPitch")->click();
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-12});
-    f.btnIncPitch->click();
+    up->click();
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{-11});
-    f.btnResetPitch->click();
+    Child<QPushButton>(f, "btnResetPitch")->click();
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{0});
     f.SetPitchValue(12);
-    f.btnIncPitch->click();
+    up->click();
     QCOMPARE(c.fake.Engine.cPitch[0].load(), int8_t{12});
     f.SetPitchValue(13);  // out of range: ignored
-    QCOMPARE(f.laPitchVal->text(), QString("12"));
+    QCOMPARE(pitchText->text(), QString("12"));
     // The next opening starts where the strip stands.
     QTest::keyClick(&f, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
     c.Open(0);
-    QCOMPARE(f.laPitchVal->text(), QString("12"));
+    QCOMPARE(pitchText->text(), QString("12"));
   }
 
   void drumChannelHasNoPitch() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(9);
+    auto* pitch = Child<TPitchSlider>(f, "imPitchLevel");
     QCOMPARE(f.windowTitle(), QString("Effects for MIDI channel 10"));
-    QVERIFY(!f.imPitchLevel->isEnabled());
-    QVERIFY(!f.btnResetPitch->isEnabled());
+    QVERIFY(!pitch->isEnabled());
+    QVERIFY(!Child<QPushButton>(f, "btnResetPitch")->isEnabled());
     QVERIFY(!f.PitchActive());
-    QCOMPARE(f.FrameEffects->Chnl(), 9);
+    QCOMPARE(Child<TFrameEffects>(f, "FrameEffects")->Chnl(), 9);
     f.close();
     c.Open(0);
-    QVERIFY(f.imPitchLevel->isEnabled());
+    QVERIFY(pitch->isEnabled());
   }
 
   void controllerGridInOrderOfAppearance() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(0);
-    QAbstractItemModel* m = f.gridMidiCtrls->model();
+    auto* timer = Child<QTimer>(f, "CC_Timer");
+    QAbstractItemModel* m = Child<QTableView>(f, "gridMidiCtrls")->model();
     QCOMPARE(m->rowCount(), 3);
     const std::tuple<int, const char*, int> rows[] = {{7, "Volume (c)", 100}, {10, "Pan position (c)", 64}, {91, "Reverb Level", 40}};
     int r = 0;
@@ -169,68 +174,75 @@ class ChnlEffectsTest : public QObject {
     f.CCTimer();
     QCOMPARE(m->rowCount(), 4);
     QCOMPARE(m->data(m->index(3, 1)).toString(), QString("Mod Wheel (c)"));
-    QVERIFY(f.CC_Timer->isActive());
+    QVERIFY(timer->isActive());
     f.close();
-    QVERIFY(!f.CC_Timer->isActive());
+    QVERIFY(!timer->isActive());
   }
 
   void faderLoudnessAndPanGoThroughTheStrip() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(0);
     TChnlCtrlFrame* strip = c.w.ChannelStrips()[0];
-    QTest::mousePress(f.im_LinScale, Qt::LeftButton, {}, QPoint(45, 53));
-    QVERIFY(f.im_LinScale->Glow());
-    QCOMPARE(strip->im_LinScale->KnobY(), 53);
-    QCOMPARE(f.im_LinScale->KnobY(), 53);
+    auto* fader = Child<TVolumeFader>(f, "im_LinScale");
+    auto* stripFader = Child<TVolumeFader>(*strip, "im_LinScale");
+    auto* amount = Child<QComboBox>(f, "popLoudness");
+    auto* loudness = Child<QCheckBox>(f, "cbLoudness");
+    auto* stripLoudness = Child<QCheckBox>(*strip, "cbLoudness");
+    auto* stripAmount = Child<QComboBox>(*strip, "popLoudness");
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(45, 53));
+    QVERIFY(fader->Glow());
+    QCOMPARE(stripFader->KnobY(), 53);
+    QCOMPARE(fader->KnobY(), 53);
     QCOMPARE(c.fake.Engine.cVolume[0].load(), 1.5f);
-    QCOMPARE(f.laVolume->text(), strip->laVolume->text());
-    QTest::mouseMove(f.im_LinScale, QPoint(45, 98));
-    QCOMPARE(strip->im_LinScale->KnobY(), 98);
-    QTest::mouseRelease(f.im_LinScale, Qt::LeftButton, {}, QPoint(45, 98));
-    QVERIFY(!f.im_LinScale->Glow());
+    QCOMPARE(Child<QLabel>(f, "laVolume")->text(), Child<QLabel>(*strip, "laVolume")->text());
+    QTest::mouseMove(fader, QPoint(45, 98));
+    QCOMPARE(stripFader->KnobY(), 98);
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(45, 98));
+    QVERIFY(!fader->Glow());
     QVERIFY(ArrChanged);
     // The strip's own fader moves the window's too.
-    QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 188));
-    QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 188));
-    QCOMPARE(f.im_LinScale->KnobY(), 188);
+    QTest::mousePress(stripFader, Qt::LeftButton, {}, QPoint(45, 188));
+    QTest::mouseRelease(stripFader, Qt::LeftButton, {}, QPoint(45, 188));
+    QCOMPARE(fader->KnobY(), 188);
 
     // Loudness: the box flips the sign of the channel's amount; the window's amount is the strip's.
     QCOMPARE(Loudness(0).load(), -0.1f);
-    QVERIFY(!f.popLoudness->isEnabled());
-    QTest::mouseClick(f.cbLoudness, Qt::LeftButton, {}, QPoint(6, f.cbLoudness->height() / 2));
+    QVERIFY(!amount->isEnabled());
+    QTest::mouseClick(loudness, Qt::LeftButton, {}, QPoint(6, loudness->height() / 2));
     QCOMPARE(Loudness(0).load(), 0.1f);
-    QVERIFY(strip->cbLoudness->isChecked());
-    QVERIFY(f.popLoudness->isEnabled() && strip->popLoudness->isEnabled());
-    f.popLoudness->setCurrentIndex(2);
-    emit f.popLoudness->activated(2);
+    QVERIFY(stripLoudness->isChecked());
+    QVERIFY(amount->isEnabled() && stripAmount->isEnabled());
+    amount->setCurrentIndex(2);
+    emit amount->activated(2);
     QCOMPARE(Loudness(0).load(), 0.3f);
-    QCOMPARE(strip->popLoudness->currentText(), QString("0.3"));
-    QTest::mouseClick(f.cbLoudness, Qt::LeftButton, {}, QPoint(6, f.cbLoudness->height() / 2));
+    QCOMPARE(stripAmount->currentText(), QString("0.3"));
+    QTest::mouseClick(loudness, Qt::LeftButton, {}, QPoint(6, loudness->height() / 2));
     QCOMPARE(Loudness(0).load(), -0.3f);
-    QVERIFY(!strip->cbLoudness->isChecked());
+    QVERIFY(!stripLoudness->isChecked());
 
-    f.tbPan->setValue(25);
+    Child<QSlider>(f, "tbPan")->setValue(25);
     QCOMPARE(strip->Pan(), 25);
-    QCOMPARE(strip->btnPan0->text(), QString("Pan: 0.50"));
+    QCOMPARE(Child<QPushButton>(*strip, "btnPan0")->text(), QString("Pan: 0.50"));
   }
 
   void theStripTakesBackTheVstStates() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(0);
-    QVERIFY(!f.FrameEffects->VstExpanded());
-    QVERIFY(f.FrameEffects->VstChecked());
-    Child<QToolButton>(*f.FrameEffects, "btnExpandVST")->click();
-    QTest::mouseClick(Child<QCheckBox>(*f.FrameEffects, "expVSTEffects"), Qt::LeftButton, {}, QPoint(6, 8));
+    auto* panel = Child<TFrameEffects>(f, "FrameEffects");
+    QVERIFY(!panel->VstExpanded());
+    QVERIFY(panel->VstChecked());
+    Child<QToolButton>(*panel, "btnExpandVST")->click();
+    QTest::mouseClick(Child<QCheckBox>(*panel, "expVSTEffects"), Qt::LeftButton, {}, QPoint(6, 8));
     QVERIFY2(!c.fake.Engine.ChnlStrips[0].VSTEffsenabled, "the box is the channel's VST switch");
-    QTest::mouseClick(f.btnClose, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(f, "btnClose"), Qt::LeftButton);
     QVERIFY(!f.isVisible());
     QVERIFY(c.w.ChannelStrips()[0]->VSTEffsexpanded);
     QVERIFY(!c.fake.Engine.ChnlStrips[0].VSTEffsenabled);
     c.Open(0);
-    QVERIFY(f.FrameEffects->VstExpanded());
-    QVERIFY(!f.FrameEffects->VstChecked());
+    QVERIFY(panel->VstExpanded());
+    QVERIFY(!panel->VstChecked());
     // The channel's own effect objects: the panel is bound to bus 0.
-    QTest::mouseClick(Child<QCheckBox>(*f.FrameEffects, "cbCompEnabled"), Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(Child<QCheckBox>(*panel, "cbCompEnabled"), Qt::LeftButton, {}, QPoint(6, 8));
     QVERIFY(Compressors(0).Enabled);
     QVERIFY(!Compressors(-1).Enabled);
     Compressors(0).Enabled = false;
@@ -239,21 +251,21 @@ class ChnlEffectsTest : public QObject {
   void transportFollowsTheMainWindow() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(0);
-    QVERIFY(f.btnPlay->isVisible() && f.btnPlay->isEnabled());
-    QVERIFY(!f.btnStop->isVisible());
-    QTest::mouseClick(f.btnPlay, Qt::LeftButton);
+    QVERIFY(Child<QToolButton>(f, "btnPlay")->isVisible() && Child<QToolButton>(f, "btnPlay")->isEnabled());
+    QVERIFY(!Child<QToolButton>(f, "btnStop")->isVisible());
+    QTest::mouseClick(Child<QToolButton>(f, "btnPlay"), Qt::LeftButton);
     QVERIFY(c.fake.Engine.Playing);
     // The run under way first: a stop before the sequencer starts its run does not end here.
-    QVERIFY(WaitFor([&] { return c.w.RenderHost().FollowTick() > 0; }, 20000));
-    QVERIFY(f.btnStop->isVisible());
-    QVERIFY(!f.btnPlay->isVisible());
-    QVERIFY(f.btnPause->isEnabled());
-    QTest::mouseClick(f.btnPause, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return c.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
+    QVERIFY(Child<QToolButton>(f, "btnStop")->isVisible());
+    QVERIFY(!Child<QToolButton>(f, "btnPlay")->isVisible());
+    QVERIFY(Child<QToolButton>(f, "btnPause")->isEnabled());
+    QTest::mouseClick(Child<QToolButton>(f, "btnPause"), Qt::LeftButton);
     QVERIFY(c.fake.Engine.Paused);
-    QVERIFY(f.btnPause->isChecked());
-    QTest::mouseClick(f.btnStop, Qt::LeftButton);
+    QVERIFY(Child<QToolButton>(f, "btnPause")->isChecked());
+    QTest::mouseClick(Child<QToolButton>(f, "btnStop"), Qt::LeftButton);
     QVERIFY(!c.fake.Engine.Playing);
-    QVERIFY(f.btnPlay->isVisible());
+    QVERIFY(Child<QToolButton>(f, "btnPlay")->isVisible());
     SaveScreen(&f, "channel_effects");
   }
 };

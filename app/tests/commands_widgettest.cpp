@@ -172,10 +172,10 @@ class CommandsTest : public QObject {
     QCOMPARE(c.c<QLabel>("laTempo")->text(), QString("2.00"));
     QCOMPARE(c.c<TKnobScale>("imTempo")->KnobY(), 3);
     // The length halves at tempo 2; the BPM doubles.
-    QCOMPARE(c.w.txtBPM->text(), QString("240.0"));
+    QCOMPARE(Child<QLabel>(c.w, "txtBPM")->text(), QString("240.0"));
     Press(c.c<TKnobScale>("imTempo"), 186);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 0.5f);
-    QCOMPARE(c.w.txtBPM->text(), QString("60.0"));
+    QCOMPARE(Child<QLabel>(c.w, "txtBPM")->text(), QString("60.0"));
     QTest::mouseClick(c.c<QPushButton>("btnTempoReset"), Qt::LeftButton);
     QCOMPARE(c.fake.Engine.TempoFactor.load(), 1.0f);
   }

@@ -261,11 +261,11 @@ class EffectsTest : public QObject {
     DragKnob(p, kThreshold, {-300});
     DragKnob(p, kRatio, {-300});  // ratio 0: no compression
     ClickBox(Child<QCheckBox>(p, "cbCompEnabled"));
-    e.w.btnPlayClick();
+    e.w.Transport().btnPlayClick();
     // 2048 frames at 120 beats a minute and 96 ticks a beat: 8.9 ticks a block.
     auto blocksLater = [&](int blocks) {
-      const int from = e.w.RenderHost().FollowTick();
-      return WaitFor([&] { return e.w.RenderHost().FollowTick() > from + blocks * 9; }, 20000);
+      const int from = e.w.Transport().RenderHost().FollowTick();
+      return WaitFor([&] { return e.w.Transport().RenderHost().FollowTick() > from + blocks * 9; }, 20000);
     };
     QVERIFY(blocksLater(20));
     const float open = PeakL;
@@ -275,7 +275,7 @@ class EffectsTest : public QObject {
     QVERIFY2(std::abs(PeakL - open) < open * 0.02f, qPrintable(QString("%1 %2").arg(PeakL).arg(open)));
     Send(p, QEvent::MouseButtonRelease, Centre(p, kRatio), Qt::NoButton);
     QVERIFY(WaitFor([&] { return std::abs(PeakL - open) > open * 0.1f; }, 20000));
-    e.w.StopPlayback();
+    e.w.Transport().StopPlayback();
   }
 
   void presetsApplyOnlyWhatParses() {

@@ -73,7 +73,7 @@ struct TWindow {
     w.show();
     tab = w.FilesTab();
   }
-  ~TWindow() { w.StopPlayback(); }
+  ~TWindow() { w.Transport().StopPlayback(); }
   std::string Path(const std::string& name) const { return (songs / name).string(); }
   std::string Loaded() const { return MidiIO ? fs::path(MidiIO->Filename).filename().string() : std::string(); }
   // The songs that played, in order, until the condition holds.
@@ -150,7 +150,7 @@ class FilesMainWindowTest : public QObject {
     // A double-click opens the song; closing keeps a changed playlist when asked to.
     tab->ExplGridCellDblClick(1);
     QCOMPARE(t.Loaded(), std::string("s2.mid"));
-    t.w.StopPlayback();
+    t.w.Transport().StopPlayback();
     tab->AddToPlaylist({t.Path("s3.mid")});
     tab->ExplGridHeaderClick(kColModified);
     tab->sgMidiFilesHeaderClick(kColPlLength);
@@ -219,12 +219,12 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(t.w.ReadMidiFile(t.Path("s3.mid")));
     clickEntry(0);
     QVERIFY(removable(true));
-    t.w.btnPlayClick();
+    t.w.Transport().btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
     QVERIFY(removable(false));
     t.Control<QAction>("RemoveAll")->trigger();
     QCOMPARE(tab->Entries().size(), size_t{2});
-    t.w.btnStopClick();
+    t.w.Transport().btnStopClick();
     QVERIFY(WaitFor([&] { return !t.w.MainTimer1->isActive(); }));
     clickEntry(0);
     QVERIFY(removable(true));
@@ -288,8 +288,8 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(t.w.ReadMidiFile(t.Path("s1.mid")));
     // The stop may come before the sequencer's thread has begun its run.
     for (int i = 0; i < 5; ++i) {
-      t.w.btnPlayClick();
-      t.w.StopPlayback();
+      t.w.Transport().btnPlayClick();
+      t.w.Transport().StopPlayback();
       QVERIFY(!t.fake.Engine.Playing);
     }
   }
@@ -311,7 +311,7 @@ class FilesMainWindowTest : public QObject {
     t.Control<QAction>("PlayFiles")->trigger();
     QVERIFY(t.PlayUntil([&] { return played.size() >= 2; }, played));
     QCOMPARE(played, (std::vector<std::string>{"s3.mid", "s1.mid"}));
-    t.w.btnStopClick();
+    t.w.Transport().btnStopClick();
     QVERIFY(t.Stopped());
   }
 
@@ -446,7 +446,7 @@ class FilesMainWindowTest : public QObject {
     const float masterVolume = t.fake.Engine.MasterVolume, masterLoudness = Loudness(-1);
     const bool masterReverb = MVerbs(-1).Enabled;
     const size_t plugins = AllVSTPlugins.Count();
-    t.w.btnPlayClick();
+    t.w.Transport().btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
     t.Control<QComboBox>("cePlayLists")->clear();
     t.tab->PlayLists = {"list.plst", "many.plst"};

@@ -44,7 +44,7 @@ struct TPlayer {
   }
   bool Open(const std::filesystem::path& file) {
     fake.OpenAnswers.push_back(QString::fromStdString(file.string()));
-    QTest::mouseClick(w.btnOpenMidi, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(w, "btnOpenMidi"), Qt::LeftButton);
     return (MidiIO && MidiIO->Filename == file.string()) ||
            (fake.Engine.MP3Loaded && fake.Engine.MP3FileName == file.string());
   }
@@ -54,13 +54,14 @@ struct TPlayer {
     QCOMPARE(w.ActiveTab(), int(kTabLyrics));
   }
   void Play() {
-    QTest::mouseClick(w.btnPlay, Qt::LeftButton);
-    QVERIFY(fake.Engine.Playing);
+    // Timed from before the click: on a slow machine the song already sounds when it returns.
     clock.start();
+    QTest::mouseClick(TopChild<QToolButton>(w, "btnPlay"), Qt::LeftButton);
+    QVERIFY(fake.Engine.Playing);
   }
   void Stop() {
-    QTest::mouseClick(w.btnStop, Qt::LeftButton);
-    QVERIFY(WaitFor([this] { return !fake.Engine.Playing && w.btnOpenMidi->isEnabled(); }));
+    QTest::mouseClick(TopChild<QToolButton>(w, "btnStop"), Qt::LeftButton);
+    QVERIFY(WaitFor([this] { return !fake.Engine.Playing && TopChild<QToolButton>(w, "btnOpenMidi")->isEnabled(); }));
   }
   TKaraokeView& View() { return w.Lyrics()->View(); }
   int Find(const std::string& text, int from = 0) const {
@@ -129,7 +130,7 @@ class KaraokePlayTest : public QObject {
     SaveScreen(&p.w, "karaoke");
 
     // Back to the start: nothing is sung any more, and the singing begins again.
-    QTest::mouseClick(p.w.btnFastBack, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(p.w, "btnFastBack"), Qt::LeftButton);
     QVERIFY(p.NoneSung());
     QCOMPARE(Child<QScrollArea>(p.View(), "VertScrollBox1")->verticalScrollBar()->value(), 0);
     QVERIFY(WaitFor([&] { return p.Sung(ma + 1); }));
@@ -217,7 +218,7 @@ class KaraokePlayTest : public QObject {
     std::string error;
     QVERIFY2(InsertSyncedLyrics(mp3.string(), lyrics, {{"C", 300}, {"G", 2000}}, error), error.c_str());
     p.fake.OpenAnswers.push_back(QString::fromStdString(mp3.string()));
-    QTest::mouseClick(p.w.btnOpenMP3, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(p.w, "btnOpenMP3"), Qt::LeftButton);
     QVERIFY(p.fake.Engine.MP3Loaded);
     p.ShowLyricsTab();
     const TLyricsArray& list = p.View().LyricsList;
@@ -232,7 +233,7 @@ class KaraokePlayTest : public QObject {
     QVERIFY(WaitFor([&] { return p.Sung(0); }));
     QCOMPARE(p.View().ChordText(), QString("C"));
     // Back to the start: a reset, then the same lyrics again, on time past the empty entry.
-    QTest::mouseClick(p.w.btnFastBack, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(p.w, "btnFastBack"), Qt::LeftButton);
     QElapsedTimer sinceSeek;
     sinceSeek.start();
     QVERIFY(WaitFor([&] { return p.NoneSung(); }));

@@ -315,7 +315,7 @@ class LanguagesTest : public QObject {
     const std::pair<QWidget*, const char*> windows[] = {
         {w.ChnlEffectsForm, "channel_effects"}, {w.SoundFontManager(), "remove_sf2"},
         {w.PresetsTree(), "presets_tree"},      {w.PresetPicker(), "sf2_presets"},
-        {w.PluginsForm(), "vst_plugins"},       {w.fTrackNotes, "note_strips"},
+        {w.PluginsForm(), "vst_plugins"},       {w.TrackNotes(), "note_strips"},
         {w.About(), "about"}};
     TFaults faults;
     for (int language = 0; language < kLanguageCount; ++language) {

@@ -127,6 +127,11 @@ struct TSongChannels {
   bool operator==(const TSongChannels&) const = default;
 };
 
+// The preset button's text of the channel's strip.
+QString PresetText(const TfSVMainWin2& w, int ch) {
+  return Child<QPushButton>(*w.ChannelStrips()[ch], "btnPreset")->text();
+}
+
 void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
 }  // namespace
@@ -156,21 +161,21 @@ class LiveTest : public QObject {
     for (int c = 0; c < 16; ++c) {
       QVERIFY(t.w->ChannelStrips()[c] != nullptr && t.w->ChannelStrips()[c] != song.strips[c]);
       QCOMPARE(t.w->ChannelStrips()[c]->objectName(), QString("LCh%1").arg(c));
-      QCOMPARE(t.w->ChannelStrips()[c]->txtChannel->text(), QString::asprintf("Ch %.2d", c + 1));
+      QCOMPARE(Child<QLabel>(*t.w->ChannelStrips()[c], "txtChannel")->text(), QString::asprintf("Ch %.2d", c + 1));
     }
     QVERIFY(t.w->ChannelStrips()[3]->Muted() && t.fake.Engine.ChnlMuted[3].load());  // "Keep MIDI Channel 4 muted"
-    QCOMPARE(t.w->ChannelStrips()[0]->btnPreset->text(), QString("Piano"));
-    QCOMPARE(t.w->ChannelStrips()[0]->laSoundFont->text(), QString("Velorin2.sf2"));
+    QCOMPARE(PresetText(*t.w, 0), QString("Piano"));
+    QCOMPARE(Child<QLabel>(*t.w->ChannelStrips()[0], "laSoundFont")->text(), QString("Velorin2.sf2"));
     QVERIFY(!song.strips[0]->isVisible());
     QVERIFY(t.w->btnStopLive->isVisible() && !t.w->btnPlayLive->isVisible());
-    for (QWidget* off : std::initializer_list<QWidget*>{t.w->btnPlay, t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
+    for (QWidget* off : std::initializer_list<QWidget*>{TopChild<QToolButton>(*t.w, "btnPlay"), t.w->btnSaveArr, t.w->btnSaveMidi, t.w->btnPlaylist,
                                                          t.w->btnAudioFile, Child<QListWidget>(*t.w->OptionsFrame(), "lbAudioOut"),
                                                          Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")})
       QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
 
     QVERIFY(t.fake.MidiIn->Inject(0x91, 60, 110));
     QVERIFY(t.PlayUntil([&] { return t.w->ChannelStrips()[1]->NewVolLevel_L > 0; }));
-    QVERIFY(t.PlayUntil([&] { return t.w->rMasterLeft->Level() > 0; }));
+    QVERIFY(t.PlayUntil([&] { return Child<TLedMeter>(*t.w, "rMasterLeft")->Level() > 0; }));
     QCOMPARE(t.w->ChannelStrips()[2]->NewVolLevel_L, 0.0f);
     SaveScreen(t.w.get(), "live_mode");
 
@@ -180,16 +185,16 @@ class LiveTest : public QObject {
     QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
     QVERIFY(song.strips[0]->isVisible());
     QCOMPARE(t.w->laFileName->text(), QString("song.mid"));
-    QVERIFY(t.w->btnPlayLive->isVisible() && t.w->btnPlay->isEnabled() && t.w->btnSaveArr->isEnabled());
+    QVERIFY(t.w->btnPlayLive->isVisible() && TopChild<QToolButton>(*t.w, "btnPlay")->isEnabled() && t.w->btnSaveArr->isEnabled());
     QVERIFY(Child<QGroupBox>(*t.w->OptionsFrame(), "gbMIDIIn")->isEnabled());
-    QCOMPARE(t.w->rMasterLeft->Level(), 0.0f);
+    QCOMPARE(Child<TLedMeter>(*t.w, "rMasterLeft")->Level(), 0.0f);
   }
 
   // One live channel: only channel 1's strip, mute, preset and fader are set aside; the song gets
   // them back with its changed mark, stopped by Shift+Space.
   void channelOneOnlyGivesTheSongBackItsState() {
     TLive t;
-    t.w->ChannelStrips()[3]->cbMute->click();
+    Child<QCheckBox>(*t.w->ChannelStrips()[3], "cbMute")->click();
     t.w->ChannelStrips()[0]->SetVolumeValue(0.5f);
     t.w->ArrHasChanged();
     const TSongChannels song = TSongChannels::Now(*t.w, t.fake.Engine);
@@ -216,15 +221,15 @@ class LiveTest : public QObject {
     TLive t;
     t.w->btnPlayLive->click();
     QVERIFY(t.fake.MidiIn->Inject(0xC0, 48, 0));
-    QVERIFY(WaitFor([&] { return t.w->ChannelStrips()[0]->btnPreset->text() == "Strings"; }));
+    QVERIFY(WaitFor([&] { return PresetText(*t.w, 0) == "Strings"; }));
     QCOMPARE(QString::fromStdString(t.fake.Engine.SoundFonts.ChnlPresets[0].load()->PresetName), QString("Strings"));
     t.fake.Engine.SoundFonts.PendingPresets[2] = PackPendingPreset(0, 48);
     QVERIFY(t.fake.MidiIn->Inject(0xC2, 0, 0));
-    QVERIFY(WaitFor([&] { return t.w->ChannelStrips()[2]->btnPreset->text() == "Strings"; }));
+    QVERIFY(WaitFor([&] { return PresetText(*t.w, 2) == "Strings"; }));
     QCOMPARE(t.fake.Engine.SoundFonts.PendingPresets[2].load(), kNoPendingPreset);
     // A program the SoundFont lacks keeps the channel's preset.
     QVERIFY(t.fake.MidiIn->Inject(0xC0, 100, 0));
-    QVERIFY(HoldsWhilePumping([&] { return t.w->ChannelStrips()[0]->btnPreset->text() == "Strings"; }, 100));
+    QVERIFY(HoldsWhilePumping([&] { return PresetText(*t.w, 0) == "Strings"; }, 100));
     t.w->StopLive();
     QVERIFY(t.w->ChannelStrips()[2] == nullptr);
   }

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "common/testsupport/test_support.h"
 #include "synth/render_host.h"
-#include "synth/sequencer.h"
 
 namespace sv::test {
 
@@ -29,12 +29,13 @@ std::array<TChnlCtrlFrame*, 16> StripsOf(const TfSVMainWin2& window) {
 }
 
 std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file) {
-  window.Views.FillRenderOptions = [file](TRenderOptions& o, bool) {
-    o.OutFileName = file.string();
-    o.OutFileChosen = true;
-  };
-  window.btnPlayClick(true);
-  if (!WaitFor([&] { return window.Run() == nullptr && !window.Engine().Playing; }, 60000)) return {};
+  // The file as the audio tab names a chosen one; the tab's own name afterwards.
+  const std::string shown = std::exchange(window.OutFileName, file.string());
+  const bool chosen = std::exchange(window.OutFileChosen, true);
+  window.Transport().btnPlayClick(true);
+  window.OutFileName = shown;
+  window.OutFileChosen = chosen;
+  if (!WaitFor([&] { return window.Transport().Run() == nullptr && !window.Engine().Playing; }, 60000)) return {};
   const std::string bytes = ReadWholeFile(file);
   std::vector<int16_t> pcm(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
   if (!pcm.empty()) std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);

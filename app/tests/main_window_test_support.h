@@ -1,6 +1,7 @@
 #pragma once
 // What the main window's tests share besides the window tests' support: the window started with
 // its views, a song rendered through it, and its languages and tabs in turn.
+#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,13 @@ class TfSVMainWin2;
 }
 
 namespace sv::test {
+
+// A control of the main window's own top area, found by its name (the channel effects window and
+// the note strips, which are the window's children, have transport buttons of the same names).
+template <class W>
+W* TopChild(const QObject& window, const char* name) {
+  return Child<W>(*Child<QWidget>(window, "layTop"), name);
+}
 
 // The main window created with its views, shown, its deferred start done.
 void StartWithViews(TfSVMainWin2& window);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/channel_strip.h"
 #include "app/main_window.h"
@@ -29,7 +30,7 @@ struct TOpened {
   // Opens a file the way the user does: the open button and the dialog's answer.
   bool Open(const std::filesystem::path& file) {
     fake.OpenAnswers.push_back(QString::fromStdString(file.string()));
-    QTest::mouseClick(w.btnOpenMidi, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(w, "btnOpenMidi"), Qt::LeftButton);
     return MidiIO && MidiIO->Filename == file.string();
   }
   int Strips() const {
@@ -63,7 +64,7 @@ class OpeningTest : public QObject {
       QVERIFY(o.fake.Engine.SoundFonts.ChnlPresets[c].load() != nullptr);
       QVERIFY2(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->Sf2 == o.fake.Engine.SoundFonts.StdGMRiff.load(),
                "every preset from FluidR3");
-      QCOMPARE(o.w.ChannelStrips()[c]->btnPreset->toolTip(),
+      QCOMPARE(Child<QPushButton>(*o.w.ChannelStrips()[c], "btnPreset")->toolTip(),
                QString::fromStdString(o.fake.Engine.SoundFonts.ChnlPresets[c].load()->PresetName));
     }
     QCOMPARE(o.w.laFileName->text(), QString("cbflite.mid"));
@@ -154,7 +155,7 @@ class OpeningTest : public QObject {
     QVERIFY(MidiIO == nullptr);
     QCOMPARE(o.Strips(), 0);
     QCOMPARE(o.w.laFileName->text(), QString("tone.mp3"));
-    QVERIFY(o.w.btnPlay->isEnabled());
+    QVERIFY(TopChild<QToolButton>(o.w, "btnPlay")->isEnabled());
     SaveScreen(o.w.findChild<QWidget*>("layOverview"), "overview_mp3_window");
   }
 

@@ -299,12 +299,12 @@ class OptionsTest : public QObject {
     const fs::path folder = t.home / "cache1";
     fs::create_directories(folder);
     t.fake.OpenAnswers = {QString::fromStdString(folder.string())};
-    QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(*t.w, "btnPlay"), Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!t.c<QPushButton>("btnSelectFolder")->isEnabled());
     QTest::mouseClick(t.c<QPushButton>("btnSelectFolder"), Qt::LeftButton);
     QVERIFY(t.fake.OpenRequests.empty());
-    t.w->btnStopClick();
+    t.w->Transport().btnStopClick();
     QVERIFY(t.c<QPushButton>("btnSelectFolder")->isEnabled());
     QTest::mouseClick(t.c<QPushButton>("btnSelectFolder"), Qt::LeftButton);
     QCOMPARE(AppPath, folder.string() + "/");
@@ -315,10 +315,10 @@ class OptionsTest : public QObject {
                 t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.FreeGMFile)) == after &&
             t.fake.Engine.SoundFonts.FreeGMRiff.load() == after);
     QVERIFY(!t.w->SoundFontController().HoldsRetiredSoundFonts());
-    QVERIFY(WaitFor([&] { return t.w->btnPlay->isEnabled(); }));
-    QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return TopChild<QToolButton>(*t.w, "btnPlay")->isEnabled(); }));
+    QTest::mouseClick(TopChild<QToolButton>(*t.w, "btnPlay"), Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
-    t.w->btnStopClick();
+    t.w->Transport().btnStopClick();
   }
 
   void cacheMove() {
@@ -381,9 +381,9 @@ class OptionsTest : public QObject {
             t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == nullptr ||
             t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
-    QTest::mouseClick(t.w->btnPlay, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(*t.w, "btnPlay"), Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
-    t.w->btnStopClick();
+    t.w->Transport().btnStopClick();
   }
 };
 

@@ -61,7 +61,7 @@ class SampleCacheWindowTest : public QObject {
       if (sawBuild) return;
       sawBuild = true;
       QCOMPARE(count, 60);
-      QVERIFY(t.w.WaitPopup->isVisible());
+      QVERIFY(Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
       QVERIFY(!t.w.btnExit->isEnabled());
       QVERIFY(t.w.SoundFontController().ExtractingSF2Riff() != nullptr);
       QVERIFY(!t.w.close());  // closing waits for the build
@@ -71,7 +71,7 @@ class SampleCacheWindowTest : public QObject {
     QVERIFY(sawBuild);
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(file.string()) != nullptr);
     QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2 + sf->SampleCacheTrailer().size());
-    QVERIFY(!t.w.WaitPopup->isVisible());
+    QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(t.w.btnExit->isEnabled());
     QVERIFY(t.w.SoundFontController().ExtractingSF2Riff() == nullptr);
     // A cache not older than the file: nothing is built.
@@ -112,7 +112,7 @@ class SampleCacheWindowTest : public QObject {
     QVERIFY(seen.startsWith("Could not extract data. Reason: "));
     QCOMPARE(ReadWholeFile(sf->CacheFile), old);
     QVERIFY(sf->CacheIsOpen());
-    QVERIFY(!t.w.WaitPopup->isVisible());
+    QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(t.w.btnExit->isEnabled() && t.w.layTop->isEnabled());
     QVERIFY(t.w.SoundFontController().ExtractingSF2Riff() == nullptr);
   }

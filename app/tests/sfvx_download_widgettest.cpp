@@ -132,7 +132,7 @@ struct TWin {
     w.SoundFontController().ChangeDefSF2(old, false);
     return old;
   }
-  int Progress() const { return w.WaitPopup->ProgressBar1->value(); }
+  int Progress() const { return Child<QProgressBar>(*Child<TWaitPopup>(w, "WaitPopup"), "ProgressBar1")->value(); }
   // A download of body that the server holds after kHeld bytes; true once they arrived.
   static constexpr int kHeld = 4000;
   bool StartHeld(const std::string& body) {
@@ -232,7 +232,7 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target())) == fresh);
     for (int ch = 0; ch < 16; ++ch) QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load() == fresh);
     QVERIFY(MidiIO->ChnlProgs[0][0].P != nullptr && MidiIO->ChnlProgs[0][0].P->Sf2 == fresh);
-    QVERIFY(!t.w.WaitPopup->isVisible());
+    QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(!t.Control<QPushButton>("btnPause")->isEnabled() && !t.Control<QPushButton>("btnCancel")->isEnabled());
     QVERIFY(WaitFor([&] { return managerOpened == 1; }));
     QCOMPARE(t.server.Paths(), (std::vector<std::string>{kServerPath, kServerPath}));  // HEAD, GET
@@ -242,7 +242,7 @@ class SFVXDownloadTest : public QObject {
     TWin t;
     const std::string body = PackedBytes(kGuid, 3);
     QVERIFY(t.StartHeld(body));
-    QVERIFY(t.w.WaitPopup->isVisible());
+    QVERIFY(Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(t.Control<QPushButton>("btnPause")->isEnabled() && t.Control<QPushButton>("btnCancel")->isEnabled() &&
             !t.Control<QPushButton>("btnDownload")->isEnabled());
     SaveScreen(&t.w, "sfvx_download");
@@ -274,7 +274,7 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(!DownloadFolderLeft(t.home.DataFolder()));
     QVERIFY(!fs::exists(t.Target()));
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()) == nullptr);
-    QVERIFY(!t.w.WaitPopup->isVisible());
+    QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(!t.Control<QPushButton>("btnPause")->isEnabled() && t.Control<QPushButton>("btnDownload")->isEnabled());
   }
 
@@ -328,7 +328,7 @@ class SFVXDownloadTest : public QObject {
                    t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target())) == old,
                c.what);
       QVERIFY2(fs::exists(cache) && !fs::exists(t.Target() + "-bak"), c.what);
-      QVERIFY2(!DownloadFolderLeft(t.home.DataFolder()) && !t.w.WaitPopup->isVisible(), c.what);
+      QVERIFY2(!DownloadFolderLeft(t.home.DataFolder()) && !Child<TWaitPopup>(t.w, "WaitPopup")->isVisible(), c.what);
     }
 
     // Refused before any request: an http server, an http link, a download while playing.

@@ -159,7 +159,7 @@ class SoundFontChoosersTest : public QObject {
     QVERIFY(t.Open("B.sf2") != nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     QVERIFY(chooser->isVisible());
     QCOMPARE(Lines(fonts), QStringList({"Open ...", "A.sf2", "B.sf2"}));
     QCOMPARE(fonts->currentItem()->text(), QString("A.sf2"));
@@ -170,8 +170,8 @@ class SoundFontChoosersTest : public QObject {
     QCOMPARE(t.PresetName(0), std::string("B EPiano"));
     // The sequencer plays the song's entries: both now come from B.
     for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P->Sf2 == b);
-    QCOMPARE(t.w.ChannelStrips()[0]->laSoundFont->text(), QString("B.sf2"));
-    QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("B EPiano"));
+    QCOMPARE(Child<QLabel>(*t.w.ChannelStrips()[0], "laSoundFont")->text(), QString("B.sf2"));
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("B EPiano"));
     QVERIFY(ArrChanged);
     QCOMPARE(t.PresetName(2), std::string("Violin"));
     QVERIFY(chooser->isVisible());
@@ -191,14 +191,14 @@ class SoundFontChoosersTest : public QObject {
     QVERIFY(t.w.SoundFontController().ChangeChnlSF2(t.Open("B.sf2"), 0));
     QCOMPARE(t.PresetName(0), std::string("B EPiano"));
     std::filesystem::remove(t.Path("B.sf2"));
-    t.w.ChannelStrips()[2]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[2], "btnSoundFont")->click();
     QCOMPARE(Lines(Child<QListWidget>(*t.w.SoundFontChooser(), "lbSFonts")), QStringList({"Open ...", "A.sf2"}));
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2")) == nullptr);
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QCOMPARE(t.PresetName(0), std::string("EPiano"));
     for (const TArrProg& e : MidiIO->ChnlProgs[0])
       QVERIFY(e.P != nullptr && e.P->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
-    QCOMPARE(t.w.ChannelStrips()[0]->laSoundFont->text(), QString("A.sf2"));
+    QCOMPARE(Child<QLabel>(*t.w.ChannelStrips()[0], "laSoundFont")->text(), QString("A.sf2"));
     t.w.SoundFontChooser()->close();
   }
 
@@ -210,7 +210,7 @@ class SoundFontChoosersTest : public QObject {
     for (const char* name : {"B.sf2", "C.sf2", "D.sf2"}) QVERIFY(t.Open(name) != nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     const QStringList shown{"Open ...", "A.sf2", "B.sf2", "C.sf2", "D.sf2"};
     QCOMPARE(Lines(fonts), shown);
     TfRemoveSF2* m = t.w.SoundFontManager();
@@ -331,7 +331,7 @@ class SoundFontChoosersTest : public QObject {
     TPresetsTreeForm* tree = t.w.PresetsTree();
     QTreeWidget* treeView = Child<QTreeWidget>(*tree, "TreeView1");
     QListWidget* allPresets = Child<QListWidget>(*tree, "lbAllPresets");
-    t.w.ChannelStrips()[0]->btnPreset->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->click();
     QVERIFY(tree->isVisible());
     QVERIFY(!treeView->topLevelItem(0)->isHidden() && treeView->topLevelItem(TPresetsTreeForm::kPercussionNode)->isHidden());
     QCOMPARE(Children(treeView->topLevelItem(0)), QStringList({"000:000 Grand", "000:004 EPiano"}));
@@ -355,7 +355,7 @@ class SoundFontChoosersTest : public QObject {
     QTest::mouseClick(treeView->viewport(), Qt::LeftButton, {}, treeView->visualItemRect(violin).center());
     QCOMPARE(t.PresetName(0), std::string("Violin Two"));
     QCOMPARE(int(MidiIO->ChnlProgs[0][0].Bank), 1);
-    QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("Violin Two"));
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("Violin Two"));
     QCOMPARE(allPresets->currentItem()->text(), QString("001:040 Violin Two"));
     // A grid choice of the second row: the entry's preset changes, not only its numbers.
     AnswerPickerLater(t.w.PresetPicker(), "000:008 Celesta");
@@ -365,7 +365,7 @@ class SoundFontChoosersTest : public QObject {
     tree->close();
 
     // Channel 10: only the percussion node, with the kits; the grid names the drum set.
-    t.w.ChannelStrips()[9]->btnPreset->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[9], "btnPreset")->click();
     QVERIFY(treeView->topLevelItem(0)->isHidden() && !treeView->topLevelItem(TPresetsTreeForm::kPercussionNode)->isHidden());
     QCOMPARE(Children(treeView->topLevelItem(TPresetsTreeForm::kPercussionNode)), QStringList({"000 Kit", "025 TR Kit"}));
     QCOMPARE(tree->MidiProgs.CellText(1, 0), QString::fromStdString(PercussionSetName(0)));

@@ -23,10 +23,7 @@ struct TFakeViews final : ISoundFontViews {
     return answer;
   }
   void HoldPlay() override { ++held; }
-  void SoundFontsChanged() override { ++changed; }
   void ShowDefaultSoundFont(const std::string& file) override { shownDefault = file; }
-  void ShowChannelSoundFont(int ch, RPresetDataPtr preset) override { shown.emplace_back(ch, preset); }
-  void ShowChannelSoundFontName(int, const std::string&) override {}
   void ShowCacheBuild(const std::string&) override {}
   void ShowCacheProgress(int, int) override {}
   void ProcessEvents() override {}
@@ -38,9 +35,8 @@ struct TFakeViews final : ISoundFontViews {
 
   bool answer = false;
   std::vector<int> asked;  // the box widths of the questions
-  int held = 0, changed = 0, zonesForgotten = 0;
+  int held = 0, zonesForgotten = 0;
   std::string shownDefault;
-  std::vector<std::pair<int, RPresetDataPtr>> shown;
 };
 
 // What the engine tells its observer, in order: 'S' a SoundFont, 'P' a preset, with the channel.
@@ -48,8 +44,9 @@ struct TTold final : IEngineObserver {
   void MuteChanged(int) override {}
   void PresetChanged(int ch) override { told.emplace_back('P', ch); }
   void SoundFontChanged(int ch) override { told.emplace_back('S', ch); }
-  void TransportChanged() override {}
+  void TransportChanged() override { ++transport; }
   std::vector<std::pair<char, int>> told;
+  int transport = 0;
 };
 
 // A fresh engine whose channels 1 to 3 play program 4 of the default A; B and C are listed.
@@ -103,17 +100,16 @@ class SoundFontController : public ::testing::Test {
   TSf2Riff *a = nullptr, *b = nullptr, *c = nullptr;
 };
 
-TEST_F(SoundFontController, AChannelsNewSoundFontIsShownAndTold) {
+TEST_F(SoundFontController, AChannelsNewSoundFontIsTold) {
   engine.SoundFonts.SF2ChooserChnl = 7;
   EXPECT_TRUE(control.ChangeChnlSF2(b, 1));
   EXPECT_EQ(engine.SoundFonts.ChnlSF2[1].load(), b);
   EXPECT_EQ(Current(1), Preset(b, 4));
-  EXPECT_EQ(views.shown, (std::vector<std::pair<int, RPresetDataPtr>>{{1, Preset(b, 4)}}));
   EXPECT_EQ(observer.told, (std::vector<std::pair<char, int>>{{'S', 1}, {'P', 1}}));
   EXPECT_EQ(engine.SoundFonts.SF2ChooserChnl, 7);
   // Play waited for the change and follows it.
   EXPECT_EQ(views.held, 1);
-  EXPECT_EQ(views.changed, 1);
+  EXPECT_EQ(observer.transport, 1);
 }
 
 // Channel 2 has B of its own: the question decides whether it follows the new default C.
@@ -147,11 +143,9 @@ TEST_F(SoundFontController, ARetiredSoundFontLeavesItsChannelsAndGoes) {
   ASSERT_TRUE(control.ChangeChnlSF2(b, 2));
   const std::string file = b->FileName;
   observer.told.clear();
-  views.shown.clear();
   control.RetireSoundFont(b);
   EXPECT_EQ(engine.SoundFonts.ChnlSF2[2].load(), a);
   EXPECT_EQ(Current(2), Preset(a, 4));
-  EXPECT_EQ(views.shown, (std::vector<std::pair<int, RPresetDataPtr>>{{2, Preset(a, 4)}}));
   EXPECT_EQ(observer.told, (std::vector<std::pair<char, int>>{{'S', 2}, {'P', 2}}));
   EXPECT_EQ(engine.SoundFonts.SF2Files.Find(file), nullptr);
   EXPECT_FALSE(control.HoldsRetiredSoundFonts());

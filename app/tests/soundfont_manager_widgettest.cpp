@@ -163,7 +163,7 @@ class SoundFontManagerTest : public QObject {
     // The list search found program 50 in P.
     QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != nullptr &&
             t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == p);
-    QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("P Strings"));
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("P Strings"));
     t.WithManager([&](TfRemoveSF2* m) {
       QCOMPARE(m->windowTitle(), Child<QPushButton>(t.w, "btnManageSFs")->text());
       QCOMPARE(Lines(Entries(m)), QStringList({QString::fromStdString(t.Path("A.sf2")),
@@ -199,21 +199,21 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QCOMPARE(t.PresetName(0), std::string("Std 50"));
     QVERIFY(MidiIO->ChnlProgs[0][0].P == t.fake.Engine.SoundFonts.ChnlPresets[0].load());
-    QCOMPARE(t.w.ChannelStrips()[0]->btnPreset->text(), QString("Std 50"));
-    QCOMPARE(t.w.ChannelStrips()[0]->laSoundFont->text(), QString("A.sf2"));
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("Std 50"));
+    QCOMPARE(Child<QLabel>(*t.w.ChannelStrips()[0], "laSoundFont")->text(), QString("A.sf2"));
     // The song plays on.
-    t.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
-    t.w.btnStopClick();
+    t.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
+    t.w.Transport().btnStopClick();
   }
 
   void removingWhileASongPlaysFreesAtTheEnd() {
     TWin t;
     t.OpenSong();
-    t.w.btnPlayClick();
+    t.w.Transport().btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
     QVERIFY(!Child<QPushButton>(t.w, "btnManageSFs")->isEnabled());
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.Path("P.sf2"));
       Button(m, "btnRemove")->click();
@@ -222,9 +222,9 @@ class SoundFontManagerTest : public QObject {
     QCOMPARE(t.PresetName(0), std::string("G 50"));  // found again by the list search
     // Voices of the run may still hold P's samples: it is freed when the run ends.
     QVERIFY(t.fake.Engine.Playing && t.w.SoundFontController().HoldsRetiredSoundFonts());
-    const int tick = t.w.RenderHost().FollowTick();
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > tick; }, 20000));
-    t.w.btnStopClick();
+    const int tick = t.w.Transport().RenderHost().FollowTick();
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > tick; }, 20000));
+    t.w.Transport().btnStopClick();
     QVERIFY(!t.w.SoundFontController().HoldsRetiredSoundFonts());
     QVERIFY(Child<QPushButton>(t.w, "btnManageSFs")->isEnabled());
   }
@@ -240,14 +240,14 @@ class SoundFontManagerTest : public QObject {
             t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile) == nullptr);
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     t.fake.OpenAnswers.push_back(QString::fromStdString(t.fake.Engine.SoundFonts.StdGMFile));
     ClickItem(fonts, "Open ...");
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
                 t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.StdGMFile)) == standard);
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard);
     QCOMPARE(t.PresetName(0), std::string("Std 50"));
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     ClickItem(fonts, "Velorin2.sf2");
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == standard &&
             t.fake.Engine.SoundFonts.StdGMRiff.load() == standard);
@@ -291,8 +291,8 @@ class SoundFontManagerTest : public QObject {
   void theSoundFontABuildReadsStaysUntilTheBuildEnds() {
     TWin t;
     t.OpenSong();
-    t.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
+    t.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     TSf2Riff* k = t.Listed("K.sfvx");
     std::chrono::steady_clock::time_point now{};
     t.w.SoundFontController().CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
@@ -313,7 +313,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(progress > 0);
     QVERIFY(t.Listed("K.sfvx") == k && fs::exists(t.Path("K.sfvx")) && k->CacheIsOpen());
     QVERIFY(t.fake.Engine.Playing);
-    t.w.btnStopClick();
+    t.w.Transport().btnStopClick();
   }
 
   // A program change that raced the retiring of a vanished file may leave the channel on its
@@ -323,19 +323,19 @@ class SoundFontManagerTest : public QObject {
     t.OpenSong();
     const RPresetDataPtr fromP = t.fake.Engine.SoundFonts.ChnlPresets[0].load();
     QVERIFY(fromP != nullptr && fromP->Sf2 == t.Listed("P.sf2"));
-    t.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return t.w.RenderHost().FollowTick() > 0; }, 20000));
+    t.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     fs::remove(t.Path("P.sf2"));
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
-    t.w.ChannelStrips()[0]->btnSoundFont->click();
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
     QCOMPARE(t.PresetName(0), std::string("G 50"));
     // What the render thread's program change writes when it looked the channel up before.
     MidiIO->ChnlProgs[0][0].P = fromP;
     t.fake.Engine.SoundFonts.ChnlPresets[0] = fromP;
     QVERIFY(t.w.SoundFontController().HoldsRetiredSoundFonts());
-    t.w.btnStopClick();
+    t.w.Transport().btnStopClick();
     QVERIFY(!t.w.SoundFontController().HoldsRetiredSoundFonts());
     QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != fromP && MidiIO->ChnlProgs[0][0].P != fromP);
     QCOMPARE(t.PresetName(0), std::string("G 50"));

@@ -85,46 +85,51 @@ class StripsTest : public QObject {
   void faderByMouseOnBothScales() {
     TStrips s;
     TChnlCtrlFrame* strip = s.w.ChannelStrips()[0];
+    auto* fader = Child<TVolumeFader>(*strip, "im_LinScale");
+    auto* volumeText = Child<QLabel>(*strip, "laVolume");
     QVERIFY(strip != nullptr);
-    QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 8));
-    QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 8));
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(45, 8));
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(45, 8));
     QCOMPARE(s.fake.Engine.cVolume[0].load(), 2.0f);
-    QCOMPARE(strip->laVolume->text(), QString("2.00 (6.0 dB)"));
-    QCOMPARE(strip->im_LinScale->KnobY(), 8);
+    QCOMPARE(volumeText->text(), QString("2.00 (6.0 dB)"));
+    QCOMPARE(fader->KnobY(), 8);
     QVERIFY(ArrChanged);
-    QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 190));
-    QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 190));
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(45, 190));
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(45, 190));
     QCOMPARE(s.fake.Engine.cVolume[0].load(), 0.0005f);
-    QCOMPARE(strip->laVolume->text(), QString("0.00 (-48.0 dB)"));
+    QCOMPARE(volumeText->text(), QString("0.00 (-48.0 dB)"));
     strip->SetVolumeScale(1);
-    QTest::mousePress(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 28));
-    QTest::mouseRelease(strip->im_LinScale, Qt::LeftButton, {}, QPoint(45, 28));
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(45, 28));
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(45, 28));
     QVERIFY(std::abs(s.fake.Engine.cVolume[0].load() - 1.0f) < 1e-5f);
-    QCOMPARE(strip->laVolume->text(), QString("0.0 dB (1.00)"));
+    QCOMPARE(volumeText->text(), QString("0.0 dB (1.00)"));
     strip->ShowLevels(32767, 20000);
     SaveScreen(strip, "strip_db");
   }
 
   void soloAndMute() {
     TStrips s(true);
+    auto* soloA = Child<QCheckBox>(*s.w.ChannelStrips()[0], "cbSolo");
+    auto* soloB = Child<QCheckBox>(*s.w.ChannelStrips()[1], "cbSolo");
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
-    ClickBox(s.w.ChannelStrips()[0]->cbSolo);  // solo A
+    ClickBox(soloA);  // solo A
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, true, true, true}));
-    ClickBox(s.w.ChannelStrips()[1]->cbSolo);  // solo B
-    QVERIFY(!s.w.ChannelStrips()[0]->cbSolo->isChecked());
+    ClickBox(soloB);  // solo B
+    QVERIFY(!soloA->isChecked());
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{true, false, true, true}));
-    ClickBox(s.w.ChannelStrips()[1]->cbSolo);  // clear B: all play but channel 4
+    ClickBox(soloB);  // clear B: all play but channel 4
     QCOMPARE(s.fake.Engine.SoloChnl.load(), -1);
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, false, false, true}));
 
-    ClickBox(s.w.ChannelStrips()[0]->cbSolo);
-    ClickBox(s.w.ChannelStrips()[2]->cbMute);  // unmuting during a solo ends it, the others stay muted
+    ClickBox(soloA);
+    // Unmuting during a solo ends it, the others stay muted.
+    ClickBox(Child<QCheckBox>(*s.w.ChannelStrips()[2], "cbMute"));
     QCOMPARE(s.fake.Engine.SoloChnl.load(), -1);
-    QVERIFY(!s.w.ChannelStrips()[0]->cbSolo->isChecked());
+    QVERIFY(!soloA->isChecked());
     QCOMPARE(Muted(s.fake.Engine), (std::vector<bool>{false, true, false, true}));
 
     // A box set by the program runs no handler.
-    s.w.ChannelStrips()[1]->cbMute->setChecked(false);
+    Child<QCheckBox>(*s.w.ChannelStrips()[1], "cbMute")->setChecked(false);
     QVERIFY(s.fake.Engine.ChnlMuted[1].load());
   }
 
@@ -163,20 +168,44 @@ class StripsTest : public QObject {
     const RPresetDataPtr before = s.fake.Engine.SoundFonts.ChnlPresets[0].load();
     const RPresetDataPtr other = LookupChannelPreset(s.fake.Engine.SoundFonts, 0, 0, 1, false);
     QVERIFY(before != nullptr && other != nullptr && other->PresetName != before->PresetName);
-    QVERIFY(TrackCtrls[0] != nullptr);
+    QVERIFY(s.w.TrackNotes()->Row(0) != nullptr);
     s.w.ChannelStrips()[0]->ChangePreset(other, 0);
     QCOMPARE(s.fake.Engine.SoundFonts.ChnlPresets[0].load(), other);
-    QCOMPARE(TrackCtrls[0]->laPreset->text(), QString::fromStdString(other->PresetName));
+    QCOMPARE(Child<QLabel>(*s.w.TrackNotes()->Row(0), "laPreset")->text(), QString::fromStdString(other->PresetName));
+  }
+
+  // A SoundFont chosen for a channel names itself and the preset found in it on the channel's
+  // strip and note-strip row; the other channels keep theirs.
+  void aChannelsSoundFontShowsOnItsStripAndRow() {
+    TStrips s(false, true);
+    WriteFixtureSoundFont(s.home / "Other.sf2");
+    s.fake.OpenAnswers.push_back(QString::fromStdString((s.home / "Other.sf2").string()));
+    std::string chosen;
+    TSf2Riff* other = s.w.SoundFontController().OpenSf2Dlg(chosen, false);
+    QVERIFY(other != nullptr);
+    QVERIFY(s.w.SoundFontController().ChangeChnlSF2(other, 0));
+    const RPresetDataPtr preset = s.fake.Engine.SoundFonts.ChnlPresets[0].load();
+    QVERIFY(preset != nullptr && preset->Sf2 == other);
+    const auto* strip = s.w.ChannelStrips()[0];
+    const auto* row = Child<TTrackControlFrame1>(s.w, "ChnlControlFrame0");
+    QCOMPARE(Child<QLabel>(*strip, "laSoundFont")->text(), QString("Other.sf2"));
+    QCOMPARE(Child<QLabel>(*row, "laSoundFont")->text(), QString("Other.sf2"));
+    QCOMPARE(Child<QPushButton>(*strip, "btnPreset")->toolTip(), QString::fromStdString(preset->PresetName));
+    QCOMPARE(Child<QLabel>(*row, "laPreset")->text(), QString::fromStdString(preset->PresetName));
+    QCOMPARE(Child<QLabel>(*s.w.ChannelStrips()[1], "laSoundFont")->text(), QString("Velorin2.sf2"));
+    QCOMPARE(Child<QLabel>(*Child<TTrackControlFrame1>(s.w, "ChnlControlFrame1"), "laSoundFont")->text(),
+             QString("Velorin2.sf2"));
   }
 
   void panShowsItsShare() {
     TStrips s;
-    s.w.ChannelStrips()[0]->tbPan->setValue(25);
+    auto* pan0 = Child<QPushButton>(*s.w.ChannelStrips()[0], "btnPan0");
+    Child<QSlider>(*s.w.ChannelStrips()[0], "tbPan")->setValue(25);
     QCOMPARE(int(s.fake.Engine.cPan[0].load()), 25);
-    QCOMPARE(s.w.ChannelStrips()[0]->btnPan0->text(), QString("Pan: 0.50"));
-    QTest::mouseClick(s.w.ChannelStrips()[0]->btnPan0, Qt::LeftButton);
+    QCOMPARE(pan0->text(), QString("Pan: 0.50"));
+    QTest::mouseClick(pan0, Qt::LeftButton);
     QCOMPARE(int(s.fake.Engine.cPan[0].load()), 0);
-    QCOMPARE(s.w.ChannelStrips()[0]->btnPan0->text(), QString("Pan: 0"));
+    QCOMPARE(pan0->text(), QString("Pan: 0"));
   }
 
   void ledsLightByTheLevel_data() {

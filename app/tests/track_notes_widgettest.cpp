@@ -44,8 +44,9 @@ struct TNotes {
     WriteWholeFile(home / "song.mid", bytes);
     return w.ReadMidiFile((home / "song.mid").string());
   }
-  TfTrackNotes& Notes() { return *w.fTrackNotes; }
-  QImage Strips() { return Notes().pbTrackNotes->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  TfTrackNotes& Notes() { return *w.TrackNotes(); }
+  TTrackControlFrame1* Row(int chnl) { return Notes().Row(chnl); }
+  QImage Strips() { return Child<QWidget>(Notes(), "pbTrackNotes")->grab().toImage().convertToFormat(QImage::Format_RGB32); }
   TTestHome home;
   TFakeEnv fake;
   TfSVMainWin2 w;
@@ -89,9 +90,9 @@ std::vector<bool> Muted(const TEngine& engine, int channels) {
   return m;
 }
 
-std::vector<bool> RowsMuted(int channels) {
+std::vector<bool> RowsMuted(const TfTrackNotes& notes, int channels) {
   std::vector<bool> m;
-  for (int c = 0; c < channels; ++c) m.push_back(TrackCtrls[c]->btnMute->isChecked());
+  for (int c = 0; c < channels; ++c) m.push_back(Child<QPushButton>(*notes.Row(c), "btnMute")->isChecked());
   return m;
 }
 
@@ -115,24 +116,24 @@ class TrackNotesTest : public QObject {
   void rowsStripsAndZoom() {
     TNotes n;
     QVERIFY(n.Open(ThreeChannels()));
-    CallHook(n.w.Views.NoteStripsToggle);
+    n.Notes().ToggleShown();
     QVERIFY(n.Notes().isVisible());
     TfTrackNotes& t = n.Notes();
     QCOMPARE(t.numTrackControlFrames, 3);
-    QCOMPARE(TrackCtrls[0]->y(), 0);
-    QCOMPARE(TrackCtrls[1]->y(), 80);
-    QCOMPARE(TrackCtrls[9]->y(), 160);
-    QCOMPARE(t.laTracksLeft->height(), 240);
-    QCOMPARE(t.pbTrackNotes->height(), 240);
-    QCOMPARE(TrackCtrls[9]->btnChnl->text(), QString("- 10"));
-    QCOMPARE(TrackCtrls[0]->pbNumNotes->maximum(), 2);
-    QCOMPARE(TrackCtrls[0]->pbNumNotes->toolTip(), QString("2 notes"));
-    QCOMPARE(TrackCtrls[0]->laSoundFont->text(), QString("Velorin2.sf2"));
-    QVERIFY(!TrackCtrls[0]->laPreset->text().isEmpty());
+    QCOMPARE(n.Row(0)->y(), 0);
+    QCOMPARE(n.Row(1)->y(), 80);
+    QCOMPARE(n.Row(9)->y(), 160);
+    QCOMPARE(Child<QWidget>(t, "laTracksLeft")->height(), 240);
+    QCOMPARE(Child<QWidget>(t, "pbTrackNotes")->height(), 240);
+    QCOMPARE(Child<QPushButton>(*n.Row(9), "btnChnl")->text(), QString("- 10"));
+    QCOMPARE(Child<QProgressBar>(*n.Row(0), "pbNumNotes")->maximum(), 2);
+    QCOMPARE(Child<QProgressBar>(*n.Row(0), "pbNumNotes")->toolTip(), QString("2 notes"));
+    QCOMPARE(Child<QLabel>(*n.Row(0), "laSoundFont")->text(), QString("Velorin2.sf2"));
+    QVERIFY(!Child<QLabel>(*n.Row(0), "laPreset")->text().isEmpty());
     // The song's largest volume and first pan (none: 64) on the row.
-    QCOMPARE(TrackCtrls[0]->cbtVol->value(), 100);
-    QCOMPARE(TrackCtrls[0]->cbtPan->value(), 0);
-    QCOMPARE(TrackCtrls[1]->cbtPan->value(), 16);
+    QCOMPARE(Child<QSpinBox>(*n.Row(0), "cbtVol")->value(), 100);
+    QCOMPARE(Child<QSpinBox>(*n.Row(0), "cbtPan")->value(), 0);
+    QCOMPARE(Child<QSpinBox>(*n.Row(1), "cbtPan")->value(), 16);
 
     // A quarter at 12 pixels per quarter is 12 pixels, key 127 at the top of the band.
     const QRgb red = ChannelColor(0).rgb(), magenta = ChannelColor(1).rgb();
@@ -144,16 +145,16 @@ class TrackNotesTest : public QObject {
     QCOMPARE(image.pixel(200, 80), QColor(0x5F, 0x9E, 0xA0).rgb());  // the separator under row 1
     SaveScreen(&t, "note_strips_three");
 
-    t.cbtHorizontal->setValue(24);
+    Child<QSpinBox>(t, "cbtHorizontal")->setValue(24);
     QCOMPARE(t.Grid().PixelsPerQuarter, 24.0f);
-    QCOMPARE(t.pbTrackNotes->width(), 24 * 33);
+    QCOMPARE(Child<QWidget>(t, "pbTrackNotes")->width(), 24 * 33);
     QCOMPARE(t.Grid().BarGrid[1].XPos, 96);  // the bar lines move with the zoom
     image = n.Strips();
     QCOMPARE(RunOnRow(image, 0, red), 24);
     QCOMPARE(image.pixel(30, 0), red);
 
     // A muted row's notes are grey.
-    QTest::mouseClick(TrackCtrls[1]->btnMute, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*n.Row(1), "btnMute"), Qt::LeftButton);
     QVERIFY(n.fake.Engine.ChnlMuted[1].load());
     QVERIFY(n.w.ChannelStrips()[1]->Muted());
     QVERIFY(ArrChanged);
@@ -192,13 +193,13 @@ class TrackNotesTest : public QObject {
     QVERIFY(n.Open(ThreeChannels()));
     TfTrackNotes& t = n.Notes();
     t.show();
-    QTest::mouseClick(t.cbMinimizeAll, Qt::LeftButton);
-    QCOMPARE(t.laTracksLeft->height(), 84);
-    QCOMPARE(t.pbTrackNotes->height(), 84);
+    QTest::mouseClick(Child<QCheckBox>(t, "cbMinimizeAll"), Qt::LeftButton);
+    QCOMPARE(Child<QWidget>(t, "laTracksLeft")->height(), 84);
+    QCOMPARE(Child<QWidget>(t, "pbTrackNotes")->height(), 84);
     QCOMPARE(t.height(), 84 + 60 + 50);
-    QCOMPARE(TrackCtrls[9]->y(), 56);
-    QCOMPARE(TrackCtrls[0]->btnChnl->text(), QString("+ 1"));
-    QVERIFY(TrackCtrls[0]->laSoundFont->text().startsWith("Velorin2.sf2 / "));
+    QCOMPARE(n.Row(9)->y(), 56);
+    QCOMPARE(Child<QPushButton>(*n.Row(0), "btnChnl")->text(), QString("+ 1"));
+    QVERIFY(Child<QLabel>(*n.Row(0), "laSoundFont")->text().startsWith("Velorin2.sf2 / "));
     // Compact bands: key 127 of channel 1 still at the top, a 1-pixel separator at 28.
     const QImage image = n.Strips();
     QCOMPARE(image.pixel(18, 0), ChannelColor(0).rgb());
@@ -206,12 +207,12 @@ class TrackNotesTest : public QObject {
     QCOMPARE(image.pixel(200, 29), QColor(0x13, 0x2E, 0x33).rgb());
     SaveScreen(&t, "note_strips_min");
     // One row back to its full height.
-    QTest::mouseClick(TrackCtrls[1]->btnChnl, Qt::LeftButton);
-    QCOMPARE(TrackCtrls[1]->height(), 80);
-    QCOMPARE(TrackCtrls[9]->y(), 108);
-    QCOMPARE(TrackCtrls[1]->laSoundFont->text(), QString("Velorin2.sf2"));
-    QTest::mouseClick(t.cbMinimizeAll, Qt::LeftButton);
-    QCOMPARE(t.laTracksLeft->height(), 240);
+    QTest::mouseClick(Child<QPushButton>(*n.Row(1), "btnChnl"), Qt::LeftButton);
+    QCOMPARE(n.Row(1)->height(), 80);
+    QCOMPARE(n.Row(9)->y(), 108);
+    QCOMPARE(Child<QLabel>(*n.Row(1), "laSoundFont")->text(), QString("Velorin2.sf2"));
+    QTest::mouseClick(Child<QCheckBox>(t, "cbMinimizeAll"), Qt::LeftButton);
+    QCOMPARE(Child<QWidget>(t, "laTracksLeft")->height(), 240);
     QCOMPARE(t.height(), 240 + 60 + 50);
   }
 
@@ -223,22 +224,23 @@ class TrackNotesTest : public QObject {
     QCOMPARE(t.numTrackControlFrames, 16);
     // The position line moves alone until 200 pixels in, then stays there while the strips scroll.
     t.SetPosition(150.0f * kPpqn / 12);
-    QCOMPARE(t.Line1->x(), 150);
-    QCOMPARE(t.hscTrackNotes->horizontalScrollBar()->value(), 0);
+    QCOMPARE(Child<QWidget>(t, "Line1")->x(), 150);
+    QCOMPARE(Child<QScrollArea>(t, "hscTrackNotes")->horizontalScrollBar()->value(), 0);
     t.SetPosition(500.0f * kPpqn / 12);
-    QCOMPARE(t.Line1->x(), 500);
-    QCOMPARE(t.hscTrackNotes->horizontalScrollBar()->value(), 300);
-    QCOMPARE(t.paBarsBeats->x(), -300);
-    QCOMPARE(t.Line1->height(), 16 * 80);
+    QCOMPARE(Child<QWidget>(t, "Line1")->x(), 500);
+    QCOMPARE(Child<QScrollArea>(t, "hscTrackNotes")->horizontalScrollBar()->value(), 300);
+    QCOMPARE(Child<QWidget>(t, "paBarsBeats")->x(), -300);
+    QCOMPARE(Child<QWidget>(t, "Line1")->height(), 16 * 80);
     // The strips follow the rows, by the scroll bar and by the wheel.
-    t.VertScrollBoxTracks->verticalScrollBar()->setValue(100);
-    QCOMPARE(t.pbTrackNotes->y(), -100);
-    QCOMPARE(t.laTracksLeft->y(), -100);
-    QWheelEvent wheel(QPointF(50, 50), t.VertScrollBoxTracks->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(t.VertScrollBoxTracks->viewport(), &wheel);
-    QVERIFY(t.laTracksLeft->y() < -100);
-    QCOMPARE(t.pbTrackNotes->y(), t.laTracksLeft->y());
+    Child<QScrollArea>(t, "VertScrollBoxTracks")->verticalScrollBar()->setValue(100);
+    QCOMPARE(Child<QWidget>(t, "pbTrackNotes")->y(), -100);
+    QCOMPARE(Child<QWidget>(t, "laTracksLeft")->y(), -100);
+    auto* rows = Child<QScrollArea>(t, "VertScrollBoxTracks");
+    QWheelEvent wheel(QPointF(50, 50), rows->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(rows->viewport(), &wheel);
+    QVERIFY(Child<QWidget>(t, "laTracksLeft")->y() < -100);
+    QCOMPARE(Child<QWidget>(t, "pbTrackNotes")->y(), Child<QWidget>(t, "laTracksLeft")->y());
     SaveScreen(&t, "note_strips_scrolled");
   }
 
@@ -246,52 +248,53 @@ class TrackNotesTest : public QObject {
     TNotes n;
     MuteChnl4 = true;  // as the settings would set it
     QVERIFY(n.Open(Channels(4)));
-    QCOMPARE(RowsMuted(4), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
-    QTest::mouseClick(TrackCtrls[2]->btnSolo, Qt::LeftButton);  // solo channel 3
+    QCOMPARE(RowsMuted(n.Notes(), 4), (std::vector<bool>{false, false, false, true}));  // channel 4 opens muted
+    QTest::mouseClick(Child<QPushButton>(*n.Row(2), "btnSolo"), Qt::LeftButton);  // solo channel 3
     QCOMPARE(n.fake.Engine.SoloChnl.load(), 2);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{true, true, false, true}));
     QCOMPARE(StripsMuted(n.w, 4), Muted(n.fake.Engine, 4));
-    QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(RowsMuted(n.Notes(), 4), Muted(n.fake.Engine, 4));
     QVERIFY(n.w.ChannelStrips()[2]->Solo());
-    QTest::mouseClick(TrackCtrls[2]->btnSolo, Qt::LeftButton);  // released: all but channel 4 sound
+    QTest::mouseClick(Child<QPushButton>(*n.Row(2), "btnSolo"), Qt::LeftButton);  // released: all but channel 4 sound
     QCOMPARE(n.fake.Engine.SoloChnl.load(), -1);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, false, true}));
-    QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(RowsMuted(n.Notes(), 4), Muted(n.fake.Engine, 4));
     QVERIFY(!n.w.ChannelStrips()[2]->Solo());
 
     // Solo on a muted channel: it sounds.
-    QTest::mouseClick(TrackCtrls[1]->btnMute, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*n.Row(1), "btnMute"), Qt::LeftButton);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, true, false, true}));
-    QTest::mouseClick(TrackCtrls[1]->btnSolo, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(*n.Row(1), "btnSolo"), Qt::LeftButton);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{true, false, true, true}));
     QCOMPARE(StripsMuted(n.w, 4), Muted(n.fake.Engine, 4));
-    QVERIFY(!TrackCtrls[1]->btnMute->isChecked());
+    QVERIFY(!Child<QPushButton>(*n.Row(1), "btnMute")->isChecked());
     // Unmuting a strip during the solo ends it there too; the rows follow the strips.
-    QTest::mouseClick(n.w.ChannelStrips()[0]->cbMute, Qt::LeftButton, {}, QPoint(6, n.w.ChannelStrips()[0]->cbMute->height() / 2));
+    auto* stripMute = Child<QCheckBox>(*n.w.ChannelStrips()[0], "cbMute");
+    QTest::mouseClick(stripMute, Qt::LeftButton, {}, QPoint(6, stripMute->height() / 2));
     QCOMPARE(n.fake.Engine.SoloChnl.load(), -1);
-    QVERIFY(!TrackCtrls[1]->btnSolo->isChecked());
-    QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
+    QVERIFY(!Child<QPushButton>(*n.Row(1), "btnSolo")->isChecked());
+    QCOMPARE(RowsMuted(n.Notes(), 4), Muted(n.fake.Engine, 4));
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, true, true}));
 
     // "Enable All": every row's channel sounds, the song's tracks unmuted.
     MidiIO->TrackInfo[1].Mute = true;
-    QTest::mouseClick(n.Notes().btnPlayAll, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(n.Notes(), "btnPlayAll"), Qt::LeftButton);
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, false, false}));
     QCOMPARE(StripsMuted(n.w, 4), Muted(n.fake.Engine, 4));
-    QCOMPARE(RowsMuted(4), Muted(n.fake.Engine, 4));
+    QCOMPARE(RowsMuted(n.Notes(), 4), Muted(n.fake.Engine, 4));
     QVERIFY(!MidiIO->TrackInfo[1].Mute);
   }
 
   void rowVolumeAndPan() {
     TNotes n;
     QVERIFY(n.Open(ThreeChannels()));
-    TrackCtrls[0]->cbtVol->setValue(50);  // half the song's largest volume
+    Child<QSpinBox>(*n.Row(0), "cbtVol")->setValue(50);  // half the song's largest volume
     QCOMPARE(ChnlVolFactor[0], 0.5f);
-    TrackCtrls[1]->cbtVol->setValue(10);  // the song's largest is 0: no division by it
+    Child<QSpinBox>(*n.Row(1), "cbtVol")->setValue(10);  // the song's largest is 0: no division by it
     QCOMPARE(ChnlVolFactor[1], 10.0f);
-    TrackCtrls[1]->cbtPan->setValue(20);  // first pan 80
+    Child<QSpinBox>(*n.Row(1), "cbtPan")->setValue(20);  // first pan 80
     QCOMPARE(int(ChnlPanOffset[1]), 4);
-    TrackCtrls[0]->cbtPan->setValue(-10);  // no pan in the song: 64
+    Child<QSpinBox>(*n.Row(0), "cbtPan")->setValue(-10);  // no pan in the song: 64
     QCOMPARE(int(ChnlPanOffset[0]), -10);
   }
 
@@ -304,16 +307,16 @@ class TrackNotesTest : public QObject {
     QVERIFY(n.Open(smf.Bytes()));
     TfTrackNotes& t = n.Notes();
     t.show();
-    QVERIFY(!t.btnPlay->isHidden());
-    QVERIFY(t.btnPlay->isEnabled());
-    QVERIFY(t.btnStop->isHidden());
-    QProgressBar* bar = TrackCtrls[0]->pbNumNotes;
+    QVERIFY(!Child<QToolButton>(t, "btnPlay")->isHidden());
+    QVERIFY(Child<QToolButton>(t, "btnPlay")->isEnabled());
+    QVERIFY(Child<QToolButton>(t, "btnStop")->isHidden());
+    QProgressBar* bar = Child<QProgressBar>(*n.Row(0), "pbNumNotes");
     QCOMPARE(bar->maximum(), 40);
-    QTest::mouseClick(t.btnPlay, Qt::LeftButton);
+    QTest::mouseClick(Child<QToolButton>(t, "btnPlay"), Qt::LeftButton);
     QVERIFY(n.fake.Engine.Playing);
-    QVERIFY(t.btnPlay->isHidden());
-    QVERIFY(!t.btnStop->isHidden());
-    QVERIFY(t.btnPause->isEnabled());
+    QVERIFY(Child<QToolButton>(t, "btnPlay")->isHidden());
+    QVERIFY(!Child<QToolButton>(t, "btnStop")->isHidden());
+    QVERIFY(Child<QToolButton>(t, "btnPause")->isEnabled());
     // The bar counts from 0 of 10; past 10 started notes the maximum grows to 10 above the count.
     QVERIFY(WaitFor([&] { return bar->maximum() == 10; }, 30000));
     QVERIFY(WaitFor([&] { return bar->maximum() > 10; }, 30000));
@@ -321,14 +324,14 @@ class TrackNotesTest : public QObject {
     QCOMPARE(bar->maximum(), bar->value() + 10);
     QVERIFY(WaitFor([&] { return !n.fake.Engine.Playing && bar->maximum() == 40; }, 60000));
     QCOMPARE(bar->value(), 40);
-    QVERIFY(WaitFor([&] { return !t.btnPlay->isHidden(); }));
-    QVERIFY(t.btnStop->isHidden());
+    QVERIFY(WaitFor([&] { return !Child<QToolButton>(t, "btnPlay")->isHidden(); }));
+    QVERIFY(Child<QToolButton>(t, "btnStop")->isHidden());
   }
 
   void demoSong() {
     TNotes n;
     QVERIFY(n.w.ReadMidiFile((n.home.DataFolder() / "33H_R&P.mid").string()));
-    CallHook(n.w.Views.NoteStripsToggle);
+    n.Notes().ToggleShown();
     TfTrackNotes& t = n.Notes();
     QVERIFY(t.numTrackControlFrames > 1);
     const QImage image = n.Strips();
@@ -336,7 +339,7 @@ class TrackNotesTest : public QObject {
     for (int c = 0; c < kMidiChannels; ++c) notes += Count(image, ChannelColor(c).rgb());
     QVERIFY(notes > 1000);
     SaveScreen(&t, "note_strips");
-    CallHook(n.w.Views.NoteStripsToggle);
+    n.Notes().ToggleShown();
     QVERIFY(!t.isVisible());
   }
 };

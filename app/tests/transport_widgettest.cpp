@@ -1,13 +1,17 @@
 // Playing from the window on the null device: progress, pause, seeks, stop, the meters, MP3 files.
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/channel_strip.h"
+#include "app/chnl_effects_form.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
@@ -26,8 +30,6 @@
 #include "song/mp3_file.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
-#include "synth/mp3_player.h"
-#include "synth/sequencer.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -42,7 +44,7 @@ struct TPlayer {
     w.show();
     opened = w.ReadMidiFile(song.string());
   }
-  int Tick() { return w.RenderHost().FollowTick(); }
+  int Tick() { return w.Transport().RenderHost().FollowTick(); }
   bool WaitTickAbove(int t) { return WaitFor([&] { return Tick() > t; }, 20000); }
   TTestHome home;
   TFakeEnv fake;
@@ -63,21 +65,21 @@ class TransportTest : public QObject {
     if (kar.empty()) QSKIP("shared test data missing");
     TPlayer p(kar);
     QVERIFY(p.opened);
-    QTest::mouseClick(p.w.btnPlay, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(p.w, "btnPlay"), Qt::LeftButton);
     QVERIFY(p.fake.Engine.Playing);
-    QVERIFY(p.w.btnStop->isVisible());
+    QVERIFY(TopChild<QToolButton>(p.w, "btnStop")->isVisible());
     QVERIFY(p.WaitTickAbove(200));
-    QVERIFY(WaitFor([&] { return p.w.PositionSlide->Fraction() > 0; }));
-    QVERIFY(!p.w.txtBPM->text().isEmpty());
+    QVERIFY(WaitFor([&] { return Child<TPositionSlide>(p.w, "PositionSlide")->Fraction() > 0; }));
+    QVERIFY(!Child<QLabel>(p.w, "txtBPM")->text().isEmpty());
 
     // Pause holds the position; resume goes on.
-    p.w.PlayPause->trigger();
+    Child<QAction>(p.w, "PlayPause")->trigger();
     QVERIFY(p.fake.Engine.Paused);
     // A poll that was under way when the pause came may still end: wait until the position stays.
     QVERIFY(WaitUntilSettled([&] { return p.Tick(); }));
     const int held = p.Tick();
     QVERIFY(HoldsFor([&] { return p.Tick() == held; }, std::chrono::milliseconds(300)));
-    p.w.PlayPause->trigger();
+    Child<QAction>(p.w, "PlayPause")->trigger();
     QVERIFY(!p.fake.Engine.Paused);
     QVERIFY(p.WaitTickAbove(held + 50));
 
@@ -85,59 +87,59 @@ class TransportTest : public QObject {
     int bar = 0, beat = 0, tick = 0;
     MidiIO->GetBarBeatTick(p.Tick(), bar, beat, tick);
     const int next = MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(bar + 1), 1);
-    p.w.FastForwardClick(false);
+    p.w.Transport().FastForwardClick(false);
     QVERIFY(WaitFor([&] { return p.Tick() >= next; }));
-    p.w.RewindClick(false);
+    p.w.Transport().RewindClick(false);
     QVERIFY(WaitFor([&] { return p.Tick() < next; }));
     QVERIFY(p.WaitTickAbove(MidiIO->GetWhenFromBarBeat(uint16_t{2}, uint16_t{1})));
-    p.w.RewindClick(true);
+    p.w.Transport().RewindClick(true);
     QVERIFY(WaitFor([&] { return p.Tick() < MidiIO->GetWhenFromBarBeat(uint16_t{2}, uint16_t{1}); }));
 
     // A click past the last time event does nothing; ten bars on with Ctrl lie past the song's end.
     const int before = p.Tick();
-    p.w.OverviewClick(1.5, true);
+    p.w.Transport().OverviewClick(1.5, true);
     QVERIFY(p.WaitTickAbove(before));
-    p.w.FastForwardClick(true);
+    p.w.Transport().FastForwardClick(true);
     QVERIFY(WaitFor([&] { return p.fake.Engine.PlaybackFinished.load(); }));
 
     // Play while playing starts again from the start.
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
-    QTest::mouseClick(p.w.btnStop, Qt::LeftButton);
+    QTest::mouseClick(TopChild<QToolButton>(p.w, "btnStop"), Qt::LeftButton);
     QVERIFY(!p.fake.Engine.Playing);
     QVERIFY(p.fake.Engine.PlaybackFinished);
-    QVERIFY(!p.w.RenderHost().FollowerRunning());
-    QCOMPARE(VolLevelQueue.Size(), size_t{0});
-    QVERIFY(p.w.btnPlay->isVisible());
-    p.w.btnPlayClick();
+    QVERIFY(!p.w.Transport().RenderHost().FollowerRunning());
+    QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{0});
+    QVERIFY(TopChild<QToolButton>(p.w, "btnPlay")->isVisible());
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.fake.Engine.Playing);
     QCOMPARE(p.fake.DevicesOpened, 4);
-    p.w.StopPlayback();
+    p.w.Transport().StopPlayback();
   }
 
   void eachShowVolLevelsTakesOneRecord() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid");
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.WaitTickAbove(10));
-    p.w.PlayPauseExecute();  // the follower holds: nothing more comes
-    QVERIFY(WaitUntilSettled([] { return static_cast<int64_t>(VolLevelQueue.Size()); }));
-    VolLevelQueue.Clear();
+    p.w.Transport().PlayPauseExecute();  // the follower holds: nothing more comes
+    QVERIFY(WaitUntilSettled([&] { return static_cast<int64_t>(p.w.Transport().VolLevelQueue().Size()); }));
+    p.w.Transport().VolLevelQueue().Clear();
     TVolLevel a, b;
     a.Vol_L = 20000;
     b.Vol_L = 30000;
-    VolLevelQueue.Push(a);
-    VolLevelQueue.Push(b);
+    p.w.Transport().VolLevelQueue().Push(a);
+    p.w.Transport().VolLevelQueue().Push(b);
     p.w.ShowVolLevels();
-    QCOMPARE(VolLevelQueue.Size(), size_t{1});
-    QCOMPARE(p.w.rMasterLeft->Level(), 20000.0f);
+    QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{1});
+    QCOMPARE(Child<TLedMeter>(p.w, "rMasterLeft")->Level(), 20000.0f);
     p.w.ShowVolLevels();
-    QCOMPARE(VolLevelQueue.Size(), size_t{0});
-    const auto holds = p.w.rMasterLeft->Holds();
+    QCOMPARE(p.w.Transport().VolLevelQueue().Size(), size_t{0});
+    const auto holds = Child<TLedMeter>(p.w, "rMasterLeft")->Holds();
     p.w.ShowVolLevels();  // empty: the LEDs fade one step
-    QCOMPARE(int(p.w.rMasterLeft->Holds()[0]), std::max(1, holds[0] - 1));
-    p.w.StopPlayback();
+    QCOMPARE(int(Child<TLedMeter>(p.w, "rMasterLeft")->Holds()[0]), std::max(1, holds[0] - 1));
+    p.w.Transport().StopPlayback();
   }
 
   void mutedChannelsStayDark() {
@@ -146,8 +148,8 @@ class TransportTest : public QObject {
     TPlayer p(cbflite);
     p.w.btnChnlCtrl->click();
     p.w.ChannelStrips()[1]->SetMuted(true);
-    p.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return p.w.RenderHost().FollowTick() > 0; }, 20000));  // this run's peaks
+    p.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return p.w.Transport().RenderHost().FollowTick() > 0; }, 20000));  // this run's peaks
     auto anyOther = [] {
       for (int c = 0; c < kMidiChannels; ++c)
         if (c != 1 && ChnlPeakLevels[c].L > 0) return true;
@@ -156,9 +158,9 @@ class TransportTest : public QObject {
     QVERIFY(WaitFor(anyOther, 30000));
     QVERIFY(HoldsFor([] { return ChnlPeakLevels[1].L == 0 && ChnlPeakLevels[1].R == 0; }, std::chrono::milliseconds(500)));
     // The picture once the meters show a level of the song.
-    QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 3000; }, 60000));
+    QVERIFY(WaitFor([&] { return Child<TLedMeter>(p.w, "rMasterLeft")->Level() > 3000; }, 60000));
     SaveScreen(&p.w, "main_playing");
-    p.w.StopPlayback();
+    p.w.Transport().StopPlayback();
   }
 
   void playbackOptionsWaitForTheStop() {
@@ -171,12 +173,12 @@ class TransportTest : public QObject {
       return std::count_if(locked.begin(), locked.end(), [](QWidget* w) { return w->isEnabled(); });
     };
     QCOMPARE(enabled(), long(locked.size()));
-    p.w.btnPlayClick();
+    p.w.Transport().btnPlayClick();
     QVERIFY(p.fake.Engine.Playing);
     QCOMPARE(enabled(), 0L);
     o.btnTestPlaybackClick();
     QCOMPARE(p.fake.DevicesOpened, 1);  // no tone on a second device
-    p.w.btnStopClick();
+    p.w.Transport().btnStopClick();
     QCOMPARE(enabled(), long(locked.size()));
   }
 
@@ -184,25 +186,25 @@ class TransportTest : public QObject {
   // marks its button; stopped, the BPM is the song's own again.
   void transportStates() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
-    const QString songBpm = p.w.txtBPM->text();
+    const QString songBpm = Child<QLabel>(p.w, "txtBPM")->text();
     QVERIFY(!songBpm.isEmpty());
     SaveScreen(&p.w, "transport_stopped");
-    const QImage pauseIcon = p.w.btnPause->icon().pixmap(16, 16).toImage();
-    p.w.btnPlayClick();
-    QVERIFY(WaitFor([&] { return p.w.rMasterLeft->Level() > 1000; }, 30000));
+    const QImage pauseIcon = TopChild<QToolButton>(p.w, "btnPause")->icon().pixmap(16, 16).toImage();
+    p.w.Transport().btnPlayClick();
+    QVERIFY(WaitFor([&] { return Child<TLedMeter>(p.w, "rMasterLeft")->Level() > 1000; }, 30000));
     SaveScreen(&p.w, "transport_playing");
     p.w.ShowMidiTempo(250000);  // where the follower is: 240 BPM
-    QCOMPARE(p.w.txtBPM->text(), QString("240.0"));
-    p.w.PlayPause->trigger();
+    QCOMPARE(Child<QLabel>(p.w, "txtBPM")->text(), QString("240.0"));
+    Child<QAction>(p.w, "PlayPause")->trigger();
     QVERIFY(p.fake.Engine.Paused);
-    QCOMPARE(p.w.rMasterLeft->Level(), 0.0f);
-    QVERIFY(std::all_of(p.w.rMasterRight->Holds().begin(), p.w.rMasterRight->Holds().end(), [](uint8_t h) { return h == 0; }));
-    QVERIFY2(p.w.btnPause->icon().pixmap(16, 16).toImage() != pauseIcon, "pause looks as before");
+    QCOMPARE(Child<TLedMeter>(p.w, "rMasterLeft")->Level(), 0.0f);
+    QVERIFY(std::all_of(Child<TLedMeter>(p.w, "rMasterRight")->Holds().begin(), Child<TLedMeter>(p.w, "rMasterRight")->Holds().end(), [](uint8_t h) { return h == 0; }));
+    QVERIFY2(TopChild<QToolButton>(p.w, "btnPause")->icon().pixmap(16, 16).toImage() != pauseIcon, "pause looks as before");
     SaveScreen(&p.w, "transport_paused");
-    p.w.PlayPause->trigger();
-    QVERIFY(p.w.btnPause->icon().pixmap(16, 16).toImage() == pauseIcon);
-    p.w.btnStopClick();
-    QVERIFY(WaitFor([&] { return p.w.txtBPM->text() == songBpm; }));
+    Child<QAction>(p.w, "PlayPause")->trigger();
+    QVERIFY(TopChild<QToolButton>(p.w, "btnPause")->icon().pixmap(16, 16).toImage() == pauseIcon);
+    p.w.Transport().btnStopClick();
+    QVERIFY(WaitFor([&] { return Child<QLabel>(p.w, "txtBPM")->text() == songBpm; }));
   }
 
   // An MP3 plays without the synthesizer: what only a MIDI song uses is off, the fader shows the
@@ -231,18 +233,46 @@ class TransportTest : public QObject {
     QCOMPARE(enabled(), 0L);
     QCOMPARE(p.fake.Engine.MasterVolume.load(), 1.0f);
     QCOMPARE(Child<QLabel>(m, "laMasterVolume")->text(), atOne);
-    QVERIFY(p.w.txtBPM->text().isEmpty());
+    QVERIFY(Child<QLabel>(p.w, "txtBPM")->text().isEmpty());
     QVERIFY(p.w.ReadMidiFile((std::filesystem::path(ProgramFolder()) / "33H_R&P.mid").string()));
     QCOMPARE(enabled(), long(synthOnly.size()));
-    QVERIFY(!p.w.txtBPM->text().isEmpty());
+    QVERIFY(!Child<QLabel>(p.w, "txtBPM")->text().isEmpty());
+  }
+
+  // The transport's keys act in the main window (Home plays, Ctrl+M pauses and resumes, and every
+  // bar shows the pause), not in the windows whose bars show the same actions.
+  void keysActInTheMainWindowOnly() {
+    TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid", true);
+    p.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.w));
+    QTest::keyClick(&p.w, Qt::Key_Home);
+    QVERIFY(p.fake.Engine.Playing);
+    QTest::keyClick(&p.w, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(p.fake.Engine.Paused);
+    for (QObject* bar : std::initializer_list<QObject*>{Child<QWidget>(p.w, "layTop"), p.w.ChnlEffectsForm, p.w.TrackNotes()})
+      QVERIFY(Child<QToolButton>(*bar, "btnPause")->isChecked());
+    QTest::keyClick(&p.w, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(!p.fake.Engine.Paused);
+
+    TChnlEffectsForm& f = *p.w.ChnlEffectsForm;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* pan = Child<QSlider>(f, "tbPan");
+    pan->setFocus();
+    QCOMPARE(QApplication::focusWidget(), pan);
+    QTest::keyClick(pan, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(!p.fake.Engine.Paused);
+    f.hide();
+    p.w.Transport().StopPlayback();
   }
 
   void waitPopup() {
     TPlayer p(std::filesystem::path(ProgramFolder()) / "33H_R&P.mid");
-    p.w.WaitPopup->ShowMode(TWaitPopup::kWriting, "/songs/33H_R&P.wav");
+    Child<TWaitPopup>(p.w, "WaitPopup")->ShowMode(TWaitPopup::kWriting, "/songs/33H_R&P.wav");
     p.w.UpdateWaitForm(42);
-    QCOMPARE(p.w.WaitPopup->laText->text(), QString("Writing file \"33H_R@P.wav\" - please wait ..."));
-    QVERIFY(p.w.WaitPopup->btnCancel->isVisible());
+    QCOMPARE(Child<QLabel>(*Child<TWaitPopup>(p.w, "WaitPopup"), "laText")->text(), QString("Writing file \"33H_R@P.wav\" - please wait ..."));
+    QVERIFY(Child<QPushButton>(*Child<TWaitPopup>(p.w, "WaitPopup"), "btnCancelWriting")->isVisible());
     SaveScreen(&p.w, "wait_popup");
     p.w.HideAniWaitForm();
   }
@@ -257,25 +287,25 @@ class TransportTest : public QObject {
     const auto mp3 = home / "tone.mp3";
     QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100 * 6, 440, 8000), 2, 44100));
     QVERIFY(w.LoadMP3Song(mp3.string()));
-    w.btnPlayClick();
-    QVERIFY(w.Run() != nullptr);
-    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() > 300; }));
-    w.RewindClick(true);  // to 0
-    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() < 300; }));
-    w.FastForwardClick(true);
-    QVERIFY(WaitFor([&] { return w.Run()->PositionMs() > 5000 || w.Run() == nullptr; }));
-    w.btnStopClick();
-    QVERIFY(w.Run() == nullptr);
-    w.btnPlayClick();
-    QVERIFY(w.Run() != nullptr);
+    w.Transport().btnPlayClick();
+    QVERIFY(w.Transport().Run() != nullptr);
+    QVERIFY(WaitFor([&] { return w.Transport().Run()->PositionMs() > 300; }));
+    w.Transport().RewindClick(true);  // to 0
+    QVERIFY(WaitFor([&] { return w.Transport().Run()->PositionMs() < 300; }));
+    w.Transport().FastForwardClick(true);
+    QVERIFY(WaitFor([&] { return w.Transport().Run()->PositionMs() > 5000 || w.Transport().Run() == nullptr; }));
+    w.Transport().btnStopClick();
+    QVERIFY(w.Transport().Run() == nullptr);
+    w.Transport().btnPlayClick();
+    QVERIFY(w.Transport().Run() != nullptr);
     QCOMPARE(fake.DevicesOpened, 2);
     // A click on the waveform seeks to its place.
     SaveScreen(&w, "transport_mp3_playing");
     QTest::mouseClick(w.pbAllNotes, Qt::LeftButton, {}, QPoint(w.pbAllNotes->width() * 4 / 5, w.pbAllNotes->height() / 2));
-    QVERIFY(w.Run()->PositionMs() < 2000);
-    QVERIFY(WaitFor([&] { return w.Run() == nullptr || w.Run()->PositionMs() > 4000; }, 1500));
-    w.StopPlayback();
-    QVERIFY(w.Run() == nullptr);
+    QVERIFY(w.Transport().Run()->PositionMs() < 2000);
+    QVERIFY(WaitFor([&] { return w.Transport().Run() == nullptr || w.Transport().Run()->PositionMs() > 4000; }, 1500));
+    w.Transport().StopPlayback();
+    QVERIFY(w.Transport().Run() == nullptr);
   }
 };
 

@@ -78,7 +78,7 @@ class UpdateTest : public QObject {
       if (url != kPackageUrl) return;
       // While the package comes, the popup shows over the window.
       QMetaObject::invokeMethod(qApp, [&s] {
-        QVERIFY(s.window->WaitPopup->isVisible());
+        QVERIFY(Child<TWaitPopup>(*s.window, "WaitPopup")->isVisible());
         SaveScreen(s.window.get(), "update_wait");
       }, Qt::BlockingQueuedConnection);
     };
@@ -90,7 +90,7 @@ class UpdateTest : public QObject {
     QVERIFY(question.startsWith("A new version (1.2.3.5) of the software is available"));
     const std::string data = s.home.DataFolder().string() + "/";
     QCOMPARE(downloaded, QString::fromStdString("Downloaded " + data + "Sonavell641.2.3.5.zip"));
-    QVERIFY(!s.window->WaitPopup->isVisible());
+    QVERIFY(!Child<TWaitPopup>(*s.window, "WaitPopup")->isVisible());
     QCOMPARE(ReadWholeFile(s.home.DataFolder() / "Velorin2.sf2"), std::string("new"));
     QVERIFY(!fs::exists(s.home.DataFolder() / "sonavell64.bak"));
     QVERIFY(s.StoredShowVersionInfo());

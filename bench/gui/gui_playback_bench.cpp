@@ -1,6 +1,6 @@
 // Plays a MIDI song in the main window on the null device for a while and reports how the GUI
 // thread keeps up with the follower: level snapshots per second taken by the meters, the largest
-// length VolLevelQueue reached, and the time of the GUI thread's hand-over calls (each queued call
+// length the level queue reached, and the time of the GUI thread's hand-over calls (each queued call
 // to the main window: progress with its meters, programs, tempo), as median, p99 and maximum.
 // It also reports the processor time the process and each of its threads took over the measured
 // seconds (from /proc/self/task/*/stat), playing, paused or after a stop, on the channel tab.
@@ -34,7 +34,6 @@
 #include "program/info_form.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/sequencer.h"
 
 namespace {
 
@@ -153,18 +152,18 @@ int main(int argc, char** argv) {
   }
   w.btnChnlCtrl->click();
   // The default SoundFont loads in the background: play is enabled once it is there.
-  for (int i = 0; i < 600 && !w.btnPlay->isEnabled(); ++i) RunFor(100);
-  w.btnPlayClick();
+  for (int i = 0; i < 600 && !w.Transport().Offer().CanPlay; ++i) RunFor(100);
+  w.Transport().btnPlayClick();
   if (!engine.Playing) {
     std::fprintf(stderr, "the song does not play\n");
     return 1;
   }
   // The song settles first (strips, presets, the first blocks); then the mode's state is measured.
   RunFor(2000);
-  if (mode == "pause") w.PlayPauseExecute();
-  if (mode == "stop") w.StopPlayback();
+  if (mode == "pause") w.Transport().PlayPauseExecute();
+  if (mode == "stop") w.Transport().StopPlayback();
   RunFor(500);
-  sv::VolLevelQueue.ResetHighWater();
+  w.Transport().VolLevelQueue().ResetHighWater();
   app.callMs.clear();
   const auto threadsBefore = ThreadTimes();
   const long long processBefore = ProcessTicks();
@@ -184,7 +183,7 @@ int main(int argc, char** argv) {
                                  : 0;
   std::printf("song=%s mode=%s seconds=%.1f handovers=%zu per_second=%.1f queue_max=%zu "
               "call_ms_median=%.3f call_ms_p99=%.3f call_ms_max=%.3f cpu_process_pct=%.2f cpu_gui_pct=%.2f\n",
-              song.c_str(), mode.c_str(), elapsed, handovers, handovers / elapsed, sv::VolLevelQueue.HighWater(),
+              song.c_str(), mode.c_str(), elapsed, handovers, handovers / elapsed, w.Transport().VolLevelQueue().HighWater(),
               Percentile(app.callMs, 0.5), Percentile(app.callMs, 0.99), Percentile(app.callMs, 1.0),
               percent(processTicks), percent(guiTicks));
   // The threads that took time, by name (a thread that ended meanwhile is left out).
@@ -193,7 +192,7 @@ int main(int argc, char** argv) {
     const long long ticks = after.ticks - (before != threadsBefore.end() ? before->second.ticks : 0);
     if (ticks > 0) std::printf("  thread %d %s cpu_pct=%.2f\n", id, after.name.c_str(), percent(ticks));
   }
-  w.StopPlayback();
+  w.Transport().StopPlayback();
   sv::SetUserDialogs(nullptr);
   return 0;
 }

@@ -30,7 +30,9 @@ TTestHome::TTestHome(bool dataFolder) {
     const char* old = std::getenv(name);
     saved_.emplace_back(name, old ? old : "");
     std::filesystem::create_directories(path);
-    ::setenv(name, path.c_str(), 1);
+    // Through Qt, which locks the environment: the test library's watchdog thread reads it while
+    // a test begins.
+    qputenv(name, QByteArray::fromStdString(path.string()));
   }
   std::filesystem::permissions(dir_ / "run", std::filesystem::perms::owner_all);
   if (dataFolder) std::filesystem::create_directories(DataFolder());
@@ -39,9 +41,9 @@ TTestHome::TTestHome(bool dataFolder) {
 TTestHome::~TTestHome() {
   for (const auto& [name, value] : saved_) {
     if (value.empty())
-      ::unsetenv(name.c_str());
+      qunsetenv(name.c_str());
     else
-      ::setenv(name.c_str(), value.c_str(), 1);
+      qputenv(name.c_str(), QByteArray::fromStdString(value));
   }
 }
 
