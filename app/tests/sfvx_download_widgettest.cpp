@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "app/main_window.h"
@@ -198,6 +199,9 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(t.w.SoundFontController().ChangeChnlSF2(old, 0));
     QVERIFY(!MidiIO->ChnlProgs[0].empty() && MidiIO->ChnlProgs[0][0].P != nullptr);
     QVERIFY(MidiIO->ChnlProgs[0][0].P->Sf2 == old);
+    // The old copy is freed during the install: a fresh object may take its address.
+    const std::weak_ptr<TSf2Riff> oldCopy = t.fake.Engine.SoundFonts.Ref(old);
+    auto isOld = [&](const TSf2Riff* sf) { return !oldCopy.expired() && sf == old; };
 
     const std::string newBytes = PackedBytes(kGuid, 2);
     t.Serve(newBytes);
@@ -218,7 +222,7 @@ class SFVXDownloadTest : public QObject {
       return t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()));
     };
     QVERIFY(WaitFor([&] {
-      return !t.frame->Downloading && installed() != old &&
+      return !t.frame->Downloading && !isOld(installed()) &&
              t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == installed();
     }));
 
