@@ -88,6 +88,7 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
   TrayIcon->setToolTip("Sonavell");
   connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { TrayIconActivated(r); });
   BuildLayout();
+  CreateSoundFontController();
   if (!env_.OpenDevice) env_.OpenDevice = DefaultDeviceFactory();
   transport_ = std::make_unique<TTransportController>(engine_, *this, env_.OpenDevice);
   live_ = std::make_unique<TLiveController>(
@@ -109,7 +110,7 @@ TfSVMainWin2::~TfSVMainWin2() {
   // The lookup reads the song's drum flags: it must not keep the freed one.
   if (engine_.PresetLookup.Context.Song == MidiIO.get()) engine_.PresetLookup.Context.Song = nullptr;
   MidiIO.reset();
-  ReleaseSoundFonts();
+  soundFonts_->ReleaseSoundFonts();
   if (engine_.PresetLookup.Context.Picker == presetPicker_.get()) engine_.PresetLookup.Context.Picker = nullptr;
 }
 

@@ -17,15 +17,14 @@
 #include "app/live_controller.h"
 #include "app/main_arrangement_settings.h"
 #include "app/main_settings.h"
+#include "app/soundfont_controller.h"
 #include "app/transport_controller.h"
 #include "program/transport_actions.h"
 #include "program/main_window_env.h"
 #include "program/startup_soundfonts.h"
 #include "browser/elided_label.h"
 #include "browser/song_overview.h"
-#include "browser/soundfont_host.h"
 #include "browser/track_notes.h"
-#include "soundfont/sample_cache.h"
 #include "song/mp3_file.h"
 #include "synth/engine.h"
 
@@ -92,7 +91,6 @@ class TfSVMainWin2 : public QMainWindow,
                      public ITransportView,
                      public IEffectsPanelHost,
                      private ILiveView,
-                     public ISoundFontHost,
                      public ITrackNotesHost {
   Q_OBJECT
 
@@ -124,8 +122,6 @@ class TfSVMainWin2 : public QMainWindow,
   void OpenTab(int tab);
   void SetTabEnabled(int tab, bool on);
 
-  // Lets the user choose a SoundFont file; the loaded SoundFont or nullptr.
-  TSf2Riff* OpenSf2Dlg(std::string& currSF2, bool setDef) override;
   // ---- Opening songs (main_window_open.cpp) ----
   void OpenMidiExecute();
   void btnOpenMP3Click();
@@ -220,7 +216,6 @@ class TfSVMainWin2 : public QMainWindow,
   void SetStoredSettings(const TMainSettings& settings) { Settings = settings; }
   // The tray icon ("TrayIcon") is shown while the window is hidden in live mode.
   bool TrayIconShown() const { return TrayIconAdded; }
-  QPushButton* btnChooseSF2;
 
   // ---- Commands, master controls and saving (main_window_commands.cpp) ----
   // The master controls, the shortcuts, the save buttons and their hooks.
@@ -384,68 +379,37 @@ class TfSVMainWin2 : public QMainWindow,
   TtabFilesFrame* tabFilesFrame1 = nullptr;
 
  public:
-  // ---- SoundFonts: choosing them, the SoundFont and preset choosers (main_window_soundfonts.cpp) ----
-  // The choosers, the buttons beside the default SoundFont, the strips' buttons and the picker of
-  // the preset lookup.
-  void CreateSoundFontViews();
-  void RetranslateSoundFontViews();
-  void btnChooseSF2Click();
-  void btnMenuSF2Click();
+  // ---- SoundFonts: the default SoundFont's row, the SoundFont and preset choosers
+  // (main_window_soundfonts.cpp); their logic is the controller's ----
+  TSoundFontController& SoundFontController() const { return *soundFonts_; }
   // The SoundFont manager, modal; a default SoundFont exists after it.
   void btnManageSFsClick();
-  // A new default SoundFont; all: for every channel (asking when some channel has its own).
-  void ChangeDefSF2(TSf2Riff* fn, bool all) override;
-  // A channel's SoundFont (forChnl -1: SF2ChooserChnl); whether a preset came back.
-  bool ChangeChnlSF2(TSf2Riff* fn, int forChnl) override;
-  // The SoundFont of a list entry, loading it when needed (the set's object of the file);
-  // a file without samples stays unloaded and answers the default SoundFont.
-  TSf2Riff* LoadListedSoundFont(PSF2Files entry) override;
-  // Retires a SoundFont of the set: it leaves the list, every table is pointed away from it and
-  // the channels that used it are looked up again; it is freed once nothing uses it and no run
-  // plays.
-  void RetireSoundFont(TSf2Riff* sf);
-  bool HoldsRetiredSoundFonts() const { return engine_.SoundFonts.HoldsRetired(); }
-  // A cache build or a download's install is under way: the SoundFont commands wait.
-  bool SoundFontWorkRuns() const override;
-  // Drops the entries whose file is gone.
-  void PruneSoundFontList() override;
-  // Takes the entry of that path out of the list and the stored external SoundFonts; its
-  // SoundFont is retired.
-  void RemoveListedSoundFont(const std::string& path) override;
-  // The standard GM SoundFont: dropped when it has no presets, opened when its file exists.
-  void RefreshStandardGM() override;
   // A channel's SoundFont and preset changed: its strip and note row show them ("N/A" without a
   // preset).
   void ShowChannelSoundFont(int ch);
   void ShowPresetChooser(int ch);
-  // The packed SoundFont's decoded-sample cache, built under the wait popup when it is missing or
-  // older than the file (force: always); SoundFont commands and closing wait while it builds.
-  void ExtractSFVX(TSf2Riff* sfvx, bool force = false) override;
-  // A fresh cache and the list entry, for a packed file (opened here) or an opened SoundFont.
-  TSf2Riff* ExtractSFVXFile(const std::string& filename);
-  void ExtractValidSFVXFile(TSf2Riff* f);
-  TSf2Riff* ExtractingSF2Riff = nullptr;  // the packed SoundFont being expanded
-  TCacheBuildHooks CacheHooks;            // the build's clock and a progress observer (tests)
-  QPushButton* btnMenuSF2 = nullptr;
-  QPushButton* btnManageSFs = nullptr;
-  QHBoxLayout* laySoundFont = nullptr;  // the default SoundFont's row
   TfSoundFonts* SoundFontChooser() const { return sfChooser_.get(); }
   TfSF2_Presets* PresetPicker() const { return presetPicker_.get(); }
   TPresetsTreeForm* PresetsTree() const { return presetsTree_.get(); }
   TfRemoveSF2* SoundFontManager() const { return removeSF2_.get(); }
 
  private:
-  void ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all);
-  void ApplyChannelSoundFont(int ch, TSf2Riff* fn);
-  // Looks the channel's program entries (or its current preset, never asking) up again in its SoundFont chain.
-  RPresetDataPtr ReresolveChannel(int ch, bool ask);
-  // Points every table away from the retired SoundFonts again (a program change that raced the
-  // retiring may have picked one) and frees those nothing uses; nothing when a run plays.
-  void FreeRetiredSoundFonts();
-  // Takes the entry out of the list and retires its SoundFont (when loaded).
-  void RetireListedEntry(const std::string& path);
-  // Points the globals, channel tables and the song's program entries away from the SoundFont.
-  void PointTablesAway(const TSf2Riff* old);
+  class TSoundFontViews;
+  // The controller and the views it asks, made with the window.
+  void CreateSoundFontController();
+  // The choosers, the buttons beside the default SoundFont, the strips' buttons and the picker of
+  // the preset lookup.
+  void CreateSoundFontViews();
+  void RetranslateSoundFontViews();
+  void btnChooseSF2Click();
+  void btnMenuSF2Click();
+  QHBoxLayout* laySoundFont = nullptr;  // the default SoundFont's row
+  QPushButton* btnChooseSF2 = nullptr;
+  QPushButton* btnMenuSF2 = nullptr;
+  QPushButton* btnManageSFs = nullptr;
+  // The controller outlives the choosers, which ask it.
+  std::unique_ptr<ISoundFontViews> sfViews_;
+  std::unique_ptr<TSoundFontController> soundFonts_;
   std::unique_ptr<TfSoundFonts> sfChooser_;
   std::unique_ptr<TfRemoveSF2> removeSF2_;
   std::unique_ptr<TfSF2_Presets> presetPicker_;
@@ -464,9 +428,10 @@ class TfSVMainWin2 : public QMainWindow,
   TFrameSFVXFiles* SFVXFiles() const { return sfvxFiles_.get(); }
   // Takes the packed SoundFont of that GUID out of use everywhere and deletes its cache (askIf:
   // the user is asked first); false when nothing was uninstalled (also without the tab).
-  bool SFVXUninstall(const std::string& guid, bool askIf) override;
+  virtual bool SFVXUninstall(const std::string& guid, bool askIf);
 
  private:
+  class TSFVXHost;
   std::unique_ptr<ISFVXHost> sfvxHost_;
   std::unique_ptr<TFrameSFVXFiles> sfvxFiles_;
 
@@ -505,7 +470,6 @@ class TfSVMainWin2 : public QMainWindow,
   bool CanPlayNext() const override;
   bool CanPlayPrev() const override;
   void FileWritten() override;
-  void ApplyChannelSoundFont(int ch, const std::string& soundFont);
   QToolButton* AddSideButton(QWidget* parent, const char* name, int tab, int extraHeight, int altKey);
   void RetranslateUi();
   int TabRoom(int width) const;
@@ -515,9 +479,6 @@ class TfSVMainWin2 : public QMainWindow,
   void CreateFoldersAndSoundFonts();
   void ReadStartupSettings();
   void CreateSoundFontListAndEngine();
-  bool ChooseDefaultSoundFont(bool& asked);
-  bool TakeDefaultSoundFont(const std::string& path);
-  void ReleaseSoundFonts();
   void FormShow();
   void DeferredStart();
   bool FormCloseQuery();
@@ -573,7 +534,6 @@ class TfSVMainWin2 : public QMainWindow,
   bool closing_ = false;
   bool closed_ = false;
   std::string commandLineFile_;  // the file named on the command line, opened at the deferred start
-  std::string altGMFile_;  // the alternative GM SoundFont's path
 
   // ---- Live mode (main_window_live.cpp) ----
  public:

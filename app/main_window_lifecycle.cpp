@@ -11,7 +11,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
-#include <strings.h>
 
 #include <cmath>
 #include <filesystem>
@@ -40,7 +39,6 @@
 #include "platform/folders.h"
 #include "platform/system_info.h"
 #include "browser/level_queue.h"
-#include "browser/soundfont_chooser.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
@@ -55,23 +53,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFreeGMName = "SVLFreeSFVX GM.sfvx";
-constexpr const char* kStdGMName = "Velorin2.sf2";
 constexpr const char* kDemoSong = "33H_R&P.mid";
 constexpr const char* kClearArgument = "/clear";
-
-std::string WithSeparator(std::string path) {
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path;
-}
 
 bool IsFolder(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
 }
-
-// The SoundFont of the file, opened when no one has it open yet: one TSf2Riff per file.
-TSf2Riff* OpenSoundFontOf(TSoundFontSet& set, const std::string& path) { return set.Open(path).get(); }
 
 }  // namespace
 
@@ -129,13 +117,8 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
   IsFullScreen = false;
   MuteChnl4 = false;
   OutputFormat = kFormatWav;
-  fonts.StdGMFile.clear();
-  fonts.DefaultSf2File.clear();
-  fonts.FreeGMFile.clear();
-  altGMFile_.clear();
-  fonts.AltGMRiff = fonts.StdGMRiff = fonts.DefaultSF2Riff = fonts.FreeGMRiff = nullptr;
 
-  DataPath = WithSeparator(ProgramFolder());
+  DataPath = WithTrailingSlash(ProgramFolder());
   if (const QScreen* s = screen(); s != nullptr && s->logicalDotsPerInch() > 0)
     DpiFactor = static_cast<float>(96.0 / s->logicalDotsPerInch());
 
@@ -144,7 +127,7 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
   fs::create_directories(AppPath, ec);
   DebugOutFmt("AppPath=%s", AppPath.c_str());
   SetSoundFontCacheFolder(AppPath);
-  AppDataPath = WithSeparator(XdgHome("DATA") + "/Sonavell64");
+  AppDataPath = WithTrailingSlash(XdgHome("DATA") + "/Sonavell64");
   if (IsFolder(AppDataPath))
     DataPath = AppDataPath;
   else
@@ -154,30 +137,14 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
   RegisterArrangementFileType(XdgHome("DATA"), IsExistingFile(ownProgram) ? ownProgram
                                                                           : QCoreApplication::applicationFilePath().toStdString());
 
-  if (IsExistingFile(DataPath + kFreeGMName)) {
-    fonts.FreeGMFile = DataPath + kFreeGMName;
-    fonts.DefaultSf2File = fonts.FreeGMFile;
-    fonts.FreeGMRiff = OpenSoundFontOf(engine_.SoundFonts, fonts.FreeGMFile);
-  }
-  if (IsExistingFile(DataPath + kStdGMName)) {
-    fonts.StdGMFile = DataPath + kStdGMName;
-    fonts.StdGMRiff = OpenSoundFontOf(engine_.SoundFonts, fonts.StdGMFile);
-    fonts.AltGMRiff = fonts.StdGMRiff.load();
-    altGMFile_ = fonts.StdGMFile;
-    if (fonts.DefaultSf2File.empty()) {
-      fonts.DefaultSf2File = fonts.StdGMFile;
-      fonts.DefaultSF2Riff = fonts.StdGMRiff.load();
-      DebugOut("DefaultSf2File is now velorinSF2");
-    }
-  }
-  if (fonts.StdGMFile.empty()) fonts.StdGMFile = DataPath + kStdGMName;
+  soundFonts_->OpenDataFolderSoundFonts(DataPath);
 
   setWindowTitle(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                  QString::fromStdString(" - Version " + ProgVersion));
   engine_.Playing = false;
   resize(width(), WindowBaseHeight);
 
-  DocumentsPath = WithSeparator(DocumentsFolder());
+  DocumentsPath = WithTrailingSlash(DocumentsFolder());
   fonts.SF2Path = DocumentsPath;
   Midifile = IsExistingFile(DataPath + kDemoSong) ? DataPath + kDemoSong : std::string();
   CurrentTab = kNoTab;
@@ -195,7 +162,7 @@ void TfSVMainWin2::ReadStartupSettings() {
   Settings = TMainSettings{};
   Settings.AppPath = AppPath;
   Settings.Midifile = Midifile;
-  Settings.StandardSf2File = altGMFile_.empty() ? fonts.StdGMFile : altGMFile_;
+  Settings.StandardSf2File = soundFonts_->AltGMFile();
   Settings.SF2Path = fonts.SF2Path;
   Settings.Language = Language;
   if (!ReadSettings) return;
@@ -208,19 +175,14 @@ void TfSVMainWin2::ReadStartupSettings() {
   }
   ApplyStoredPathRules(Settings, DataPath, fonts.StdGMFile);
 
-  if (WithSeparator(Settings.AppPath) != AppPath && !Settings.AppPath.empty()) {
-    AppPath = WithSeparator(Settings.AppPath);
+  if (WithTrailingSlash(Settings.AppPath) != AppPath && !Settings.AppPath.empty()) {
+    AppPath = WithTrailingSlash(Settings.AppPath);
     std::error_code ec;
     fs::create_directories(AppPath, ec);
     SetSoundFontCacheFolder(AppPath);
   }
   Midifile = Settings.Midifile;
-  if (!Settings.DefaultSoundFont.empty() && Settings.DefaultSoundFont != fonts.DefaultSf2File) {
-    fonts.DefaultSf2File = Settings.DefaultSoundFont;
-    fonts.DefaultSF2Riff = OpenSoundFontOf(engine_.SoundFonts, fonts.DefaultSf2File);
-  }
-  altGMFile_ = Settings.StandardSf2File;
-  if (fonts.AltGMRiff.load() != nullptr && fonts.AltGMRiff.load()->FileName != altGMFile_) fonts.AltGMRiff = nullptr;
+  soundFonts_->TakeStoredSoundFonts(Settings.DefaultSoundFont, Settings.StandardSf2File);
   fonts.SF2Path = Settings.SF2Path;
   OutputFormat = Settings.OutputFormat;
   CurrentTab = Settings.CurrentTab < 0 ? kNoTab : Settings.CurrentTab;
@@ -239,72 +201,17 @@ void TfSVMainWin2::ReadStartupSettings() {
   }
 }
 
-// The SoundFont of the file when it has samples (opened here when no one has it open yet).
-bool TfSVMainWin2::TakeDefaultSoundFont(const std::string& path) {
-  TSoundFontSet& fonts = engine_.SoundFonts;
-  TSf2Riff* riff = OpenSoundFontOf(engine_.SoundFonts, path);
-  if (riff->IsLoaded()) {
-    fonts.DefaultSf2File = path;
-    fonts.DefaultSF2Riff = riff;
-    return true;
-  }
-  if (!fonts.NamedByTables(riff)) fonts.Retire(riff);
-  return false;
-}
-
-bool TfSVMainWin2::ChooseDefaultSoundFont(bool& asked) {
-  TSoundFontSet& fonts = engine_.SoundFonts;
-  if (!IsExistingFile(fonts.DefaultSf2File)) {
-    DebugOut("FileExists(DefaultSoundFont) - NOT found");
-    const auto listed = fonts.SF2Files.Paths();
-    fonts.DefaultSf2File = listed.empty() ? std::string() : listed.front();
-  }
-  fonts.DefaultSF2Riff = nullptr;
-  if (!fonts.DefaultSf2File.empty() && TakeDefaultSoundFont(fonts.DefaultSf2File)) return true;
-  // A default without samples gives way to the standard GM SoundFont, name and object together.
-  if (TSf2Riff* std = fonts.StdGMRiff.load(); std != nullptr && std->IsLoaded()) {
-    fonts.DefaultSf2File = fonts.StdGMFile;
-    fonts.DefaultSF2Riff = std;
-    return true;
-  }
-  // Nothing usable: the user chooses; the program ends when nothing is chosen.
-  fonts.DefaultSf2File.clear();
-  asked = true;
-  std::string chosen;
-  return OpenSf2Dlg(chosen, true) != nullptr && fonts.DefaultSF2Riff.load() != nullptr;
-}
-
 void TfSVMainWin2::CreateSoundFontListAndEngine() {
   TSoundFontSet& fonts = engine_.SoundFonts;
   if (Language < 0) Language = SystemLanguageIndex();
   SelectLanguage(Language);
   UpdateStrings();
 
-  BuildSoundFontList(engine_.SoundFonts, DataPath,
-                     ReadSettings ? ReadExternalSoundFonts(ProgramSettings()) : std::vector<std::string>{});
-  bool asked = false;
-  if (!ChooseDefaultSoundFont(asked)) {
-    fonts.DefaultSf2File.clear();
+  if (!soundFonts_->ListStartupSoundFonts(
+          DataPath, ReadSettings ? ReadExternalSoundFonts(ProgramSettings()) : std::vector<std::string>{})) {
     terminated_ = true;
     return;
   }
-
-  if (altGMFile_.empty()) altGMFile_ = fonts.StdGMFile;
-  if (altGMFile_ != fonts.StdGMFile) {
-    if (fonts.DefaultSf2File == altGMFile_)
-      fonts.AltGMRiff = fonts.DefaultSF2Riff.load();
-    else if (fonts.AltGMRiff.load() == nullptr && IsExistingFile(altGMFile_))
-      fonts.AltGMRiff = OpenSoundFontOf(engine_.SoundFonts, altGMFile_);
-  }
-  // A listed file whose SoundFont is open already holds that object in its entry.
-  if (fonts.SF2Files.Count() == 0) {
-    if (fonts.DefaultSf2File != fonts.StdGMFile) fonts.SF2Files.AddFileToLists(fonts.DefaultSf2File);
-    if (altGMFile_ != fonts.StdGMFile && IsExistingFile(altGMFile_) && fonts.AltGMRiff.load() != nullptr)
-      fonts.SF2Files.AddFileToLists(altGMFile_);
-  }
-  if (!asked)
-    btnChooseSF2->setText(
-        QString::fromStdString(FileNameOnly(fonts.DefaultSf2File)).replace("&", "&&"));  // not a mnemonic
 
   engine_.MasterVolume = 1;
   engine_.MasterPitch = 0;
@@ -321,64 +228,6 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
   if (IsExistingFile(commandLineFile_)) Midifile = commandLineFile_;
   DebugOut("DefaultSf2File is now " + fonts.DefaultSf2File);
 }
-
-TSf2Riff* TfSVMainWin2::OpenSf2Dlg(std::string& currSF2, bool setDef) {
-  TSoundFontSet& fonts = engine_.SoundFonts;
-  const bool inDataFolder = !currSF2.empty() && fs::path(currSF2).parent_path().string() + "/" == DataPath;
-  TOpenDialogRequest request;
-  request.Folder = QString::fromStdString(inDataFolder || currSF2.empty() ? fonts.SF2Path
-                                                                          : fs::path(currSF2).parent_path().string());
-  //% "Choose Default SoundFont"
-  const QString defaultTitle = qtTrId("IDS_1");
-  //% "Choose SoundFont for channel"
-  const QString channelTitle = qtTrId("IDS_2");
-  // The SoundFont chooser opened as the default's menu asks for the default, too.
-  request.Title = setDef || (sfChooser_ && sfChooser_->AsMenu()) ? defaultTitle : channelTitle;
-  request.Filter = "All supported files (*.sfvx *.sf2);;ViXpressed SoundFonts (*.sfvx);;SoundFonts (*.sf2)";
-  const std::string path = env_.OpenDialog ? env_.OpenDialog(request).toStdString() : std::string();
-  if (path.empty() || strcasecmp(path.c_str(), currSF2.c_str()) == 0) return nullptr;
-  fonts.SF2Path = WithSeparator(fs::path(path).parent_path().string());
-  if (fonts.SF2Files.FindFile(path) != nullptr) {
-    //% "File already in use"
-    ShowInfoBox(qtTrId("IDS_3").toStdString(), false);
-    return nullptr;
-  }
-  if (!IsExistingFile(path)) return nullptr;
-  if (IsPackedSoundFontName(path)) {
-    const std::string guid = TSf2Riff::GetGUID(path);
-    for (const std::string& listed : fonts.SF2Files.Paths()) {
-      if (SameGuid(TSf2Riff::GetGUID(listed), guid)) {
-        //% "ViXpacked SoundFont already installed"
-        ShowInfoBox(qtTrId("IDS_5").toStdString(), false);
-        return nullptr;
-      }
-    }
-  }
-  // The file's SoundFont may be open already (the standard GM SoundFont is, unlisted): that one.
-  const bool wasOpen = fonts.Find(path) != nullptr;
-  const TSoundFontRef opened = fonts.Open(path);
-  TSf2Riff* riff = opened.get();
-  if (!riff->IsLoaded()) {
-    if (!fonts.NamedByTables(riff)) fonts.Retire(riff);
-    return fonts.DefaultSF2Riff;
-  }
-  if (riff->IsVXFile && wasOpen) {
-    // This is the installation in use: its cache is only brought up to date.
-    ExtractSFVX(riff);
-  } else if (riff->IsVXFile) {
-    // An earlier installation of this SoundFont goes without asking.
-    if (!riff->GUID.empty()) SFVXUninstall(riff->GUID, false);
-    ExtractValidSFVXFile(riff);
-  }
-  currSF2 = path;
-  if (setDef) ChangeDefSF2(riff, true);
-  fonts.SF2Files.AddFileToLists(opened);
-  if (std::find(fonts.ExternalSoundFonts.begin(), fonts.ExternalSoundFonts.end(), path) ==
-      fonts.ExternalSoundFonts.end())
-    fonts.ExternalSoundFonts.push_back(path);
-  return riff;
-}
-
 
 void TfSVMainWin2::LoadMainEffectSettings() {
   const TIniFile none;
@@ -405,7 +254,7 @@ void TfSVMainWin2::FormShow() {
     SideButtonClick(b);
   }
   formShown_ = true;
-  ExtractSFVX(engine_.SoundFonts.DefaultSF2Riff.load());
+  soundFonts_->ExtractSFVX(engine_.SoundFonts.DefaultSF2Riff.load());
   if (ReadSettings) {
     ReadFirstShowSettings(ProgramSettings(), Settings);
     if (Settings.Fullscreen)
@@ -484,7 +333,7 @@ void TfSVMainWin2::OpenDocument(const QUrl& url) {
 
 void TfSVMainWin2::closeEvent(QCloseEvent* event) {
   // The closing runs once; a close that arrives while it runs (its waits pump events) is refused.
-  if (closed_ || closing_ || ExtractingSF2Riff != nullptr) {
+  if (closed_ || closing_ || soundFonts_->ExtractingSF2Riff() != nullptr) {
     closed_ ? event->accept() : event->ignore();
     return;
   }
@@ -578,7 +427,5 @@ void TfSVMainWin2::WriteSettings() {
   WriteExternalSoundFonts(fonts.ExternalSoundFonts, ini);
   if (!SaveProgramSettings()) DebugOut("?");
 }
-
-void TfSVMainWin2::ReleaseSoundFonts() { engine_.SoundFonts.Clear(); }
 
 }  // namespace sv

@@ -196,7 +196,7 @@ void TfSVMainWin2::RestoreSongStrips(int channels, int width) {
 
 void TfSVMainWin2::LiveModeEnded(bool windowHid) {
   // What was retired during live mode goes now, the restored tables pointed away from it first.
-  FreeRetiredSoundFonts();
+  soundFonts_->FreeRetiredSoundFonts();
   ShowFileName();
   if (TrayIconAdded) {
     TrayIcon->hide();

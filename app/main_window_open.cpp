@@ -120,7 +120,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     //% "You need to define at least one SoundFont at first!"
     ShowInfoBox(qtTrId("strlaNeedOneSF2").toStdString(), false);
     std::string current = fonts.DefaultSf2File;
-    OpenSf2Dlg(current, true);
+    soundFonts_->OpenSf2Dlg(current, true);
     if (fonts.DefaultSF2Riff.load() == nullptr) return false;
   }
   DebugOut("ReadMidiFile " + fileName);
@@ -229,24 +229,6 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   return true;
 }
 
-void TfSVMainWin2::ApplyChannelSoundFont(int ch, const std::string& soundFont) {
-  TSoundFontSet& fonts = engine_.SoundFonts;
-  TSf2Riff* riff = nullptr;
-  std::string path = soundFont;
-  if (IsExistingFile(path)) {
-    // The entry holds the set's object of the file, also one opened as a global.
-    riff = fonts.SF2Files.Load(fonts.SF2Files.AddFileToLists(path));
-    if (riff == nullptr) {
-      RetireListedEntry(path);  // no samples: the entry goes, the default plays the channel
-      riff = fonts.DefaultSF2Riff.load();
-    }
-  } else {
-    for (TSf2Riff* fallback : {fonts.DefaultSF2Riff.load(), fonts.AltGMRiff.load(), fonts.StdGMRiff.load()})
-      if ((riff = fallback) != nullptr) break;
-  }
-  if (riff != nullptr) fonts.ChnlSF2[ch] = riff;
-}
-
 TChnlCtrlFrame* TfSVMainWin2::CreateStrip(int ch, int x) {
   auto* strip = new TChnlCtrlFrame(ch, *this, layChannels);
   strips_.Put(ch, strip);
@@ -291,7 +273,8 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
     }
     strip->SetLoudnessDisplay(Loudness(j).load(kRelaxed));
     x += strip->width();
-    if (arrangement && !MidiIO->ChData[j].SoundFont.empty()) ApplyChannelSoundFont(j, MidiIO->ChData[j].SoundFont);
+    if (arrangement && !MidiIO->ChData[j].SoundFont.empty())
+      soundFonts_->ApplyChannelSoundFont(j, MidiIO->ChData[j].SoundFont);
     if (fonts.ChnlPresets[j].load() == nullptr) {
       RPresetDataPtr p = engine_.PresetLookup.LookupChannelPreset(j, bank, program, false);
       if (p == nullptr) p = engine_.PresetLookup.LookupChannelPreset(j, 0, 0, false);

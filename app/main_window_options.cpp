@@ -121,7 +121,7 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
   for (auto& [g, file] : riffRefs) g->store(riffOf(file));
   for (auto& [p, ref] : presetRefs) p->store(presetOf(ref));
   for (auto& [a, ref] : progRefs) a->P = presetOf(ref);
-  FreeRetiredSoundFonts();
+  soundFonts_->FreeRetiredSoundFonts();
 
   if (!moved) {
     //% "Could not move all files"

@@ -10,12 +10,10 @@
 #include "browser/sfvx_files_frame.h"
 #include "platform/folders.h"
 #include "program/program_state.h"
-#include "program/startup_soundfonts.h"
 
 namespace sv {
-namespace {
 
-class TSFVXHost : public ISFVXHost {
+class TfSVMainWin2::TSFVXHost final : public ISFVXHost {
  public:
   explicit TSFVXHost(TfSVMainWin2& w) : w_(w) {}
 
@@ -27,33 +25,21 @@ class TSFVXHost : public ISFVXHost {
     w_.SetWaitProgress(static_cast<int>(std::min(value, maximum) / step), static_cast<int>(maximum / step));
   }
   void HideDownloadPopup() override { w_.HideAniWaitForm(); }
-  TSf2Riff* ExtractSFVXFile(const std::string& path) override { return w_.ExtractSFVXFile(path); }
+  TSf2Riff* ExtractSFVXFile(const std::string& path) override { return fonts().ExtractSFVXFile(path); }
   void AddFileToLists(const std::string& path) override { w_.Engine().SoundFonts.SF2Files.AddFileToLists(path); }
-  void ChangeDefSF2(TSf2Riff* sf, bool all) override { w_.ChangeDefSF2(sf, all); }
-  bool ChangeChnlSF2(TSf2Riff* sf, int ch) override { return w_.ChangeChnlSF2(sf, ch); }
-  TSf2Riff* ReplacementSoundFont(const std::string& guid) override {
-    for (auto [file, global] : {std::pair{&w_.Engine().SoundFonts.FreeGMFile, &w_.Engine().SoundFonts.FreeGMRiff},
-                                std::pair{&w_.Engine().SoundFonts.StdGMFile, &w_.Engine().SoundFonts.StdGMRiff}}) {
-      if (!IsExistingFile(*file)) continue;
-      TSf2Riff* sf = global->load();
-      if (sf == nullptr)
-        if (PSF2Files entry = w_.Engine().SoundFonts.SF2Files.Find(*file))
-          sf = w_.Engine().SoundFonts.SF2Files.LoadUsable(entry);
-      if (sf != nullptr && sf->IsLoaded() && !SameGuid(sf->GUID, guid)) return sf;
-    }
-    return nullptr;
-  }
-  void RetireSoundFont(TSf2Riff* sf) override { w_.RetireSoundFont(sf); }
+  void ChangeDefSF2(TSf2Riff* sf, bool all) override { fonts().ChangeDefSF2(sf, all); }
+  bool ChangeChnlSF2(TSf2Riff* sf, int ch) override { return fonts().ChangeChnlSF2(sf, ch); }
+  TSf2Riff* ReplacementSoundFont(const std::string& guid) override { return fonts().ReplacementSoundFont(guid); }
+  void RetireSoundFont(TSf2Riff* sf) override { fonts().RetireSoundFont(sf); }
   void ManageSoundFonts() override {
     if (w_.btnManageSFs != nullptr) w_.btnManageSFs->click();
   }
   bool OpenUrl(const QUrl& url) override { return w_.Env().OpenUrl && w_.Env().OpenUrl(url); }
 
  private:
+  TSoundFontController& fonts() const { return w_.SoundFontController(); }
   TfSVMainWin2& w_;
 };
-
-}  // namespace
 
 void TfSVMainWin2::CreateSFVXViews() {
   sfvxHost_ = std::make_unique<TSFVXHost>(*this);

@@ -193,7 +193,7 @@ void TfSVMainWin2::ShowStopped() {
   pbAllNotes->ShowPaintBox();
 }
 
-void TfSVMainWin2::RunReleased() { FreeRetiredSoundFonts(); }
+void TfSVMainWin2::RunReleased() { soundFonts_->FreeRetiredSoundFonts(); }
 void TfSVMainWin2::StopListPlay() {
   if (tabFilesFrame1) tabFilesFrame1->StopAll();
 }

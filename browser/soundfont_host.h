@@ -1,7 +1,7 @@
 #pragma once
 // What the SoundFont chooser and the SoundFont manager ask of the program's SoundFonts: opening,
 // loading and expanding them, the default and the channels' SoundFonts, and the list's upkeep. The
-// main window answers.
+// program's SoundFont controller answers.
 #include <string>
 
 #include "soundfont/soundfont_list.h"

@@ -47,6 +47,11 @@ DateTime FileAgeOf(const std::string& fileName) {
 
 std::string FileNameOnly(std::string_view path) { return std::string(path.substr(NameStart(path))); }
 
+std::string WithTrailingSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
 std::string StripFileExtension(std::string_view path) {
   const size_t dot = ExtensionDot(path);
   const size_t start = NameStart(path);

@@ -21,6 +21,8 @@ DateTime FileAgeOf(const std::string& fileName);
 
 // The file name without folders.
 std::string FileNameOnly(std::string_view path);
+// The folder with a trailing "/" (an empty one stays empty).
+std::string WithTrailingSlash(std::string folder);
 // The file name without folders and without its last extension (a.b.mid gives a.b).
 std::string StripFileExtension(std::string_view path);
 

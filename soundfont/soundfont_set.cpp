@@ -18,13 +18,16 @@ TFileIdentity TFileIdentity::Of(const std::string& path) {
   id.Exists = true;
   id.Device = static_cast<uint64_t>(st.st_dev);
   id.Inode = static_cast<uint64_t>(st.st_ino);
+  id.Size = static_cast<int64_t>(st.st_size);
+  id.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   std::error_code ec;
   if (fs::path canonical = fs::canonical(path, ec); !ec) id.Path = canonical.string();
   return id;
 }
 
 bool TFileIdentity::SameFile(const TFileIdentity& other) const {
-  if (Exists && other.Exists) return Device == other.Device && Inode == other.Inode;
+  if (Exists && other.Exists)
+    return Device == other.Device && Inode == other.Inode && Size == other.Size && ModifiedNs == other.ModifiedNs;
   return !Exists && !other.Exists && Path == other.Path;
 }
 

@@ -2,7 +2,7 @@
 // The one owner of every open SoundFont of the program: the SoundFont list, the loose SoundFonts
 // (the standard and the free GM SoundFont, a default that is not listed) and the tables that name
 // them, and the channel tables that name their presets. A file is one object however it was opened, found by its
-// identity (canonical path, device and inode). Whoever keeps a SoundFont across a pump of events or another thread
+// identity (device, inode, size and modification time). Whoever keeps a SoundFont across a pump of events or another thread
 // takes a shared reference; a run (sequencer, live renderer) holds the whole set. Retiring a SoundFont takes it out of
 // the list at once; it is freed when its last user lets go and no run holds the set. Plain C++: the engine object owns
 // the program's set; runs and windows reach it through that.
@@ -26,10 +26,13 @@ using TSoundFontRef = std::shared_ptr<TSf2Riff>;
 constexpr uint16_t kNoPendingPreset = 0xFF00;  // bank 255: nothing pending
 inline uint16_t PackPendingPreset(uint8_t bank, uint8_t prog) { return static_cast<uint16_t>(bank << 8 | prog); }
 
-// Which file a path names: two spellings, links or hard links of one file are the same file.
+// Which file a path names: two spellings, links or hard links of one file are the same file. Size and
+// modification time belong to it too: a file system hands the inode of a deleted file to the next new
+// one, and an object kept open for a deleted file (the default plays on from it) is not that new file.
 struct TFileIdentity {
   std::string Path;  // canonical when the file exists, else the path as given
   uint64_t Device = 0, Inode = 0;
+  int64_t Size = 0, ModifiedNs = 0;
   bool Exists = false;
   static TFileIdentity Of(const std::string& path);
   bool SameFile(const TFileIdentity& other) const;

@@ -314,7 +314,7 @@ class OptionsTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(
                 t.fake.Engine.SoundFonts.SF2Files.Find(t.fake.Engine.SoundFonts.FreeGMFile)) == after &&
             t.fake.Engine.SoundFonts.FreeGMRiff.load() == after);
-    QVERIFY(!t.w->HoldsRetiredSoundFonts());
+    QVERIFY(!t.w->SoundFontController().HoldsRetiredSoundFonts());
     QVERIFY(WaitFor([&] { return TopChild<QToolButton>(*t.w, "btnPlay")->isEnabled(); }));
     QTest::mouseClick(TopChild<QToolButton>(*t.w, "btnPlay"), Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);

@@ -31,7 +31,7 @@ struct TWin {
   TWin() : w(fake.Make()) {
     WriteFixtureSoundFont(home / "plain.sf2");
     fake.OpenAnswers = {QString::fromStdString((home / "plain.sf2").string())};
-    w.CacheHooks.Now = [this] {
+    w.SoundFontController().CacheHooks.Now = [this] {
       ++clockReads;
       return now += std::chrono::milliseconds(40);
     };
@@ -57,27 +57,27 @@ class SampleCacheWindowTest : public QObject {
     const fs::path file = t.home / "big.sfvx";
     WritePacked(file, "{AAAAAAAA-1111-4222-8333-444444444444}", 60, false);
     bool sawBuild = false;
-    t.w.CacheHooks.Progress = [&](int, int count) {
+    t.w.SoundFontController().CacheHooks.Progress = [&](int, int count) {
       if (sawBuild) return;
       sawBuild = true;
       QCOMPARE(count, 60);
       QVERIFY(Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
       QVERIFY(!Child<QPushButton>(t.w, "btnExit")->isEnabled());
-      QVERIFY(t.w.ExtractingSF2Riff != nullptr);
+      QVERIFY(t.w.SoundFontController().ExtractingSF2Riff() != nullptr);
       QVERIFY(!t.w.close());  // closing waits for the build
       SaveScreen(&t.w, "cache_build");
     };
-    TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
+    TSf2Riff* sf = t.w.SoundFontController().ExtractSFVXFile(file.string());
     QVERIFY(sawBuild);
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(file.string()) != nullptr);
     QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2 + sf->SampleCacheTrailer().size());
     QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(Child<QPushButton>(t.w, "btnExit")->isEnabled());
-    QVERIFY(t.w.ExtractingSF2Riff == nullptr);
+    QVERIFY(t.w.SoundFontController().ExtractingSF2Riff() == nullptr);
     // A cache not older than the file: nothing is built.
     const int reads = t.clockReads;
     const auto built = fs::last_write_time(sf->CacheFile);
-    t.w.ExtractSFVX(sf);
+    t.w.SoundFontController().ExtractSFVX(sf);
     QCOMPARE(t.clockReads, reads);
     QVERIFY(fs::last_write_time(sf->CacheFile) == built);
   }
@@ -88,7 +88,7 @@ class SampleCacheWindowTest : public QObject {
     WritePacked(file, "{BBBBBBBB-1111-4222-8333-444444444444}", 3, true);
     QString seen;
     AnswerNextBox("btnOK", &seen);
-    TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
+    TSf2Riff* sf = t.w.SoundFontController().ExtractSFVXFile(file.string());
     QCOMPARE(seen, QString::fromStdString(file.string()) + " is not of correct format. Not decompressed.");
     // The two good samples, the bad one as silence, the trailer.
     QVERIFY(fs::file_size(sf->CacheFile) == 3u * 300 * 2 + sf->SampleCacheTrailer().size());
@@ -102,19 +102,19 @@ class SampleCacheWindowTest : public QObject {
     TWin t;
     const fs::path file = t.home / "font.sfvx";
     WritePacked(file, "{CCCCCCCC-1111-4222-8333-444444444444}", 4, false);
-    TSf2Riff* sf = t.w.ExtractSFVXFile(file.string());
+    TSf2Riff* sf = t.w.SoundFontController().ExtractSFVXFile(file.string());
     const std::string old = ReadWholeFile(sf->CacheFile);
     QString seen;
     AnswerNextBox("btnOK", &seen);
     InjectRenameFailureForTesting(true);
-    t.w.ExtractSFVX(sf, true);
+    t.w.SoundFontController().ExtractSFVX(sf, true);
     InjectRenameFailureForTesting(false);
     QVERIFY(seen.startsWith("Could not extract data. Reason: "));
     QCOMPARE(ReadWholeFile(sf->CacheFile), old);
     QVERIFY(sf->CacheIsOpen());
     QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(Child<QPushButton>(t.w, "btnExit")->isEnabled() && Child<QWidget>(t.w, "layTop")->isEnabled());
-    QVERIFY(t.w.ExtractingSF2Riff == nullptr);
+    QVERIFY(t.w.SoundFontController().ExtractingSF2Riff() == nullptr);
   }
 };
 

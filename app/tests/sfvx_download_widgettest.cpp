@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "app/main_window.h"
@@ -128,8 +129,8 @@ struct TWin {
   // The old copy of the offered SoundFont, expanded and made the default.
   TSf2Riff* InstallOldCopy(const std::string& bytes) {
     WriteWholeFile(Target(), bytes);
-    TSf2Riff* old = w.ExtractSFVXFile(Target());
-    w.ChangeDefSF2(old, false);
+    TSf2Riff* old = w.SoundFontController().ExtractSFVXFile(Target());
+    w.SoundFontController().ChangeDefSF2(old, false);
     return old;
   }
   int Progress() const { return Child<QProgressBar>(*Child<TWaitPopup>(w, "WaitPopup"), "ProgressBar1")->value(); }
@@ -195,28 +196,33 @@ class SFVXDownloadTest : public QObject {
     smf.Track().Program(0, 0, 0).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
     WriteWholeFile(t.home / "song.mid", smf.Bytes());
     QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
-    QVERIFY(t.w.ChangeChnlSF2(old, 0));
+    QVERIFY(t.w.SoundFontController().ChangeChnlSF2(old, 0));
     QVERIFY(!MidiIO->ChnlProgs[0].empty() && MidiIO->ChnlProgs[0][0].P != nullptr);
     QVERIFY(MidiIO->ChnlProgs[0][0].P->Sf2 == old);
+    // The old copy is freed during the install: a fresh object may take its address.
+    const std::weak_ptr<TSf2Riff> oldCopy = t.fake.Engine.SoundFonts.Ref(old);
+    auto isOld = [&](const TSf2Riff* sf) { return !oldCopy.expired() && sf == old; };
 
     const std::string newBytes = PackedBytes(kGuid, 2);
     t.Serve(newBytes);
     // While the new copy is expanded, the standard GM SoundFont stands in for the old one.
     std::chrono::steady_clock::time_point now{};
-    t.w.CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
+    t.w.SoundFontController().CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
     TSf2Riff* defaultWhileExpanding = nullptr;
-    t.w.CacheHooks.Progress = [&](int, int) { defaultWhileExpanding = t.fake.Engine.SoundFonts.DefaultSF2Riff.load(); };
+    t.w.SoundFontController().CacheHooks.Progress = [&](int, int) {
+      defaultWhileExpanding = t.fake.Engine.SoundFonts.DefaultSF2Riff.load();
+    };
     QCoreApplication::processEvents();  // the offers' layout
     SaveScreen(&t.w, "sfvx_tab");
     // The SoundFont manager opens at the end, through its button (counted once it has closed).
     int managerOpened = 0;
-    QObject::connect(t.w.btnManageSFs, &QPushButton::clicked, &t.w, [&] { ++managerOpened; });
+    QObject::connect(Child<QPushButton>(t.w, "btnManageSFs"), &QPushButton::clicked, &t.w, [&] { ++managerOpened; });
     t.ClickDownload();
     auto installed = [&] {
       return t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target()));
     };
     QVERIFY(WaitFor([&] {
-      return !t.frame->Downloading && installed() != old &&
+      return !t.frame->Downloading && !isOld(installed()) &&
              t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == installed();
     }));
 
@@ -354,7 +360,7 @@ class SFVXDownloadTest : public QObject {
   void uninstallAsksFirstThenTakesTheSoundFontOutOfUse() {
     TWin t;
     TSf2Riff* old = t.InstallOldCopy(PackedBytes(kGuid, 1));
-    t.w.ChangeChnlSF2(old, 2);
+    t.w.SoundFontController().ChangeChnlSF2(old, 2);
     const std::string cache = old->CacheFile;
     QString seen;
     AnswerNextBox("btnNo", &seen);

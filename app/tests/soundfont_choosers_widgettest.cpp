@@ -48,7 +48,7 @@ struct TWin {
   TSf2Riff* Open(const char* name) {
     fake.OpenAnswers.push_back(QString::fromStdString(Path(name)));
     std::string current;
-    return w.OpenSf2Dlg(current, false);
+    return w.SoundFontController().OpenSf2Dlg(current, false);
   }
   void OpenSong() {
     SmfBuilder smf(1, 96);
@@ -127,8 +127,8 @@ class SoundFontChoosersTest : public QObject {
     WriteBrokenSoundFont(t.home / "broken.sf2");
     std::string current = t.Path("B.sf2");
     t.fake.OpenAnswers = {"", QString::fromStdString(t.Path("b.SF2"))};
-    QVERIFY(t.w.OpenSf2Dlg(current, false) == nullptr);  // cancelled
-    QVERIFY(t.w.OpenSf2Dlg(current, false) == nullptr);  // the same file
+    QVERIFY(t.w.SoundFontController().OpenSf2Dlg(current, false) == nullptr);  // cancelled
+    QVERIFY(t.w.SoundFontController().OpenSf2Dlg(current, false) == nullptr);  // the same file
     QCOMPARE(t.fake.OpenRequests.back().Title, QString("Choose SoundFont for channel"));
     TSf2Riff* b = t.Open("B.sf2");
     QVERIFY(b != nullptr && t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("B.sf2")) != nullptr);
@@ -188,7 +188,7 @@ class SoundFontChoosersTest : public QObject {
   void aVanishedFileLeavesTheListAndItsChannels() {
     TWin t;
     t.OpenSong();
-    QVERIFY(t.w.ChangeChnlSF2(t.Open("B.sf2"), 0));
+    QVERIFY(t.w.SoundFontController().ChangeChnlSF2(t.Open("B.sf2"), 0));
     QCOMPARE(t.PresetName(0), std::string("B EPiano"));
     std::filesystem::remove(t.Path("B.sf2"));
     Child<QPushButton>(*t.w.ChannelStrips()[2], "btnSoundFont")->click();
@@ -239,16 +239,16 @@ class SoundFontChoosersTest : public QObject {
     t.OpenSong();
     TSf2Riff* b = t.Open("B.sf2");
     TSf2Riff* c = t.Open("C.sf2");
-    QVERIFY(t.w.ChangeChnlSF2(b, 2));
+    QVERIFY(t.w.SoundFontController().ChangeChnlSF2(b, 2));
     QCOMPARE(t.PresetName(2), std::string("B Violin"));
     QString seen;
     AnswerNextBox("btnNo", &seen);
     ClickInDropDownLater(t.w.SoundFontChooser(), "C.sf2");
-    t.w.btnMenuSF2->click();
+    Child<QPushButton>(t.w, "btnMenuSF2")->click();
     QVERIFY(seen.contains("own"));
     QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == c);
     QCOMPARE(t.fake.Engine.SoundFonts.DefaultSf2File, t.Path("C.sf2"));
-    QCOMPARE(t.w.btnChooseSF2->text(), QString("C.sf2"));
+    QCOMPARE(Child<QPushButton>(t.w, "btnChooseSF2")->text(), QString("C.sf2"));
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == c && t.fake.Engine.SoundFonts.ChnlSF2[9].load() == c);
     QCOMPARE(t.PresetName(0), std::string("C EPiano"));
     QCOMPARE(t.PresetName(9), std::string("C Kit"));
@@ -260,7 +260,7 @@ class SoundFontChoosersTest : public QObject {
     QCOMPARE(ini.ReadString("Files", "Default SoundFont", ""), t.Path("C.sf2"));
     // "Yes" takes every channel.
     AnswerNextBox("btnYes");
-    t.w.ChangeDefSF2(b, true);
+    t.w.SoundFontController().ChangeDefSF2(b, true);
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == b && t.fake.Engine.SoundFonts.ChnlSF2[2].load() == b);
     QCOMPARE(t.PresetName(0), std::string("B EPiano"));
   }
@@ -317,7 +317,7 @@ class SoundFontChoosersTest : public QObject {
     TSf2Riff* d = t.Open("D.sf2");
     // D has no program 40: the picker opens for channel 1's second entry; the user takes D's only line.
     AnswerPickerLater(t.w.PresetPicker(), "000:004 D EPiano");
-    QVERIFY(t.w.ChangeChnlSF2(d, 0));
+    QVERIFY(t.w.SoundFontController().ChangeChnlSF2(d, 0));
     const auto& progs = MidiIO->ChnlProgs[0];
     QCOMPARE(progs.size(), size_t{2});
     QVERIFY(progs[1].P != nullptr);

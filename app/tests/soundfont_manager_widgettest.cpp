@@ -61,13 +61,13 @@ struct TWin {
     w.CreateForms();
     w.show();
     for (const char* name : {"A.sf2", "P.sf2", "G.sf2", "K.sfvx"}) Open(name);
-    w.ChangeDefSF2(Listed("A.sf2"), true);
+    w.SoundFontController().ChangeDefSF2(Listed("A.sf2"), true);
   }
   std::string Path(const char* name) { return (home / name).string(); }
   TSf2Riff* Open(const char* name) {
     fake.OpenAnswers.push_back(QString::fromStdString(Path(name)));
     std::string current;
-    return w.OpenSf2Dlg(current, false);
+    return w.SoundFontController().OpenSf2Dlg(current, false);
   }
   TSf2Riff* Listed(const char* name) {
     PSF2Files e = fake.Engine.SoundFonts.SF2Files.Find(Path(name));
@@ -165,7 +165,7 @@ class SoundFontManagerTest : public QObject {
             t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == p);
     QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("P Strings"));
     t.WithManager([&](TfRemoveSF2* m) {
-      QCOMPARE(m->windowTitle(), t.w.btnManageSFs->text());
+      QCOMPARE(m->windowTitle(), Child<QPushButton>(t.w, "btnManageSFs")->text());
       QCOMPARE(Lines(Entries(m)), QStringList({QString::fromStdString(t.Path("A.sf2")),
                                                     QString::fromStdString(t.Path("P.sf2")),
                                                     QString::fromStdString(t.Path("G.sf2")),
@@ -212,7 +212,7 @@ class SoundFontManagerTest : public QObject {
     t.OpenSong();
     t.w.Transport().btnPlayClick();
     QVERIFY(t.fake.Engine.Playing);
-    QVERIFY(!t.w.btnManageSFs->isEnabled());
+    QVERIFY(!Child<QPushButton>(t.w, "btnManageSFs")->isEnabled());
     QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.Path("P.sf2"));
@@ -221,12 +221,12 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("P.sf2")) == nullptr);
     QCOMPARE(t.PresetName(0), std::string("G 50"));  // found again by the list search
     // Voices of the run may still hold P's samples: it is freed when the run ends.
-    QVERIFY(t.fake.Engine.Playing && t.w.HoldsRetiredSoundFonts());
+    QVERIFY(t.fake.Engine.Playing && t.w.SoundFontController().HoldsRetiredSoundFonts());
     const int tick = t.w.Transport().RenderHost().FollowTick();
     QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > tick; }, 20000));
     t.w.Transport().btnStopClick();
-    QVERIFY(!t.w.HoldsRetiredSoundFonts());
-    QVERIFY(t.w.btnManageSFs->isEnabled());
+    QVERIFY(!t.w.SoundFontController().HoldsRetiredSoundFonts());
+    QVERIFY(Child<QPushButton>(t.w, "btnManageSFs")->isEnabled());
   }
 
   // The standard GM SoundFont is open as a global only; opening its file from a channel's
@@ -271,7 +271,7 @@ class SoundFontManagerTest : public QObject {
     TWin t;
     t.OpenSong();
     TSf2Riff* standard = t.fake.Engine.SoundFonts.StdGMRiff.load();
-    QVERIFY(t.w.ChangeChnlSF2(standard, 0));
+    QVERIFY(t.w.SoundFontController().ChangeChnlSF2(standard, 0));
     const std::string arr = (t.home / "song.svl").string();
     t.fake.SaveAnswers.push_back(QString::fromStdString(arr));
     Child<QAction>(t.w, "SaveArrAs")->trigger();
@@ -295,10 +295,10 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     TSf2Riff* k = t.Listed("K.sfvx");
     std::chrono::steady_clock::time_point now{};
-    t.w.CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
+    t.w.SoundFontController().CacheHooks.Now = [&] { return now += std::chrono::milliseconds(600); };
     int progress = 0;
     t.WithManager([&](TfRemoveSF2* m) {
-      t.w.CacheHooks.Progress = [&](int, int) {
+      t.w.SoundFontController().CacheHooks.Progress = [&](int, int) {
         ++progress;
         QVERIFY(!Button(m, "btnRemove")->isEnabled() && !Button(m, "btnUninstall")->isEnabled() && !Entries(m)->isEnabled());
         Button(m, "btnRemove")->click();
@@ -334,9 +334,9 @@ class SoundFontManagerTest : public QObject {
     // What the render thread's program change writes when it looked the channel up before.
     MidiIO->ChnlProgs[0][0].P = fromP;
     t.fake.Engine.SoundFonts.ChnlPresets[0] = fromP;
-    QVERIFY(t.w.HoldsRetiredSoundFonts());
+    QVERIFY(t.w.SoundFontController().HoldsRetiredSoundFonts());
     t.w.Transport().btnStopClick();
-    QVERIFY(!t.w.HoldsRetiredSoundFonts());
+    QVERIFY(!t.w.SoundFontController().HoldsRetiredSoundFonts());
     QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != fromP && MidiIO->ChnlProgs[0][0].P != fromP);
     QCOMPARE(t.PresetName(0), std::string("G 50"));
     chooser->SetHeight();
@@ -364,7 +364,7 @@ class SoundFontManagerTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(t.Path("G.sf2")) == nullptr);
     QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() == t.Listed("P.sf2"));
     QCOMPARE(t.fake.Engine.SoundFonts.DefaultSf2File, t.Path("P.sf2"));
-    QCOMPARE(t.w.btnChooseSF2->text(), QString("P.sf2"));
+    QCOMPARE(Child<QPushButton>(t.w, "btnChooseSF2")->text(), QString("P.sf2"));
   }
 
   void reinstallGoesThroughTheTrash() {
@@ -402,10 +402,10 @@ class SoundFontManagerTest : public QObject {
     std::vector<std::string> asked;
     t.w.Uninstall = [&](const std::string& guid, bool askIf) {
       asked.push_back(guid);
-      if (askIf) t.w.RemoveListedSoundFont(t.Path("K.sfvx"));
+      if (askIf) t.w.SoundFontController().RemoveListedSoundFont(t.Path("K.sfvx"));
       return askIf;
     };
-    t.w.ChangeDefSF2(t.Listed("K.sfvx"), true);
+    t.w.SoundFontController().ChangeDefSF2(t.Listed("K.sfvx"), true);
     t.WithManager([&](TfRemoveSF2* m) {
       // Refused for the default, also when asked directly.
       Select(m, t.Path("K.sfvx"));
@@ -416,7 +416,7 @@ class SoundFontManagerTest : public QObject {
       QCOMPARE(seen, QString("You cannot uninstall the Default SoundFont"));
       QVERIFY(asked.empty());
     });
-    t.w.ChangeDefSF2(t.Listed("A.sf2"), true);
+    t.w.SoundFontController().ChangeDefSF2(t.Listed("A.sf2"), true);
     t.WithManager([&](TfRemoveSF2* m) {
       Select(m, t.Path("K.sfvx"));
       Button(m, "btnUninstall")->click();

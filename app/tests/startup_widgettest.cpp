@@ -173,7 +173,7 @@ class StartupTest : public QObject {
       w.FormCreate();
       QCOMPARE(fake.Engine.SoundFonts.DefaultSf2File, (home.DataFolder() / "mine.sf2").string());
       QCOMPARE(fake.Engine.SoundFonts.DefaultSF2Riff.load()->FileName, fake.Engine.SoundFonts.DefaultSf2File);
-      QCOMPARE(w.btnChooseSF2->text(), QString("mine.sf2"));
+      QCOMPARE(Child<QPushButton>(w, "btnChooseSF2")->text(), QString("mine.sf2"));
     }
     // A stored default that is gone, without the standard GM SoundFont: the first listed one.
     {

@@ -181,9 +181,9 @@ class StripsTest : public QObject {
     WriteFixtureSoundFont(s.home / "Other.sf2");
     s.fake.OpenAnswers.push_back(QString::fromStdString((s.home / "Other.sf2").string()));
     std::string chosen;
-    TSf2Riff* other = s.w.OpenSf2Dlg(chosen, false);
+    TSf2Riff* other = s.w.SoundFontController().OpenSf2Dlg(chosen, false);
     QVERIFY(other != nullptr);
-    QVERIFY(s.w.ChangeChnlSF2(other, 0));
+    QVERIFY(s.w.SoundFontController().ChangeChnlSF2(other, 0));
     const RPresetDataPtr preset = s.fake.Engine.SoundFonts.ChnlPresets[0].load();
     QVERIFY(preset != nullptr && preset->Sf2 == other);
     const auto* strip = s.w.ChannelStrips()[0];

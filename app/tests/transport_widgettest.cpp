@@ -215,7 +215,8 @@ class TransportTest : public QObject {
     p.w.OptionsFrame()->ListMidiPorts();
     TMasterControls& m = *p.w.MasterControlsFrame();
     const std::vector<QWidget*> synthOnly{Child<TKnobScale>(m, "imPitch"), Child<QPushButton>(m, "btnPitchUp"),
-                                          Child<QPushButton>(m, "btnTempoDown"), Child<QPushButton>(p.w, "btnPlayLive"), p.w.btnMenuSF2, Child<QToolButton>(p.w, "btnSFVX"),
+                                          Child<QPushButton>(m, "btnTempoDown"), Child<QPushButton>(p.w, "btnPlayLive"),
+                                          Child<QPushButton>(p.w, "btnMenuSF2"), Child<QToolButton>(p.w, "btnSFVX"),
                                           Child<QCheckBox>(*p.w.AudioFileFrame(), "cbSaveChannels")};
     auto enabled = [&] { return std::count_if(synthOnly.begin(), synthOnly.end(), [](QWidget* w) { return w->isEnabled(); }); };
     m.SetMasterVolume(0.5f);

@@ -74,6 +74,23 @@ TEST_F(SoundFontList, OneObjectPerFileFreedWhenTheLastUserLetsGo) {
   EXPECT_TRUE(watch.expired());
 }
 
+// A new file may get the inode of a deleted one whose object is still open (the default plays on
+// from its deleted file): it is another file, with an object of its own. Rewriting the file in
+// place stands in for that reuse.
+TEST_F(SoundFontList, AnotherFileInTheInodeOfAnOpenOneIsNotTakenForIt) {
+  const std::string path = Font("kept", {{0, 1}});
+  const TSoundFontRef kept = set_.Open(path);
+  const TFileIdentity before = TFileIdentity::Of(path);
+  Font("kept", {{0, 1}, {0, 2}});
+  ASSERT_EQ(TFileIdentity::Of(path).Inode, before.Inode);
+  EXPECT_EQ(set_.Find(path), nullptr);
+  const TSoundFontRef fresh = set_.Open(path);
+  ASSERT_NE(fresh, kept);
+  RPresetDataPtr p = nullptr;
+  EXPECT_TRUE(fresh->GetRPresetData(0, 2, p, false));
+  EXPECT_EQ(set_.Open(path), fresh);
+}
+
 TEST_F(SoundFontList, UsableLoadLeavesAFileWithoutSamplesUnloaded) {
   const std::string broken = (dir_ / "broken.sf2").string();
   test::WriteWholeFile(broken, "RIFF\4\0\0\0sfbk");
