@@ -17,7 +17,6 @@
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/mix_levels.h"
 
 namespace sv {
 
@@ -245,7 +244,7 @@ void TChnlCtrlFrame::LoudnessChange() {
 }
 
 void TChnlCtrlFrame::SetLoudness(float loudness) {
-  Loudness(ch_).store(loudness, kRelaxed);
+  engine_.SetLoudness(ch_, loudness);
   SetLoudnessDisplay(loudness);
   host_.ArrHasChanged();
 }

@@ -29,7 +29,6 @@
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
-#include "synth/mix_levels.h"
 
 namespace sv {
 namespace {
@@ -335,7 +334,7 @@ void TChnlEffectsForm::showEvent(QShowEvent* event) {
   btnResetPitch->setEnabled(!drums);
   if (TChnlCtrlFrame* strip = Strip()) {
     // The strip shows the channel's loudness the same way: ticked when positive, its amount.
-    const float loudness = Loudness(chnl_).load(kRelaxed);
+    const float loudness = engine_.Loudness(chnl_);
     const QSignalBlocker quietPan(tbPan);
     cbLoudness->setChecked(loudness > 0);
     popLoudness->setCurrentIndex(LoudnessItemIndex(loudness));
@@ -403,7 +402,7 @@ void TChnlEffectsForm::SetVolumeValue(float val) {
 }
 
 // The amount is the one the strip's chooser holds: the magnitude of the channel's loudness.
-void TChnlEffectsForm::cbLoudnessChange() { ApplyLoudness(std::fabs(Loudness(chnl_).load(kRelaxed))); }
+void TChnlEffectsForm::cbLoudnessChange() { ApplyLoudness(std::fabs(engine_.Loudness(chnl_))); }
 
 // The window's amount is the strip's: the same item, the same loudness.
 void TChnlEffectsForm::popLoudnessChange() { ApplyLoudness(popLoudness->currentText().toFloat()); }

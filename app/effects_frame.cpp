@@ -41,7 +41,6 @@
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
 #include "synth/engine.h"
-#include "synth/mix_levels.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {
@@ -892,7 +891,7 @@ void TFrameEffects::btnSaveAsDefaultClick() {
   ini.WriteBool(s, "Main Reverb enabled", reverb.Enabled.load(kRelaxed));
   ini.WriteInteger(s, "Main Reverb preset", reverb.currProgNum.load(kRelaxed));
   ini.WriteFloat(s, "Main Reverb mix", reverb.Mix.load(kRelaxed));
-  ini.WriteFloat(s, "Main  Loudness", Loudness(kArrMasterBus).load(kRelaxed));
+  ini.WriteFloat(s, "Main  Loudness", settings.Loudness(kArrMasterBus));
   auto tail = [this](bool enabled, TPresetSection section) {
     return std::string(enabled ? ";1;" : ";0;") + StoredPresetName(section);
   };

@@ -4,7 +4,6 @@
 #include "common/file_names.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/engine.h"
-#include "synth/mix_levels.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {
@@ -31,9 +30,9 @@ bool TMainArrangementSettings::MasterVstExpanded() const {
   return masterView_ != nullptr ? masterView_->VstExpanded() : masterVstExpanded_;
 }
 
-float TMainArrangementSettings::Loudness(int bus) const { return sv::Loudness(bus).load(kRelaxed); }
+float TMainArrangementSettings::Loudness(int bus) const { return engine_.Loudness(bus); }
 
-void TMainArrangementSettings::SetLoudness(int bus, float v) { sv::Loudness(bus).store(v, kRelaxed); }
+void TMainArrangementSettings::SetLoudness(int bus, float v) { engine_.SetLoudness(bus, v); }
 
 TArrMasterMix TMainArrangementSettings::MasterMix() const {
   // The balance is stored as the pan of -2..2 that gives the two gains.

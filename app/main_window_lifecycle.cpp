@@ -45,7 +45,6 @@
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
 #include "synth/engine.h"
-#include "synth/mix_levels.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {
@@ -217,7 +216,7 @@ void TfSVMainWin2::CreateSoundFontListAndEngine() {
   engine_.MasterPitch = 0;
   engine_.TempoFactor = 1;
   MVerbs(kArrMasterBus).Enabled = false;
-  Loudness(kArrMasterBus) = -0.1f;
+  engine_.SetLoudness(kArrMasterBus, -0.1f);
   InitEqualizers(true);
 
   LoadEncoderLibraries(env_.EncoderLoaders, ProgramFolder());

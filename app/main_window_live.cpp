@@ -21,7 +21,6 @@
 #include "common/user_dialogs.h"
 #include "program/program_icons.h"
 #include "program/program_state.h"
-#include "synth/mix_levels.h"
 
 namespace sv {
 namespace {
@@ -149,7 +148,7 @@ void TfSVMainWin2::MakeLiveStrips(int channels) {
     strip->numProgs = 1;
     strip->SetVolumeValue(1);
     strip->SetPanValue(0);
-    strip->SetLoudnessDisplay(Loudness(i).load(kRelaxed));
+    strip->SetLoudnessDisplay(engine_.Loudness(i));
     // Shown, not told: the note-strip rows keep the song's SoundFont names (they name the live
     // presets, which the strips show).
     strip->ShowSoundFontName(fonts.DefaultSf2File);

@@ -32,7 +32,6 @@
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
 #include "synth/engine.h"
-#include "synth/mix_levels.h"
 
 namespace sv {
 namespace {
@@ -167,7 +166,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   for (int c = 0; c < kMidiChannels; ++c) {
     MVerbs(c).Enabled.store(false, kRelaxed);
     MVerbs(c).ChangeProgram(0);
-    Loudness(c).store(-0.1f, kRelaxed);
+    engine_.SetLoudness(c, -0.1f);
   }
   InitEqualizers(false);
   engine_.MasterPitch = 0;
@@ -271,7 +270,7 @@ void TfSVMainWin2::CreateChannelStrips(bool arrangement) {
       strip->SetVolumeValue(1);
       strip->SetPanValue(0);
     }
-    strip->SetLoudnessDisplay(Loudness(j).load(kRelaxed));
+    strip->SetLoudnessDisplay(engine_.Loudness(j));
     x += strip->width();
     if (arrangement && !MidiIO->ChData[j].SoundFont.empty())
       soundFonts_->ApplyChannelSoundFont(j, MidiIO->ChData[j].SoundFont);

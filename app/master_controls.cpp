@@ -19,7 +19,6 @@
 #include "app/main_arrangement_settings.h"
 #include "song/arrangement_settings.h"
 #include "synth/engine.h"
-#include "synth/mix_levels.h"
 
 namespace sv {
 namespace {
@@ -352,7 +351,7 @@ void TMasterControls::tbPanChange(int value) {
 
 void TMasterControls::LoudnessChange() {
   const float amount = popLoudness->currentText().toFloat();
-  Loudness(kArrMasterBus).store(cbLoudness->isChecked() ? amount : -amount, kRelaxed);
+  engine_.SetLoudness(kArrMasterBus, cbLoudness->isChecked() ? amount : -amount);
   popLoudness->setEnabled(cbLoudness->isChecked());
   SelectLoudnessItem(amount);
   emit arrangementChanged();
@@ -400,7 +399,7 @@ void TMasterControls::ShowEngineValues() {
 }
 
 void TMasterControls::ShowMasterLoudness() {
-  const float loudness = Loudness(kArrMasterBus).load(kRelaxed);
+  const float loudness = engine_.Loudness(kArrMasterBus);
   cbLoudness->setChecked(loudness > 0);
   popLoudness->setEnabled(loudness > 0);
   SelectLoudnessItem(loudness);

@@ -5,6 +5,7 @@
 #include "song/channel_tables.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/controllers.h"
+#include "synth/mixer.h"
 #include "synth/vst/vst_host.h"
 
 namespace sv {
@@ -42,6 +43,8 @@ void TEngine::ClearChannelCCValues() {
 void TEngine::SetMidiChorusControl(bool on) { sv::SetMidiChorusControl(*this, on); }
 void TEngine::SetMidiReverbControl(bool on) { sv::SetMidiReverbControl(*this, on); }
 void TEngine::ResetChannelControllers() { sv::ResetChannelControllers(-1); }
+float TEngine::Loudness(int bus) const { return sv::Loudness(bus).load(std::memory_order_relaxed); }
+void TEngine::SetLoudness(int bus, float amount) { sv::Loudness(bus).store(amount, std::memory_order_relaxed); }
 
 void TEngine::SetNoteRowVolume(int chnl, int value) {
   if (!IsMidiChannel(chnl)) return;

@@ -60,6 +60,10 @@ class TEngine : public TChannelControls, public TTransportState, public TMP3Song
   void SetMidiChorusControl(bool on);
   void SetMidiReverbControl(bool on);
   void ResetChannelControllers();
+  // A bus's saturation amount (-1 master, 0..15; the mixer's value): above 0 it is on, a negative
+  // value is the stored amount while off.
+  float Loudness(int bus) const;
+  void SetLoudness(int bus, float amount);
 
   // The song's channel factors of the note-strip rows (song/channel_tables.h), which the mixer
   // applies: a row's volume 0..127 against the channel's largest CC7, its pan 0..127 against the

@@ -1,6 +1,7 @@
 #pragma once
-// The mixer's values that the panels set and the meters read: each bus's saturation amount and
-// the peaks of the last block. The mixer (synth/mixer.h) owns them; the windows see only these.
+// The mixer's values that the meters read: the peaks of the last block and of the run, and the
+// largest saturation amount the panels offer. The mixer (synth/mixer.h) owns them; the windows
+// set a bus's amount through the engine object.
 #include <array>
 #include <atomic>
 
@@ -8,9 +9,6 @@
 
 namespace sv {
 
-// Saturation amount of a bus (-1 master, 0..15): above 0 switches it on, a negative value is the
-// stored amount while off.
-std::atomic<float>& Loudness(int bus);
 constexpr float kMaxLoudness = 0.5f;  // the largest amount the panels offer
 
 // Peaks: of the last block (read by the meters) and the largest of the run.

@@ -37,6 +37,10 @@ struct TFadeState {
 };
 extern TFadeState Fades;
 
+// Saturation amount of a bus (-1 master, 0..15): above 0 switches it on, a negative value is the
+// stored amount while off. The windows reach it through TEngine::Loudness and SetLoudness.
+std::atomic<float>& Loudness(int bus);
+
 // Saturation of both blocks in place; the amount is limited to 0..kMaxLoudness first, so no stored
 // value can divide by zero or invert the signal.
 void Saturate(float* left, float* right, int frames, float amount);
