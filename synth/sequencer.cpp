@@ -336,8 +336,12 @@ void TRender::RenderPiece() {
 }
 
 void TRender::OutputBlock() {
+  // Until the next block the workers are needed only for the channel steps, if at all.
+  const bool shared = ChannelBlocksShared(engine_);
+  if (!shared) RestWorkers();
   FinishChannelBlocks(engine_, outToFile_ ? &files_ : nullptr);
   MixChannelsToMaster(engine_);
+  if (shared) RestWorkers();
   framesOutput_ += kBlockSize;
   if (outToFile_) {
     if (!WriteMasterFileBlock(engine_, files_)) {

@@ -130,6 +130,12 @@ void RunReporting(F&& f) {
   }
 }
 
+// A shared job that the caller runs alone, as a worker would.
+void RunHere(int taskCount, TWorkerTask task) {
+  TFlushedHere flushed;
+  for (int i = 0; i < taskCount; ++i) RunReporting([&] { task(-1, i); });
+}
+
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
 
 uint32_t PieceCost(PTrackDataRec e) { return e->ND != nullptr ? e->ND->LastPieceNs : 0; }
@@ -177,6 +183,7 @@ class TWorkerPool {
   // A worker thread's life (it starts while its slot is being made).
   void WorkerLoop(TPlayNotesV2& self);
   void WakeEveryone();
+  void Rest() { resting_.store(true, std::memory_order_relaxed); }
 
  private:
   static constexpr int kNextBits = 20, kCountBits = 20;
@@ -240,6 +247,7 @@ class TWorkerPool {
   // The worker count by the work the pieces had: only while it follows the processors.
   TWorkerCountChooser chooser_{std::chrono::duration<double>(kHandOverSpin).count()};
   std::atomic<bool> measuring_{false};  // the tasks are timed for the chooser
+  std::atomic<bool> resting_{false};    // until the next generation: sleep rather than spin
   std::array<int64_t, kMaxWorkers> busySeen_{};
   std::chrono::steady_clock::time_point lastRunEnd_{};
 };
@@ -293,13 +301,15 @@ void TWorkerPool::MeasureGeneration(uint32_t g, double& work, double& longest) {
 void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then) {
   if (slots_ < 1) {
     // Without workers the caller runs a shared job alone.
-    TFlushedHere flushed;
-    for (int i = 0; kind == Kind::Tasks && i < taskCount; ++i) RunReporting([&] { task(-1, i); });
+    if (kind == Kind::Tasks) RunHere(taskCount, task);
     return;
   }
   FollowAvailability();
   const auto started = std::chrono::steady_clock::now();
-  const double gap = measuring_.load(std::memory_order_relaxed) && lastRunEnd_ != std::chrono::steady_clock::time_point{}
+  // Workers that rested slept through the caller's work instead of spinning for it.
+  const bool rested = resting_.exchange(false, std::memory_order_relaxed);
+  const double gap = measuring_.load(std::memory_order_relaxed) && !rested &&
+                             lastRunEnd_ != std::chrono::steady_clock::time_point{}
                          ? std::chrono::duration<double>(started - lastRunEnd_).count()
                          : 0;
   struct TEnd {
@@ -443,6 +453,7 @@ bool TWorkerPool::WaitForGeneration(TPlayNotesV2& self, uint32_t& seen) {
           seen = next;
           return true;
         }
+        if (resting_.load(std::memory_order_relaxed)) break;
         CpuRelax();
         if (n % 64 == 0 && (quitting() || std::chrono::steady_clock::now() >= until)) break;
       }
@@ -648,7 +659,14 @@ int ActiveWorkerCount() { return std::max(1, std::min(Pool.Active(), Pool.Slots(
 
 void FixActiveWorkers(int count) { Pool.FixActive(std::max(count, 0)); }
 
-void RunTasks(int count, TWorkerTask task) { Pool.Run(TWorkerPool::Kind::Tasks, count, task, nullptr); }
+void RunTasks(int count, TWorkerTask task, bool shared) {
+  if (shared)
+    Pool.Run(TWorkerPool::Kind::Tasks, count, task, nullptr);
+  else
+    RunHere(count, task);
+}
+
+void RestWorkers() { Pool.Rest(); }
 
 void QueuePiece(uint16_t start, uint16_t end) {
   PieceStart = start;

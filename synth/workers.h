@@ -101,7 +101,11 @@ void FixActiveWorkers(int count);
 // `tid`'s thread, and RunTasks returns when all are done. Tasks run with denormals flushed on
 // every thread, so a result never depends on which thread ran it; an exception ends its task.
 using TWorkerTask = void (*)(int tid, int index);
-void RunTasks(int count, TWorkerTask task);
+// shared false: the caller runs every task itself, in order (work too light to hand out).
+void RunTasks(int count, TWorkerTask task, bool shared = true);
+// The workers' next job is far off (the caller has work of its own first): they sleep at once
+// instead of spinning for it. The next job wakes them.
+void RestWorkers();
 // What follows a slot's share of a piece: then(tid) runs once for every slot, on the slot's own
 // thread as soon as it has no more of the piece to take, or on the caller's for a slot that took
 // no part.
