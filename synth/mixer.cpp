@@ -136,7 +136,9 @@ const TChainStage kChannelChain[] = {
      }},
     {[](const TChannelControls&, int c) -> bool { return Compressors(c).Enabled; },
      [](int c, float*, float*) { CompressorProcess(Compressors(c), kBlockSize); }},
-    {[](const TChannelControls& ch, int c) -> bool { return ch.ChnlStrips[c].VSTEffsenabled && ChnlVSTEffects(c).AnyEnabled(); },
+    {[](const TChannelControls& ch, int c) -> bool {
+       return ch.ChnlStrips[c].VSTEffsenabled && ChnlVSTEffects(c).AnyEnabled();
+     },
      [](int c, float*, float*) { ApplyChannelVstChain(c); }},
 };
 

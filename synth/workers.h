@@ -106,9 +106,9 @@ void RunTasks(int count, TWorkerTask task, bool shared = true);
 // The workers' next job is far off (the caller has work of its own first): they sleep at once
 // instead of spinning for it. The next job wakes them.
 void RestWorkers();
-// What follows a slot's share of a piece: then(tid) runs once for every slot, on the slot's own
-// thread as soon as it has no more of the piece to take, or on the caller's for a slot that took
-// no part.
+// What follows a slot's share of a hand-out: then(tid) runs once for every slot, on the slot's own
+// thread as soon as it has no more of the hand-out to take, or on the caller's for a slot that
+// took no part.
 using TWorkerJob = void (*)(int tid);
 // Queues frames start..end-1 of the block, with the current VoiceEndLevel, for every note sounding
 // now; a note renders them when an event reaches it (ForEachSoundingNote) or at RenderQueuedPieces.
