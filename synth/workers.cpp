@@ -647,6 +647,7 @@ void EndWorkers() {
   for (auto& w : Workers) w.reset();
   Pool.Reset(0);
   WorkersQuit = false;
+  QueuedCount = 0;  // a run stopped within a block leaves its pieces to no one
 }
 
 void QuitWorkers() {
