@@ -179,8 +179,9 @@ class TWorkerPool {
     Reset(slots_);
   }
   // The calling thread: hands out one generation, takes part as slot 0 and returns when it is done.
-  // A block's notes wake the workers that sleep; shared jobs are taken by those awake.
-  void Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then);
+  // A block's notes wake the workers that sleep; shared jobs are taken by those awake. restAfter:
+  // the workers sleep as soon as they are through (Rest) instead of spinning for the next.
+  void Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then, bool restAfter = false);
   // A worker thread's life (it starts while its slot is being made).
   void WorkerLoop(TPlayNotesV2& self);
   void WakeEveryone();
@@ -299,7 +300,7 @@ void TWorkerPool::MeasureGeneration(uint32_t g, double& work, double& longest) {
   longest = static_cast<double>(most) * 1e-9;
 }
 
-void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then) {
+void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then, bool restAfter) {
   if (slots_ < 1) {
     // Without workers the caller runs a shared job alone.
     if (kind == Kind::Tasks) RunHere(taskCount, task);
@@ -308,7 +309,7 @@ void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob the
   FollowAvailability();
   const auto started = std::chrono::steady_clock::now();
   // Workers that rested slept through the caller's work instead of spinning for it.
-  const bool rested = resting_.exchange(false, std::memory_order_relaxed);
+  const bool rested = resting_.exchange(restAfter, std::memory_order_relaxed);
   const double gap = measuring_.load(std::memory_order_relaxed) && !rested &&
                              lastRunEnd_ != std::chrono::steady_clock::time_point{}
                          ? std::chrono::duration<double>(started - lastRunEnd_).count()
@@ -681,10 +682,10 @@ void QueuePiece(uint16_t start, uint16_t end) {
 
 bool PiecesQueued() { return QueuedCount > 0; }
 
-void RenderQueuedPieces(TWorkerJob then) {
+void RenderQueuedPieces(TWorkerJob then, bool restAfter) {
   const int count = WorkerCount();
   if (count == 0) return;
-  Pool.Run(TWorkerPool::Kind::Render, 0, nullptr, then);
+  Pool.Run(TWorkerPool::Kind::Render, 0, nullptr, then, restAfter);
   QueuedCount = 0;
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   // Timed, each list is taken longest note first next time (a note costs about the same from

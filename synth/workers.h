@@ -115,7 +115,8 @@ using TWorkerJob = void (*)(int tid);
 void QueuePiece(uint16_t start, uint16_t end);
 bool PiecesQueued();
 // Renders every note's queued pieces on the workers, waits until all are done and empties the queue.
-void RenderQueuedPieces(TWorkerJob then = nullptr);
+// restAfter: the workers' next job is far off, they sleep as soon as they are through (RestWorkers).
+void RenderQueuedPieces(TWorkerJob then = nullptr, bool restAfter = false);
 // Renders one piece of every slot's notes and waits until all are done.
 void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then = nullptr);
 // Zeroes every worker's channel buffers.
