@@ -181,7 +181,7 @@ int TWorkerCountChooser::Choose(int cap, int current) {
   int best = 1;
   for (int m = 2; m <= cap; ++m)
     if (span_[m] + kCpuWeight * spun_[m] < span_[best] + kCpuWeight * spun_[best]) best = m;
-  // Older pieces fade, so that the count follows the song.
+  // Older hand-outs fade, so that the count follows the song.
   for (int m = 1; m <= kMaxCount; ++m) {
     span_[m] *= 0.5;
     spun_[m] *= 0.5;

@@ -1,7 +1,7 @@
 #pragma once
 // How many processors the render can count on: those this process may run on (its affinity mask,
 // a cgroup CPU quota) and, while it renders, those it actually gets, so that the workers taking
-// part in a piece never outnumber the processors left to them by other programs.
+// part in a hand-out never outnumber the processors left to them by other programs.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -30,7 +30,7 @@ class TProcessorAvailability {
  public:
   explicit TProcessorAvailability(std::vector<int> cpus = AffinityCpus(), std::string procStat = "/proc/stat");
   // The processors available since the previous call (or the construction); below 0 when it
-  // cannot tell (no /proc/stat, or no time passed). Allocates nothing: it runs between pieces.
+  // cannot tell (no /proc/stat, or no time passed). Allocates nothing: it runs between hand-outs.
   double Sample();
 
   // The idle seconds of the given CPUs (all when none is given) in a /proc/stat text; below 0 when
@@ -48,10 +48,11 @@ class TProcessorAvailability {
   double own_ = 0, idle_ = -1;
 };
 
-// How many threads are worth running a piece's tasks, judged from the pieces rendered: with m
-// threads a piece takes at least its longest task and at least its work shared by m; every thread
-// spins through its wait for the next piece (the piece's ragged end, and for all but the caller
-// the caller's work between pieces) up to the spin it is given, then sleeps. The count chosen
+// How many threads are worth running a hand-out's tasks, judged from the hand-outs run: with m
+// threads a hand-out takes at least its longest task and at least its work shared by m; every
+// thread spins through its wait for the next hand-out (the ragged end of this one, and for all but
+// the caller the caller's work between them, unless the workers rest through it) up to the spin
+// it is given, then sleeps. The count chosen
 // minimises the wall time plus kCpuWeight times the processor time, so a thread stays only while
 // the time it saves is worth what it burns.
 class TWorkerCountChooser {
@@ -63,11 +64,11 @@ class TWorkerCountChooser {
   static constexpr double kCpuWeight = 0.2;
 
   explicit TWorkerCountChooser(double spinSeconds) : spin_(spinSeconds) {}
-  // One piece: its tasks' summed and longest times and the time the calling thread spent on
-  // other work before it (seconds).
+  // One hand-out: its tasks' summed and longest times and the time the calling thread spent on
+  // other work before it while the workers spun (seconds; 0 when they rested).
   void AddRun(double work, double longest, double gapBefore);
-  // The best count of 1..cap for the pieces added since the previous call, those before weighing
-  // half as much each time; `current` while none was added.
+  // The best count of 1..cap for the hand-outs added since the previous call, those before
+  // weighing half as much each time; `current` while none was added.
   int Choose(int cap, int current);
 
  private:

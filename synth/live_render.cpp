@@ -197,6 +197,7 @@ bool TRenderLive::Start(const TLiveSetup& setup) {
     waveOut_ = openWaveOut_ ? openWaveOut_(setup_.audioOutDevice, static_cast<uint32_t>(setup_.sampleRate), result)
                             : nullptr;
     if (waveOut_) {
+      waveOut_->SetDoneEvent(&wake_);
       pcm_.assign(static_cast<size_t>(kLiveBuffers) * kBlockFrames, TShortStereoSample{});
       for (int i = 0; i < kLiveBuffers; ++i) {
         headers_[i].Data = &pcm_[static_cast<size_t>(i) * kBlockFrames];
@@ -270,7 +271,7 @@ void TRenderLive::RunWaveOut() {
     PlayBlock(reinterpret_cast<int16_t*>(headers_[index].Data), kBlockFrames);
     waveOut_->Write(headers_[index]);
     index = (index + 1) % kLiveBuffers;
-    while (!stop_ && (headers_[index].Flags.load() & kWaveHdrInQueue)) SleepMs(2);
+    while (!stop_ && (headers_[index].Flags.load() & kWaveHdrInQueue)) wake_.Wait();
     if (--addNewVolLevels_ < 0) {
       QueueLevels();
       addNewVolLevels_ = 4;
@@ -327,6 +328,7 @@ void TRenderLive::QueueLevels() {
 
 void TRenderLive::Stop() {
   stop_ = true;
+  wake_.Set();
   if (thread_.joinable()) thread_.join();
   Shutdown();
 }
@@ -343,6 +345,7 @@ void TRenderLive::Shutdown() {
   }
   wasapi_.Close();
   if (waveOut_) {
+    waveOut_->SetDoneEvent(nullptr);
     waveOut_->Reset();
     for (WaveHeader& h : headers_) waveOut_->UnprepareHeader(h);
     waveOut_->Close();

@@ -13,6 +13,7 @@
 
 #include "common/records.h"
 #include "platform/midi_in.h"
+#include "platform/sync_event.h"
 #include "synth/effects/effect_buses.h"
 #include "synth/engine_state.h"
 #include "synth/live_run.h"
@@ -153,7 +154,10 @@ class TRenderLive {
   bool Start(const TLiveSetup& setup);
   // Asks the thread to end after its block and returns at once: Running() turns false when it has
   // (the caller may handle its own events meanwhile); Stop then closes input and output.
-  void RequestStop() { stop_.store(true); }
+  void RequestStop() {
+    stop_.store(true);
+    wake_.Set();
+  }
   // Ends the thread and closes input and output (StopLive).
   void Stop();
   bool Running() const { return running_.load(std::memory_order_acquire); }
@@ -185,6 +189,9 @@ class TRenderLive {
   TLiveSetup setup_;
   TLiveEventRing ring_;
   std::vector<TMidiEvent> batch_;
+  // Set by the device as buffers finish, and by a stop: the thread sleeps on it while the next
+  // buffer is queued (before the device, which may set it until it is gone).
+  SyncEvent wake_{SyncEvent::Mode::AutoReset, false};
   std::unique_ptr<IWaveOut> waveOut_;
   std::array<WaveHeader, 4> headers_;
   std::vector<TShortStereoSample> pcm_;  // the four waveOut buffers

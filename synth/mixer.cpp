@@ -114,18 +114,43 @@ void ClearChannelOnWorkers(int chnl) {
   }
 }
 
+// The stages of a channel's chain, in order: whether one is switched on, and its processing of the
+// channel's rows.
+struct TChainStage {
+  bool (*on)(const TChannelControls& channels, int c);
+  void (*run)(int c, float* l, float* r);
+};
+const TChainStage kChannelChain[] = {
+    {[](const TChannelControls& ch, int c) -> bool { return !ch.UseMIDIReverb && MVerbs(c).Enabled; },
+     [](int c, float* l, float* r) { MVerbs(c).Process(l, r, kBlockSize); }},
+    {[](const TChannelControls&, int c) -> bool { return Equalizers(c).Enabled; },
+     [](int c, float*, float*) { Equalizers(c).Process(MixBufL[c], MixBufR[c], kBlockSize); }},
+    {[](const TChannelControls& ch, int) -> bool { return ch.UseMIDIChorus; },
+     [](int c, float* l, float* r) { MidiChorusEngines(c).processBuf(l, r, kBlockSize); }},
+    {[](const TChannelControls&, int c) -> bool { return ChorusEngines(c).Enabled; },
+     [](int c, float* l, float* r) { ChorusEngines(c).processBuf(l, r, kBlockSize); }},
+    {[](const TChannelControls&, int c) -> bool { return Loudness(c) > 0; },
+     [](int c, float* l, float* r) {
+       const float loud = Loudness(c);  // the panel may switch it off meanwhile
+       if (loud > 0) Saturate(l, r, kBlockSize, loud);
+     }},
+    {[](const TChannelControls&, int c) -> bool { return Compressors(c).Enabled; },
+     [](int c, float*, float*) { CompressorProcess(Compressors(c), kBlockSize); }},
+    {[](const TChannelControls& ch, int c) -> bool {
+       return ch.ChnlStrips[c].VSTEffsenabled && ChnlVSTEffects(c).AnyEnabled();
+     },
+     [](int c, float*, float*) { ApplyChannelVstChain(c); }},
+};
+
+bool ChannelChainOn(const TChannelControls& channels, int c) {
+  for (const TChainStage& stage : kChannelChain)
+    if (stage.on(channels, c)) return true;
+  return false;
+}
+
 void ApplyChannelChain(int i) {
-  float* l = MixBufL[i].data();
-  float* r = MixBufR[i].data();
-  const TChannelControls& channels = *MixChannels;
-  if (!channels.UseMIDIReverb && MVerbs(i).Enabled) MVerbs(i).Process(l, r, kBlockSize);
-  if (Equalizers(i).Enabled) Equalizers(i).Process(MixBufL[i], MixBufR[i], kBlockSize);
-  if (channels.UseMIDIChorus) MidiChorusEngines(i).processBuf(l, r, kBlockSize);
-  if (ChorusEngines(i).Enabled) ChorusEngines(i).processBuf(l, r, kBlockSize);
-  const float loud = Loudness(i);
-  if (loud > 0) Saturate(l, r, kBlockSize, loud);
-  if (Compressors(i).Enabled) CompressorProcess(Compressors(i), kBlockSize);
-  if (channels.ChnlStrips[i].VSTEffsenabled) ApplyChannelVstChain(i);
+  for (const TChainStage& stage : kChannelChain)
+    if (stage.on(*MixChannels, i)) stage.run(i, MixBufL[i].data(), MixBufR[i].data());
 }
 
 // A muted channel, or one without a strip, is not heard: its workers' sound is thrown away.
@@ -194,8 +219,12 @@ float ScaleNonZero(float* __restrict buf, int from, float g) {
   return peak;
 }
 
+// Rows of this block known to hold silence that no gain changes: the master sum passes them by.
+std::array<bool, kMidiChannels> RowSilent{};
+
 // The MIDI channel gains of channel c (volume, expression, pressure, pan) and its peaks.
 void ApplyChannelGain(int c) {
+  RowSilent[c] = false;
   float L = ChnlPanRamp[c].LGain, R = ChnlPanRamp[c].RGain;
   ShiftPan(L, R, ChnlPanOffset[c] / 64.0f);
   ShiftPan(L, R, MixChannels->ChnlPanShift[c]);
@@ -235,11 +264,17 @@ void MixAndGainChannel(int c) {
   ApplyChannelGain(c);
 }
 
+bool AnyChannelChainOn(const TChannelControls& channels) {
+  for (int c = 0; c < kMidiChannels; ++c)
+    if (ChannelChainOn(channels, c)) return true;
+  return false;
+}
+
 // The channels are independent up to the master mix: whichever threads run take them one at a
-// time, so the channel chains run side by side.
+// time, so the channel chains run side by side. Gains alone cost less than handing them out.
 template <void (*Step)(int)>
 void RunOnChannels() {
-  RunTasks(kMidiChannels, [](int, int c) { Step(c); });
+  RunTasks(kMidiChannels, [](int, int c) { Step(c); }, AnyChannelChainOn(*MixChannels));
 }
 
 // A full block's rows are summed by the slots themselves, each thread adding its own buffers as
@@ -403,12 +438,20 @@ void FinishChannelBlock(int c) {
   if (discarded || !RowBegun[c]) {
     MixBufL[c].fill(0);
     MixBufR[c].fill(0);
+    // Silence that no chain turns into sound and no ramp moves through stays as it is.
+    if ((discarded || !ChannelChainOn(*MixChannels, c)) && !AnyChannelRampMoves(c)) {
+      ChnlPeakLevels[c].L = ChnlPeakLevels[c].R = 0;
+      RowSilent[c] = true;
+      return;
+    }
   }
   if (!discarded) ApplyChannelChain(c);
   ApplyChannelGain(c);
 }
 
 }  // namespace
+
+bool ChannelBlocksShared(const TChannelControls& channels) { return AnyChannelChainOn(channels); }
 
 void FinishChannelBlocks(const TChannelControls& channels, TOutputFiles* files) {
   MixChannels = &channels;
@@ -432,6 +475,7 @@ void SumMasterStretch(int, int k) {
   std::fill_n(sendL, kMasterStretch, 0.0f);
   std::fill_n(sendR, kMasterStretch, 0.0f);
   for (int c = 0; c < kMidiChannels; ++c) {
+    if (RowSilent[c]) continue;
     const float* __restrict l = MixBufL[c].data() + from;
     const float* __restrict r = MixBufR[c].data() + from;
     const float a = ChnlReverbLevel[c];
@@ -459,7 +503,7 @@ void SumMasterStretch(int, int k) {
 void MixChannelsToMaster(const TChannelControls& channels) {
   static_assert(kBlockSize % kMasterStretch == 0);
   MidiReverbThisBlock = channels.UseMIDIReverb;
-  RunTasks(kBlockSize / kMasterStretch, SumMasterStretch);
+  RunTasks(kBlockSize / kMasterStretch, SumMasterStretch, ChannelBlocksShared(channels));
   if (MidiReverbThisBlock) {
     SendReverb().Process(SendL.data(), SendR.data(), kBlockSize);
     for (int i = 0; i < kBlockSize; ++i) {

@@ -47,8 +47,9 @@ void Saturate(float* left, float* right, int frames, float amount);
 
 void PrepareEffectChains();
 // Each step reads the channel controls it is given (strip volumes, mutes, switches, master values).
-// The channel steps of a full block share the workers: each channel is summed, run through its
-// chain and gained on whichever thread takes it, while the workers wait for their next piece.
+// The channel steps of a full block share the workers (ChannelBlocksShared): each channel is
+// summed, run through its chain and gained on whichever thread takes it, while the workers wait
+// for their next piece.
 void MixWorkerBuffers(const TChannelControls& channels);
 // files: the render's output slots when writing files (channel files are appended), else nullptr.
 void ApplyChannelGains(const TChannelControls& channels, TOutputFiles* files);
@@ -60,6 +61,10 @@ void MixChannelBlocks(const TChannelControls& channels, TOutputFiles* files);
 // files.
 TWorkerJob ChannelBlocksJob(const TChannelControls& channels);
 void FinishChannelBlocks(const TChannelControls& channels, TOutputFiles* files);
+// Whether the channel steps and the master sum are handed to the workers: only while some
+// channel runs its chain (gains and sums alone cost less than the hand-over); else the mixing
+// thread does them alone.
+bool ChannelBlocksShared(const TChannelControls& channels);
 void MixChannelsToMaster(const TChannelControls& channels);
 // The master chain on row 0 of the mix buffers (the master mix), in the mixer's order; also the MP3
 // player's effects.

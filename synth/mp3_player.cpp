@@ -106,6 +106,7 @@ void TMP3Player::Start(std::unique_ptr<IWaveOut> device, IMP3BlockSink* sink) {
 void TMP3Player::Stop() {
   stop_ = true;
   paused_ = false;
+  wake_.Set();
   if (play_.joinable()) play_.join();
   if (savedRate_ != 0) SampleRate = savedRate_;
   savedRate_ = 0;
@@ -117,7 +118,9 @@ void TMP3Player::Pause() {
 }
 
 void TMP3Player::Continu() {
-  if (device_ && Running()) paused_ = false;
+  if (!device_ || !Running()) return;
+  paused_ = false;
+  wake_.Set();
 }
 
 void TMP3Player::GoToPos(float fraction) { engine_.MP3SeekQueue.Push(fraction); }
@@ -211,7 +214,12 @@ void TMP3Player::PlayBody() {
   std::vector<TShortStereoSample> buffers(3 * kMP3BlockFrames);
   std::array<WaveHeader, 3> headers;
   bool last = false;
+  // Sleeps until the condition no longer holds or a stop comes.
+  const auto sleepWhile = [&](auto condition) {
+    while (!stop_ && condition()) wake_.Wait();
+  };
   if (device_) {
+    device_->SetDoneEvent(&wake_);
     for (int i = 0; i < 3 && !last; ++i) {
       TShortStereoSample* buf = &buffers[static_cast<size_t>(i) * kMP3BlockFrames];
       const int count = copyBlock(buf);
@@ -230,12 +238,12 @@ void TMP3Player::PlayBody() {
     if (device_) {
       if (paused_) {
         device_->Pause();
-        while (paused_ && !stop_) SleepMs(100);
+        sleepWhile([&] { return paused_.load(); });
         device_->Restart();
       }
       float fraction = 0;
       if (engine_.MP3SeekQueue.Take(fraction)) ApplySeek(fraction);
-      while (!stop_ && (headers[index].Flags.load() & kWaveHdrInQueue)) SleepMs(5);
+      sleepWhile([&] { return (headers[index].Flags.load() & kWaveHdrInQueue) != 0; });
       if (stop_) break;
     }
     TShortStereoSample* buf = &buffers[static_cast<size_t>(device_ ? index : 0) * kMP3BlockFrames];
@@ -255,7 +263,8 @@ void TMP3Player::PlayBody() {
     auto queued = [&] {
       return std::any_of(headers.begin(), headers.end(), [](const WaveHeader& h) { return h.Flags.load() & kWaveHdrInQueue; });
     };
-    while (!stop_ && queued()) SleepMs(5);
+    sleepWhile(queued);
+    device_->SetDoneEvent(nullptr);
     device_->Reset();
     for (WaveHeader& h : headers)
       if (h.Flags.load() & kWaveHdrPrepared) device_->UnprepareHeader(h);

@@ -14,6 +14,7 @@
 
 #include "common/records.h"
 #include "libs/dekamp3/dekamp3_api.h"
+#include "platform/sync_event.h"
 #include "platform/wave_out.h"
 #include "synth/mp3_player_host.h"
 
@@ -91,6 +92,9 @@ class TMP3Player {
   const float lengthMs_;
   std::unique_ptr<IMP3Effects> masterChain_;
   IMP3Effects* effects_;
+  // Set by the device as buffers finish, and by a stop or a resume: the play thread sleeps on it
+  // while the buffers are queued or it is paused (before the device, which may set it until gone).
+  SyncEvent wake_{SyncEvent::Mode::AutoReset, false};
   std::unique_ptr<IWaveOut> device_;
   IMP3BlockSink* sink_ = nullptr;
   int savedRate_ = 0;

@@ -22,8 +22,9 @@ struct TPieceContext {
 // ended during the piece.
 bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* outL, float* outR);
 
-// Renders one piece of every sounding voice of a note with its key in `keyState`; ended voices are counted down in dWTRz and
-// marked with WSize 0. True when the note has no sounding voice left.
+// Renders one piece of every sounding voice of a note with its key in `keyState` (which may lag
+// behind the note's own, synth/workers.h); ended voices are counted down in dWTRz and marked with
+// WSize 0. True when the note has no sounding voice left.
 bool RenderNotePiece(TrackDataRec& note, float* outL, float* outR, int start, int end, float voiceEndLevel,
                      TKeyStates keyState);
 

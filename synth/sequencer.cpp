@@ -318,8 +318,9 @@ void TRender::RenderPiece() {
   QueuePiece(PieceStart, end);
   if (full || keyPressureUsed_) {
     blockDoneEvent_.Reset();
-    // A full block's channels are mixed by the workers straight after its last piece.
-    RenderQueuedPieces(full ? ChannelBlocksJob(engine_) : nullptr);
+    // A full block's channels are mixed by the workers straight after its last piece; then,
+    // unless they share the channel steps, they have nothing to do until the next block.
+    RenderQueuedPieces(full ? ChannelBlocksJob(engine_) : nullptr, full && !ChannelBlocksShared(engine_));
     blockDoneEvent_.Set();
   }
   // Until a key pressure comes every ramp stands still.
@@ -338,6 +339,7 @@ void TRender::RenderPiece() {
 void TRender::OutputBlock() {
   FinishChannelBlocks(engine_, outToFile_ ? &files_ : nullptr);
   MixChannelsToMaster(engine_);
+  RestWorkers();  // until the next block
   framesOutput_ += kBlockSize;
   if (outToFile_) {
     if (!WriteMasterFileBlock(engine_, files_)) {

@@ -40,10 +40,11 @@ namespace {
 std::array<TQueuedPiece, kBlockFrames> Queue;
 int QueuedCount = 0;
 
-// Pieces follow each other within microseconds while a song renders: a worker polls that long for
-// the next before it sleeps, and the caller as long for the last notes of a piece. Longer spins
-// cover more of the sequencer's work between pieces but burn a processor for each worker through
-// it, and on a busy machine take it from others.
+// The hand-outs of a block follow each other within microseconds (its notes, then the channel steps
+// when they are shared): a worker polls that long for the next before it sleeps, unless told to
+// rest, and the caller as long for the last notes of a block. Longer spins cover more of the
+// sequencer's work between hand-outs but burn a processor for each worker through it, and on a
+// busy machine take it from others.
 constexpr std::chrono::microseconds kHandOverSpin{20};
 constexpr std::chrono::microseconds kTailSpin{50};
 // How often the processors the render gets are counted again, and the worker count chosen.
@@ -91,8 +92,8 @@ void WakeAll(std::atomic<uint32_t>& word) {
 
 // A sleeper that others wake: the waiter announces itself before it looks at its condition a last
 // time, the waker looks for it after changing the condition, so one of them always sees the other.
-// An idle sleeper (a worker between runs or pieces: its wake-up is never needed for a piece to
-// end, the caller takes every task left) drops the bound once it has passed without a wake-up, so
+// An idle sleeper (a worker between runs or hand-outs: its wake-up is never needed for a hand-out
+// to end, the caller takes every task left) drops the bound once it has passed without a wake-up, so
 // a paused or stopped song costs no wake-ups at all.
 struct TWakeable {
   std::atomic<uint32_t> word{0};
@@ -130,6 +131,12 @@ void RunReporting(F&& f) {
   }
 }
 
+// A shared job that the caller runs alone, as a worker would.
+void RunHere(int taskCount, TWorkerTask task) {
+  TFlushedHere flushed;
+  for (int i = 0; i < taskCount; ++i) RunReporting([&] { task(-1, i); });
+}
+
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
 
 uint32_t PieceCost(PTrackDataRec e) { return e->ND != nullptr ? e->ND->LastPieceNs : 0; }
@@ -155,8 +162,8 @@ TKeyStates KeyStateOf(const TNoteData& nd) { return nd.KeyChangesWaiting > 0 ? n
 
 }  // namespace
 
-// The hand-out of a piece's tasks. Each slot's claim word holds the generation (a piece or a
-// shared job), the number of tasks in the slot and the next one to take; threads take tasks by
+// The hand-out of a block's tasks. Each slot's claim word holds the generation (a block's notes or
+// a shared job), the number of tasks in the slot and the next one to take; threads take tasks by
 // adding one. A generation is over when all its tasks are done; what follows each slot's share
 // (then) is claimed by the slot's own thread or, when it took no part, by the caller.
 class TWorkerPool {
@@ -172,11 +179,13 @@ class TWorkerPool {
     Reset(slots_);
   }
   // The calling thread: hands out one generation, takes part as slot 0 and returns when it is done.
-  // A piece wakes the workers that sleep; shared jobs are taken by those awake.
-  void Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then);
+  // A block's notes wake the workers that sleep; shared jobs are taken by those awake. restAfter:
+  // the workers sleep as soon as they are through (Rest) instead of spinning for the next.
+  void Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then, bool restAfter = false);
   // A worker thread's life (it starts while its slot is being made).
   void WorkerLoop(TPlayNotesV2& self);
   void WakeEveryone();
+  void Rest() { resting_.store(true, std::memory_order_relaxed); }
 
  private:
   static constexpr int kNextBits = 20, kCountBits = 20;
@@ -211,7 +220,7 @@ class TWorkerPool {
   void RunThen(int tid);
   void Finished() { caller_.Wake(); }
   // Wakes the sleeping slots taking part from `from` on: the first only, or (from a worker that
-  // woke for a piece) all.
+  // woke for a block) all.
   void WakeSleepers(int from, bool all = false) {
     const int active = std::min(Active(), slots_);
     for (int t = from; t < active; ++t) {
@@ -237,9 +246,10 @@ class TWorkerPool {
   std::unique_ptr<TProcessorAvailability> availability_;
   std::chrono::steady_clock::time_point nextCount_{};
   double available_ = 0;
-  // The worker count by the work the pieces had: only while it follows the processors.
+  // The worker count by the work the blocks had: only while it follows the processors.
   TWorkerCountChooser chooser_{std::chrono::duration<double>(kHandOverSpin).count()};
   std::atomic<bool> measuring_{false};  // the tasks are timed for the chooser
+  std::atomic<bool> resting_{false};    // until the next generation: sleep rather than spin
   std::array<int64_t, kMaxWorkers> busySeen_{};
   std::chrono::steady_clock::time_point lastRunEnd_{};
 };
@@ -290,16 +300,18 @@ void TWorkerPool::MeasureGeneration(uint32_t g, double& work, double& longest) {
   longest = static_cast<double>(most) * 1e-9;
 }
 
-void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then) {
+void TWorkerPool::Run(Kind kind, int taskCount, TWorkerTask task, TWorkerJob then, bool restAfter) {
   if (slots_ < 1) {
     // Without workers the caller runs a shared job alone.
-    TFlushedHere flushed;
-    for (int i = 0; kind == Kind::Tasks && i < taskCount; ++i) RunReporting([&] { task(-1, i); });
+    if (kind == Kind::Tasks) RunHere(taskCount, task);
     return;
   }
   FollowAvailability();
   const auto started = std::chrono::steady_clock::now();
-  const double gap = measuring_.load(std::memory_order_relaxed) && lastRunEnd_ != std::chrono::steady_clock::time_point{}
+  // Workers that rested slept through the caller's work instead of spinning for it.
+  const bool rested = resting_.exchange(restAfter, std::memory_order_relaxed);
+  const double gap = measuring_.load(std::memory_order_relaxed) && !rested &&
+                             lastRunEnd_ != std::chrono::steady_clock::time_point{}
                          ? std::chrono::duration<double>(started - lastRunEnd_).count()
                          : 0;
   struct TEnd {
@@ -371,7 +383,7 @@ void TWorkerPool::RunTask(int tid, int owner, uint32_t gen, uint32_t index,
   });
   if (measuring_.load(std::memory_order_relaxed)) {
     const int64_t took = Measured(tid, gen, since);
-    // The record stays the note's until the caller recycles it, after the piece.
+    // The record stays the note's until the caller recycles it, after the hand-out.
     if (note != nullptr) note->LastPieceNs = static_cast<uint32_t>(std::clamp<int64_t>(took, 0, UINT32_MAX));
   }
   done_.fetch_add(1, std::memory_order_acq_rel);
@@ -405,7 +417,7 @@ void TWorkerPool::Participate(int tid, uint32_t g) {
     const int s = (tid + k) % slots_;
     for (;;) {
       // A slot seen emptied is passed by with a read: eight threads adding to every slot's word
-      // at the end of each piece would pull its line from one to the other.
+      // at the end of each hand-out would pull its line from one to the other.
       const uint64_t seen = slot_[s].claim.load(std::memory_order_relaxed);
       if (GenOf(seen) == g && NextOf(seen) >= CountOf(seen)) break;
       const uint64_t w = slot_[s].claim.fetch_add(1, std::memory_order_acq_rel);
@@ -443,12 +455,13 @@ bool TWorkerPool::WaitForGeneration(TPlayNotesV2& self, uint32_t& seen) {
           seen = next;
           return true;
         }
+        if (resting_.load(std::memory_order_relaxed)) break;
         CpuRelax();
         if (n % 64 == 0 && (quitting() || std::chrono::steady_clock::now() >= until)) break;
       }
     }
     slot_[tid].wake.SleepUntil([&] { return quitting() || ready(); }, true);
-    // Woken for a piece: the others that sleep are woken from here.
+    // Woken for a block: the others that sleep are woken from here.
     if (!quitting() && gen_.load(std::memory_order_acquire) != seen && tid < Active()) WakeSleepers(1, true);
   }
 }
@@ -635,6 +648,7 @@ void EndWorkers() {
   for (auto& w : Workers) w.reset();
   Pool.Reset(0);
   WorkersQuit = false;
+  QueuedCount = 0;  // a run stopped within a block leaves its pieces to no one
 }
 
 void QuitWorkers() {
@@ -648,7 +662,14 @@ int ActiveWorkerCount() { return std::max(1, std::min(Pool.Active(), Pool.Slots(
 
 void FixActiveWorkers(int count) { Pool.FixActive(std::max(count, 0)); }
 
-void RunTasks(int count, TWorkerTask task) { Pool.Run(TWorkerPool::Kind::Tasks, count, task, nullptr); }
+void RunTasks(int count, TWorkerTask task, bool shared) {
+  if (shared)
+    Pool.Run(TWorkerPool::Kind::Tasks, count, task, nullptr);
+  else
+    RunHere(count, task);
+}
+
+void RestWorkers() { Pool.Rest(); }
 
 void QueuePiece(uint16_t start, uint16_t end) {
   PieceStart = start;
@@ -661,10 +682,10 @@ void QueuePiece(uint16_t start, uint16_t end) {
 
 bool PiecesQueued() { return QueuedCount > 0; }
 
-void RenderQueuedPieces(TWorkerJob then) {
+void RenderQueuedPieces(TWorkerJob then, bool restAfter) {
   const int count = WorkerCount();
   if (count == 0) return;
-  Pool.Run(TWorkerPool::Kind::Render, 0, nullptr, then);
+  Pool.Run(TWorkerPool::Kind::Render, 0, nullptr, then, restAfter);
   QueuedCount = 0;
   // Ended notes leave gaps in whichever list they came from; closed here, where no worker runs.
   // Timed, each list is taken longest note first next time (a note costs about the same from

@@ -101,17 +101,22 @@ void FixActiveWorkers(int count);
 // `tid`'s thread, and RunTasks returns when all are done. Tasks run with denormals flushed on
 // every thread, so a result never depends on which thread ran it; an exception ends its task.
 using TWorkerTask = void (*)(int tid, int index);
-void RunTasks(int count, TWorkerTask task);
-// What follows a slot's share of a piece: then(tid) runs once for every slot, on the slot's own
-// thread as soon as it has no more of the piece to take, or on the caller's for a slot that took
-// no part.
+// shared false: the caller runs every task itself, in order (work too light to hand out).
+void RunTasks(int count, TWorkerTask task, bool shared = true);
+// The workers' next job is far off (the caller has work of its own first): they sleep at once
+// instead of spinning for it. The next job wakes them.
+void RestWorkers();
+// What follows a slot's share of a hand-out: then(tid) runs once for every slot, on the slot's own
+// thread as soon as it has no more of the hand-out to take, or on the caller's for a slot that
+// took no part.
 using TWorkerJob = void (*)(int tid);
 // Queues frames start..end-1 of the block, with the current VoiceEndLevel, for every note sounding
 // now; a note renders them when an event reaches it (ForEachSoundingNote) or at RenderQueuedPieces.
 void QueuePiece(uint16_t start, uint16_t end);
 bool PiecesQueued();
 // Renders every note's queued pieces on the workers, waits until all are done and empties the queue.
-void RenderQueuedPieces(TWorkerJob then = nullptr);
+// restAfter: the workers' next job is far off, they sleep as soon as they are through (RestWorkers).
+void RenderQueuedPieces(TWorkerJob then = nullptr, bool restAfter = false);
 // Renders one piece of every slot's notes and waits until all are done.
 void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then = nullptr);
 // Zeroes every worker's channel buffers.

@@ -159,6 +159,33 @@ TEST_F(MixerTest, ABlockSummedByEachWorkerAfterItsLastPieceMatchesTheMixerPass) 
     }
 }
 
+TEST_F(MixerTest, ABlockWithoutNotesStillMovesTheRampsAndSoundsTheReverbTails) {
+  CreateWorkers(engine_, 2);
+  PrepareEffectChains();
+  MVerbs(3).Enabled = true;
+  MVerbs(3).Mix = 0.5f;
+  const auto block = [&] {
+    RenderPieceOnWorkers(0, kBlockSize, ChannelBlocksJob(engine_));
+    FinishChannelBlocks(engine_, nullptr);
+    MixChannelsToMaster(engine_);
+  };
+  Workers[0]->chnlBufL[3].fill(1000);
+  Workers[0]->chnlBufR[3].fill(1000);
+  block();                        // the reverb takes a block of sound
+  auto& vol = ChnlVolumeRamp[2];  // moves for eleven frames, then holds at 0.89
+  vol.Active = true;
+  vol.Value = 1;
+  vol.Step = 0.01f;
+  vol.Steps = 10;
+  block();  // no note sounds
+  EXPECT_FALSE(vol.Active);
+  EXPECT_FLOAT_EQ(vol.Value, 0.89f);
+  EXPECT_GT(std::fabs(MixBufL[0][100]), 1.0f);  // the tail
+  EXPECT_GT(ChnlPeakLevels[3].L, 1.0f);
+  EXPECT_EQ(ChnlPeakLevels[2].L, 0.0f);
+  MVerbs(3).Mix = 0;
+}
+
 TEST_F(MixerTest, ChannelGainsLeaveSilenceAndNonNumbersOutOfThePeaks) {
   // Zeros stay exactly zero (no -0 from a negative gain's product) and a NaN is no peak.
   ChnlVolFactor[1] = -2;

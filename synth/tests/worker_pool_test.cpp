@@ -44,7 +44,7 @@ class BusyProcessors {
 
 // Six blocks in pieces of uneven lengths, notes started and released between pieces (some end
 // by themselves within a piece), the channel rows of every block collected after the workers
-// summed their buffers into them.
+// summed their buffers into them and were told to rest.
 std::vector<float> RenderSong(int workers) {
   test::ResetEngine();
   TEngine engine;
@@ -73,9 +73,13 @@ std::vector<float> RenderSong(int workers) {
         next = (next + 1) % workers;
       }
       if (notes.size() > 8) ReleaseNote(*notes[random(static_cast<uint32_t>(notes.size()))]->nd, 0, false);
-      const bool last = end == kBlockFrames;
-      RenderPieceOnWorkers(static_cast<uint16_t>(start), static_cast<uint16_t>(end),
-                           last ? ChannelBlocksJob(engine) : nullptr);
+      if (end == kBlockFrames) {
+        // As a block ends in a song: the workers sum their buffers, then rest until the next.
+        QueuePiece(static_cast<uint16_t>(start), static_cast<uint16_t>(end));
+        RenderQueuedPieces(ChannelBlocksJob(engine), true);
+      } else {
+        RenderPieceOnWorkers(static_cast<uint16_t>(start), static_cast<uint16_t>(end));
+      }
       for (auto& w : Workers)
         if (w) w->Finished.clear();  // the test's notes own their records
       start = end;
