@@ -5,9 +5,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/transport_controller.h"
@@ -16,6 +14,7 @@
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "program/program_state.h"
 #include "program/tests/net_fixtures.h"
+#include "program/tests/widget_test_support.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/engine.h"
@@ -104,16 +103,6 @@ struct TRig {
     transport.StopPlayback();
     engine.SetObserver(nullptr);
   }
-  // Pumps the GUI thread's events until the condition holds; false after seconds.
-  static bool PumpUntil(const std::function<bool()>& done, int seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
   // The queued calls of the player need the GUI thread's application.
   bool app = (UseEnglishTexts(), true);
   test::TempDir dir;
@@ -150,7 +139,7 @@ TEST(TransportController, AnMP3PlaysPausesResumesAndStops) {
   EXPECT_GE(started, 1);
   TTransportOffer offer = rig.transport.Offer();
   EXPECT_TRUE(offer.Playing && offer.Seekable && offer.CanStop && offer.CanPlayNext && !offer.Paused);
-  ASSERT_TRUE(TRig::PumpUntil([&] { return rig.transport.Run()->PositionMs() > 200; }));
+  ASSERT_TRUE(test::WaitFor([&] { return rig.transport.Run()->PositionMs() > 200; }));
 
   // Paused, the meters go dark and the list's next song waits.
   rig.transport.PlayPauseExecute();
@@ -181,7 +170,7 @@ TEST(TransportController, TheEndOfASongMovesToTheListsNextOrStops) {
     TRig rig(0.3);
     rig.view.ListPlaysNext = listPlaysNext;
     rig.transport.btnPlayClick();
-    ASSERT_TRUE(TRig::PumpUntil([&] { return rig.view.Called("next song due"); })) << listPlaysNext;
+    ASSERT_TRUE(test::WaitFor([&] { return rig.view.Called("next song due"); })) << listPlaysNext;
     EXPECT_FALSE(rig.transport.Running());
     EXPECT_FALSE(rig.engine.Playing);
     EXPECT_TRUE(rig.engine.PlaybackFinished);
