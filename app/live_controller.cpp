@@ -195,6 +195,11 @@ void TLiveController::RestoreSongChannels() {
     engine_.SetChannelPanValue(i, pan);
   }
   view_.RestoreSongStrips(channels, savedChannelsWidth_);
+  // The song's note-strip rows showed what live mode chose meanwhile.
+  for (int i = 0; i < channels; ++i) {
+    engine_.NotifySoundFontChanged(i);
+    engine_.NotifyPresetChanged(i);
+  }
   // In place again, the song's strips show the song's mutes and solo.
   for (int i = 0; i < channels; ++i) engine_.SetChannelMuted(i, CMutedSaved[i]);
   engine_.SetSoloChannel(savedSolo_);

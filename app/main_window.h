@@ -526,7 +526,6 @@ class TfSVMainWin2 : public QMainWindow,
   TWaitPopup* WaitPopup;
   float ElapsedSecs = 0;
   std::unique_ptr<TID3v2> id3v2Tag_;
-  QString btnNewPlayCaption_;
   TMainArrangementSettings arrSettings_;
   std::unique_ptr<TfAbout> about_;
   bool terminated_ = false;

@@ -176,7 +176,7 @@ TSf2Riff* TSoundFontController::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   request.Title = setDef || views_.ChoosingTheDefault() ? defaultTitle : channelTitle;
   request.Filter = "All supported files (*.sfvx *.sf2);;ViXpressed SoundFonts (*.sfvx);;SoundFonts (*.sf2)";
   const std::string path = views_.ChooseFile(request);
-  if (path.empty() || strcasecmp(path.c_str(), currSF2.c_str()) == 0) return nullptr;
+  if (path.empty() || SamePath(path, currSF2)) return nullptr;
   fonts.SF2Path = WithTrailingSlash(fs::path(path).parent_path().string());
   if (fonts.SF2Files.FindFile(path) != nullptr) {
     //% "File already in use"

@@ -116,7 +116,6 @@ class TSoundFontController final : public ISoundFontHost {
   void ApplyChannelSoundFont(int ch, const std::string& soundFont);
   // A fresh cache and the list entry, for a packed file (opened here) or an opened SoundFont.
   TSf2Riff* ExtractSFVXFile(const std::string& filename);
-  void ExtractValidSFVXFile(TSf2Riff* f);
   // The SoundFont that stands in for an uninstalled packed one: the free packed GM SoundFont when
   // its file exists and it has another GUID, else the standard GM SoundFont when its file exists;
   // opened. Null when neither.
@@ -126,6 +125,8 @@ class TSoundFontController final : public ISoundFontHost {
   TCacheBuildHooks CacheHooks;  // the build's clock and a progress observer (tests)
 
  private:
+  // The cache of a packed SoundFont that was opened and checked.
+  void ExtractValidSFVXFile(TSf2Riff* f);
   void ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all);
   void ApplyChannelSoundFont(int ch, TSf2Riff* fn);
   // Looks the channel's program entries (or its current preset, never asking) up again in its

@@ -181,24 +181,27 @@ void TTransportController::ReleaseMidiRun() {
 
 void TTransportController::StopPlayback() {
   if (!engine_.Playing && !run_) return;
-  TBusy busy(busy_);
-  Changed();
-  if (engine_.Paused) PlayPauseExecute();
-  engine_.StopPlaying = true;
-  if (MidiRunning()) {
-    run_->Stop();
-    ReleaseMidiRun();
+  {
+    TBusy busy(busy_);
+    Changed();
+    if (engine_.Paused) PlayPauseExecute();
+    engine_.StopPlaying = true;
+    if (MidiRunning()) {
+      run_->Stop();
+      ReleaseMidiRun();
+    }
+    if (MP3Playing()) {
+      run_->Stop();
+      PumpUntil([this] { return run_ == nullptr; });
+    }
+    // The follower has ended: what it queued for the meters is of no use any more.
+    volLevelQueue_.Clear();
+    engine_.Playing = false;
+    // A write that was stopped is over too: its popup goes with it.
+    if (writingFile_) view_.HideAniWaitForm();
+    writingFile_ = false;
   }
-  if (MP3Playing()) {
-    run_->Stop();
-    PumpUntil([this] { return run_ == nullptr; });
-  }
-  // The follower has ended: what it queued for the meters is of no use any more.
-  volLevelQueue_.Clear();
-  engine_.Playing = false;
-  // A write that was stopped is over too: its popup goes with it.
-  if (writingFile_) view_.HideAniWaitForm();
-  writingFile_ = false;
+  // Told once the wait is over, so that the commands offer what a stopped transport can do.
   Changed();
 }
 
@@ -246,8 +249,10 @@ void TTransportController::PlayNextSong1() {
   Changed();
 }
 
+bool TTransportController::CanSeek() const { return engine_.Playing && !writingFile_ && !busy_; }
+
 void TTransportController::RewindClick(bool ctrl) {
-  if (!engine_.Playing || writingFile_ || busy_) return;
+  if (!CanSeek()) return;
   if (engine_.Paused) PlayPauseExecute();
   if (MP3Playing()) {
     const float pos = run_->PositionMs();
@@ -264,7 +269,7 @@ void TTransportController::RewindClick(bool ctrl) {
 }
 
 void TTransportController::FastForwardClick(bool ctrl) {
-  if (!engine_.Playing || writingFile_ || busy_) return;
+  if (!CanSeek()) return;
   if (engine_.Paused) PlayPauseExecute();
   if (MP3Playing()) {
     const float pos = run_->PositionMs() + (ctrl ? 10000.0f : 2000.0f);
@@ -277,7 +282,7 @@ void TTransportController::FastForwardClick(bool ctrl) {
 }
 
 void TTransportController::OverviewClick(double fraction, bool onSnapshot) {
-  if (!engine_.Playing || engine_.StopPlaying || writingFile_ || busy_) return;
+  if (!CanSeek() || engine_.StopPlaying) return;
   if (MP3Playing()) {
     if (onSnapshot) engine_.MP3SeekQueue.Push(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
     return;
@@ -300,7 +305,7 @@ TTransportOffer TTransportController::Offer() const {
   o.CanOpen = !LiveMode && !busy_;
   o.CanPlay = HaveSong() && !busy_ && !LiveMode;
   o.CanStop = !busy_;
-  o.Seekable = o.Playing && !writingFile_ && !busy_;
+  o.Seekable = run_ != nullptr && CanSeek();
   o.CanPlayNext = o.Seekable && !o.Paused && view_.CanPlayNext();
   o.CanPlayPrev = o.Seekable && !o.Paused && view_.CanPlayPrev();
   return o;

@@ -116,6 +116,8 @@ class TTransportController {
 
  private:
   bool HaveSong() const;
+  // A run plays that no file is written by and no stop or start waits for: seeks may go to it.
+  bool CanSeek() const;
   bool MidiRunning() const { return run_ && !run_->IsMP3(); }
   void StartMP3(const TRenderOptions& options, bool toFile, bool& reported);
   void StartMidi(const TRenderOptions& options, bool toFile, bool& reported);
