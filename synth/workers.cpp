@@ -522,6 +522,9 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
   nd.WKeyState = KEY_DOWN;
   nd.WCount = 0;
   nd.PiecesDone = static_cast<uint16_t>(QueuedCount);  // it sounds from the next piece on
+  // A record kept from an earlier run (a stop or a seek within a block) may still hold the key
+  // changes that run queued: they are not this note's.
+  nd.KeyChangesWaiting = 0;
   nd.LastPieceNs = UINT32_MAX;  // untimed: taken first, as a note in its attack is among the dearest
   nd.dWTRz = nd.nWTRz;
   const auto tune = static_cast<float>(ChnlFineTune[ch] * SemitoneRatio(ChnlCoarseTune[ch]));

@@ -105,6 +105,25 @@ TEST_F(WorkersTest, EightWorkersRenderTheSameChordAsOne) {
   ASSERT_NO_FATAL_FAILURE(test::ExpectSameSound(one, eight, 1e-2, 1e6));
 }
 
+TEST_F(WorkersTest, ARecordKeptFromAnEarlierRunStartsWithoutItsKeyChanges) {
+  CreateWorkers(engine_, 1);
+  const std::vector<int16_t> sample(64, 1000);
+  TestNote& fresh = NewNote(0, 60, sample, 1.0);
+  TestNote& kept = NewNote(1, 60, sample, 1.0);
+  for (TestNote* n : {&fresh, &kept}) {  // a slow linear attack, which a stale release would skip
+    n->voice().WVolEnv.Attack = 10000;
+    n->voice().WVolEnv.AttackStep = -1;
+    n->voice().WVolEnv.AttackStepS = 1e-4f;
+  }
+  // A stop within a block left a release waiting on the record the note plays with again.
+  kept.event.ND->KeyChanges[0] = {0, TKeyChangeKind::Release, KEY_DOWN};
+  kept.event.ND->KeyChangesWaiting = 1;
+  Workers[0]->AddNewNote(&fresh.event);
+  Workers[0]->AddNewNote(&kept.event);
+  RenderPieceOnWorkers(0, 256);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(Workers[0]->chnlBufL[1][i], Workers[0]->chnlBufL[0][i]) << "frame " << i;
+}
+
 TEST_F(WorkersTest, NotesPlayingFollowsStartAndEnd) {
   CreateWorkers(engine_, 2);
   const std::vector<int16_t> shortSample(20, 1000);
