@@ -141,7 +141,6 @@ void TRender::PrepareRendering() {
   }
   CreateWorkers(engine_, NumWorkers);
   engine_.PauseEvent.Set();
-  blockDoneEvent_.Set();
   if (outToFile_ && engine_.Playing) CreateTempOutputs();
 
   // Fades (device output only; the mixer applies them).
@@ -317,11 +316,9 @@ void TRender::RenderPiece() {
   // pressure is in use (which the notes read from the shared ramps) every piece at once.
   QueuePiece(PieceStart, end);
   if (full || keyPressureUsed_) {
-    blockDoneEvent_.Reset();
     // A full block's channels are mixed by the workers straight after its last piece; then,
     // unless they share the channel steps, they have nothing to do until the next block.
     RenderQueuedPieces(full ? ChannelBlocksJob(engine_) : nullptr, full && !ChannelBlocksShared(engine_));
-    blockDoneEvent_.Set();
   }
   // Until a key pressure comes every ramp stands still.
   if (keyPressureUsed_) AdvanceKeyPressure(n);
@@ -522,7 +519,6 @@ void TRender::Stop() {
   try {
     if (engine_.EndReached || engine_.RenderThread.load() != this) return;
     engine_.PauseEvent.Set();
-    blockDoneEvent_.Set();
     host_.EndFollower();
     engine_.StopPlaying = true;
     headerDone_.Set();

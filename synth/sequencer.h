@@ -101,7 +101,6 @@ class TRender {
   std::array<WaveHeader, kRingBuffers> headers_;
   int ringIndex_ = 0;
 
-  SyncEvent blockDoneEvent_{SyncEvent::Mode::ManualReset, true};
   std::mutex cs_;  // a seek request and the device moves it makes
 
   // Render-thread state.

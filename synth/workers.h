@@ -147,13 +147,14 @@ bool CatchUpNote(TPlayNotesV2& owner, size_t k);
 template <typename Wanted, typename F>
 void ForEachSoundingNote(int chnl, Wanted&& wanted, F&& f) {
   const bool queued = PiecesQueued();
-  if (queued && CatchUpWholeChannels()) CatchUpChannel(chnl);
+  const bool wholeChannel = queued && CatchUpWholeChannels();
+  if (wholeChannel) CatchUpChannel(chnl);  // a note that ended in it is out of its list now
   for (auto& w : Workers) {
     if (!w) continue;
     for (size_t k = 0; k < w->zNotes.size(); ++k) {
       PTrackDataRec e = w->zNotes[k];
       if (e == nullptr || e->ND == nullptr || (chnl != 255 && e->Chnl != chnl) || !wanted(std::as_const(*e))) continue;
-      if (queued && CatchUpNote(*w, k)) continue;  // it ended in the pieces it lagged behind
+      if (queued && !wholeChannel && CatchUpNote(*w, k)) continue;  // it ended in the pieces it lagged behind
       if (e->ND->dWTRz > 0) f(*e);
     }
   }
