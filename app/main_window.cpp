@@ -279,7 +279,11 @@ QPushButton* TfSVMainWin2::TransportButton(const char* name, const QString& text
 }
 
 QAction* TfSVMainWin2::TransportAction(const char* name, const QKeySequence& key) {
-  return TTransportActions::AddKeyAction(*this, name, key);
+  auto* a = new QAction(this);
+  a->setObjectName(name);
+  a->setShortcut(key);
+  addAction(a);
+  return a;
 }
 
 QToolButton* TfSVMainWin2::TransportBarButton(TTransportCommand command, const char* name, TButtonLook look) {

@@ -461,6 +461,8 @@ class TfSVMainWin2 : public QMainWindow,
   void FillRenderOptions(TRenderOptions& options, bool toFile) override;
   const TID3v2* MP3Tag() const override;
   void ShowRunStarting() override;
+  // The meters dark, their LEDs held `holds` steps.
+  void DarkenMeters(int holds);
   void ScheduleNextSong() override;
   void ShowStopped() override;
   void RunReleased() override;

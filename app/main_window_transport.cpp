@@ -128,11 +128,15 @@ void TfSVMainWin2::ShowVolLevels() {
 }
 
 void TfSVMainWin2::ResetVolLevels() {
+  DarkenMeters(0);
+  transport_->VolLevelQueue().Clear();
+}
+
+void TfSVMainWin2::DarkenMeters(int holds) {
   rMasterLeft->SetLevel(0);
   rMasterRight->SetLevel(0);
-  rMasterLeft->ResetHolds(0);
-  rMasterRight->ResetHolds(0);
-  transport_->VolLevelQueue().Clear();
+  rMasterLeft->ResetHolds(holds);
+  rMasterRight->ResetHolds(holds);
   if (!engine_.MP3Loaded)
     for (TChnlCtrlFrame* s : strips_)
       if (s != nullptr) s->ResetVolumes();
@@ -170,13 +174,7 @@ void TfSVMainWin2::FillRenderOptions(TRenderOptions& options, bool toFile) {
 const TID3v2* TfSVMainWin2::MP3Tag() const { return id3v2Tag_.get(); }
 
 void TfSVMainWin2::ShowRunStarting() {
-  rMasterLeft->SetLevel(0);
-  rMasterRight->SetLevel(0);
-  rMasterLeft->ResetHolds(1);
-  rMasterRight->ResetHolds(1);
-  if (!engine_.MP3Loaded)
-    for (TChnlCtrlFrame* s : strips_)
-      if (s != nullptr) s->ResetVolumes();
+  DarkenMeters(1);
   ElapsedSecs = 0;
   MainTimerTag = 0;
   MainTimer1Timer();

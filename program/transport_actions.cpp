@@ -160,12 +160,4 @@ void TTransportActions::Retranslate() {
   Action(TTransportCommand::FastForward)->setText(qtTrId("TfSVMainWin2.btnFastForw.Hint"));
 }
 
-QAction* TTransportActions::AddKeyAction(QWidget& window, const char* name, const QKeySequence& key) {
-  auto* a = new QAction(&window);
-  a->setObjectName(name);
-  a->setShortcut(key);
-  window.addAction(a);
-  return a;
-}
-
 }  // namespace sv

@@ -9,7 +9,6 @@
 #include <array>
 
 class QAction;
-class QKeySequence;
 class QToolButton;
 class QWidget;
 
@@ -50,9 +49,6 @@ class TTransportActions final : public QObject {
   void Show(const TTransportOffer& offer);
   // The actions' texts in the program's language.
   void Retranslate();
-
-  // An action of the window with a key, acting anywhere in that window.
-  static QAction* AddKeyAction(QWidget& window, const char* name, const QKeySequence& key);
 
  private:
   std::array<QAction*, kTransportCommands> actions_{};
