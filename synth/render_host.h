@@ -90,6 +90,32 @@ class IRenderHost {
   virtual std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) = 0;
 };
 
+// A host without windows or a device (tools, tests): the window, follower, lyrics and strip calls
+// do nothing and no device opens; what runs on "the GUI thread", the presets and the zones are the
+// host's own.
+class TWindowlessRenderHost : public IRenderHost {
+ public:
+  void SetProgress(int) override {}
+  void ShowWaitForm(int) override {}
+  void UpdateWaitForm(int) override {}
+  void ShowStatus(const std::string&) override {}
+  void ShowWritingFile(const std::string&) override {}
+  void RenderEnded(bool) override {}
+  void StartFollower() override {}
+  void PauseFollower() override {}
+  void ContinueFollower() override {}
+  void FollowerGoToPos(int) override {}
+  void EndFollower() override {}
+  bool FollowerRunning() override { return false; }
+  void ResetLyrics() override {}
+  void NoteStripsPlaying(bool) override {}
+  void SetChannelProgIndex(int, int) override {}
+  std::unique_ptr<IWaveOut> OpenDevice(int, uint32_t, WaveResult& result) override {
+    result = kWaveNoDriver;
+    return nullptr;
+  }
+};
+
 // A GUI-thread stand-in for hosts without a GUI: calls from other threads wait in a queue until
 // the owning thread pumps it.
 class TCallQueue {

@@ -14,7 +14,7 @@
 
 namespace sv {
 
-class ToolHost : public IRenderHost {
+class ToolHost : public TWindowlessRenderHost {
  public:
   // The engine and the song outlive the host.
   ToolHost(TEngine& engine, TMidiIO& song) : engine_(engine), lookup_(engine.SoundFonts) {
@@ -22,30 +22,13 @@ class ToolHost : public IRenderHost {
   }
 
   void RunOnGuiThread(std::function<void()> f, bool wait) override { gui.Post(std::move(f), wait); }
-  void SetProgress(int) override {}
-  void ShowWaitForm(int) override {}
-  void UpdateWaitForm(int) override {}
-  void ShowStatus(const std::string&) override {}
-  void ShowWritingFile(const std::string&) override {}
   void RenderEnded(bool) override { ended = true; }
-  void StartFollower() override {}
-  void PauseFollower() override {}
-  void ContinueFollower() override {}
-  void FollowerGoToPos(int) override {}
-  void EndFollower() override {}
-  bool FollowerRunning() override { return false; }
-  void ResetLyrics() override {}
-  void NoteStripsPlaying(bool) override {}
   void SetChannelProgIndex(int channel, int index) override {
     if (channel >= 0 && channel < kMidiChannels)
       engine_.SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
   }
   IPresetLookup* Presets() override { return &lookup_; }
   const IPresetZones* ZonesOf(RPresetData* preset) override { return zones_.ZonesOf(preset); }
-  std::unique_ptr<IWaveOut> OpenDevice(int, uint32_t, WaveResult& result) override {
-    result = kWaveNoDriver;  // this tool renders to files only
-    return nullptr;
-  }
 
   TCallQueue gui;
   std::atomic<bool> ended{false};
