@@ -17,7 +17,7 @@
     </message>
     <message id="TfAbout.btnSVLNews">
         <source>See version history</source>
-        <translation>Vedi la cronologia delle versioni</translation>
+        <translation>Cronologia delle versioni</translation>
     </message>
     <message id="TfAbout.btnCLose">
         <source>Close (ESC)</source>
