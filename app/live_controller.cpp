@@ -1,15 +1,14 @@
 #include "app/live_controller.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "browser/level_queue.h"
 #include "platform/folders.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
+#include "program/pumped_call.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
 #include "synth/synth_setup.h"
@@ -163,11 +162,7 @@ void TLiveController::Stop() {
   if (run_) {
     // The live threads' calls are queued: they run while it ends.
     run_->RequestStop();
-    while (run_->Running()) {
-      std::this_thread::sleep_for(kLiveStopStep);
-      QCoreApplication::processEvents();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
+    ServeEventsUntil([this] { return !run_->Running(); }, kLiveStopStep);
     run_->Stop();
     run_.reset();
   }

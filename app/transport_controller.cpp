@@ -1,12 +1,8 @@
 #include "app/transport_controller.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <thread>
 
 #include "app/wait_popup.h"
 #include "common/debug_out.h"
@@ -14,6 +10,7 @@
 #include "common/user_dialogs.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
+#include "program/pumped_call.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
@@ -21,14 +18,8 @@
 namespace sv {
 namespace {
 
-// Waits until the condition holds, handling events every 50 ms (the sequencer's stop handler is a
-// synchronised call that needs the GUI thread).
-void PumpUntil(const std::function<bool()>& done) {
-  while (!done()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-}
+// How often a wait for a run looks again (the sequencer's stop handler is a synchronised call).
+constexpr std::chrono::milliseconds kRunWaitStep{50};
 
 // A flag set while a wait runs, so that the commands cannot start another one meanwhile.
 class TBusy {
@@ -174,7 +165,7 @@ void TTransportController::btnStopClick() {
 
 void TTransportController::ReleaseMidiRun() {
   // Until this run's stop handler has run on this thread: the thread can be joined then.
-  PumpUntil([this] { return renderEnded_; });
+  ServeEventsUntil([this] { return renderEnded_; }, kRunWaitStep);
   run_.reset();
   view_.RunReleased();
 }
@@ -192,7 +183,7 @@ void TTransportController::StopPlayback() {
     }
     if (MP3Playing()) {
       run_->Stop();
-      PumpUntil([this] { return run_ == nullptr; });
+      ServeEventsUntil([this] { return run_ == nullptr; }, kRunWaitStep);
     }
     // The follower has ended: what it queued for the meters is of no use any more.
     volLevelQueue_.Clear();

@@ -47,6 +47,15 @@ auto RunWhileServing(F job, const TServing& serving) -> std::optional<std::invok
   return result.get();
 }
 
+// Serves the GUI thread's events until done() holds, looking again every `step`: a thread the
+// caller waits for may need the GUI thread (a synchronised call) on its way out.
+inline void ServeEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds step) {
+  while (!done()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(step.count()));
+    if (!done()) std::this_thread::sleep_for(step);
+  }
+}
+
 // A call that nothing supersedes, the user's input served meanwhile: its result.
 template <class F>
 auto RunWhilePumping(F job) {
