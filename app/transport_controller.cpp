@@ -152,15 +152,8 @@ void TTransportController::PlayPauseExecute() {
 
 void TTransportController::btnStopClick() {
   view_.StopListPlay();
-  if (MP3Playing()) {
-    if (engine_.Paused) PlayPauseExecute();
-    engine_.StopPlaying = true;
-    StopPlayback();
-    return;
-  }
-  if (!engine_.Playing) return;
-  if (engine_.Paused) PlayPauseExecute();
-  StopPlayback();
+  // StopPlayback resumes a paused run first; an MP3's play thread may outlive the playing flag.
+  if (engine_.Playing || MP3Playing()) StopPlayback();
 }
 
 void TTransportController::ReleaseMidiRun() {
