@@ -93,10 +93,7 @@ bool TGuiRenderHost::FollowerRunning() { return follower_ && follower_->Running(
 void TGuiRenderHost::ResetLyrics() { emit MessageBus().resetKaraoke(); }
 void TGuiRenderHost::NoteStripsPlaying(bool on) { view_.NoteStripsPlaying(on); }
 
-void TGuiRenderHost::SetChannelProgIndex(int channel, int index) {
-  if (channel >= 0 && channel < kMidiChannels)
-    engine_.SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
-}
+void TGuiRenderHost::SetChannelProgIndex(int channel, int index) { engine_.SoundFonts.SetProgIndex(channel, index); }
 
 IPresetLookup* TGuiRenderHost::Presets() { return &engine_.PresetLookup; }
 

@@ -156,6 +156,10 @@ class TSoundFontSet {
   std::array<std::atomic<RPresetData*>, 16> ChnlPresets{};
   std::array<std::atomic<uint16_t>, 16> PendingPresets;
   std::array<std::atomic<uint16_t>, 16> ChnlProgIndex{};
+  // A run reaches the entry `index` of the channel's program-change list (other channels: none).
+  void SetProgIndex(int channel, int index) {
+    if (channel >= 0 && channel < 16) ChnlProgIndex[static_cast<size_t>(channel)] = static_cast<uint16_t>(index);
+  }
   int SF2ChooserChnl = 0;  // the channel the SoundFont chooser shows (GUI thread only)
 
  private:

@@ -23,10 +23,7 @@ class ToolHost : public TWindowlessRenderHost {
 
   void RunOnGuiThread(std::function<void()> f, bool wait) override { gui.Post(std::move(f), wait); }
   void RenderEnded(bool) override { ended = true; }
-  void SetChannelProgIndex(int channel, int index) override {
-    if (channel >= 0 && channel < kMidiChannels)
-      engine_.SoundFonts.ChnlProgIndex[channel] = static_cast<uint16_t>(index);
-  }
+  void SetChannelProgIndex(int channel, int index) override { engine_.SoundFonts.SetProgIndex(channel, index); }
   IPresetLookup* Presets() override { return &lookup_; }
   const IPresetZones* ZonesOf(RPresetData* preset) override { return zones_.ZonesOf(preset); }
 
