@@ -463,6 +463,7 @@ class TfSVMainWin2 : public QMainWindow,
   void ShowRunStarting() override;
   // The meters dark, their LEDs held `holds` steps.
   void DarkenMeters(int holds);
+  void ShowPositionFraction(double fraction);
   void ScheduleNextSong() override;
   void ShowStopped() override;
   void RunReleased() override;

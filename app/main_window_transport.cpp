@@ -46,8 +46,10 @@ void TfSVMainWin2::EnableTransport() {
   const bool running = transport_->Running();
   // The SoundFont manager frees SoundFonts: not while a run or an MP3 song uses the window.
   if (btnManageSFs) btnManageSFs->setEnabled(!offer.Playing && !LiveMode && !engine_.MP3Loaded);
-  if (Options) Options->EnableCacheFolderChoice(!engine_.Playing && !running && !LiveMode);
-  if (Options != nullptr) Options->EnablePlaybackOptions(!offer.Playing);
+  if (Options != nullptr) {
+    Options->EnableCacheFolderChoice(!engine_.Playing && !running && !LiveMode);
+    Options->EnablePlaybackOptions(!offer.Playing);
+  }
   // What only the synthesizer plays is off while an MP3 is the song.
   const bool synth = !engine_.MP3Loaded;
   if (MasterControls != nullptr) MasterControls->EnablePitchTempo(synth);
@@ -64,15 +66,13 @@ void TfSVMainWin2::SetProgress(float position) {
     ShowVolLevels();
     const double f = position / MidiIO->FullStopWhen;
     if (f > 1) return;
-    PositionSlide->SetFraction(f);
-    pbAllNotes->SetPositionFraction(f);
+    ShowPositionFraction(f);
     ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / engine_.TempoFactor);
     txtPosition->setText(ClockText(ElapsedSecs));
     if (fTrackNotes != nullptr) fTrackNotes->SetPosition(position);
     return;
   }
-  PositionSlide->SetFraction(0);
-  pbAllNotes->SetPositionFraction(0);
+  ShowPositionFraction(0);
   ElapsedSecs = 0;
   txtPosition->setText("00:00");
   if (song) txtLength->setText(LengthText(MidiIO->SongLengthSec / engine_.TempoFactor));
@@ -80,16 +80,19 @@ void TfSVMainWin2::SetProgress(float position) {
 
 void TfSVMainWin2::SetProgressAudio(float ms) {
   if (ms == 0 || engine_.MP3Length <= 0) {
-    PositionSlide->SetFraction(0);
-    pbAllNotes->SetPositionFraction(0);
+    ShowPositionFraction(0);
     txtPosition->setText("00:00");
     return;
   }
   ShowVolLevels();
-  const double f = std::min(1.0, static_cast<double>(ms) / engine_.MP3Length);
-  PositionSlide->SetFraction(f);
-  pbAllNotes->SetPositionFraction(f);
+  ShowPositionFraction(std::min(1.0, static_cast<double>(ms) / engine_.MP3Length));
   txtPosition->setText(ClockText(ms / 1000.0));
+}
+
+// The position slider and the overview's marker at a fraction of the song.
+void TfSVMainWin2::ShowPositionFraction(double fraction) {
+  PositionSlide->SetFraction(fraction);
+  pbAllNotes->SetPositionFraction(fraction);
 }
 
 QString TfSVMainWin2::SongLengthText() const { return txtLength->text(); }
