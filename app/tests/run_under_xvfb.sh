@@ -3,4 +3,5 @@
 #   run_under_xvfb.sh TEST [ARGUMENTS...]
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+# -noreset: see start_under_xvfb.sh.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"

@@ -65,8 +65,11 @@ wait_for 30 bash -c "! kill -0 $third 2>/dev/null" || { echo "SIGTERM did not en
 wait $third; echo "third=$?"
 SESSION
 
-out=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash "$home/session.sh" "$prog" "$home" 2>&1)
+# Without -noreset the server starts over when its last client leaves: a program started in that
+# moment (the third one here, after the first has closed) finds no display.
+out=$(xvfb-run -a -e "$home/xvfb.log" -s "-screen 0 1280x1024x24 -noreset" bash "$home/session.sh" "$prog" "$home" 2>&1)
 echo "$out"
+echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null
 echo "--- first instance"; cat "$home/first.log"
 echo "--- second instance"; cat "$home/second.log"
 echo "--- third instance"; cat "$home/third.log" 2>/dev/null
