@@ -34,6 +34,19 @@ bool StepLfo(uint32_t& tick, uint32_t factor, float& value) {
   return value != previous;
 }
 
+// The frames from now on in which an LFO at `tick` keeps `value` (StepLfo changes nothing); 0 when
+// the next step changes it or wraps.
+int64_t LfoHold(uint32_t tick, uint32_t factor, float value) {
+  const uint32_t i = tick >> 16;
+  if (i >= static_cast<uint32_t>(kLfoSineSize) || LfoSine[i] != value) return 0;
+  if (factor == 0) return std::numeric_limits<int64_t>::max();
+  return ((int64_t{i + 1} << 16) - tick + factor - 1) / factor;
+}
+
+// An LFO that steps to its next value within fewer frames than a quiet run's least is left to the
+// control pass: the run would end before it paid for itself.
+constexpr uint32_t kSlowLfoFactor = 65536 / 8;
+
 // The renderer's helpers share its locals; inlined, those stay in registers.
 #define SV_INLINE __attribute__((always_inline))
 
@@ -248,6 +261,16 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     }
   };
 
+  // The pitch offset in cents of the sources named, from their current values.
+  const auto pitchOffset = [&](bool envPitch, bool vibPitch, bool lfoPitch) SV_INLINE {
+    float cents = 0;
+    if (envPitch) cents += modLevel * v.WModEnvToPitch;
+    if (vibPitch) cents += vibValue * v.WVibLFOToPitch;
+    if (lfoPitch) cents += modValue * v.WModLFOToPitch;
+    return cents;
+  };
+  float pitchCents = std::numeric_limits<float>::quiet_NaN();  // the offset behind the increment
+
   // The frames from j on (at most `limit`) in which the level, the pitch and every LFO value
   // stay as they are, and the envelopes do no more than count down or move the mod envelope in
   // its decay or release: in such a quiet run only the mod envelope and the cutoff it drives
@@ -287,19 +310,33 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       if (linearRelease || (modEnvOn && envToPitch)) return slowFor(kControlChunk);
       if (!countDown(countStep)) return slowFor(1);
     }
+    // An LFO to pitch, volume or cutoff lets a run go on while it holds its value: then the
+    // control pass would change nothing either.
+    const auto holds = [&](uint32_t tick, uint32_t factor, float value) {
+      if (factor > kSlowLfoFactor) return false;
+      run = std::min(run, LfoHold(tick, factor, value));
+      return true;
+    };
+    const bool vibPitch = vibToPitch && j >= vibDelay, lfoRuns = modLfoOn && j >= modDelay;
     if (j < vibDelay) {
       run = std::min(run, frames(vibDelay));
     } else if (vibToPitch) {
-      return slowFor(kControlChunk);
+      if (!holds(vibTick, v.WVibLFOfactor, vibValue)) return slowFor(kControlChunk);
     } else {
       // The tick must not reach the end of the table (where it wraps) inside the run.
       constexpr int64_t kTickEnd = int64_t{kLfoSineSize} << 16;
       if (vibTick >= kTickEnd) return slowFor(1);
       if (v.WVibLFOfactor > 0) run = std::min<int64_t>(run, (kTickEnd - vibTick + v.WVibLFOfactor - 1) / v.WVibLFOfactor);
     }
-    if (modLfoOn) {
-      if (j >= modDelay) return slowFor(kControlChunk);
+    if (lfoRuns) {
+      if (!holds(modTick, v.WModLFOfactor, modValue)) return slowFor(kControlChunk);
+    } else if (modLfoOn) {
       run = std::min(run, frames(modDelay));
+    }
+    // The increment must be the one the held values give (a piece's first control frame sets it).
+    if (vibPitch || (lfoRuns && lfoToPitch)) {
+      const float cents = pitchOffset(false, vibPitch, lfoRuns && lfoToPitch);
+      if (cents != 0 && cents != pitchCents) return slowFor(1);
     }
     return run >= kMinQuietRun ? static_cast<int>(run) : slowFor(run);
   };
@@ -308,7 +345,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   const auto renderQuiet = [&](int first, int run) SV_INLINE {
     float amp = level * volumeLfo;
     if (pressed) amp *= press;
-    const bool vibRuns = j >= vibDelay;
+    const bool vibRuns = j >= vibDelay, modRuns = modLfoOn && j >= modDelay;
     const uint32_t j0 = j;
     int k = 0, pending = 0;
     // A release above its step moves the level every frame, down only: the cutoff's modulation
@@ -384,16 +421,17 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     // What the control pass would have done frame by frame, at once.
     const bool counting = keyHeld ? j0 >= envDelay && decaying && j0 > envHold : true;
     if (counting) countStep -= k;
-    if (vibRuns && k > 0) {
-      vibValue = LfoSine[(vibTick + static_cast<uint64_t>(k - 1) * v.WVibLFOfactor) >> 16];
-      vibTick += static_cast<uint32_t>(k) * v.WVibLFOfactor;
-    }
+    const auto advanceLfo = [k](uint32_t& tick, uint32_t factor, float& value) {
+      value = LfoSine[(tick + static_cast<uint64_t>(k - 1) * factor) >> 16];
+      tick += static_cast<uint32_t>(k) * factor;
+    };
+    if (vibRuns && k > 0) advanceLfo(vibTick, v.WVibLFOfactor, vibValue);
+    if (modRuns && k > 0) advanceLfo(modTick, v.WModLFOfactor, modValue);
     return k;
   };
 
   // The general control pass (envelopes, LFOs, pitch, cutoff, position), then the frame's sample
   // into `levelled[k]`; false where the voice ends.
-  float pitchCents = std::numeric_limits<float>::quiet_NaN();  // the offset behind the increment
   const auto controlFrame = [&](int k) SV_INLINE {
     bool envPitch = false, envCutoff = false, vibPitch = false, lfoPitch = false, cutoff = false;
 
@@ -492,10 +530,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     }
 
     if (envPitch || vibPitch || lfoPitch) {
-      float cents = 0;
-      if (envPitch) cents += modLevel * v.WModEnvToPitch;
-      if (vibPitch) cents += vibValue * v.WVibLFOToPitch;
-      if (lfoPitch) cents += modValue * v.WModLFOToPitch;
+      float cents = pitchOffset(envPitch, vibPitch, lfoPitch);
       // The LFOs hold each value for several frames: the same offset gives the increment it gave.
       if (cents != 0 && cents != pitchCents) {
         pitchCents = cents;

@@ -209,8 +209,6 @@ TEST_F(NoteRendererTest, VibratoModulatesThePhaseIncrement) {
   EXPECT_NEAR(note.voice().WcShiftFactor, 32768 * std::pow(2.0, std::sin(2 * M_PI * 499 / 1999)), 2);
 }
 
-// Long pieces take the renderer's shortcut through frames where only the mod envelope and the
-// cutoff move; pieces of 4 frames never do. Both must give the same sound and the same voice.
 TEST_F(NoteRendererTest, TableReleaseEndsOnItsLastStepAfterTheSilentTail) {
   // Released a few entries above the table's zero tail: the release sounds down to the tail, is
   // silent on it, and the voice ends on the step past the table's last entry, whatever the pieces.
@@ -241,10 +239,19 @@ TEST_F(NoteRendererTest, TableReleaseEndsOnItsLastStepAfterTheSilentTail) {
   }
 }
 
+// Long pieces take the renderer's shortcut through frames where only the mod envelope, the cutoff
+// it drives and the LFOs to pitch and volume move; pieces of 4 frames never do. Both must give the
+// same sound and the same voice.
 TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
   std::vector<int16_t> wave(2500);
   for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<int16_t>(8000 * std::sin(0.37 * i) + 900 * std::cos(2.1 * i));
-  const auto voice = [&](int32_t releaseStep, bool looped, int16_t envToCutoff) {
+  struct TLfos {
+    int16_t vibToPitch = 0;
+    uint32_t vibFactor = 977;  // ticking, not to pitch, unless vibToPitch says so
+    int16_t modToVolume = 0, modToPitch = 0, modToCutoff = 0;
+    uint32_t modFactor = 0;
+  };
+  const auto voice = [&](int32_t releaseStep, bool looped, int16_t envToCutoff, const TLfos& lfo) {
     auto v = MakeVoice(wave, 1.37);  // without the loop it ends inside the piece
     v.WLoopType = looped ? 1 : 0;
     v.WSLoop = 40;
@@ -257,8 +264,8 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
     v.WVolEnv.Sustain = 0.2f;
     v.WVolEnv.Attack = 3;
     v.WVolEnv.Hold = 50;
-    v.WVolEnv.DecayStep = 7;
-    v.WVolEnv.CountStep = 7;
+    v.WVolEnv.DecayStep = 12;  // decay steps far enough apart for quiet runs between them
+    v.WVolEnv.CountStep = 12;
     v.WVolEnv.ReleaseStep = releaseStep;
     v.WVolEnv.ReleaseStepS = 0;
     v.WModEnvToFilterFc = envToCutoff;
@@ -269,24 +276,48 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
     v.WModEnv.DecayDec = 1.0f / 900;
     v.WModEnv.ReleaseDec = 1.0f / 1300;
     v.WdelayVibLFO = 100;
-    v.WVibLFOfactor = 977;  // ticking, not to pitch
+    v.WVibLFOfactor = lfo.vibFactor;
+    v.WVibLFOToPitch = lfo.vibToPitch;
+    v.WdelayModLFO = 300;
+    v.WModLFOfactor = lfo.modFactor;
+    v.WModLFOToVolume = lfo.modToVolume;
+    v.WModLFOToPitch = lfo.modToPitch;
+    v.WModLFOToFilterFc = lfo.modToCutoff;
     return v;
   };
   const TKeyStates states[] = {KEY_DOWN, KEY_UP};
   const struct {
     int32_t releaseStep;
     int16_t envToCutoff;  // both directions, and a depth that moves the cutoff every few frames
-  } cases[] = {{3, -3000}, {25, 9600}, {-5, 20}};
+    TLfos lfo;            // LFOs stepping every few frames and every few dozen
+  } cases[] = {{3, -3000, {}},
+               {25, 9600, {}},
+               {-5, 20, {}},
+               {25, 9600, {.vibToPitch = 40, .vibFactor = 20000}},
+               {25, 0, {.vibToPitch = 25, .vibFactor = 900, .modToVolume = 60, .modToPitch = -30, .modFactor = 700}},
+               {-5, -3000, {.modToVolume = 80, .modFactor = 30000}},
+               {25, 20, {.vibToPitch = 15, .vibFactor = 40000, .modToPitch = 20, .modToCutoff = 500, .modFactor = 1500}}};
   for (const TKeyStates ks : states) {
-    for (const auto& [step, envToCutoff] : cases) {
+    for (const auto& [step, envToCutoff, lfo] : cases) {
       for (const bool looped : {true, false}) {
-        TestNote whole(0, 60, {voice(step, looped, envToCutoff)}), pieces(0, 60, {voice(step, looped, envToCutoff)});
+        TestNote whole(0, 60, {voice(step, looped, envToCutoff, lfo)}), pieces(0, 60, {voice(step, looped, envToCutoff, lfo)});
         whole.nd->WKeyState = pieces.nd->WKeyState = ks;
-        constexpr int kFrames = 2048;
+        // A bend halfway sets the increment from the voice's pitch alone, as between two pieces.
+        constexpr int kFrames = 2048, kBendAt = 1000;
+        const auto bend = [](TestNote& note) {
+          note.voice().WBendFactor = 1.06f;
+          UpdateVoicePitch(note.voice());
+        };
         std::vector<float> wl(kFrames), wr(kFrames), pl(kFrames), pr(kFrames);
-        RenderNotePiece(whole.event, wl.data(), wr.data(), 0, kFrames, 0.01f, ks);
-        for (int f = 0; f < kFrames; f += 4) RenderNotePiece(pieces.event, pl.data(), pr.data(), f, f + 4, 0.01f, ks);
-        const std::string at = std::to_string(ks) + "/" + std::to_string(step) + (looped ? "/loop" : "/one-shot");
+        RenderNotePiece(whole.event, wl.data(), wr.data(), 0, kBendAt, 0.01f, ks);
+        bend(whole);
+        RenderNotePiece(whole.event, wl.data(), wr.data(), kBendAt, kFrames, 0.01f, ks);
+        for (int f = 0; f < kFrames; f += 4) {
+          if (f == kBendAt) bend(pieces);
+          RenderNotePiece(pieces.event, pl.data(), pr.data(), f, f + 4, 0.01f, ks);
+        }
+        const std::string at = std::to_string(ks) + "/" + std::to_string(step) + "/" + std::to_string(envToCutoff) + "/" +
+                               std::to_string(lfo.vibFactor) + "/" + std::to_string(lfo.modFactor) + (looped ? "/loop" : "/one-shot");
         EXPECT_EQ(wl, pl) << at;
         EXPECT_EQ(wr, pr) << at;
         EXPECT_NE(LastNonZero(wl), -1) << at;
@@ -302,6 +333,10 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
         EXPECT_EQ(a.WModEnv.Envelope, b.WModEnv.Envelope) << at;
         EXPECT_EQ(a.WVibLFOTick, b.WVibLFOTick) << at;
         EXPECT_EQ(a.WVibLFO, b.WVibLFO) << at;
+        EXPECT_EQ(a.WModLFOTick, b.WModLFOTick) << at;
+        EXPECT_EQ(a.WModLFO, b.WModLFO) << at;
+        EXPECT_EQ(a.WVolumeModLFOValue, b.WVolumeModLFOValue) << at;
+        EXPECT_EQ(a.WcShiftFactor, b.WcShiftFactor) << at;
         EXPECT_EQ(a.WFilterFcNew, b.WFilterFcNew) << at;
         EXPECT_EQ(a.WlpFilter.history_1, b.WlpFilter.history_1) << at;
       }
