@@ -43,9 +43,11 @@ int64_t LfoHold(uint32_t tick, uint32_t factor, float value) {
   return ((int64_t{i + 1} << 16) - tick + factor - 1) / factor;
 }
 
-// An LFO that steps to its next value within fewer frames than a quiet run's least is left to the
-// control pass: the run would end before it paid for itself.
+// An LFO to the cutoff that steps to its next value within fewer frames than a quiet run's least
+// is left to the control pass: the run would end before it paid for itself.
 constexpr uint32_t kSlowLfoFactor = 65536 / 8;
+// An LFO to pitch or volume that steps in (nearly) every frame is left to the control pass too.
+constexpr uint32_t kSteppedLfoFactor = 65536 / 2;
 
 // The renderer's helpers share its locals; inlined, those stay in registers.
 #define SV_INLINE __attribute__((always_inline))
@@ -270,11 +272,24 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     return cents;
   };
   float pitchCents = std::numeric_limits<float>::quiet_NaN();  // the offset behind the increment
+  // The increment for a pitch offset; the LFOs hold each value for several frames, and the same
+  // offset gives the increment it gave.
+  const auto setPitch = [&](float cents) SV_INLINE {
+    if (cents == 0 || cents == pitchCents) return;
+    pitchCents = cents;
+    cents = std::clamp(cents, -12000.0f, 12000.0f);
+    const double f = std::exp2(cents * kLog2CentStep);
+    if (f != 1) increment = PhaseIncrement(static_cast<double>(shiftPW) * portaFactor * f);
+  };
+  const auto setTremolo = [&]() SV_INLINE {
+    volumeLfo = static_cast<float>(std::exp2(kLog2TremoloStep * (modValue * v.WModLFOToVolume)));
+  };
 
-  // The frames from j on (at most `limit`) in which the level, the pitch and every LFO value
-  // stay as they are, and the envelopes do no more than count down or move the mod envelope in
-  // its decay or release: in such a quiet run only the mod envelope and the cutoff it drives
-  // change from frame to frame. When the next frame needs the full control pass, the result is
+  // The frames from j on (at most `limit`) in which the level stays as it is, the envelopes do no
+  // more than count down or move the mod envelope in its decay or release, and the pitch and the
+  // volume move only where an LFO steps to its next value: in such a quiet run the mod envelope and
+  // the cutoff it drives change from frame to frame, the pitch and the volume now and then (an LFO
+  // to the cutoff holds its value). When the next frame needs the full control pass, the result is
   // minus the number of frames that will need it (at least 1) before a quiet run can begin.
   const auto quietRun = [&](int limit) SV_INLINE -> int {
     const auto frames = [&](uint32_t boundary) { return int64_t{boundary} - j; };  // until j reaches it
@@ -310,30 +325,28 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       if (linearRelease || (modEnvOn && envToPitch)) return slowFor(kControlChunk);
       if (!countDown(countStep)) return slowFor(1);
     }
-    // An LFO to pitch, volume or cutoff lets a run go on while it holds its value: then the
-    // control pass would change nothing either.
-    const auto holds = [&](uint32_t tick, uint32_t factor, float value) {
-      if (factor > kSlowLfoFactor) return false;
-      run = std::min(run, LfoHold(tick, factor, value));
-      return true;
-    };
     const bool vibPitch = vibToPitch && j >= vibDelay, lfoRuns = modLfoOn && j >= modDelay;
     if (j < vibDelay) {
       run = std::min(run, frames(vibDelay));
     } else if (vibToPitch) {
-      if (!holds(vibTick, v.WVibLFOfactor, vibValue)) return slowFor(kControlChunk);
+      if (v.WVibLFOfactor > kSteppedLfoFactor) return slowFor(kControlChunk);
     } else {
       // The tick must not reach the end of the table (where it wraps) inside the run.
       constexpr int64_t kTickEnd = int64_t{kLfoSineSize} << 16;
       if (vibTick >= kTickEnd) return slowFor(1);
       if (v.WVibLFOfactor > 0) run = std::min<int64_t>(run, (kTickEnd - vibTick + v.WVibLFOfactor - 1) / v.WVibLFOfactor);
     }
-    if (lfoRuns) {
-      if (!holds(modTick, v.WModLFOfactor, modValue)) return slowFor(kControlChunk);
+    if (lfoRuns && lfoToCutoff) {
+      // An LFO to the cutoff lets a run go on while it holds its value: then the control pass would
+      // move the filter no more either.
+      if (v.WModLFOfactor > kSlowLfoFactor) return slowFor(kControlChunk);
+      run = std::min(run, LfoHold(modTick, v.WModLFOfactor, modValue));
+    } else if (lfoRuns) {
+      if (v.WModLFOfactor > kSteppedLfoFactor) return slowFor(kControlChunk);
     } else if (modLfoOn) {
       run = std::min(run, frames(modDelay));
     }
-    // The increment must be the one the held values give (a piece's first control frame sets it).
+    // The increment must be the one the LFOs' values give (a piece's first control frame sets it).
     if (vibPitch || (lfoRuns && lfoToPitch)) {
       const float cents = pitchOffset(false, vibPitch, lfoRuns && lfoToPitch);
       if (cents != 0 && cents != pitchCents) return slowFor(1);
@@ -343,11 +356,54 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
 
   // Renders such a run; the number of frames rendered (fewer when the voice ends).
   const auto renderQuiet = [&](int first, int run) SV_INLINE {
-    float amp = level * volumeLfo;
-    if (pressed) amp *= press;
+    const auto voiceAmp = [&]() SV_INLINE { return pressed ? level * volumeLfo * press : level * volumeLfo; };
+    float amp = voiceAmp();
     const bool vibRuns = j >= vibDelay, modRuns = modLfoOn && j >= modDelay;
     const uint32_t j0 = j;
     int k = 0, pending = 0;
+    // The mod LFO and a vibrato to pitch step as in the control pass, but only in the frames where
+    // the value moves (`next`); in between only their ticks would move, and those catch up then. A
+    // mod LFO to the cutoff never moves inside a run: quietRun ends the run before it would.
+    struct TSteppedLfo {
+      uint32_t& tick;
+      float& value;
+      const uint32_t factor;
+      const bool on;
+      int synced = 0;    // the run's frame the tick stands at
+      int64_t next = 0;  // the run's frame in which the value moves (at or past `run`: none)
+    };
+    TSteppedLfo vib{vibTick, vibValue, v.WVibLFOfactor, vibRuns && vibToPitch};
+    TSteppedLfo mod{modTick, modValue, v.WModLFOfactor, modRuns};
+    const auto plan = [run](TSteppedLfo& l, int at) {
+      l.synced = at;
+      l.next = l.on ? at + std::min<int64_t>(LfoHold(l.tick, l.factor, l.value), run) : run;
+    };
+    const auto catchUp = [](TSteppedLfo& l, int at) {
+      if (l.on && at > l.synced) l.tick += static_cast<uint32_t>(at - l.synced) * l.factor;
+      l.synced = at;
+    };
+    const auto step = [&](TSteppedLfo& l) {  // in frame k; true when the value changed
+      if (k != l.next) return false;
+      catchUp(l, k);
+      const bool changed = StepLfo(l.tick, l.factor, l.value);
+      plan(l, k + 1);
+      return changed;
+    };
+    // Frame k's LFO steps, before the rest of the frame: without the cutoff among their targets,
+    // what they move and what the mod envelope moves are apart, so the order does not matter.
+    const auto stepLfos = [&]() {
+      bool pitchMoves = step(vib);
+      if (step(mod)) {
+        if (lfoToVolume) {
+          setTremolo();
+          amp = voiceAmp();
+        }
+        pitchMoves = pitchMoves || lfoToPitch;
+      }
+      if (pitchMoves) setPitch(pitchOffset(false, vib.on, mod.on && lfoToPitch));
+    };
+    plan(vib, 0);
+    plan(mod, 0);
     // A release above its step moves the level every frame, down only: the cutoff's modulation
     // keeps its rounded value until the level falls below `guard`, where it is computed again.
     // The guard stays 0.05 cent clear of where the rounding turns, far more than the float error
@@ -394,10 +450,16 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         addToChannel(first + k - pending, pending);
         pending = 0;
       }
+      if (k == std::min(vib.next, mod.next)) stepLfos();
+      const int64_t limit = std::min({std::min(vib.next, mod.next) - k, int64_t{run - k}, static_cast<int64_t>(std::size(levelled)) - pending});
       int64_t steady = 0;
-      if (wf >= 32768 && wf < edge)
-        steady = increment > 0 ? (edge - wf + increment - 1) / increment : std::numeric_limits<int64_t>::max();
-      const int count = static_cast<int>(std::min<int64_t>(steady, std::min<int>(run - k, static_cast<int>(std::size(levelled)) - pending)));
+      if (wf >= 32768 && wf < edge) {
+        if (increment <= 0 || wf + (limit - 1) * increment < edge)
+          steady = limit;  // the usual case, told without a division
+        else
+          steady = (edge - wf + increment - 1) / increment;
+      }
+      const int count = static_cast<int>(std::min(steady, limit));
       if (count > 0) {
         for (int e = 0; e < count; ++e) {
           modulate();
@@ -421,12 +483,12 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     // What the control pass would have done frame by frame, at once.
     const bool counting = keyHeld ? j0 >= envDelay && decaying && j0 > envHold : true;
     if (counting) countStep -= k;
-    const auto advanceLfo = [k](uint32_t& tick, uint32_t factor, float& value) {
-      value = LfoSine[(tick + static_cast<uint64_t>(k - 1) * factor) >> 16];
-      tick += static_cast<uint32_t>(k) * factor;
-    };
-    if (vibRuns && k > 0) advanceLfo(vibTick, v.WVibLFOfactor, vibValue);
-    if (modRuns && k > 0) advanceLfo(modTick, v.WModLFOfactor, modValue);
+    if (vibRuns && !vib.on && k > 0) {
+      vibValue = LfoSine[(vibTick + static_cast<uint64_t>(k - 1) * v.WVibLFOfactor) >> 16];
+      vibTick += static_cast<uint32_t>(k) * v.WVibLFOfactor;
+    }
+    catchUp(vib, k);
+    catchUp(mod, k);
     return k;
   };
 
@@ -517,7 +579,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       lfoPitch = lfoToPitch;
       if (StepLfo(modTick, v.WModLFOfactor, modValue)) {
         cutoff = cutoff || lfoToCutoff;
-        if (lfoToVolume) volumeLfo = static_cast<float>(std::exp2(kLog2TremoloStep * (modValue * v.WModLFOToVolume)));
+        if (lfoToVolume) setTremolo();
       }
     }
 
@@ -529,16 +591,7 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       pitchCents = std::numeric_limits<float>::quiet_NaN();
     }
 
-    if (envPitch || vibPitch || lfoPitch) {
-      float cents = pitchOffset(envPitch, vibPitch, lfoPitch);
-      // The LFOs hold each value for several frames: the same offset gives the increment it gave.
-      if (cents != 0 && cents != pitchCents) {
-        pitchCents = cents;
-        cents = std::clamp(cents, -12000.0f, 12000.0f);
-        const double f = std::exp2(cents * kLog2CentStep);
-        if (f != 1) increment = PhaseIncrement(static_cast<double>(shiftPW) * portaFactor * f);
-      }
-    }
+    if (envPitch || vibPitch || lfoPitch) setPitch(pitchOffset(envPitch, vibPitch, lfoPitch));
 
     if (cutoff) modulateCutoff();
 

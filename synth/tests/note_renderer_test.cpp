@@ -296,7 +296,7 @@ TEST_F(NoteRendererTest, LongAndShortPiecesRenderTheSame) {
                {25, 9600, {.vibToPitch = 40, .vibFactor = 20000}},
                {25, 0, {.vibToPitch = 25, .vibFactor = 900, .modToVolume = 60, .modToPitch = -30, .modFactor = 700}},
                {-5, -3000, {.modToVolume = 80, .modFactor = 30000}},
-               {25, 20, {.vibToPitch = 15, .vibFactor = 40000, .modToPitch = 20, .modToCutoff = 500, .modFactor = 1500}}};
+               {25, 20, {.vibToPitch = 15, .vibFactor = 9000, .modToPitch = 20, .modToCutoff = 500, .modFactor = 1500}}};
   for (const TKeyStates ks : states) {
     for (const auto& [step, envToCutoff, lfo] : cases) {
       for (const bool looped : {true, false}) {
