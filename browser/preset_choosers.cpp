@@ -281,6 +281,9 @@ TPresetsTreeForm::TPresetsTreeForm(TEngine& engine, TfSF2_Presets& picker, IChan
   gridMidiProgs->setModel(&MidiProgs);
   gridMidiProgs->verticalHeader()->setDefaultSectionSize(kRowHeight);
   gridMidiProgs->verticalHeader()->hide();
+  // The time and program columns as wide as their texts: some translated captions are longer
+  // than the default section.
+  for (const int c : {0, 1}) gridMidiProgs->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   gridMidiProgs->horizontalHeader()->setStretchLastSection(true);
   gridMidiProgs->setSelectionBehavior(QAbstractItemView::SelectRows);
   gridMidiProgs->setSelectionMode(QAbstractItemView::SingleSelection);
