@@ -284,6 +284,8 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
   const auto setTremolo = [&]() SV_INLINE {
     volumeLfo = static_cast<float>(std::exp2(kLog2TremoloStep * (modValue * v.WModLFOToVolume)));
   };
+  // The voice's level for the frame: envelope, tremolo and key pressure.
+  const auto voiceAmp = [&]() SV_INLINE { return pressed ? level * volumeLfo * press : level * volumeLfo; };
 
   // The frames from j on (at most `limit`) in which the level stays as it is, the envelopes do no
   // more than count down or move the mod envelope in its decay or release, and the pitch and the
@@ -347,8 +349,8 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
       run = std::min(run, frames(modDelay));
     }
     // The increment must be the one the LFOs' values give (a piece's first control frame sets it).
-    if (vibPitch || (lfoRuns && lfoToPitch)) {
-      const float cents = pitchOffset(false, vibPitch, lfoRuns && lfoToPitch);
+    if (const bool lfoPitch = lfoRuns && lfoToPitch; vibPitch || lfoPitch) {
+      const float cents = pitchOffset(false, vibPitch, lfoPitch);
       if (cents != 0 && cents != pitchCents) return slowFor(1);
     }
     return run >= kMinQuietRun ? static_cast<int>(run) : slowFor(run);
@@ -356,7 +358,6 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
 
   // Renders such a run; the number of frames rendered (fewer when the voice ends).
   const auto renderQuiet = [&](int first, int run) SV_INLINE {
-    const auto voiceAmp = [&]() SV_INLINE { return pressed ? level * volumeLfo * press : level * volumeLfo; };
     float amp = voiceAmp();
     const bool vibRuns = j >= vibDelay, modRuns = modLfoOn && j >= modDelay;
     const uint32_t j0 = j;
@@ -450,8 +451,9 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
         addToChannel(first + k - pending, pending);
         pending = 0;
       }
-      if (k == std::min(vib.next, mod.next)) stepLfos();
-      const int64_t limit = std::min({std::min(vib.next, mod.next) - k, int64_t{run - k}, static_cast<int64_t>(std::size(levelled)) - pending});
+      if (k == std::min(vib.next, mod.next)) stepLfos();  // after it both lie past k
+      const int64_t nextStep = std::min(vib.next, mod.next);
+      const int64_t limit = std::min({nextStep - k, int64_t{run - k}, static_cast<int64_t>(std::size(levelled)) - pending});
       int64_t steady = 0;
       if (wf >= 32768 && wf < edge) {
         if (increment <= 0 || wf + (limit - 1) * increment < edge)
@@ -598,14 +600,11 @@ bool RenderVoicePiece(WNoteWaveRec& v, const TPieceContext& ctx, float* __restri
     int64_t i, n;
     if (!samplePosition(i, n)) return false;
 
-    float amp = level * volumeLfo;
-    if (pressed) {
-      if (pressCount > 0) {
-        press += pressStep;
-        --pressCount;
-      }
-      amp *= press;
+    if (pressed && pressCount > 0) {
+      press += pressStep;
+      --pressCount;
     }
+    const float amp = voiceAmp();
 
     levelled[k] = filtered(sampleAt(i, n)) * amp;
     ++j;
