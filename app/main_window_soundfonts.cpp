@@ -61,6 +61,9 @@ class TfSVMainWin2::TSoundFontViews final : public ISoundFontViews {
   bool DownloadRuns() const override { return w_.sfvxFiles_ && w_.sfvxFiles_->Downloading; }
   bool SFVXUninstall(const std::string& guid, bool askIf) override { return w_.SFVXUninstall(guid, askIf); }
   void ArrHasChanged() override { w_.ArrHasChanged(); }
+  void LetGoOfRetiredSoundFonts() override {
+    if (w_.presetsTree_) w_.presetsTree_->LetGoOfRetired();
+  }
   void ForgetRunZones() override { w_.transport_->RenderHost().ForgetZones(); }
 
  private:

@@ -455,10 +455,11 @@ bool TSoundFontController::HoldsRetiredSoundFonts() const { return engine_.Sound
 
 void TSoundFontController::FreeRetiredSoundFonts() {
   TSoundFontSet& fonts = engine_.SoundFonts;
+  if (!fonts.HoldsRetired()) return;
+  // At once, also while a run keeps them: what the windows offer is what is in use.
+  views_.LetGoOfRetiredSoundFonts();
   if (fonts.RunsHold()) return;
-  const std::vector<TSf2Riff*> retired = fonts.Retired();
-  if (retired.empty()) return;
-  for (TSf2Riff* sf : retired) PointTablesAway(sf);
+  for (TSf2Riff* sf : fonts.Retired()) PointTablesAway(sf);
   // The zones of a run refer to the presets of the SoundFonts: no run plays now.
   views_.ForgetRunZones();
   fonts.Collect();

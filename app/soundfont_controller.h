@@ -44,6 +44,8 @@ class ISoundFontViews {
   // it was not uninstalled.
   virtual bool SFVXUninstall(const std::string& guid, bool askIf) = 0;
   virtual void ArrHasChanged() = 0;
+  // SoundFonts were retired: the windows that show one of them let go of it.
+  virtual void LetGoOfRetiredSoundFonts() = 0;
   // The last run's zones refer to the presets: they go before a SoundFont is freed.
   virtual void ForgetRunZones() = 0;
 };
@@ -103,8 +105,9 @@ class TSoundFontController final : public ISoundFontHost {
   // plays.
   void RetireSoundFont(TSf2Riff* sf);
   bool HoldsRetiredSoundFonts() const;
-  // Points every table away from the retired SoundFonts again (a program change that raced the
-  // retiring may have picked one) and frees those nothing uses; nothing while a run plays.
+  // The windows let go of the retired SoundFonts; then, unless a run plays, every table is pointed
+  // away from them again (a program change that raced the retiring may have picked one) and those
+  // nothing uses are freed.
   void FreeRetiredSoundFonts();
   // The SoundFont manager opens: entries without a path go first.
   void DropUnnamedEntries();

@@ -343,13 +343,28 @@ void TPresetsTreeForm::showEvent(QShowEvent* event) {
 }
 
 void TPresetsTreeForm::ShowForChannel(int ch) {
+  if (!FillForChannel(ch)) return;
+  show();
+  raise();
+}
+
+void TPresetsTreeForm::LetGoOfRetired() {
+  if (!sf2_) return;
+  const std::vector<TSf2Riff*> retired = engine_.SoundFonts.Retired();
+  if (std::find(retired.begin(), retired.end(), sf2_.get()) == retired.end()) return;
+  if (isVisible() && FillForChannel(Chnl)) return;
+  hide();
+  BuildTree(nullptr, false, 0, 0);
+}
+
+bool TPresetsTreeForm::FillForChannel(int ch) {
   TSoundFontSet& fonts = engine_.SoundFonts;
   const auto hasPresets = [](TSf2Riff* sf) { return sf != nullptr && !sf->AllPresets.empty(); };
   const RPresetDataPtr current = fonts.ChnlPresets[static_cast<size_t>(ch)].load();
   TSf2Riff* sf = current != nullptr ? current->Sf2 : nullptr;
   if (!hasPresets(sf)) sf = fonts.DefaultSF2Riff.load();
   if (!hasPresets(sf)) sf = fonts.StdGMRiff.load();
-  if (!hasPresets(sf)) return;
+  if (!hasPresets(sf)) return false;
   Chnl = ch;
   MidiProgs.Chnl = ch;
   const int row = LiveMode ? 0 : fonts.ChnlProgIndex[static_cast<size_t>(ch)].load();
@@ -363,8 +378,7 @@ void TPresetsTreeForm::ShowForChannel(int ch) {
   gridMidiProgs->scrollToTop();
   BuildTree(sf, IsDrumChannel(ch, LiveMode), bank, program);
   SelP = current;
-  show();
-  raise();
+  return true;
 }
 
 void TPresetsTreeForm::FillPresetList(TSf2Riff* SF2, bool Drums, int DefBank, int DefPreset) {
@@ -396,7 +410,7 @@ void TPresetsTreeForm::AddPresetItems(int from, int to, QTreeWidgetItem* node, c
 }
 
 void TPresetsTreeForm::BuildTree(TSf2Riff* SF2, bool Drums, int DefBank, int DefPreset) {
-  sf2_ = SF2;
+  sf2_ = engine_.SoundFonts.Ref(SF2);
   FillPresetList(SF2, Drums, DefBank, DefPreset);
   for (int i = 0; i < static_cast<int>(Nodes.size()); ++i) {
     QTreeWidgetItem* node = Nodes[static_cast<size_t>(i)];
@@ -456,6 +470,8 @@ void TPresetsTreeForm::ApplyToStrip() {
 }
 
 void TPresetsTreeForm::PresetItemClick(QTreeWidgetItem* item) {
+  // Applying the preset may serve events (a pause, the picker): the popup may let go meanwhile.
+  const TSoundFontRef shown = sf2_;
   RPresetDataPtr p = PresetOf(item);
   if (p == nullptr) return;
   SelP = p;
@@ -471,6 +487,7 @@ void TPresetsTreeForm::PresetItemClick(QTreeWidgetItem* item) {
 }
 
 void TPresetsTreeForm::lbAllPresetsClick() {
+  const TSoundFontRef shown = sf2_;  // as in PresetItemClick
   RPresetDataPtr p = PresetOf(lbAllPresets->currentItem());
   if (p == nullptr) return;
   SelP = p;
@@ -484,7 +501,9 @@ void TPresetsTreeForm::gridMidiProgsCellClick(int column, int row) {
   RowBankProgram(engine_.SoundFonts, Chnl, row, bank, program);
   if (column == 2) {
     TSf2Riff* sf = engine_.SoundFonts.ChnlSF2[static_cast<size_t>(Chnl)].load();
-    if (sf == nullptr) sf = sf2_;
+    if (sf == nullptr) sf = sf2_.get();
+    // The picker's lines are the SoundFont's presets: it stays while the picker serves events.
+    const TSoundFontRef listed = engine_.SoundFonts.Ref(sf);
     RPresetDataPtr chosen = picker_.PickPreset(sf, Chnl, bank, program);
     if (chosen != nullptr && !LiveMode) {
       // The row's entry takes the choice, its preset too (else playback kept the old one).

@@ -92,6 +92,9 @@ class TPresetsTreeForm : public QDialog {
 
   // Opens the popup for a channel strip (not modal).
   void ShowForChannel(int ch);
+  // SoundFonts were retired: a popup on one of them shows the channel's SoundFont now (or closes
+  // when there is none) and lets go of the old one, so that it can be freed.
+  void LetGoOfRetired();
   void BuildTree(TSf2Riff* SF2, bool Drums, int DefBank, int DefPreset);
   void SelectMidiProg(int ARow) { SelRow = ARow; }
   void FillPresetList(TSf2Riff* SF2, bool Drums, int DefBank, int DefPreset);
@@ -106,6 +109,8 @@ class TPresetsTreeForm : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Fills the popup for the channel; false when no SoundFont with presets is there to browse.
+  bool FillForChannel(int ch);
   void AddPresetItems(int from, int to, QTreeWidgetItem* node, const TSLRecord& lines);
   void PresetItemClick(QTreeWidgetItem* item);
   void lbAllPresetsClick();
@@ -121,7 +126,8 @@ class TPresetsTreeForm : public QDialog {
   TEngine& engine_;
   TfSF2_Presets& picker_;
   IChannelStrips& strips_;
-  TSf2Riff* sf2_ = nullptr;
+  // The SoundFont the lines show: their presets live while the popup holds it.
+  TSoundFontRef sf2_;
 };
 
 // Whether a channel plays the drum kits (bank 128) in the loaded song or in live mode.

@@ -223,22 +223,30 @@ bool TRenderLive::Start(const TLiveSetup& setup) {
 void TRenderLive::Execute() {
   RaiseOwnPriority(TRenderPace::Device);  // paced by the device like the sequencer's playback
   DebugOut("--- TRenderLive.Execute ");
+  bool endedByItself = false;
+  std::string reason;
   try {
     if (wasapi_.IsOpen()) {
       RunWasapi();
     } else if (waveOut_) {
       RunWaveOut();
     } else {
-      // Nothing would pace the thread: end live mode and say why (the reason first, so whoever sees
-      // the thread stopped also finds it).
-      host_.LiveEnded("No audio output could be opened");
-      running_.store(false, std::memory_order_release);
-      return;
+      // Nothing would pace the thread: end live mode and say why.
+      endedByItself = true;
+      reason = "No audio output could be opened";
     }
   } catch (const std::exception& e) {
     DebugOutFmt("TRenderLive exception: %s", e.what());
     ReportThreadException(std::current_exception(), "TRenderLive");
+    endedByItself = true;
+  } catch (...) {
+    DebugOut("TRenderLive exception");
+    ReportThreadException(std::current_exception(), "TRenderLive");
+    endedByItself = true;
   }
+  // Live mode ends as well, as on the input's end (told first, so that whoever sees the thread
+  // stopped also finds why).
+  if (endedByItself) host_.LiveEnded(reason);
   running_.store(false, std::memory_order_release);
 }
 

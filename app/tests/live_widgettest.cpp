@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstring>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "app/channel_strip.h"
@@ -22,6 +24,7 @@
 #include "app/options_frame.h"
 #include "app/tests/main_window_test_support.h"
 #include "common/app_state.h"
+#include "common/thread_exceptions.h"
 #include "common/ini_file.h"
 #include "browser/level_queue.h"
 #include "program/engine_events.h"
@@ -48,6 +51,19 @@ void WriteLiveSoundFont(const std::filesystem::path& path) {
   WriteWholeFile(path, b.Build());
 }
 
+// The fake device, whose writes throw once the test says so.
+class TFailingWaveOut : public FakeWaveOut {
+ public:
+  explicit TFailingWaveOut(const std::atomic<bool>& fail) : fail_(fail) {}
+  WaveResult Write(WaveHeader& header) override {
+    if (fail_.load()) throw std::runtime_error("the device has gone");
+    return FakeWaveOut::Write(header);
+  }
+
+ private:
+  const std::atomic<bool>& fail_;
+};
+
 // A window with a song of channels 1 and 4 and the fake input "Keyboard"; live output goes to a
 // fake device whose clock the test moves.
 struct TLive {
@@ -71,7 +87,7 @@ struct TLive {
         result = kWaveNoDriver;
         return nullptr;
       }
-      auto d = std::make_unique<FakeWaveOut>();
+      auto d = std::make_unique<TFailingWaveOut>(failWrites);
       result = d->Open(device, rate, 2, 16);
       wave = d.get();
       return d;
@@ -110,6 +126,7 @@ struct TLive {
   TFakeEnv fake;
   FakeWaveOut* wave = nullptr;  // the live output while it is open
   bool noDevice = false;
+  std::atomic<bool> failWrites{false};
   std::unique_ptr<TfSVMainWin2> w;
 };
 
@@ -414,6 +431,31 @@ class LiveTest : public QObject {
       QVERIFY2(TSongChannels::Now(*t.w, t.fake.Engine) == song, k.name);
       QVERIFY(PlayLive(*t.w)->isEnabled());
     }
+  }
+
+  // An exception on the live thread is reported and ends live mode as the input's end does: the
+  // song's strips are back and the live button starts again.
+  void anExceptionOfTheLiveThreadEndsLiveMode() {
+    TLive t;
+    std::mutex m;
+    std::vector<std::string> reported;
+    SetThreadExceptionSink([&](const TThreadException& e) {
+      std::lock_guard lock(m);
+      reported.push_back(e.ThreadName);
+    });
+    const TSongChannels song = TSongChannels::Now(*t.w, t.fake.Engine);
+    PlayLive(*t.w)->click();
+    QVERIFY(LiveMode);
+    t.failWrites = true;
+    const bool ended = t.PlayUntil([] { return !LiveMode; });
+    SetThreadExceptionSink(nullptr);
+    QVERIFY(ended);
+    QCOMPARE(reported, std::vector<std::string>{"TRenderLive"});
+    QVERIFY(t.w->Live().Run() == nullptr);
+    QVERIFY(TSongChannels::Now(*t.w, t.fake.Engine) == song);
+    QVERIFY(song.strips[0]->isVisible());
+    QVERIFY(PlayLive(*t.w)->isVisible() && PlayLive(*t.w)->isEnabled() && !StopLive(*t.w)->isVisible());
+    SaveScreen(t.w.get(), "live_ended_by_exception");
   }
 
   // The controller on its own: a port that does not open gives every channel it set aside its

@@ -1,15 +1,23 @@
 #include "app/tests/main_window_test_support.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "app/channel_strip.h"
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
+#include "browser/preset_choosers.h"
+#include "program/program_state.h"
+#include "song/midi_io.h"
 #include "common/testsupport/test_support.h"
 #include "synth/render_host.h"
 
@@ -46,6 +54,35 @@ int PeakOf(const std::vector<int16_t>& pcm) {
   int peak = 0;
   for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
   return peak;
+}
+
+void OpenPresetPopup(TfSVMainWin2& window, int ch) {
+  Child<QPushButton>(*window.ChannelStrips()[ch], "btnPreset")->click();
+}
+
+QString ClickFirstPresetLine(TfSVMainWin2& window, int ch) {
+  TPresetsTreeForm* popup = window.PresetsTree();
+  if (!popup->isVisible()) return "the popup is closed";
+  Child<QTabWidget>(*popup, "TabControl1")->setCurrentIndex(1);
+  auto* list = Child<QListWidget>(*popup, "lbAllPresets");
+  if (list->count() == 0) return "the popup has no lines";
+  QListWidgetItem* item = list->item(0);
+  const QString line = item->text();
+  list->scrollToItem(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  // The line reads "bank:program name".
+  const int bank = line.left(3).toInt(), program = line.mid(4, 3).toInt();
+  TSoundFontSet& fonts = window.Engine().SoundFonts;
+  const auto c = static_cast<size_t>(ch);
+  if (!MidiIO || MidiIO->ChnlProgs[c].empty()) return "the channel has no program entry";
+  const TArrProg& e = MidiIO->ChnlProgs[c][std::min<size_t>(fonts.ChnlProgIndex[c].load(), MidiIO->ChnlProgs[c].size() - 1)];
+  if (e.Bank != bank || e.Prst != program)
+    return QString("the entry is %1:%2 after a click on \"%3\"").arg(e.Bank).arg(e.Prst).arg(line);
+  if (e.P == nullptr || e.P->Preset != program) return "the entry's preset is not the line's program";
+  const std::vector<TSf2Riff*> retired = fonts.Retired();
+  if (!fonts.Holds(e.P->Sf2) || std::find(retired.begin(), retired.end(), e.P->Sf2) != retired.end())
+    return "the entry's preset is of a SoundFont no longer in use";
+  return {};
 }
 
 void ChooseLanguage(TfSVMainWin2& window, int language) {

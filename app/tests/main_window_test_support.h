@@ -1,6 +1,7 @@
 #pragma once
 // What the main window's tests share besides the window tests' support: the window started with
 // its views, a song rendered through it, and its languages and tabs in turn.
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -33,6 +34,13 @@ std::array<TChnlCtrlFrame*, 16> StripsOf(const TfSVMainWin2& window);
 std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file);
 // The largest magnitude of the samples.
 int PeakOf(const std::vector<int16_t>& pcm);
+
+// Opens the preset popup from the channel's strip, as its button does.
+void OpenPresetPopup(TfSVMainWin2& window, int ch);
+// Clicks the first line of the open preset popup's "SoundFont" list as the user does: "" when the
+// channel's current program entry of the song then has that line's bank and program, and a preset
+// of that program from a SoundFont in use (not retired), else what is wrong.
+QString ClickFirstPresetLine(TfSVMainWin2& window, int ch);
 
 // The language chosen in the window's chooser, once its texts show.
 void ChooseLanguage(TfSVMainWin2& window, int language);

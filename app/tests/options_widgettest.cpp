@@ -13,6 +13,8 @@
 #include "app/main_window.h"
 #include "app/options_frame.h"
 #include "app/tests/main_window_test_support.h"
+#include "browser/preset_choosers.h"
+#include "browser/tests/preset_fonts.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "common/user_dialogs.h"
@@ -63,7 +65,9 @@ class TKeptWaveOut : public IWaveOut {
 struct TOptionsWindow {
   explicit TOptionsWindow(std::vector<std::string> wasapi = {}, bool packedDefault = false) {
     LinkProgramData(home.DataFolder());
-    if (packedDefault) WritePackedFixtureSoundFont(home.DataFolder() / "SVLFreeSFVX GM.sfvx", "{0A1B2C3D-0000-0000-0000-000000000001}");
+    if (packedDefault)
+      WriteFont(home.DataFolder() / "SVLFreeSFVX GM.sfvx", {{0, 0, "Piano"}, {0, 4, "EPiano"}},
+                "{0A1B2C3D-0000-0000-0000-000000000001}");
     fake.WasapiNames = std::move(wasapi);
     env = fake.Make();
     env.OpenDevice = [this](int device, uint32_t rate, WaveResult& result) -> std::unique_ptr<IWaveOut> {
@@ -319,6 +323,31 @@ class OptionsTest : public QObject {
     QTest::mouseClick(TopChild<QToolButton>(*t.w, "btnPlay"), Qt::LeftButton);
     QVERIFY(t.fake.Engine.Playing);
     t.w->Transport().btnStopClick();
+  }
+
+  // The preset popup left open on the packed default while the cache moves: the default is opened
+  // anew, the old one freed, and the popup's lines are the new one's.
+  void aPresetPopupLeftOpenFollowsTheCacheMove() {
+    TOptionsWindow t({}, true);
+    SmfBuilder smf(1, 96);
+    smf.Track().Program(0, 0, 4).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+    WriteWholeFile(t.home / "program.mid", smf.Bytes());
+    QVERIFY(t.w->ReadMidiFile((t.home / "program.mid").string()));
+    TSf2Riff* before = t.fake.Engine.SoundFonts.DefaultSF2Riff.load();
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != nullptr &&
+            t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == before);
+    OpenPresetPopup(*t.w, 0);
+    const fs::path folder = t.home / "cache1";
+    fs::create_directories(folder);
+    t.fake.OpenAnswers = {QString::fromStdString(folder.string())};
+    QTest::mouseClick(t.c<QPushButton>("btnSelectFolder"), Qt::LeftButton);
+    QCOMPARE(AppPath, folder.string() + "/");
+    QVERIFY(t.fake.Engine.SoundFonts.DefaultSF2Riff.load() != before);
+    QVERIFY(!t.w->SoundFontController().HoldsRetiredSoundFonts());
+    QCOMPARE(ClickFirstPresetLine(*t.w, 0), QString());
+    SaveScreen(t.w->PresetsTree(), "presets_tree_cache_move");
+    QCOMPARE(MidiIO->ChnlProgs[0][0].P->PresetName, std::string("Piano"));
+    QVERIFY(MidiIO->ChnlProgs[0][0].P->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
   }
 
   void cacheMove() {

@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
+#include "browser/preset_choosers.h"
 #include "browser/sfvx_files_frame.h"
 #include "browser/soundfont_manager.h"
 #include "common/app_state.h"
@@ -240,6 +241,27 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(!t.Control<QPushButton>("btnPause")->isEnabled() && !t.Control<QPushButton>("btnCancel")->isEnabled());
     QVERIFY(WaitFor([&] { return managerOpened == 1; }));
     QCOMPARE(t.server.Paths(), (std::vector<std::string>{kServerPath, kServerPath}));  // HEAD, GET
+  }
+
+  // The preset popup left open on the old copy while a download replaces it: the old copy is
+  // freed, and a click on a line of the popup gives the song's entry a preset in use.
+  void aPresetPopupLeftOpenFollowsTheReplacedCopy() {
+    TWin t;
+    TSf2Riff* old = t.InstallOldCopy(PackedBytes(kGuid, 1));
+    SmfBuilder smf(1, 96);
+    smf.Track().Program(0, 0, 0).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+    WriteWholeFile(t.home / "song.mid", smf.Bytes());
+    QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlPresets[0].load() != nullptr &&
+            t.fake.Engine.SoundFonts.ChnlPresets[0].load()->Sf2 == old);
+    const std::weak_ptr<TSf2Riff> oldCopy = t.fake.Engine.SoundFonts.Ref(old);
+    OpenPresetPopup(t.w, 0);
+    t.Serve(PackedBytes(kGuid, 2));
+    t.ClickDownload();
+    QVERIFY(WaitFor([&] { return !t.frame->Downloading && oldCopy.expired(); }));
+    QCOMPARE(ClickFirstPresetLine(t.w, 0), QString());
+    SaveScreen(t.w.PresetsTree(), "presets_tree_replaced_copy");
+    t.w.PresetsTree()->close();
   }
 
   void pauseHoldsTheTransferUntilContinued() {

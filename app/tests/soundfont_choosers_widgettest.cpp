@@ -202,6 +202,24 @@ class SoundFontChoosersTest : public QObject {
     t.w.SoundFontChooser()->close();
   }
 
+  // The preset popup left open on a SoundFont whose file vanishes: the list's upkeep frees it, and
+  // the popup's lines are those of the channel's SoundFont now.
+  void aPresetPopupLeftOpenFollowsAVanishedFile() {
+    TWin t;
+    t.OpenSong();
+    QVERIFY(t.w.SoundFontController().ChangeChnlSF2(t.Open("B.sf2"), 0));
+    OpenPresetPopup(t.w, 0);
+    QCOMPARE(Lines(Child<QListWidget>(*t.w.PresetsTree(), "lbAllPresets")).first(), QString("000:004 B EPiano"));
+    std::filesystem::remove(t.Path("B.sf2"));
+    Child<QPushButton>(*t.w.ChannelStrips()[2], "btnSoundFont")->click();
+    t.w.SoundFontChooser()->close();
+    QVERIFY(!t.w.SoundFontController().HoldsRetiredSoundFonts());
+    QCOMPARE(ClickFirstPresetLine(t.w, 0), QString());
+    QCOMPARE(t.PresetName(0), std::string("Grand"));
+    SaveScreen(t.w.PresetsTree(), "presets_tree_vanished_file");
+    QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("Grand"));
+  }
+
   // A strip's chooser left open while the manager removes an entry: each row still applies its
   // own file, and the row of the removed one does nothing.
   void aChooserLeftOpenKeepsEachRowsFile() {

@@ -31,6 +31,7 @@ struct TFakeViews final : ISoundFontViews {
   bool DownloadRuns() const override { return false; }
   bool SFVXUninstall(const std::string&, bool) override { return false; }
   void ArrHasChanged() override {}
+  void LetGoOfRetiredSoundFonts() override {}
   void ForgetRunZones() override { ++zonesForgotten; }
 
   bool answer = false;

@@ -12,6 +12,7 @@
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
+#include "browser/preset_choosers.h"
 #include "browser/soundfont_chooser.h"
 #include "browser/soundfont_manager.h"
 #include "browser/tests/preset_fonts.h"
@@ -205,6 +206,24 @@ class SoundFontManagerTest : public QObject {
     t.w.Transport().btnPlayClick();
     QVERIFY(WaitFor([&] { return t.w.Transport().RenderHost().FollowTick() > 0; }, 20000));
     t.w.Transport().btnStopClick();
+  }
+
+  // The preset popup left open on P while the manager removes P: P is freed, and the popup's lines
+  // are those of the SoundFont the channel's program comes from now.
+  void aPresetPopupLeftOpenFollowsARemovedSoundFont() {
+    TWin t;
+    t.OpenSong();
+    OpenPresetPopup(t.w, 0);
+    QCOMPARE(Lines(Child<QListWidget>(*t.w.PresetsTree(), "lbAllPresets")), QStringList({"000:050 P Strings"}));
+    t.WithManager([&](TfRemoveSF2* m) {
+      Select(m, t.Path("P.sf2"));
+      Button(m, "btnRemove")->click();
+    });
+    QVERIFY(!t.w.SoundFontController().HoldsRetiredSoundFonts());
+    QCOMPARE(ClickFirstPresetLine(t.w, 0), QString());
+    QCOMPARE(t.PresetName(0), std::string("A Grand"));
+    SaveScreen(t.w.PresetsTree(), "presets_tree_removed_soundfont");
+    t.w.PresetsTree()->close();
   }
 
   void removingWhileASongPlaysFreesAtTheEnd() {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <memory>
 #include <optional>
@@ -195,8 +196,10 @@ TEST(LiveFill, WritesEveryFrameTheDeviceAsksFor) {
 struct EngineFake : ILiveRenderer, RecordingSink {
   std::atomic<int> blocks{0}, shortBlocks{0};
   std::atomic<int> policy{-1};  // how the live thread is scheduled
+  std::atomic<bool> fail{false};  // the block throws
   ILiveEventSink& Events() override { return *this; }
   void RenderBlock(float* left, float* right, int frames) override {
+    if (fail) throw std::runtime_error("block failed");
     policy = sched_getscheduler(0);
     for (int i = 0; i < frames; ++i) {
       left[i] = 1000.4f + static_cast<float>(i);
@@ -378,6 +381,15 @@ TEST_F(LiveThreadTest, NoOutputEndsLiveModeWithTheReason) {
   ASSERT_TRUE(Eventually([&] { return !live_->Running(); }));
   EXPECT_EQ(host_.Ended(), "No audio output could be opened");
   EXPECT_EQ(renderer_.blocks, 0);
+  live_->Stop();
+}
+
+// The thread ends by itself after an exception: the host is told, without a reason of its own.
+TEST_F(LiveThreadTest, AnExceptionEndsLiveMode) {
+  renderer_.fail = true;
+  ASSERT_TRUE(live_->Start(TLiveSetup{}));
+  ASSERT_TRUE(Eventually([&] { return !live_->Running(); }));
+  EXPECT_EQ(host_.Ended(), "");
   live_->Stop();
 }
 
