@@ -49,6 +49,15 @@ bool IsShiftSpace(const QEvent* event) {
   return k->key() == Qt::Key_Space && k->modifiers() == Qt::ShiftModifier;
 }
 
+// Whether the widget that has the key takes it as input, as a text field takes a typed blank: it
+// accepts the key's shortcut override, as Qt asks before any shortcut.
+bool TakenAsInput(QObject* target, const QKeyEvent& key) {
+  QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+  probe.ignore();
+  QCoreApplication::sendEvent(target, &probe);
+  return probe.isAccepted();
+}
+
 // The file dialog's filter of a MIDI save.
 constexpr const char* kMidiSaveFilter = "MIDI file (*.mid);;Karaoke file (*.kar)";
 constexpr const char* kArrSaveFilter = "Arrangement (*.svl)";
@@ -176,11 +185,11 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
     btnTracksList->setChecked(t == QEvent::Show);
     btnTracksList->graphicsEffect()->setEnabled(t == QEvent::Show);
   }
-  // Shift+Space acts on the key's release anywhere in the window; its press is swallowed so that
-  // a focused button does not take it as a click.
+  // Shift+Space acts on the key's release anywhere in the window but in a field that types it; its
+  // press is swallowed so that a focused button does not take it as a click.
   if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && IsShiftSpace(event)) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w != nullptr && w->window() == this) {
+    if (w != nullptr && w->window() == this && !TakenAsInput(w, *static_cast<QKeyEvent*>(event))) {
       if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (LiveMode)
           live_->Stop();
