@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +39,8 @@ namespace sv {
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
+// How long a window manager may take to put the window in full screen or out of it.
+constexpr int kWindowManagerMs = 300;
 
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Q .. Ctrl+Y toggle channels 1 to 16.
 constexpr Qt::Key kMuteKeys[16] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
@@ -245,15 +248,32 @@ void TfSVMainWin2::UnmuteAll() {
 void TfSVMainWin2::EnterFullScreen() {
   IsFullScreen = true;
   MasterControls->ShowFullScreen(true);
-  setWindowState(windowState() | Qt::WindowFullScreen);
+  SetFullScreenState(true);
 }
 
 void TfSVMainWin2::ExitFullscreen() {
   TimerA->stop();
-  setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+  SetFullScreenState(false);
   IsFullScreen = false;
   MasterControls->ShowFullScreen(false);
   MasterControls->SetFullScreenEnabled(true);
+}
+
+// The window state is a wish to the window manager, and without one nothing on screen changes: when
+// the window has not taken the screen (or given it back) a moment later, it places itself. (Qt's own
+// record of the normal geometry follows the state it reads back from the window, which then never
+// changes.)
+void TfSVMainWin2::SetFullScreenState(bool on) {
+  const QScreen* s = screen();
+  if (on && s != nullptr && geometry() != s->geometry()) normalGeometry_ = geometry();
+  setWindowState(on ? windowState() | Qt::WindowFullScreen
+                    : windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+  QTimer::singleShot(kWindowManagerMs, this, [this, on] {
+    const QScreen* now = screen();
+    if (now == nullptr || on != IsFullScreen) return;
+    if (on && geometry() != now->geometry()) setGeometry(now->geometry());
+    if (!on && geometry() == now->geometry() && normalGeometry_.isValid()) setGeometry(normalGeometry_);
+  });
 }
 
 void TfSVMainWin2::btnFullScreenClick() {
