@@ -225,7 +225,8 @@ void TfSVMainWin2::BuildLayout() {
   rMasterLeft->setGeometry(2, 60, 18, kLedCount * 6 + 2);
   rMasterRight->setGeometry(22, 60, 18, kLedCount * 6 + 2);
   top->addWidget(meters);
-  column->addWidget(layTop);
+  // At the top also when no page is open below it and the window is higher (full screen).
+  column->addWidget(layTop, 0, Qt::AlignTop);
 
   TabControl1 = new TPageStack(central);
   TabControl1->setObjectName("TabControl1");

@@ -6,6 +6,7 @@
 // Its life cycle (creation, first show, the main timer's deferred start, closing) lives in
 // main_window_lifecycle.cpp; the layout and the side buttons here.
 #include <QMainWindow>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <memory>
@@ -229,6 +230,7 @@ class TfSVMainWin2 : public QMainWindow,
   void UnmuteAll();
   void EnterFullScreen();
   void ExitFullscreen();
+  void SetFullScreenState(bool on);
   void btnFullScreenClick();
   // After the full-screen button: the karaoke lines of the lyrics tab fit the new width.
   void RelayoutKaraoke();
@@ -535,6 +537,7 @@ class TfSVMainWin2 : public QMainWindow,
   bool formShown_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  QRect normalGeometry_;  // the place and size that full screen leaves and comes back to
   std::string commandLineFile_;  // the file named on the command line, opened at the deferred start
 
   // ---- Live mode (main_window_live.cpp) ----

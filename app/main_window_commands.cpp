@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +39,8 @@ namespace sv {
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
+// How long a window manager may take to put the window in full screen or out of it.
+constexpr int kWindowManagerMs = 300;
 
 // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Q .. Ctrl+Y toggle channels 1 to 16.
 constexpr Qt::Key kMuteKeys[16] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
@@ -47,6 +50,15 @@ constexpr Qt::Key kMuteKeys[16] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Q
 bool IsShiftSpace(const QEvent* event) {
   const auto* k = static_cast<const QKeyEvent*>(event);
   return k->key() == Qt::Key_Space && k->modifiers() == Qt::ShiftModifier;
+}
+
+// Whether the widget that has the key takes it as input, as a text field takes a typed blank: it
+// accepts the key's shortcut override, as Qt asks before any shortcut.
+bool TakenAsInput(QObject* target, const QKeyEvent& key) {
+  QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+  probe.ignore();
+  QCoreApplication::sendEvent(target, &probe);
+  return probe.isAccepted();
 }
 
 // The file dialog's filter of a MIDI save.
@@ -176,11 +188,11 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
     btnTracksList->setChecked(t == QEvent::Show);
     btnTracksList->graphicsEffect()->setEnabled(t == QEvent::Show);
   }
-  // Shift+Space acts on the key's release anywhere in the window; its press is swallowed so that
-  // a focused button does not take it as a click.
+  // Shift+Space acts on the key's release anywhere in the window but in a field that types it; its
+  // press is swallowed so that a focused button does not take it as a click.
   if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && IsShiftSpace(event)) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w != nullptr && w->window() == this) {
+    if (w != nullptr && w->window() == this && !TakenAsInput(w, *static_cast<QKeyEvent*>(event))) {
       if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         if (LiveMode)
           live_->Stop();
@@ -236,15 +248,32 @@ void TfSVMainWin2::UnmuteAll() {
 void TfSVMainWin2::EnterFullScreen() {
   IsFullScreen = true;
   MasterControls->ShowFullScreen(true);
-  setWindowState(windowState() | Qt::WindowFullScreen);
+  SetFullScreenState(true);
 }
 
 void TfSVMainWin2::ExitFullscreen() {
   TimerA->stop();
-  setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+  SetFullScreenState(false);
   IsFullScreen = false;
   MasterControls->ShowFullScreen(false);
   MasterControls->SetFullScreenEnabled(true);
+}
+
+// The window state is a wish to the window manager, and without one nothing on screen changes: when
+// the window has not taken the screen (or given it back) a moment later, it places itself. (Qt's own
+// record of the normal geometry follows the state it reads back from the window, which then never
+// changes.)
+void TfSVMainWin2::SetFullScreenState(bool on) {
+  const QScreen* s = screen();
+  if (on && s != nullptr && geometry() != s->geometry()) normalGeometry_ = geometry();
+  setWindowState(on ? windowState() | Qt::WindowFullScreen
+                    : windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+  QTimer::singleShot(kWindowManagerMs, this, [this, on] {
+    const QScreen* now = screen();
+    if (now == nullptr || on != IsFullScreen) return;
+    if (on && geometry() != now->geometry()) setGeometry(now->geometry());
+    if (!on && geometry() == now->geometry() && normalGeometry_.isValid()) setGeometry(normalGeometry_);
+  });
 }
 
 void TfSVMainWin2::btnFullScreenClick() {

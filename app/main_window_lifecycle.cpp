@@ -257,7 +257,7 @@ void TfSVMainWin2::FormShow() {
   if (ReadSettings) {
     ReadFirstShowSettings(ProgramSettings(), Settings);
     if (Settings.Fullscreen)
-      setWindowState(windowState() | Qt::WindowFullScreen);
+      SetFullScreenState(true);
     else if (Settings.wsMaximized)
       setWindowState(windowState() | Qt::WindowMaximized);
     else if (Settings.WinWidth > 0)

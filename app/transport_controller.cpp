@@ -235,9 +235,14 @@ void TTransportController::PlayNextSong1() {
 
 bool TTransportController::CanSeek() const { return engine_.Playing && !writingFile_ && !busy_; }
 
-void TTransportController::RewindClick(bool ctrl) {
-  if (!CanSeek()) return;
+bool TTransportController::BeginSeek() {
+  if (!CanSeek()) return false;
   if (engine_.Paused) PlayPauseExecute();
+  return true;
+}
+
+void TTransportController::RewindClick(bool ctrl) {
+  if (!BeginSeek()) return;
   if (MP3Playing()) {
     const float pos = run_->PositionMs();
     engine_.MP3SeekQueue.Push(ctrl || engine_.MP3Length <= 0 ? 0.0f : std::max(0.0f, (pos - 2000) / engine_.MP3Length));
@@ -253,8 +258,7 @@ void TTransportController::RewindClick(bool ctrl) {
 }
 
 void TTransportController::FastForwardClick(bool ctrl) {
-  if (!CanSeek()) return;
-  if (engine_.Paused) PlayPauseExecute();
+  if (!BeginSeek()) return;
   if (MP3Playing()) {
     const float pos = run_->PositionMs() + (ctrl ? 10000.0f : 2000.0f);
     engine_.MP3SeekQueue.Push(engine_.MP3Length <= 0 ? 1.0f : std::min(1.0f, pos / engine_.MP3Length));
@@ -266,9 +270,10 @@ void TTransportController::FastForwardClick(bool ctrl) {
 }
 
 void TTransportController::OverviewClick(double fraction, bool onSnapshot) {
-  if (!CanSeek() || engine_.StopPlaying) return;
+  // An MP3 seeks only from its waveform image.
+  if (engine_.StopPlaying || (MP3Playing() && !onSnapshot) || !BeginSeek()) return;
   if (MP3Playing()) {
-    if (onSnapshot) engine_.MP3SeekQueue.Push(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
+    engine_.MP3SeekQueue.Push(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
     return;
   }
   if (!run_ || !MidiIO) return;

@@ -118,6 +118,8 @@ class TTransportController {
   bool HaveSong() const;
   // A run plays that no file is written by and no stop or start waits for: seeks may go to it.
   bool CanSeek() const;
+  // CanSeek, with a paused song resumed first.
+  bool BeginSeek();
   bool MidiRunning() const { return run_ && !run_->IsMP3(); }
   void StartMP3(const TRenderOptions& options, bool toFile, bool& reported);
   void StartMidi(const TRenderOptions& options, bool toFile, bool& reported);

@@ -34,7 +34,6 @@ constexpr QRgb kMutedNoteColor = 0xFF808080;
 constexpr QRgb kRulerBackground = 0xFFC0C0C0;
 constexpr QRgb kPositionLineColor = 0xFFFAEBD7;
 constexpr int kMinBarSpacing = 20;
-constexpr int kStartZoom = 8;  // what the zoom box shows at first (the zoom itself starts at 12)
 // A widget cannot be wider: a long song at a large zoom is cut there.
 constexpr int kMaxStripWidth = QWIDGETSIZE_MAX;
 
@@ -173,7 +172,8 @@ TfTrackNotes::TfTrackNotes(ITrackNotesHost& main, TBarGrid& grid, QWidget* paren
   cbtHorizontal = new QSpinBox(this);
   cbtHorizontal->setObjectName("cbtHorizontal");
   cbtHorizontal->setRange(4, 40);
-  cbtHorizontal->setValue(kStartZoom);
+  // The box shows the zoom the strips and the overview share.
+  cbtHorizontal->setValue(static_cast<int>(grid_.PixelsPerQuarter));
   cbtHorizontal->setGeometry(102, 34, 60, 22);
 
   rulerClip_ = new QWidget(this);
@@ -312,6 +312,9 @@ void TfTrackNotes::SizeStrips() {
 void TfTrackNotes::Finalize() {
   LayoutRows();
   SizeStrips();
+  // A new song starts at its beginning, with its first rows in view.
+  hscTrackNotes->horizontalScrollBar()->setValue(0);
+  VertScrollBoxTracks->verticalScrollBar()->setValue(0);
   Line1->move(0, 0);
   pbTrackNotes->update();
   paBarsBeats->update();
@@ -375,15 +378,16 @@ void TfTrackNotes::ShowPresetName(int chnl, const QString& name) {
 
 void TfTrackNotes::RepaintStrips() { pbTrackNotes->update(); }
 
-// The rows, the strips and the overview follow the engine's mutes and solo.
+// The rows, the strips and the overview follow the engine's mutes and solo. Every row's channel
+// sounds, channel 4 too, and a solo ends with it.
 void TfTrackNotes::btnPlayAllClick() {
-  for (int c = 0; c < kMidiChannels; ++c)
-    if (TrackCtrls[static_cast<size_t>(c)] != nullptr) engine_.SetChannelMuted(c, false);
+  TChannelSet rows;
+  for (int c = 0; c < kMidiChannels; ++c) rows[c] = TrackCtrls[static_cast<size_t>(c)] != nullptr;
+  engine_.UnmuteAll(rows, false);
   if (MidiIO != nullptr) {
     for (int t = 1; t <= MidiIO->numMiditracks && t <= kMaxTracks; ++t) {
       TrackInfoRec& track = MidiIO->TrackInfo[static_cast<size_t>(t)];
-      if (track.MidiChnl >= 0 && track.MidiChnl < kMidiChannels && TrackCtrls[static_cast<size_t>(track.MidiChnl)])
-        track.Mute = false;
+      if (track.MidiChnl >= 0 && track.MidiChnl < kMidiChannels && rows[track.MidiChnl]) track.Mute = false;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -204,6 +205,16 @@ class CommandsTest : public QObject {
     QVERIFY(c.fake.Engine.Playing);
     QTest::keyClick(&c.w, Qt::Key_Space, Qt::ShiftModifier);
     QVERIFY(WaitFor([&] { return !c.fake.Engine.Playing; }));
+
+    // A text field keeps the blank it is typed: nothing starts.
+    Child<QToolButton>(c.w, "btnPlaylist")->click();
+    auto* search = Child<QLineEdit>(c.w, "edSearchFor");
+    search->setFocus();
+    QTest::keyClicks(search, "MY");
+    QTest::keyClick(search, Qt::Key_Space, Qt::ShiftModifier);
+    QTest::keyClicks(search, "SONG");
+    QCOMPARE(search->text(), QString("MY SONG"));
+    QVERIFY(!c.fake.Engine.Playing);
   }
 
   void fullScreenAndAbout() {

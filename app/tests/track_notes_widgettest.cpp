@@ -40,9 +40,9 @@ struct TNotes {
     LinkProgramData(home.DataFolder());
     StartWithViews(w);
   }
-  bool Open(const std::string& bytes) {
-    WriteWholeFile(home / "song.mid", bytes);
-    return w.ReadMidiFile((home / "song.mid").string());
+  bool Open(const std::string& bytes, const std::string& name = "song.mid") {
+    WriteWholeFile(home / name, bytes);
+    return w.ReadMidiFile((home / name).string());
   }
   TfTrackNotes& Notes() { return *w.TrackNotes(); }
   TTrackControlFrame1* Row(int chnl) { return Notes().Row(chnl); }
@@ -135,7 +135,9 @@ class TrackNotesTest : public QObject {
     QCOMPARE(Child<QSpinBox>(*n.Row(0), "cbtPan")->value(), 0);
     QCOMPARE(Child<QSpinBox>(*n.Row(1), "cbtPan")->value(), 16);
 
-    // A quarter at 12 pixels per quarter is 12 pixels, key 127 at the top of the band.
+    // A quarter at 12 pixels per quarter is 12 pixels, key 127 at the top of the band; the zoom
+    // box shows that zoom.
+    QCOMPARE(Child<QSpinBox>(t, "cbtHorizontal")->value(), 12);
     const QRgb red = ChannelColor(0).rgb(), magenta = ChannelColor(1).rgb();
     QImage image = n.Strips();
     QCOMPARE(RunOnRow(image, 0, red), 12);
@@ -242,6 +244,14 @@ class TrackNotesTest : public QObject {
     QVERIFY(Child<QWidget>(t, "laTracksLeft")->y() < -100);
     QCOMPARE(Child<QWidget>(t, "pbTrackNotes")->y(), Child<QWidget>(t, "laTracksLeft")->y());
     SaveScreen(&t, "note_strips_scrolled");
+
+    // The next song starts in view: its beginning and its first rows, the position line at 0.
+    QVERIFY(n.Open(Channels(3, 300), "next.mid"));
+    QCOMPARE(Child<QScrollArea>(t, "hscTrackNotes")->horizontalScrollBar()->value(), 0);
+    QCOMPARE(Child<QWidget>(t, "paBarsBeats")->x(), 0);
+    QCOMPARE(Child<QWidget>(t, "laTracksLeft")->y(), 0);
+    QCOMPARE(Child<QWidget>(t, "pbTrackNotes")->y(), 0);
+    QCOMPARE(Child<QWidget>(t, "Line1")->x(), 0);
   }
 
   void soloAndMuteMirrorTheStrips() {
@@ -276,9 +286,17 @@ class TrackNotesTest : public QObject {
     QCOMPARE(RowsMuted(n.Notes(), 4), Muted(n.fake.Engine, 4));
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, true, true}));
 
-    // "Enable All": every row's channel sounds, the song's tracks unmuted.
+    // "Enable All" during a solo: every row's channel sounds, the solo ends on the rows and the
+    // strips, the song's tracks unmuted.
     MidiIO->TrackInfo[1].Mute = true;
+    QTest::mouseClick(Child<QPushButton>(*n.Row(0), "btnSolo"), Qt::LeftButton);
+    QCOMPARE(n.fake.Engine.SoloChnl.load(), 0);
     QTest::mouseClick(Child<QPushButton>(n.Notes(), "btnPlayAll"), Qt::LeftButton);
+    QCOMPARE(n.fake.Engine.SoloChnl.load(), -1);
+    for (int c = 0; c < 4; ++c) {
+      QVERIFY(!Child<QPushButton>(*n.Row(c), "btnSolo")->isChecked());
+      QVERIFY(!n.w.ChannelStrips()[c]->Solo());
+    }
     QCOMPARE(Muted(n.fake.Engine, 4), (std::vector<bool>{false, false, false, false}));
     QCOMPARE(StripsMuted(n.w, 4), Muted(n.fake.Engine, 4));
     QCOMPARE(RowsMuted(n.Notes(), 4), Muted(n.fake.Engine, 4));

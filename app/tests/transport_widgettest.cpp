@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "app/channel_strip.h"
 #include "app/chnl_effects_form.h"
@@ -116,6 +117,34 @@ class TransportTest : public QObject {
     p.w.Transport().btnPlayClick();
     QVERIFY(p.fake.Engine.Playing);
     QCOMPARE(p.fake.DevicesOpened, 4);
+    p.w.Transport().StopPlayback();
+  }
+
+  // Every seek of a paused song resumes it first: the overview click as rewind and fast forward.
+  void seeksResumeAPausedSong() {
+    const auto kar = SharedMidi("test-karaoke-kar.mid");
+    if (kar.empty()) QSKIP("shared test data missing");
+    TPlayer p(kar);
+    QVERIFY(p.opened);
+    auto* overview = Child<TOverviewBox>(p.w, "pbAllNotes");
+    const std::vector<std::pair<const char*, std::function<void()>>> seeks = {
+        {"overview", [&] { QTest::mouseClick(overview, Qt::LeftButton, {}, QPoint(overview->width() / 2, overview->height() / 2)); }},
+        {"rewind", [&] { p.w.Transport().RewindClick(true); }},
+        {"fast forward", [&] { p.w.Transport().FastForwardClick(false); }},
+    };
+    p.w.Transport().btnPlayClick();
+    for (const auto& [name, seek] : seeks) {
+      QVERIFY(p.WaitTickAbove(100));
+      Child<QAction>(p.w, "PlayPause")->trigger();
+      QVERIFY2(p.fake.Engine.Paused, name);
+      QVERIFY(WaitUntilSettled([&] { return p.Tick(); }));
+      const int held = p.Tick();
+      seek();
+      QVERIFY2(!p.fake.Engine.Paused, name);
+      QVERIFY2(WaitFor([&] { return p.Tick() != held; }), name);
+      if (std::string(name) == "overview") QVERIFY(p.Tick() > MidiIO->FullStopWhen / 3);
+      p.w.Transport().RewindClick(true);
+    }
     p.w.Transport().StopPlayback();
   }
 

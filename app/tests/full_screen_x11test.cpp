@@ -1,0 +1,63 @@
+// Full screen on X11 without a window manager, where the window state alone is only a wish: the
+// window covers the screen, and comes back to its place, size and tab. Runs under a virtual X
+// server (tests/run_under_xvfb.sh).
+#include <QAction>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/master_controls.h"
+#include "app/tests/main_window_test_support.h"
+#include "common/app_state.h"
+#include "program/program_state.h"
+
+using namespace sv;
+using namespace sv::test;
+
+class FullScreenX11Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theWindowCoversTheScreenAndComesBack() {
+    if (QGuiApplication::platformName() != "xcb") QSKIP("needs Qt's X11 platform");
+    Offline = false;
+    TTestHome home;
+    WriteFixtureSoundFont(home.DataFolder() / "Velorin2.sf2");
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    StartWithViews(w);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.OpenTab(kTabFiles);
+    QVERIFY(WaitFor([&] { return w.height() > 500; }));
+    const QRect normal = w.geometry();
+    const QRect screen = w.screen()->geometry();
+    QVERIFY(normal != screen);
+    auto* button = Child<QPushButton>(*w.MasterControlsFrame(), "btnFullScreen");
+
+    // By the button, and by the keys' actions.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"button", [&] { QTest::mouseClick(button, Qt::LeftButton); }},
+        {"keys", [&] { Child<QAction>(w, "EnterFullScreen")->trigger(); }},
+    };
+    const std::vector<std::function<void()>> leaves = {
+        [&] { QTest::mouseClick(button, Qt::LeftButton); },
+        [&] { Child<QAction>(w, "ExitFullscreen")->trigger(); },
+    };
+    for (size_t i = 0; i < ways.size(); ++i) {
+      ways[i].second();
+      QVERIFY2(WaitFor([&] { return w.geometry() == screen; }), ways[i].first);
+      QVERIFY(IsFullScreen);
+      SaveScreen(&w, "full_screen_x11");
+      leaves[i]();
+      QVERIFY2(WaitFor([&] { return !IsFullScreen && w.geometry().size() == normal.size(); }), ways[i].first);
+      QCOMPARE(w.ActiveTab(), kTabFiles);
+    }
+  }
+};
+
+SV_WIDGET_TEST_MAIN(FullScreenX11Test)
+#include "full_screen_x11test.moc"
