@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
 #include "browser/combo_track_bar.h"
@@ -136,6 +138,31 @@ class KaraokePlayTest : public QObject {
     QVERIFY(WaitFor([&] { return p.Sung(ma + 1); }));
     QVERIFY(!p.Sung(lit));
     p.Stop();
+  }
+
+  // A picture chosen by "Add Image" fills the lyrics tab behind the demo song's lines, stopped and
+  // playing, in every language.
+  void theChosenPictureFillsTheLyricsTab() {
+    TPlayer p;
+    QVERIFY(p.Open(p.home.DataFolder() / "33H_R&P.mid"));
+    p.ShowLyricsTab();
+    const QColor cyan(0, 128, 128);
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(cyan);
+    const auto png = p.home / "stage.png";
+    QVERIFY(image.save(QString::fromStdString(png.string())));
+    p.fake.OpenAnswers.push_back(QString::fromStdString(png.string()));
+    QTest::mouseClick(Child<QPushButton>(p.w, "btnAddImage"), Qt::LeftButton);
+    QVERIFY(LowerHalfInColour(p.View(), cyan) > 0.5);
+    p.Play();
+    QVERIFY(WaitFor([&] { return !p.NoneSung(); }));
+    QVERIFY(LowerHalfInColour(p.View(), cyan) > 0.5);
+    for (int language = kLanguageCount - 1; language >= 0; --language) {
+      ChooseLanguage(p.w, language);
+      SaveScreen(&p.w, QString("karaoke_picture_%1").arg(LanguageCode(language)));
+    }
+    p.Stop();
+    QVERIFY(LowerHalfInColour(p.View(), cyan) > 0.5);
   }
 
   void theSyncValueBringsTheLyricsEarlier() {
