@@ -135,8 +135,8 @@ void TfAbout::btnVersionClick() {
 
 THelpFolders TfAbout::HelpFolders() const { return {DataPath, ProgramFolder(), MakerSite(), Offline}; }
 
+// The version notes lie in the program's own folders: they show without a connection too.
 void TfAbout::btnSVLNewsClick() {
-  if (Offline) return;
   OpenDocumentOrExplain(opener_, VersionNotesDocument(HelpFolders()), kVersionNotesFile);
 }
 

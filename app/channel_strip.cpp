@@ -275,6 +275,9 @@ void TChnlCtrlFrame::SetPresetText(const QString& shown, const QString& name) {
 }
 
 QPoint TChnlCtrlFrame::PresetPopupPos() const { return mapToGlobal(QPoint(0, btnPreset->geometry().bottom())); }
+QPoint TChnlCtrlFrame::SoundFontPopupPos() const {
+  return btnSoundFont->mapToGlobal(QPoint(0, btnSoundFont->height()));
+}
 
 void TChnlCtrlFrame::ShowSoundFontName(const std::string& path) {
   laSoundFont->setText(QString::fromStdString(std::filesystem::path(path).filename().string()));

@@ -80,6 +80,8 @@ class TChnlCtrlFrame : public QFrame, public IChannelStrip {
   void ChangePreset(RPresetDataPtr selP, int selRow) override;
   // Where the preset tree opens: under the preset button, in global coordinates.
   QPoint PresetPopupPos() const;
+  // Where the SoundFont chooser drops down: under the SoundFont button, in global coordinates.
+  QPoint SoundFontPopupPos() const;
 
  signals:
   void soundFontClicked(int ch);

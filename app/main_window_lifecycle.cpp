@@ -144,7 +144,8 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
   resize(width(), WindowBaseHeight);
 
   DocumentsPath = WithTrailingSlash(DocumentsFolder());
-  fonts.SF2Path = DocumentsPath;
+  // The SoundFont dialog starts where the program's SoundFonts lie, until one is chosen elsewhere.
+  fonts.SF2Path = DataPath;
   Midifile = IsExistingFile(DataPath + kDemoSong) ? DataPath + kDemoSong : std::string();
   CurrentTab = kNoTab;
 

@@ -34,7 +34,7 @@ class TfSVMainWin2::TSoundFontViews final : public ISoundFontViews {
     if (w_.env_.InfoBox) w_.env_.InfoBox->SetBoxWidth(TfInfo::kWidth);
     return yes;
   }
-  void HoldPlay() override { w_.btnPlay->setEnabled(false); }
+  void HoldPlay(bool held) override { w_.transport_->HoldPlay(held); }
   void ShowDefaultSoundFont(const std::string& file) override {
     w_.btnChooseSF2->setText(QString::fromStdString(FileNameOnly(file)).replace("&", "&&"));  // not a mnemonic
   }
@@ -95,7 +95,8 @@ void TfSVMainWin2::CreateSoundFontViews() {
   connect(btnManageSFs, &QPushButton::clicked, this, [this] { btnManageSFsClick(); });
   EnableTransport();
   connect(this, &TfSVMainWin2::soundFontRequested, this, [this](int ch) {
-    if (soundFonts_->ExtractingSF2Riff() == nullptr) sfChooser_->ShowForChannel(ch);
+    if (TChnlCtrlFrame* strip = strips_[ch]; strip && soundFonts_->ExtractingSF2Riff() == nullptr)
+      sfChooser_->ShowForChannel(ch, strip->SoundFontPopupPos());
   });
   connect(this, &TfSVMainWin2::presetRequested, this, [this](int ch) {
     if (soundFonts_->ExtractingSF2Riff() == nullptr) ShowPresetChooser(ch);

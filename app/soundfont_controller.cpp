@@ -43,6 +43,28 @@ class TLiveHold {
   bool held_;
 };
 
+// Holds Play while a SoundFont change runs and nothing plays; the transport's change is told as it
+// is held and at the end, after the release.
+class TPlayHold {
+ public:
+  TPlayHold(TEngine& engine, ISoundFontViews& views) : engine_(engine), views_(views), held_(!engine.Playing) {
+    if (!held_) return;
+    views_.HoldPlay(true);
+    engine_.NotifyTransportChanged();
+  }
+  ~TPlayHold() {
+    if (held_) views_.HoldPlay(false);
+    engine_.NotifyTransportChanged();
+  }
+  TPlayHold(const TPlayHold&) = delete;
+  TPlayHold& operator=(const TPlayHold&) = delete;
+
+ private:
+  TEngine& engine_;
+  ISoundFontViews& views_;
+  bool held_;
+};
+
 void SetPendingToCurrent(TSoundFontSet& set, int ch) {
   if (const RPresetDataPtr p = set.ChnlPresets[static_cast<size_t>(ch)].load())
     set.PendingPresets[static_cast<size_t>(ch)] = PackPendingPreset(p->Bank, p->Preset);
@@ -250,7 +272,7 @@ void TSoundFontController::ChangeDefSF2(TSf2Riff* fn, bool all) {
 
 void TSoundFontController::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
   TSoundFontSet& fonts = engine_.SoundFonts;
-  if (!engine_.Playing) views_.HoldPlay();
+  const TPlayHold hold(engine_, views_);
   TSf2Riff* old = fonts.DefaultSF2Riff.load();
   bool everyChannel = all;
   if (all) {
@@ -284,7 +306,6 @@ void TSoundFontController::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
     if (LiveMode) continue;
     if (RPresetDataPtr p = ReresolveChannel(i, true)) SetChannelPreset(i, p);
   }
-  engine_.NotifyTransportChanged();
 }
 
 bool TSoundFontController::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
@@ -293,7 +314,7 @@ bool TSoundFontController::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
   const int saved = fonts.SF2ChooserChnl;
   if (forChnl >= 0) fonts.SF2ChooserChnl = forChnl;
   const int ch = fonts.SF2ChooserChnl;
-  if (!engine_.Playing) views_.HoldPlay();
+  const TPlayHold hold(engine_, views_);
   RPresetDataPtr preset = nullptr;
   if (LiveMode) {
     const RPresetDataPtr current = fonts.ChnlPresets[static_cast<size_t>(ch)].load();
@@ -310,7 +331,6 @@ bool TSoundFontController::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
     preset = ReresolveChannel(ch, true);
   }
   if (preset != nullptr) SetChannelPreset(ch, preset);
-  engine_.NotifyTransportChanged();
   fonts.SF2ChooserChnl = saved;
   return preset != nullptr;
 }

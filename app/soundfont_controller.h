@@ -27,9 +27,9 @@ class ISoundFontViews {
   virtual bool ChoosingTheDefault() const = 0;
   // A yes/no question, its box that wide while it asks; true for Yes.
   virtual bool AskYesNo(const std::string& question, int boxWidth) = 0;
-  // Play waits while a SoundFont changes (asked only when nothing plays); the transport's change
-  // told to the engine's observer ends the wait.
-  virtual void HoldPlay() = 0;
+  // Play waits while a SoundFont changes (held only when nothing plays); the transport's change,
+  // told to the engine's observer after each, shows the hold and the release.
+  virtual void HoldPlay(bool held) = 0;
   // The default SoundFont's file beside the transport.
   virtual void ShowDefaultSoundFont(const std::string& file) = 0;
   // The cache build's wait popup over the window, whose commands wait; its progress; its end.

@@ -292,7 +292,7 @@ TTransportOffer TTransportController::Offer() const {
   o.Playing = engine_.Playing && run_ != nullptr;
   o.Paused = engine_.Paused;
   o.CanOpen = !LiveMode && !busy_;
-  o.CanPlay = HaveSong() && !busy_ && !LiveMode;
+  o.CanPlay = HaveSong() && !busy_ && !LiveMode && !playHeld_;
   o.CanStop = !busy_;
   o.Seekable = run_ != nullptr && CanSeek();
   o.CanPlayNext = o.Seekable && !o.Paused && view_.CanPlayNext();

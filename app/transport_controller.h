@@ -105,6 +105,8 @@ class TTransportController {
   const TSongRun* Run() const { return run_.get(); }
   // What the transport offers now (the actions show it).
   TTransportOffer Offer() const;
+  // Play is not offered while held (a SoundFont changes); the next change told shows the release.
+  void HoldPlay(bool held) { playHeld_ = held; }
   // The file the wait popup names while a run writes; empty otherwise.
   std::string WritingFileName() const { return run_ ? run_->MixFileName() : std::string(); }
 
@@ -138,6 +140,7 @@ class TTransportController {
   bool busy_ = false;
   bool renderEnded_ = true;  // the current run's stop handler has run
   bool writingFile_ = false;
+  bool playHeld_ = false;
 };
 
 }  // namespace sv

@@ -16,6 +16,10 @@ bool IsLineMark(char c) { return std::string_view("!,./:<>?\\").find(c) != std::
 
 int WrapPitchClass(int v) { return ((v % 12) + 12) % 12; }
 
+// The length of a line break ("\n", or "\r\n" as some taggers write it) at a text's start or end.
+size_t LeadingBreak(std::string_view t) { return t.starts_with("\r\n") ? 2 : t.starts_with('\n') ? 1 : 0; }
+size_t TrailingBreak(std::string_view t) { return t.ends_with("\r\n") ? 2 : t.ends_with('\n') ? 1 : 0; }
+
 }  // namespace
 
 TLyricsArray BuildMidiSyllables(TMidiIO& song) {
@@ -49,14 +53,18 @@ TLyricsArray BuildMidiSyllables(TMidiIO& song) {
 TLyricsArray BuildMP3Syllables(const TMP3LyricsList& entries, std::vector<int>& entryToSyllable) {
   TLyricsArray list;
   entryToSyllable.assign(entries.size(), -1);
+  bool breakBefore = false;  // the syllable before ended with a line break
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].Text.empty()) continue;
     TLyrics s;
-    s.text = entries[i].Text;
-    if (s.text.front() == '\n') {
-      s.nl = true;
-      s.text.erase(0, 1);
-    }
+    std::string_view text = entries[i].Text;
+    const size_t lead = LeadingBreak(text);
+    s.nl = lead > 0 || breakBefore;
+    text.remove_prefix(lead);
+    const size_t trail = TrailingBreak(text);
+    breakBefore = trail > 0;
+    text.remove_suffix(trail);
+    s.text = std::string(text);
     entryToSyllable[i] = static_cast<int>(list.size());
     list.push_back(std::move(s));
   }

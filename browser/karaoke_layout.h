@@ -36,8 +36,10 @@ class ILyricsMeasure {
 // sung; the events of lyrics left out get none.
 TLyricsArray BuildMidiSyllables(TMidiIO& song);
 
-// The syllables of an MP3 tag's lyric entries: empty entries make none. entryToSyllable maps each
-// entry to its syllable, -1 for an empty entry (the MP3 player counts every entry).
+// The syllables of an MP3 tag's lyric entries: empty entries make none; a line break ("\n" or
+// "\r\n") that begins an entry starts its syllable's line, one that ends it the next syllable's.
+// entryToSyllable maps each entry to its syllable, -1 for an empty entry (the MP3 player counts
+// every entry).
 TLyricsArray BuildMP3Syllables(const TMP3LyricsList& entries, std::vector<int>& entryToSyllable);
 
 struct TLyricsLayout {

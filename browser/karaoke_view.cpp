@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -108,6 +110,8 @@ TKaraokeView::TKaraokeView(QWidget* parent) : QWidget(parent) {
   pbLyrics = new TLyricsPaintBox(VertScrollBox1);
   pbLyrics->resize(400, 200);
   VertScrollBox1->setWidget(pbLyrics);
+  // The scroll box fills the widget it takes with the window's grey: the picture must show through.
+  pbLyrics->setAutoFillBackground(false);
   VertScrollBox1->setWidgetResizable(false);
   stack->addWidget(imBackground, 0, 0);
   stack->addWidget(VertScrollBox1, 0, 0);
@@ -132,9 +136,11 @@ TKaraokeView::TPicture TKaraokeView::OpenPicture(const std::string& file) {
     pbLyrics->update();
     return TPicture::None;
   }
-  if (LowerFileExt(file) == ".svg") return TPicture::Skipped;
   QImageReader reader(QString::fromStdString(file));
   reader.setAutoTransform(true);
+  // A drawing has no pixels of its own: drawn as large as the screen, it stays sharp when stretched.
+  if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr && LowerFileExt(file) == ".svg")
+    reader.setScaledSize(screen->size());
   const QImage image = reader.read();
   if (image.isNull()) {
     //% "Could not open image"

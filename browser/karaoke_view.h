@@ -54,10 +54,9 @@ class TKaraokeView : public QWidget {
   TKaraokeFont Font;
   TKaraokeColors Colors;
 
-  // A background picture: a missing file (or none) hides imBackground; an SVG file is listed but
-  // never shown (no SVG reader), nothing changes; a JPEG or PNG file is shown, or the user is told
-  // "Could not open image" and nothing changes.
-  enum class TPicture { None, Skipped, Failed, Shown };
+  // A background picture: a missing file (or none) hides imBackground; a JPEG, PNG or SVG file is
+  // shown stretched over the area, or the user is told "Could not open image" and nothing changes.
+  enum class TPicture { None, Failed, Shown };
   TPicture OpenPicture(const std::string& file);
   // The paint box's height for the laid-out lines (at least the visible height).
   void SetBoxHeight(float height);

@@ -156,7 +156,6 @@ void TfLyrics2::OpenImage(const std::string& fn) {
     case TKaraokeView::TPicture::Shown:
       BkgImageFile = fn;
       break;
-    case TKaraokeView::TPicture::Skipped:
     case TKaraokeView::TPicture::Failed:
       break;
   }

@@ -34,8 +34,6 @@ TfSoundFonts::TfSoundFonts(ISoundFontHost& main, QWidget* parent) : QDialog(pare
   layout->addWidget(lbSFonts);
   resize(320, 200);
   connect(lbSFonts, &QListWidget::itemClicked, this, [this] { lbSFontsClick(); });
-  // The click that comes first has applied the choice already.
-  connect(lbSFonts, &QListWidget::itemDoubleClicked, this, [this] { close(); });
   RetranslateUi();
 }
 
@@ -100,12 +98,13 @@ void TfSoundFonts::SetHeight() {
   resize(width(), SoundFontChooserHeight(lbSFonts->count(), kItemHeight, caption, std::max(0, y()), screenHeight));
 }
 
-void TfSoundFonts::ShowForChannel(int ch) {
+void TfSoundFonts::ShowForChannel(int ch, const QPoint& topLeft) {
   engine_.SoundFonts.SF2ChooserChnl = ch;
   asMenu_ = false;
   chnl = ch;
   setWindowFlags(Qt::Dialog);
   setModal(false);
+  move(topLeft);
   SetHeight();
   show();
   raise();
@@ -122,7 +121,7 @@ void TfSoundFonts::ShowAsMenu(const QPoint& topLeft) {
 
 void TfSoundFonts::lbSFontsClick() {
   if (lbSFonts->currentItem() == nullptr) return;
-  if (asMenu_) close();
+  close();
   ApplySoundFontChoice();
 }
 
@@ -136,22 +135,15 @@ void TfSoundFonts::ApplySoundFontChoice() {
     path = fonts.DefaultSf2File;
     if (RPresetDataPtr p = chnl >= 0 ? fonts.ChnlPresets[chnl].load() : nullptr; p != nullptr && p->Sf2 != nullptr)
       path = p->Sf2->FileName;
-    if (!asMenu_) hide();
     sf = main_.OpenSf2Dlg(path, false);
-    if (sf == nullptr) {
-      if (!asMenu_) show();
-      return;
-    }
+    if (sf == nullptr) return;
   } else {
     PSF2Files entry = fonts.SF2Files.Find(item->data(Qt::UserRole).toString().toStdString());
     if (entry == nullptr) return;  // the entry went meanwhile
     path = entry->FName;
     sf = main_.LoadListedSoundFont(entry);
     if (sf == nullptr) return;
-    if (sf->IsVXFile && !SampleCacheIsCurrent(*sf)) {
-      if (!asMenu_) hide();
-      main_.ExtractSFVX(sf);
-    }
+    if (sf->IsVXFile && !SampleCacheIsCurrent(*sf)) main_.ExtractSFVX(sf);
   }
   DebugOut("new fn=" + path);
   DebugOut("new default: " + sf->FileName);
@@ -161,7 +153,6 @@ void TfSoundFonts::ApplySoundFontChoice() {
   }
   if (!LiveMode) main_.ArrHasChanged();
   main_.ChangeChnlSF2(sf, -1);
-  show();
 }
 
 }  // namespace sv

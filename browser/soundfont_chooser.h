@@ -1,7 +1,8 @@
 #pragma once
 // TfSoundFonts: the SoundFont chooser, the known SoundFonts plus an entry to open another file.
-// As a drop-down under the main window's menu button it chooses the default SoundFont; from a
-// channel strip it chooses that channel's SoundFont and stays open for the next choice.
+// It drops down under the button that opens it: the main window's menu button to choose the
+// default SoundFont (modal), a channel strip's SoundFont button to choose that channel's. A choice
+// closes it, as Esc does; so does "Open ...", whose file dialog follows.
 #include <QDialog>
 
 #include "browser/soundfont_host.h"
@@ -26,8 +27,8 @@ class TfSoundFonts : public QDialog {
   int chnl = -1;  // -1: the default SoundFont, else the channel
   // Refills the list and sizes the window; called before it shows.
   void SetHeight();
-  // Opens the chooser for a strip's channel (not modal) or as the default's drop-down at a point.
-  void ShowForChannel(int ch);
+  // Opens the chooser at a point: for a strip's channel (not modal) or as the default's drop-down.
+  void ShowForChannel(int ch, const QPoint& topLeft);
   void ShowAsMenu(const QPoint& topLeft);
   void ApplySoundFontChoice();
   // The chooser was last opened as the default's drop-down (not for a channel).

@@ -224,10 +224,10 @@ class TagReader {
                                           : d[5] == 5 ? &sylt.ChordsContent : nullptr;
     if (list == nullptr) return;
     list->emplace();
-    // An empty content descriptor is skipped; a non-empty one is read as a first entry.
+    // The content descriptor names the lyrics ("Lyrics", often): the entries follow it.
     size_t pos = 6;
     std::string descriptor;
-    if (!DecodeId3String(data, pos, sylt.TextEncoding, descriptor) || !descriptor.empty()) pos = 6;
+    if (!DecodeId3String(data, pos, sylt.TextEncoding, descriptor)) return;
     while (pos < data.size()) {
       TMP3Lyrics entry;
       // An entry without its terminator or with a cut-off time stamp ends the list.

@@ -25,6 +25,19 @@ struct TBoxSeen {
   std::vector<std::string> visible;
 };
 
+// The main window's about box, with the version notes in the data folder.
+struct TAboutWin {
+  TAboutWin() : w(fake.Make()) {
+    WriteFixtureSoundFont(home.DataFolder() / "Velorin2.sf2");
+    WriteWholeFile(home.DataFolder() / "SonavellVersionInfo.html", "x");
+    w.FormCreate();
+    w.CreateForms();
+  }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+};
+
 void Answer(const char* button, TBoxSeen* seen = nullptr, const char* screen = nullptr) {
   auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [=] {
@@ -107,20 +120,15 @@ class BoxesTest : public QObject {
   }
 
   void aboutBox() {
-    TTestHome home;
-    WriteFixtureSoundFont(home.DataFolder() / "Velorin2.sf2");
-    WriteWholeFile(home.DataFolder() / "SonavellVersionInfo.html", "x");
-    TFakeEnv fake;
-    TfSVMainWin2 w(fake.Make());
-    w.FormCreate();
-    w.CreateForms();
+    TAboutWin t;
+    TFakeEnv& fake = t.fake;
+    TfSVMainWin2& w = t.w;
     TfAbout* about = w.About();
 
     Offline = true;
     about->show();
     QVERIFY(!Child<QPushButton>(*about, "btnVersion")->isEnabled());
     QCOMPARE(Child<QLabel>(*about, "txtVersion")->text(), QString::fromStdString("Version " + ProgVersion + " (64 bit)"));
-    about->btnSVLNewsClick();
     about->Image1Click();
     about->imPartnerClick();
     QVERIFY2(fake.Opened.empty(), "offline, nothing opens");
@@ -161,6 +169,28 @@ class BoxesTest : public QObject {
     QCOMPARE(seen, QString("A new version (2.0.0.0) of the software is available and can be installed when you exit the program"));
     QVERIFY(NewVersionAvailable);
     about->close();
+  }
+
+  // "See version history" opens the notes of the program's folders by a click, without a
+  // connection too; with no program to show them, the box says so and gives their path.
+  void theVersionHistoryShowsOffline() {
+    TAboutWin t;
+    TFakeEnv& fake = t.fake;
+    TfAbout* about = t.w.About();
+    Offline = true;
+    about->show();
+    auto* news = Child<QPushButton>(*about, "btnSVLNews");
+    QTest::mouseClick(news, Qt::LeftButton);
+    QCOMPARE(fake.Opened.size(), size_t{1});
+    const QString notes = QString::fromStdString((t.home.DataFolder() / "SonavellVersionInfo.html").string());
+    QCOMPARE(fake.Opened[0].toLocalFile(), notes);
+    fake.OpenResult = false;
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    QTest::mouseClick(news, Qt::LeftButton);
+    QCOMPARE(seen, "No program was found to show this document. You can open it yourself: " + notes);
+    about->close();
+    Offline = false;
   }
 };
 

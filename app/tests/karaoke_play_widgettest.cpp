@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
 #include "browser/combo_track_bar.h"
@@ -138,6 +140,31 @@ class KaraokePlayTest : public QObject {
     p.Stop();
   }
 
+  // A picture chosen by "Add Image" fills the lyrics tab behind the demo song's lines, stopped and
+  // playing, in every language.
+  void theChosenPictureFillsTheLyricsTab() {
+    TPlayer p;
+    QVERIFY(p.Open(p.home.DataFolder() / "33H_R&P.mid"));
+    p.ShowLyricsTab();
+    const QColor cyan(0, 128, 128);
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(cyan);
+    const auto png = p.home / "stage.png";
+    QVERIFY(image.save(QString::fromStdString(png.string())));
+    p.fake.OpenAnswers.push_back(QString::fromStdString(png.string()));
+    QTest::mouseClick(Child<QPushButton>(p.w, "btnAddImage"), Qt::LeftButton);
+    QVERIFY(LowerHalfInColour(p.View(), cyan) > 0.5);
+    p.Play();
+    QVERIFY(WaitFor([&] { return !p.NoneSung(); }));
+    QVERIFY(LowerHalfInColour(p.View(), cyan) > 0.5);
+    for (int language = kLanguageCount - 1; language >= 0; --language) {
+      ChooseLanguage(p.w, language);
+      SaveScreen(&p.w, QString("karaoke_picture_%1").arg(LanguageCode(language)));
+    }
+    p.Stop();
+    QVERIFY(LowerHalfInColour(p.View(), cyan) > 0.5);
+  }
+
   void theSyncValueBringsTheLyricsEarlier() {
     if (KaraokeFile().empty()) QSKIP("shared test data missing");
     TPlayer p;
@@ -244,6 +271,41 @@ class KaraokePlayTest : public QObject {
     QVERIFY(!p.Sung(3));
     QVERIFY(WaitFor([&] { return p.Sung(3); }));
     p.Stop();
+  }
+
+  // Lyrics tagged by another program: the content descriptor "Lyrics" is no syllable, and a line
+  // break at the start or the end of a syllable ("\n" or "\r\n") starts a new line.
+  void anMp3TaggedElsewhereKeepsItsLines() {
+    TPlayer p;
+    const auto mp3 = p.home / "tagged.mp3";
+    QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100 * 3, 440, 6000), 2, 44100));
+    std::string sylt("\0eng\x02\x01Lyrics\0", 13);
+    const std::pair<std::string, uint32_t> entries[] = {{"\nRoll the ", 0},  {"night", 400},      {"\r\nHear ", 800},
+                                                        {"the drums\n", 1200}, {"Sing it\r\n", 1600}, {"loud", 2000}};
+    const auto bigEndian = [](uint32_t v) {
+      return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    for (const auto& [text, ms] : entries) sylt += text + '\0' + bigEndian(ms);
+    const std::string frame = "SYLT" + bigEndian(static_cast<uint32_t>(sylt.size())) + std::string(2, '\0') + sylt;
+    const auto size = static_cast<uint32_t>(frame.size());
+    const std::string header{'I', 'D', '3', 3, 0, 0, static_cast<char>((size >> 21) & 0x7F), static_cast<char>((size >> 14) & 0x7F),
+                             static_cast<char>((size >> 7) & 0x7F), static_cast<char>(size & 0x7F)};
+    WriteWholeFile(mp3, header + frame + ReadWholeFile(mp3));
+    p.fake.OpenAnswers.push_back(QString::fromStdString(mp3.string()));
+    QTest::mouseClick(TopChild<QToolButton>(p.w, "btnOpenMP3"), Qt::LeftButton);
+    QVERIFY(p.fake.Engine.MP3Loaded);
+    p.ShowLyricsTab();
+    const TLyricsArray& list = p.View().LyricsList;
+    std::vector<std::string> texts;
+    std::vector<float> lineOf;
+    for (const TLyrics& l : list) {
+      texts.push_back(l.text);
+      lineOf.push_back(l.post.y);
+    }
+    QCOMPARE(texts, (std::vector<std::string>{"Roll the ", "night", "Hear ", "the drums", "Sing it", "loud"}));
+    QVERIFY(lineOf[0] == lineOf[1] && lineOf[1] < lineOf[2] && lineOf[2] == lineOf[3] && lineOf[3] < lineOf[4] &&
+            lineOf[4] < lineOf[5]);
+    SaveScreen(&p.w, "karaoke_mp3_tagged_elsewhere");
   }
 };
 

@@ -87,7 +87,8 @@ QString ClickFirstPresetLine(TfSVMainWin2& window, int ch) {
 
 void ChooseLanguage(TfSVMainWin2& window, int language) {
   Child<QComboBox>(*window.MasterControlsFrame(), "cbLanguages")->setCurrentIndex(language);
-  QVERIFY(WaitFor([&] { return Child<QToolButton>(window, "btnOptions1")->text() == qtTrId("TfSVMainWin2.btnOptions1"); }));
+  // A text that differs in every language ("1 Options" is French too): the window has taken them.
+  QVERIFY(WaitFor([&] { return Child<QToolButton>(window, "btnPlaylist")->text() == qtTrId("TfSVMainWin2.btnPlaylist"); }));
 }
 
 void EachTabInEachLanguage(TfSVMainWin2& window, const std::function<void(const char* language, const char* tab)>& look) {

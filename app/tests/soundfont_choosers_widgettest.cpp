@@ -1,15 +1,19 @@
 // Choosing SoundFonts and presets by the user's clicks: the open dialog's rules, the SoundFont
 // chooser of a strip and of the default, the preset list and the preset tree with its grid.
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/channel_strip.h"
 #include "app/gui_render_host.h"
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
 #include "browser/preset_choosers.h"
@@ -32,11 +36,17 @@ const TPresetList kMain{{0, 0, "Grand"}, {0, 4, "EPiano"}, {0, 40, "Violin"}, {1
 const TPresetList kOther(const std::string& tag) { return {{0, 4, tag + " EPiano"}, {0, 40, tag + " Violin"}, {128, 0, tag + " Kit"}}; }
 
 // The main window on SoundFont A, chosen at the start, with B, C and D beside it; the song has
-// channels 1 (program 4, then 40 in bar 2), 3 (program 40) and 10 (drums).
+// channels 1 (program 4, then 40 in bar 2), 3 (program 40) and 10 (drums). With stockSet, A is the
+// standard GM SoundFont of the data folder instead, the default from the start, as the program is
+// set up.
 struct TWin {
-  TWin() : w(fake.Make()) {
-    WriteFont(home / "A.sf2", kMain);
-    fake.OpenAnswers = {QString::fromStdString(Path("A.sf2"))};
+  explicit TWin(bool stockSet = false) : w(fake.Make()) {
+    if (stockSet) {
+      WriteFont(home.DataFolder() / "Velorin2.sf2", kMain);
+    } else {
+      WriteFont(home / "A.sf2", kMain);
+      fake.OpenAnswers = {QString::fromStdString(Path("A.sf2"))};
+    }
     WriteFont(home / "B.sf2", kOther("B"));
     WriteFont(home / "C.sf2", kOther("C"));
     WriteFont(home / "D.sf2", {{0, 4, "D EPiano"}});
@@ -174,15 +184,91 @@ class SoundFontChoosersTest : public QObject {
     QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("B EPiano"));
     QVERIFY(ArrChanged);
     QCOMPARE(t.PresetName(2), std::string("Violin"));
-    QVERIFY(chooser->isVisible());
+    // "Open ..." cancelled: nothing changed.
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
     SaveScreen(chooser, "sf_chooser");
-    // "Open ..." cancelled: the chooser is back, nothing changed.
     t.fake.OpenAnswers.push_back("");
     ClickItem(fonts, fonts->item(0));
-    QVERIFY(chooser->isVisible());
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == b);
     QCOMPARE(fonts->count(), 3);
-    chooser->close();
+  }
+
+  // The strip's chooser is the strip's menu: it drops down at the strip's SoundFont button, also
+  // after the default's drop-down showed elsewhere; a choice closes it and so does "Open ...",
+  // whether its file dialog is answered or cancelled. The dialog starts in the data folder, where
+  // the channel's SoundFont lies.
+  void stripChooserIsAMenuAtTheStripsButton() {
+    TWin t(true);
+    t.OpenSong();
+    TfSoundFonts* chooser = t.w.SoundFontChooser();
+    QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
+    QTimer::singleShot(0, chooser, [chooser] {
+      if (WaitFor([chooser] { return chooser->isVisible(); })) chooser->close();
+    });
+    Child<QPushButton>(t.w, "btnMenuSF2")->click();
+    auto* button = Child<QPushButton>(*t.w.ChannelStrips()[2], "btnSoundFont");
+    const auto openAtButton = [&] {
+      button->click();
+      return chooser->isVisible() && chooser->frameGeometry().topLeft() == button->mapToGlobal(QPoint(0, button->height()));
+    };
+    QVERIFY(openAtButton());
+    t.fake.OpenAnswers = {""};
+    ClickItem(fonts, fonts->item(0));
+    QVERIFY(t.fake.OpenAnswers.empty());
+    QCOMPARE(QDir(t.fake.OpenRequests.back().Folder).canonicalPath(),
+             QDir(QString::fromStdString(t.home.DataFolder().string())).canonicalPath());
+    QVERIFY(!chooser->isVisible());
+    QVERIFY(openAtButton());
+    t.fake.OpenAnswers = {QString::fromStdString(t.Path("B.sf2"))};
+    ClickItem(fonts, fonts->item(0));
+    QVERIFY(!chooser->isVisible());
+    QCOMPARE(t.PresetName(2), std::string("B Violin"));
+    button = Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont");
+    QVERIFY(openAtButton());
+    ClickItem(fonts, ItemNamed(fonts, "B.sf2"));
+    QVERIFY(!chooser->isVisible());
+    QCOMPARE(t.PresetName(0), std::string("B EPiano"));
+  }
+
+  // Play waits while a SoundFont changes and nothing plays (also while the question about the
+  // channels is asked), and is offered again afterwards, by its button and by its key.
+  void playIsOfferedAgainAfterASoundFontChoice() {
+    TWin t;
+    t.OpenSong();
+    auto* play = TopChild<QToolButton>(t.w, "btnPlay");
+    QVERIFY(play->isEnabled());
+    QVERIFY(t.Open("B.sf2") != nullptr);
+    TfSoundFonts* chooser = t.w.SoundFontChooser();
+    QListWidget* fonts = Child<QListWidget>(*chooser, "lbSFonts");
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
+    ClickItem(fonts, ItemNamed(fonts, "B.sf2"));
+    QVERIFY(play->isEnabled());
+    // The question comes while the drop-down's choice is made: Play is looked at as it shows.
+    bool heldWhileAsked = false;
+    QTimer asked;
+    QObject::connect(&asked, &QTimer::timeout, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      auto* yes = box != nullptr ? box->findChild<QPushButton*>("btnYes") : nullptr;
+      if (yes == nullptr || !yes->isVisible()) return;
+      asked.stop();
+      heldWhileAsked = !play->isEnabled();
+      yes->click();
+    });
+    asked.start(10);
+    ClickInDropDownLater(chooser, "A.sf2");
+    Child<QPushButton>(t.w, "btnMenuSF2")->click();
+    QVERIFY(heldWhileAsked);
+    QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
+    for (int language = kLanguageCount - 1; language >= 0; --language) {
+      ChooseLanguage(t.w, language);
+      QVERIFY(play->isEnabled());
+      SaveScreen(&t.w, QString("play_after_soundfont_choice_%1").arg(LanguageCode(language)));
+    }
+    t.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    QTest::keyClick(&t.w, Qt::Key_Home);
+    QVERIFY(t.fake.Engine.Playing);
+    t.w.Transport().btnStopClick();
   }
 
   void aVanishedFileLeavesTheListAndItsChannels() {

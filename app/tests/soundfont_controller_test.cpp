@@ -22,7 +22,7 @@ struct TFakeViews final : ISoundFontViews {
     asked.push_back(boxWidth);
     return answer;
   }
-  void HoldPlay() override { ++held; }
+  void HoldPlay(bool on) override { holds.push_back(on); }
   void ShowDefaultSoundFont(const std::string& file) override { shownDefault = file; }
   void ShowCacheBuild(const std::string&) override {}
   void ShowCacheProgress(int, int) override {}
@@ -36,7 +36,8 @@ struct TFakeViews final : ISoundFontViews {
 
   bool answer = false;
   std::vector<int> asked;  // the box widths of the questions
-  int held = 0, zonesForgotten = 0;
+  std::vector<bool> holds;  // Play held (true) and released, in turn
+  int zonesForgotten = 0;
   std::string shownDefault;
 };
 
@@ -108,9 +109,9 @@ TEST_F(SoundFontController, AChannelsNewSoundFontIsTold) {
   EXPECT_EQ(Current(1), Preset(b, 4));
   EXPECT_EQ(observer.told, (std::vector<std::pair<char, int>>{{'S', 1}, {'P', 1}}));
   EXPECT_EQ(engine.SoundFonts.SF2ChooserChnl, 7);
-  // Play waited for the change and follows it.
-  EXPECT_EQ(views.held, 1);
-  EXPECT_EQ(observer.transport, 1);
+  // Play waited for the change and was released.
+  EXPECT_EQ(views.holds, (std::vector<bool>{true, false}));
+  EXPECT_EQ(observer.transport, 2);
 }
 
 // Channel 2 has B of its own: the question decides whether it follows the new default C.

@@ -78,6 +78,17 @@ TEST(KaraokeSyllables, MP3EntriesMapToSyllablesPastAnEmptyOne) {
   EXPECT_EQ(map, (std::vector<int>{0, 1, -1, 2, 3}));
 }
 
+// Line breaks as taggers write them, at a syllable's start or end, "\n" or "\r\n"; a break
+// alone is an empty syllable that ends its line.
+TEST(KaraokeSyllables, MP3LineBreaksAtEitherEndStartALine) {
+  const TMP3LyricsList entries = {{"\r\nRoll ", 0}, {"on\r\n", 1}, {"Hear ", 2}, {"it\n", 3}, {"", 4},
+                                  {"Sing", 5},      {"\r\n", 6},   {"loud", 7}};
+  std::vector<int> map;
+  const TLyricsArray list = BuildMP3Syllables(entries, map);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"Roll ", "on", "Hear ", "it", "Sing", "", "loud"}));
+  EXPECT_EQ(LineStarts(list), (std::vector<bool>{false, false, true, false, true, true, false}));
+}
+
 TLyricsArray Syllables(const std::vector<std::pair<std::string, bool>>& items) {
   TLyricsArray list;
   for (const auto& [text, nl] : items) {

@@ -332,6 +332,61 @@ class LyricsFormTest : public QObject {
     QVERIFY(Child<QLabel>(k.second, "Text1")->text().isEmpty());
   }
 
+  // The chosen picture fills the lyrics area behind the syllables, stopped and singing, in both
+  // windows and again at the next start from the settings: a PNG, a JPEG or an SVG alike.
+  void theChosenPictureIsDrawnBehindTheLyrics_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << "stage.png";
+    QTest::newRow("jpeg") << "stage.jpg";
+    QTest::newRow("svg") << "stage.svg";
+  }
+  void theChosenPictureIsDrawnBehindTheLyrics() {
+    QFETCH(QString, name);
+    TTestHome home;
+    const QColor cyan(0, 128, 128);
+    const std::string file = (home / name.toStdString()).string();
+    if (name.endsWith(".svg")) {
+      WriteWholeFile(file, "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='40'>"
+                           "<rect width='64' height='40' fill='#008080'/></svg>");
+    } else {
+      QImage image(64, 40, QImage::Format_RGB32);
+      image.fill(cyan);
+      QVERIFY(image.save(QString::fromStdString(file)));
+    }
+    // Most of the area away from the lines shows the picture's colour.
+    const auto drawn = [&](TKaraokeView& view) { return LowerHalfInColour(view, cyan) > 0.5; };
+    std::string stored;
+    {
+      TKaraoke k(home);
+      LoadSong(kVerse);
+      k.lyrics.SongOpened();
+      k.host.answers.push_back(QString::fromStdString(file));
+      QTest::mouseClick(Panel<QPushButton>(k, "btnAddImage"), Qt::LeftButton);
+      QCOMPARE(k.lyrics.BkgImageFile, file);
+      QVERIFY(drawn(k.lyrics.View()));
+      k.lyrics.StartPlayback();
+      k.lyrics.ShowAsFG(0);
+      QVERIFY(drawn(k.lyrics.View()));
+      SaveScreen(&k.host.dock, "karaoke_picture_" + name.section('.', -1));
+      // The second window takes the listed picture.
+      QTest::mouseClick(Panel<QCheckBox>(k, "cbShowSecond"), Qt::LeftButton);
+      QTest::mouseClick(Panel<QRadioButton>(k, "rbSecondary"), Qt::LeftButton);
+      auto* images = Panel<QComboBox>(k, "cbBkgImage");
+      images->setCurrentIndex(1);
+      emit images->activated(1);
+      QCOMPARE(k.second.BkgImageFile, file);
+      QVERIFY(drawn(k.second.View()));
+      TIniFile ini;
+      k.lyrics.SaveSettings(ini);
+      stored = ini.ToText();
+    }
+    LoadSong(kVerse);
+    TKaraoke again(home, stored);
+    again.lyrics.SongOpened();
+    QCOMPARE(again.lyrics.BkgImageFile, file);
+    QVERIFY(drawn(again.lyrics.View()));
+  }
+
   void picturesAreAddedRefusedAndRemoved() {
     TTestHome home;
     TKaraoke k(home);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -242,6 +243,20 @@ void SaveScreen(QWidget* widget, const QString& name) {
   // window as the user sees it once that layout is done, not the widths of the texts before.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   widget->grab().save(QString(SONAVELL_SCREENS_DIR) + "/" + name + ".png");
+}
+
+double LowerHalfInColour(QWidget& widget, const QColor& colour) {
+  const QImage shot = widget.grab().toImage();
+  int near = 0, all = 0;
+  for (int y = shot.height() / 2; y < shot.height(); y += 7) {
+    for (int x = 0; x < shot.width(); x += 7, ++all) {
+      const QColor c = shot.pixelColor(x, y);
+      near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                  std::abs(c.blue() - colour.blue()) <
+              24;
+    }
+  }
+  return all == 0 ? 0 : static_cast<double>(near) / all;
 }
 
 namespace {

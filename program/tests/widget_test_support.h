@@ -2,6 +2,7 @@
 // What the window tests share: a private home with its own XDG folders, fixture SoundFonts and
 // songs, a main-window environment of fakes, answers to modal boxes, and the pictures of the
 // windows under build/screens. The main window's own helpers: app/tests/main_window_test_support.h.
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -150,6 +151,9 @@ W* Child(const QObject& root, const char* name) {
 
 // Saves the widget's picture as build/screens/<name>.png.
 void SaveScreen(QWidget* widget, const QString& name);
+// The share (0..1) of the lower half of the widget's picture that shows the colour (within a small
+// difference, as a JPEG keeps it): where a background shows through the texts over it.
+double LowerHalfInColour(QWidget& widget, const QColor& colour);
 
 // Gives the process a mount namespace of its own, where a test can mount a small file system that
 // goes with the process: from the test's main, before any thread starts (all threads must share

@@ -231,8 +231,10 @@ TEST(Id3v2, SyncedLyricsAndChords) {
        Pairs{{"Gr\u00fc", 0}, {"\u00dfe", 70000}}, Pairs{}, true, false},
       {"Latin-1 text becomes UTF-8", 3, Sylt(0, 1, "", {{"Caf\xe9", 1}}), Pairs{{"Caf\u00e9", 1}},
        Pairs{}, true, false},
-      {"a named descriptor is read as a first entry", 3, Sylt(0, 1, "Words", {{"Hel", 10}}),
-       Pairs{{"Words", 0}, {"Hel", 10}}, Pairs{}, true, false},
+      {"a named descriptor is no entry", 3, Sylt(0, 1, "Lyrics", {{"\nHel", 10}, {"lo", 20}}),
+       Pairs{{"\nHel", 10}, {"lo", 20}}, Pairs{}, true, false},
+      {"nor in UTF-16", 3, Sylt(1, 1, Utf16Le(u"Lyrics"), {{Utf16Le(u"\nHel"), 10}}), Pairs{{"\nHel", 10}}, Pairs{},
+       true, false},
       {"no entries", 3, Sylt(0, 1, "", {}), Pairs{}, Pairs{}, true, false},
   };
   for (const Case& c : cases) {
