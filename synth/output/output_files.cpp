@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/debug_out.h"
+#include "common/number_text.h"
 #include "song/midi_io.h"
 #include "synth/output/pcm_buffer.h"
 #include "synth/output/pcm_convert.h"
@@ -188,9 +189,7 @@ TRawOutStream* TOutputFiles::RawOut(int channel, bool create) {
 
 float TOutputFiles::ConversionGain() const {
   if (!Options.MaximizeVolume) return 1.0f;
-  std::string level = Options.MaxLevelText;
-  std::replace(level.begin(), level.end(), ',', '.');
-  return MaximizeGain(std::strtof(level.c_str(), nullptr), FileMaxL, FileMaxR);
+  return MaximizeGain(StrToFloatAnySep(Options.MaxLevelText), FileMaxL, FileMaxR);
 }
 
 bool TOutputFiles::WriteOutputBlock(int channel) {

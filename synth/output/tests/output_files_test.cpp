@@ -140,6 +140,36 @@ TEST_F(OutputFilesTest, WavOfNBlocksRoundsClampsAndPatchesItsHeader) {
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(LE16At(wav, 44 + 4 * i), expected[i]) << i;
 }
 
+// The level is the program's own text, with a point as the popup lists it or a comma as a user's
+// setting may hold it: read alike under a German locale, whose decimal comma the C library follows.
+TEST_F(OutputFilesTest, TheMaximizeLevelReadsAlikeUnderAGermanLocale) {
+  const test::GermanLocale german;
+  ASSERT_TRUE(german.Works());
+  struct Case {
+    const char* level;
+    int16_t peak;
+  };
+  out.Options.MaximizeVolume = true;
+  std::vector<float> left(kBlockFrames, 0), right(kBlockFrames, 0);
+  left[0] = 16000;
+  right[0] = -16000;
+  for (const Case c : {Case{"-0.5", 30934}, Case{"-1,0", 29204}, Case{"-3.0", 23197}, Case{"0.00", 32767}}) {
+    SCOPED_TRACE(c.level);
+    out.Options.MaxLevelText = c.level;
+    out.OutFileName = Name((std::string("Level") + c.level + ".wav").c_str());
+    ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
+    out.SoundStarted = true;
+    out.FileMaxL = out.FileMaxR = 16000;
+    out.RawOut(-1, true)->Append(left.data(), left.size());
+    out.RawOut(-1, true)->Append(right.data(), right.size());
+    const std::string file = out.Slot(-1).FileName;
+    ASSERT_TRUE(out.FinishOutputFile(-1));
+    const std::string wav = test::ReadWholeFile(file);
+    EXPECT_EQ(LE16At(wav, 44), c.peak);
+    EXPECT_EQ(LE16At(wav, 46), -c.peak);
+  }
+}
+
 // The block conversion gives what the sample conversion gives, in the vector lanes and in the tail.
 TEST(PcmConvert, BlocksConvertAsSingleSamples) {
   const float inf = std::numeric_limits<float>::infinity();
