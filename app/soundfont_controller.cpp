@@ -14,6 +14,7 @@
 #include "program/settings_store.h"
 #include "program/startup_soundfonts.h"
 #include "song/midi_io.h"
+#include "soundfont/gm_soundfonts.h"
 #include "synth/engine.h"
 
 namespace sv {
@@ -21,8 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kChannels = 16;
-constexpr const char* kFreeGMName = "SVLFreeSFVX GM.sfvx";
-constexpr const char* kStdGMName = "Velorin2.sf2";
 
 bool SamePath(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 

@@ -91,8 +91,6 @@ void TTransportController::StartMP3(const TRenderOptions& options, bool toFile, 
   o.skipSilence = options.SkipSilenceStart;
   o.fadeInSec = options.FadeInSecs;
   o.fadeOutSec = options.FadeOutSecs;
-  o.gainL = engine_.MasterVolume * engine_.BalanceL;
-  o.gainR = engine_.MasterVolume * engine_.BalanceR;
   if (toFile) {
     run_ = TSongRun::WriteMP3(engine_, *mp3Host_, o, options, writeFailures_);
     if (run_) {

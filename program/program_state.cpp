@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "song/midi_io.h"
+#include "soundfont/gm_soundfonts.h"
 
 namespace sv {
 
@@ -23,7 +24,7 @@ float LedStep = 0;
 bool VolumeDbScale = false;
 
 bool SetUpDataFolder(const std::string& programFolder) {
-  return InstallDataFolder(UserDataFolder(), programFolder, {"Velorin2.sf2", "SVLFreeSFVX GM.sfvx", "33H_R&P.mid"});
+  return InstallDataFolder(UserDataFolder(), programFolder, {kStdGMName, kFreeGMName, "33H_R&P.mid"});
 }
 
 }  // namespace sv

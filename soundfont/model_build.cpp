@@ -1,9 +1,8 @@
 // Building the model from the raw pdta tables: samples, instruments, presets and their
 // modulators. Bad records are repaired or dropped; every index from the file is checked.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "common/codepage.h"
 #include "common/debug_out.h"
@@ -80,9 +79,11 @@ int16_t RoundedGeneratorAmount(unsigned gen, int amount) {
   if (amount > lim.Max) return lim.Max;
   const double kCent = 1.000577789;
   const double f = (gen == 8 || gen == 22 || gen == 24) ? 8.176 : 1.0;
+  // Three significant digits as "%.2e" gives them, whatever the user's decimal separator.
   char text[32];
-  std::snprintf(text, sizeof text, "%.2e", f * std::pow(kCent, amount));
-  const double x = std::strtod(text, nullptr);
+  const auto written = std::to_chars(text, text + sizeof text, f * std::pow(kCent, amount), std::chars_format::scientific, 2);
+  double x = 0;
+  if (written.ec == std::errc()) std::from_chars(text, written.ptr, x);
   if (x == 0) return static_cast<int16_t>(amount);
   const int rounded = RoundHalfEven(std::log(x / f) / std::log(kCent));
   return static_cast<int16_t>(std::clamp<int>(rounded, lim.Min, lim.Max));

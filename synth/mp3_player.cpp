@@ -156,10 +156,14 @@ void TMP3Player::ProcessBlock(TShortStereoSample* block, int frames, int64_t n) 
   if (fade_.outSamples > 0 && !fade_.fadingOut &&
       static_cast<float>(n) / static_cast<float>(audio_.SampleRate) >= fade_.outStart)
     fade_.fadingOut = true;
+  // The master fader and balance as they stand at this block: they move while the song plays.
+  const float volume = engine_.MasterVolume.load(std::memory_order_relaxed);
+  const float gainL = volume * engine_.BalanceL.load(std::memory_order_relaxed);
+  const float gainR = volume * engine_.BalanceR.load(std::memory_order_relaxed);
   std::array<float, kMP3BlockFrames> left{}, right{};
   for (int i = 0; i < frames; ++i) {
-    left[i] = fade_.gain * options_.gainL * block[i].Le;
-    right[i] = fade_.gain * options_.gainR * block[i].Ri;
+    left[i] = fade_.gain * gainL * block[i].Le;
+    right[i] = fade_.gain * gainR * block[i].Ri;
     fade_.Step();
   }
   if (effects_ && effects_->On()) effects_->Process(left.data(), right.data(), frames);

@@ -25,7 +25,6 @@ class IMP3PlayerHost {
 struct TMP3PlayOptions {
   bool skipSilence = false;  // "skip silence at the start"
   float fadeInSec = 0, fadeOutSec = 0;
-  float gainL = 1, gainR = 1;  // master volume x balance
 };
 
 // The song's synchronized lyrics and chords (times in ms); either may be empty.

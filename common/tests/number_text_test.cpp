@@ -2,6 +2,7 @@
 
 
 #include "common/number_text.h"
+#include "common/testsupport/test_support.h"
 
 namespace sv {
 
@@ -49,6 +50,16 @@ TEST(FloatToStrUser, WritesWithTheUserSeparatorAndReadsBack) {
     EXPECT_EQ(text.find('.'), std::string::npos) << text;
     EXPECT_EQ(TryStrToDoubleAnySep(text).value(), v) << text;
   }
+}
+
+// The user's separator is the locale's: a German user's settings hold decimal commas, and the
+// reader takes them and the points of the program's own texts alike.
+TEST(FloatToStrUser, AGermanLocaleWritesACommaAndEitherReadsBack) {
+  const test::GermanLocale german;
+  ASSERT_TRUE(german.Works());
+  EXPECT_EQ(UserDecimalSeparator(), ',');
+  EXPECT_EQ(FloatToStrUser(-0.5, 1), "-0,5");
+  for (const char* text : {"-0,5", "-0.5"}) EXPECT_FLOAT_EQ(StrToFloatAnySep(text), -0.5f) << text;
 }
 
 TEST(TryStrToInt, DecimalAndHexForms) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,19 @@ TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }
+
+GermanLocale::GermanLocale() {
+  const char* current = std::setlocale(LC_ALL, nullptr);
+  previous_ = current != nullptr ? current : "C";
+  constexpr const char* kGerman = "de_DE.UTF-8";
+  works_ = std::setlocale(LC_ALL, kGerman) != nullptr;
+  if (!works_) {
+    ::setenv("LOCPATH", SONAVELL_TEST_LOCALES, 1);  // the build's own
+    works_ = std::setlocale(LC_ALL, kGerman) != nullptr;
+  }
+}
+
+GermanLocale::~GermanLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                const std::function<void()>& tick) {

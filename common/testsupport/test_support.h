@@ -28,6 +28,22 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The process's locale (LC_ALL) German while it lives, as the program runs for a German user
+// (decimal comma); the locale before comes back after. Works() is false when no German locale
+// could be set (neither installed nor compiled with the build).
+class GermanLocale {
+ public:
+  GermanLocale();
+  ~GermanLocale();
+  GermanLocale(const GermanLocale&) = delete;
+  GermanLocale& operator=(const GermanLocale&) = delete;
+  bool Works() const { return works_; }
+
+ private:
+  std::string previous_;
+  bool works_ = false;
+};
+
 // Long enough for a sanitizer build on a loaded machine; only a broken test waits this long.
 inline constexpr std::chrono::milliseconds kWaitTimeout{std::chrono::seconds(20)};
 

@@ -10,14 +10,21 @@
 //       (100 the default, about 128 kbit/s for stereo) as a bit rate of quantqual x 640 bit/s
 //       per channel, so the presets keep their order (FFmpeg's own quality mode is experimental
 //       and distorts at the lower settings),
-//     bandWidth -> cutoff, allowMidside 0 -> aac_ms off, useTns -> aac_tns,
+//     bandWidth -> the highest cut-off allowed: the encoder picks its own for the bit rate (as
+//       FFmpeg does with no cutoff given) and bandWidth only lowers it; a full-band cut-off at a
+//       low rate would spread the bits over the whole band and bury the music in coding noise,
+//     allowMidside 0 -> aac_ms off, useTns -> aac_tns,
 //     outputFormat ADTS_STREAM -> a 7-byte ADTS header written by us before every frame, with the
 //       MPEG-2 or MPEG-4 id bit of mpegVersion (FFmpeg's encoder gives raw frames only),
 //     inputFormat -> 16-bit or float (16-bit scale) interleaved input, converted to FFmpeg's
 //       planar float; useLfe has no counterpart for mono or stereo input,
 //   faacEncEncode -> one frame of input sent when complete, one finished frame returned per call
 //     (0 while the encoder fills its 1024-sample delay); no input flushes the encoder,
-//   faacEncGetDecoderSpecificInfo -> the encoder's AudioSpecificConfig (extradata) in malloc'd memory.
+//   faacEncGetDecoderSpecificInfo -> the encoder's AudioSpecificConfig (extradata) in malloc'd memory,
+//   faacEncGetDecodedPeak (our own addition) -> the largest magnitude of the frames encoded so far
+//     as FFmpeg's aac decoder gives them back, so that a caller can keep a coded file under a level.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -59,6 +66,9 @@ struct TEncoder {
   unsigned int channels = 0;
   faacEncConfiguration config{};
   std::unique_ptr<AVCodecContext, TCodecDeleter> ctx;
+  std::unique_ptr<AVCodecContext, TCodecDeleter> decoder;  // follows every finished frame
+  std::unique_ptr<AVFrame, TCodecDeleter> decoded;
+  float decodedPeak = 0;  // 16-bit scale
   std::unique_ptr<AVFrame, TCodecDeleter> frame;
   std::unique_ptr<AVPacket, TCodecDeleter> packet;
   int filled = 0;  // frames gathered in `frame`
@@ -92,9 +102,36 @@ bool ValidConfig(const TEncoder& e, const faacEncConfiguration& c) {
          c.quantqual <= 500 && c.bandWidth <= e.sampleRate / 2;
 }
 
+// The cut-off FFmpeg picks for a bit rate when it is given none: AAC_CUTOFF_FROM_BITRATE of its
+// psychoacoustic model, per channel (its coder allows a little more); a bandWidth below it is kept.
+int EncoderCutoff(int64_t bitRate, unsigned int channels, unsigned long sampleRate) {
+  const auto perChannel = static_cast<int>(bitRate / channels);
+  const int nyquist = static_cast<int>(sampleRate / 2);
+  if (perChannel <= 0) return nyquist;
+  return std::min({std::max(perChannel / 5, perChannel * 15 / 32 - 5500), 3000 + perChannel / 4,
+                   12000 + perChannel / 16, 22000, nyquist});
+}
+
+bool OpenDecoder(TEncoder& e) {
+  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AAC);
+  e.decoder.reset(codec != nullptr ? avcodec_alloc_context3(codec) : nullptr);
+  e.decoded.reset(av_frame_alloc());
+  if (e.decoder == nullptr || e.decoded == nullptr) return false;
+  AVCodecContext* d = e.decoder.get();
+  d->sample_rate = e.ctx->sample_rate;
+  if (av_channel_layout_copy(&d->ch_layout, &e.ctx->ch_layout) < 0) return false;
+  d->extradata = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(e.ctx->extradata_size) + AV_INPUT_BUFFER_PADDING_SIZE));
+  if (d->extradata == nullptr) return false;
+  std::memcpy(d->extradata, e.ctx->extradata, static_cast<size_t>(e.ctx->extradata_size));
+  d->extradata_size = e.ctx->extradata_size;
+  e.decodedPeak = 0;
+  return avcodec_open2(d, codec, nullptr) >= 0;
+}
+
 // (Re)creates the encoder context for the current configuration.
 bool OpenCodec(TEncoder& e) {
   e.ctx.reset();
+  e.decoder.reset();
   const AVCodec* codec = avcodec_find_encoder_by_name("aac");
   if (codec == nullptr) return false;
   e.ctx.reset(avcodec_alloc_context3(codec));
@@ -105,9 +142,10 @@ bool OpenCodec(TEncoder& e) {
   c->sample_fmt = AV_SAMPLE_FMT_FLTP;
   c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   c->profile = Profile(e.config);
-  c->cutoff = static_cast<int>(e.config.bandWidth);
   const unsigned long perChannel = e.config.bitRate > 0 ? e.config.bitRate : e.config.quantqual * kBitsPerQuality;
   c->bit_rate = static_cast<int64_t>(perChannel) * e.channels;
+  const auto limit = static_cast<int>(e.config.bandWidth);
+  c->cutoff = limit > 0 && limit < EncoderCutoff(c->bit_rate, e.channels, e.sampleRate) ? limit : 0;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "aac_ms", e.config.allowMidside != 0 ? "auto" : "0", 0);
   av_dict_set(&options, "aac_tns", e.config.useTns != 0 ? "1" : "0", 0);
@@ -119,7 +157,7 @@ bool OpenCodec(TEncoder& e) {
   }
   e.frame.reset(av_frame_alloc());
   e.packet.reset(av_packet_alloc());
-  if (e.frame == nullptr || e.packet == nullptr) return false;
+  if (e.frame == nullptr || e.packet == nullptr || !OpenDecoder(e)) return false;
   e.frame->nb_samples = kFrameSize;
   e.frame->format = c->sample_fmt;
   e.frame->sample_rate = c->sample_rate;
@@ -141,12 +179,29 @@ void PutAdtsHeader(const TEncoder& e, uint8_t* h, size_t frameBytes) {
   h[6] = 0xFC;
 }
 
+// Decodes what is sent (nullptr: the end) and raises the decoded peak; false on a decoder error.
+bool FollowDecoded(TEncoder& e, const AVPacket* packet) {
+  if (avcodec_send_packet(e.decoder.get(), packet) < 0) return false;
+  AVFrame* f = e.decoded.get();
+  for (;;) {
+    const int rc = avcodec_receive_frame(e.decoder.get(), f);
+    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+    if (rc < 0 || f->format != AV_SAMPLE_FMT_FLTP) return false;
+    for (int ch = 0; ch < f->ch_layout.nb_channels; ++ch) {
+      const float* side = reinterpret_cast<const float*>(f->extended_data[ch]);
+      for (int i = 0; i < f->nb_samples; ++i) e.decodedPeak = std::max(e.decodedPeak, std::fabs(side[i]) * 32768.0f);
+    }
+    av_frame_unref(f);
+  }
+}
+
 // Moves every finished packet into the ready queue; false on an encoder error.
 bool Drain(TEncoder& e) {
   for (;;) {
     const int rc = avcodec_receive_packet(e.ctx.get(), e.packet.get());
-    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-    if (rc < 0) return false;
+    if (rc == AVERROR_EOF) return FollowDecoded(e, nullptr);
+    if (rc == AVERROR(EAGAIN)) return true;
+    if (rc < 0 || !FollowDecoded(e, e.packet.get())) return false;
     const size_t header = e.config.outputFormat == ADTS_STREAM ? kAdtsHeaderBytes : 0;
     const size_t total = header + static_cast<size_t>(e.packet->size);
     if (total >= (1u << 13) && header != 0) return false;  // beyond ADTS's 13-bit frame length
@@ -249,6 +304,14 @@ SV_EXPORT int faacEncGetDecoderSpecificInfo(faacEncHandle h, unsigned char** ppB
   if (*ppBuffer == nullptr) return -1;
   std::memcpy(*ppBuffer, e->ctx->extradata, size);
   *pSize = size;
+  return 0;
+}
+
+SV_EXPORT int faacEncGetDecodedPeak(faacEncHandle h, float* peak) {
+  std::lock_guard lock(g_mutex);
+  const TEncoder* e = Find(h);
+  if (e == nullptr || peak == nullptr) return -1;
+  *peak = e->decodedPeak;
   return 0;
 }
 

@@ -47,5 +47,8 @@ int faacEncGetDecoderSpecificInfo(faacEncHandle h, unsigned char** ppBuffer, uns
 int faacEncEncode(faacEncHandle h, const void* inputBuffer, unsigned int samplesInput, unsigned char* outputBuffer,
                   unsigned int bufferSize);
 int faacEncClose(faacEncHandle h);
+// Our own addition: the largest magnitude (16-bit scale) of the frames returned so far as a decoder
+// gives them back; 0 or -1.
+int faacEncGetDecodedPeak(faacEncHandle h, float* peak);
 
 }  // extern "C"

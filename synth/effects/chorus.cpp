@@ -78,10 +78,11 @@ float TChorus1::process(float sample) {
 }
 
 void TChorusEngine::setSampleRate(int sampleRate) {
-  chorus1L.Init(sampleRate, 1, 0.5f, 7);
-  chorus1R.Init(sampleRate, 0, 0.5f, 7);
-  chorus2L.Init(sampleRate, 0, 0.83f, 7);
-  chorus2R.Init(sampleRate, 1, 0.83f, 7);
+  const float rate1 = lfoRate1_.load(std::memory_order_relaxed), rate2 = lfoRate2_.load(std::memory_order_relaxed);
+  chorus1L.Init(sampleRate, 1, rate1, 7);
+  chorus1R.Init(sampleRate, 0, rate1, 7);
+  chorus2L.Init(sampleRate, 0, rate2, 7);
+  chorus2R.Init(sampleRate, 1, rate2, 7);
   for (TDCBlock* block : {&dcBlock1L, &dcBlock1R, &dcBlock2L, &dcBlock2R}) *block = TDCBlock{};
 }
 
@@ -91,11 +92,13 @@ void TChorusEngine::setChorusMix(float mix1, float mix2) {
 }
 
 void TChorusEngine::setChorus1LfoRate(float rate) {
+  lfoRate1_.store(rate, std::memory_order_relaxed);
   chorus1L.setLfoRate(rate);
   chorus1R.setLfoRate(rate);
 }
 
 void TChorusEngine::setChorus2LfoRate(float rate) {
+  lfoRate2_.store(rate, std::memory_order_relaxed);
   chorus2L.setLfoRate(rate);
   chorus2R.setLfoRate(rate);
 }
@@ -144,7 +147,13 @@ void Defaults(TChorusEngine& engine, bool enabled, float mix2) {
 }  // namespace
 
 void InitChorusEngines() {
-  for (TChorusEngine& engine : gBusChoruses) Defaults(engine, false, 0);
+  // The panels show the bus choruses' rates, which the lines play from the first run on. The CC93
+  // choruses have no panel: their lines keep the gentle rates of a line never set.
+  for (TChorusEngine& engine : gBusChoruses) {
+    Defaults(engine, false, 0);
+    engine.setChorus1LfoRate(engine.Chorus1Fq);
+    engine.setChorus2LfoRate(engine.Chorus2Fq);
+  }
   for (TChorusEngine& engine : gMidiChoruses) Defaults(engine, true, 0.3f);
 }
 

@@ -46,10 +46,12 @@ class TChorus1 {
 
 class TChorusEngine {
  public:
-  // Builds and clears the four lines (LFOs at 0.5 Hz and 0.83 Hz, 7 ms) and the DC blockers.
+  // Builds and clears the four lines (7 ms) and the DC blockers. The LFOs restart at the rates last
+  // set, so that a run plays the rates the panels show; 0.5 Hz and 0.83 Hz before any was set.
   void Init(int sampleRate) { setSampleRate(sampleRate); }
   void setSampleRate(int sampleRate);
   void setChorusMix(float mix1, float mix2);
+  // The LFO rate of a voice's two lines, now and for every later Init.
   void setChorus1LfoRate(float rate);
   void setChorus2LfoRate(float rate);
   void processBuf(float* sampleL, float* sampleR, int bufferSize);
@@ -63,6 +65,7 @@ class TChorusEngine {
  private:
   TChorus1 chorus1L, chorus1R, chorus2L, chorus2R;
   TDCBlock dcBlock1L, dcBlock1R, dcBlock2L, dcBlock2R;
+  std::atomic<float> lfoRate1_{0.5f}, lfoRate2_{0.83f};
 };
 
 // The 17 bus choruses (bus -1 the master, 0..15 the channels) and the 16 CC93 choruses.

@@ -45,6 +45,7 @@ namespace {
 
 struct TFaacApi {
   SV_FAAC_EXPORTS(SV_DECLARE)
+  SV_DECLARE(faacEncGetDecodedPeak)  // our library's own addition; without it peaks are not known
   TRuntimeLibrary lib;
 };
 
@@ -103,6 +104,7 @@ bool LoadAacEncoderLibraries(const std::string& folder) {
     bool bound = true;
     SV_FAAC_EXPORTS(SV_BIND_EXPORT)
     if (!bound) return false;
+    api.lib.Bind("faacEncGetDecodedPeak", api.faacEncGetDecodedPeak);
     // A container library that is missing or incomplete means raw AAC files.
     auto container = std::make_unique<TMp4v2Api>();
     if (container->lib.Open(folder, "libmp4v2x64.so") && BindContainer(*container)) g_mp4 = std::move(container);
@@ -215,6 +217,8 @@ bool TMP4Out::Done(uint64_t) {
     if (bytes <= 0) break;
     WriteFrame(bytes);
   }
+  float peak = 0;
+  if (g_faac->faacEncGetDecodedPeak != nullptr && g_faac->faacEncGetDecodedPeak(faac, &peak) == 0) decodedPeak_ = peak;
   errno = 0;
   Release();
   // The container's last step (its sample tables) has no result of its own: the file tells.

@@ -29,6 +29,7 @@ class TMP4Out : public IOutputWriter {
   bool Prepare(const TWriterParams& params) override;
   bool DoOutput(int frames) override;
   bool Done(uint64_t dataBytes) override;
+  float DecodedPeak() const override { return decodedPeak_; }
 
  private:
   bool WriteFrame(int bytes);
@@ -49,6 +50,7 @@ class TMP4Out : public IOutputWriter {
   std::string path_;  // where the container library writes the file
   const bool container_;
   bool firstSample_ = true;
+  float decodedPeak_ = -1;
   bool ok_ = true;
 };
 

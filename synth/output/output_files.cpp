@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/debug_out.h"
+#include "common/number_text.h"
 #include "song/midi_io.h"
 #include "synth/output/pcm_buffer.h"
 #include "synth/output/pcm_convert.h"
@@ -157,10 +158,19 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
       name = slot.Writer->FinalFileName(base + " (" + std::to_string(n) + ")" + extension);
   }
   slot.FileName = name;
+  if (!StartWriter(channel, fail)) return false;
+  RenderingToFile = true;
+  if (Options.OutputFormat == 0) slot.SeekDataSize = 40;
+  slot.FileOutOK = true;
+  return true;
+}
+
+bool TOutputFiles::StartWriter(int channel, const std::function<bool(const std::string&)>& fail) {
+  TOutFile& slot = Slot(channel);
+  slot.DataSize = 0;
   slot.FileOut = std::make_unique<AtomicFileWriter>(slot.FileName);
   if (!slot.FileOut->Open()) return fail("cannot be created");
   DebugOut("Create file " + slot.FileName);
-
   TWriterParams params;
   params.FileName = slot.FileName;
   params.WritePath = slot.FileOut->TempPath();
@@ -170,11 +180,7 @@ bool TOutputFiles::OpenOutputFile(const std::string& songFile, int channel, cons
   params.SampleRate = SampleRate;
   params.Slot = channel + 1;
   params.Pcm = OutPcmBuffer.data();
-  RenderingToFile = true;
-  if (!slot.Writer->Prepare(params)) return fail("the encoder did not start");
-  if (Options.OutputFormat == 0) slot.SeekDataSize = 40;
-  slot.FileOutOK = true;
-  return true;
+  return slot.Writer->Prepare(params) || fail("the encoder did not start");
 }
 
 TRawOutStream* TOutputFiles::RawOut(int channel, bool create) {
@@ -188,9 +194,13 @@ TRawOutStream* TOutputFiles::RawOut(int channel, bool create) {
 
 float TOutputFiles::ConversionGain() const {
   if (!Options.MaximizeVolume) return 1.0f;
-  std::string level = Options.MaxLevelText;
-  std::replace(level.begin(), level.end(), ',', '.');
-  return MaximizeGain(std::strtof(level.c_str(), nullptr), FileMaxL, FileMaxR);
+  return MaximizeGain(StrToFloatAnySep(Options.MaxLevelText), FileMaxL, FileMaxR);
+}
+
+float TOutputFiles::CodingOvershoot(int channel) const {
+  if (!Options.MaximizeVolume) return 0;
+  const double level = std::pow(1.122018454, static_cast<double>(StrToFloatAnySep(Options.MaxLevelText))) * 32767;
+  return static_cast<float>(slots_.at(static_cast<size_t>(channel + 1)).Writer->DecodedPeak() / level);
 }
 
 bool TOutputFiles::WriteOutputBlock(int channel) {
@@ -211,10 +221,32 @@ bool TOutputFiles::FinishOutputFile(int channel) {
     raw.reset();
     return false;
   }
+  float g = ConversionGain() * codingHeadroom_;
+  for (int pass = 1;; ++pass) {
+    if (!ConvertRawFile(channel, g) || !CompleteFile(channel)) return false;
+    // A lossy coder can raise the peaks above the level the file was maximised to: the file is
+    // coded again, lower by what it overshot (the files after it start lower as well).
+    const float overshoot = CodingOvershoot(channel);
+    if (!(overshoot > 1) || pass == kMaxCodingPasses) break;
+    const float lower = 0.999f / overshoot;
+    g *= lower;
+    codingHeadroom_ *= lower;
+    DebugOut("Coding raised the peak of " + slot.FileName + " above its level: coded again");
+    slot.Writer = MakeOutputWriter(Options.OutputFormat);
+    if (slot.Writer == nullptr || !StartWriter(channel, [&](const std::string& what) { return FailSlot(channel, what); }))
+      return false;
+    slot.FileOutOK = true;
+  }
+  raw.reset();
+  return PutInPlace(channel);
+}
+
+bool TOutputFiles::ConvertRawFile(int channel, float g) {
+  TOutFile& slot = Slot(channel);
+  auto& raw = raw_.at(static_cast<size_t>(channel + 1));
   // A render whose temporary file lost blocks would give a file that ends early: none is written.
   if (raw != nullptr && !raw->Rewind())
     return FailSlot(channel, "the rendered audio could not be kept (" + raw->Reason() + ")");
-  const float g = ConversionGain();
   std::array<float, kBlockFrames> left{}, right{};
   const int64_t rawBytes = raw != nullptr ? static_cast<int64_t>(raw->SizeBytes()) : 0;
   constexpr int64_t kRawBlockBytes = 8 * kBlockFrames;
@@ -236,15 +268,22 @@ bool TOutputFiles::FinishOutputFile(int channel) {
     ToPcm16Stereo(left.data(), right.data(), g, OutPcmBuffer.data(), kBlockFrames);
     if (!WriteOutputBlock(channel)) return FailSlot(channel, "writing failed");
   }
-  raw.reset();
-  return CloseOutputFile(channel);
+  return true;
 }
 
 bool TOutputFiles::CloseOutputFile(int channel) {
+  if (!Slot(channel).FileOutOK) return false;
+  return CompleteFile(channel) && PutInPlace(channel);
+}
+
+bool TOutputFiles::CompleteFile(int channel) {
   TOutFile& slot = Slot(channel);
-  if (!slot.FileOutOK) return false;
   slot.FileOutOK = false;
-  if (!slot.Writer->Done(slot.DataSize)) return FailSlot(channel, "the file could not be completed");
+  return slot.Writer->Done(slot.DataSize) || FailSlot(channel, "the file could not be completed");
+}
+
+bool TOutputFiles::PutInPlace(int channel) {
+  TOutFile& slot = Slot(channel);
   slot.Writer.reset();
   if (!slot.FileOut->Commit()) return FailSlot(channel, "the file could not be put in place");
   slot.FileOut.reset();

@@ -106,12 +106,23 @@ class TOutputFiles {
   std::string ChannelSuffix(int channel);
   std::string BaseName(const std::string& songFile, int channel);
   float ConversionGain() const;
+  // How far the decoded file of a maximised slot peaks above its level (above 1: too loud); 0 when
+  // the file is not maximised or its writer cannot tell.
+  float CodingOvershoot(int channel) const;
+  // A new temporary file for the slot and its writer prepared on it; fail reports what went wrong.
+  bool StartWriter(int channel, const std::function<bool(const std::string&)>& fail);
+  // The channel's temporary float file through the slot's writer at gain g.
+  bool ConvertRawFile(int channel, float g);
+  bool CompleteFile(int channel);  // the writer's last step
+  bool PutInPlace(int channel);    // the completed file renamed over its target
   bool Cancelled() const { return Options.Cancel != nullptr && Options.Cancel->load(); }
   // Records the slot's failure (the stream's or the writer's reason when they have one) and gives
   // the slot up.
   bool FailSlot(int channel, const std::string& what, const char* debugPrefix = "Write file error ");
   void AbandonSlot(int channel);
 
+  static constexpr int kMaxCodingPasses = 4;
+  float codingHeadroom_ = 1;  // what coding overshoot took off the files' gain so far
   std::array<TOutFile, kSlots> slots_;
   std::array<std::unique_ptr<TRawOutStream>, kSlots> raw_;
 };

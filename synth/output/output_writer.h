@@ -36,6 +36,9 @@ class IOutputWriter {
   // dataBytes: the PCM bytes handed over since Prepare. False when the file could not be completed;
   // the file is then checked complete (the container's own finishing step included).
   virtual bool Done(uint64_t dataBytes) = 0;
+  // After Done: the largest magnitude (16-bit scale) of the file as a decoder gives it back, which
+  // lossy coding can raise above the PCM's; negative when the writer cannot tell.
+  virtual float DecodedPeak() const { return -1; }
   // Why the writer failed (empty when the slot's stream tells, or nothing failed).
   const std::string& Error() const { return error_; }
 

@@ -162,10 +162,10 @@ TEST(MP3PlayerFile, MasterChainProcessesTheGainedBlock) {
     FloatSink sink;
     HalvingEffects effects;
     effects.on = on;
-    TMP3PlayOptions options;
-    options.gainL = 2;
     TEngine engine;
-    TMP3Player player(engine, song.audio, host, options, {});
+    engine.MasterVolume = 2;
+    engine.BalanceR = 0.5f;
+    TMP3Player player(engine, song.audio, host, {}, {});
     player.SetEffects(&effects);
     player.Start(nullptr, &sink);
     ASSERT_TRUE(WaitFor([&] { return host.ended.load(); }));
@@ -175,6 +175,32 @@ TEST(MP3PlayerFile, MasterChainProcessesTheGainedBlock) {
     EXPECT_EQ(sink.left[1234], on ? 1234 : 2468);
     EXPECT_EQ(sink.right[1234], on ? -617 : -1234);
   }
+}
+
+// The master fader and balance reach a playing song at its next block, as they reach a MIDI song.
+TEST(MP3PlayerDevice, MasterVolumeAndBalanceFollowTheControlsWhilePlaying) {
+  Song song(44100, 44100);
+  for (size_t i = 0; i < song.pcm.size(); i += 2) song.pcm[i] = 8000, song.pcm[i + 1] = -8000;
+  RecordingHost host;
+  auto device = std::make_unique<FakeWaveOut>();
+  FakeWaveOut* fake = device.get();
+  ASSERT_EQ(fake->Open(kWaveMapper, 44100, 2, 16), kWaveOk);
+  TEngine engine;
+  TMP3Player player(engine, song.audio, host, {}, {});
+  player.Start(std::move(device), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return player.PeakL() > 0; }));  // the first block went out at unity
+  engine.MasterVolume = 0.5f;
+  engine.SetMasterBalance(1);  // left 0.5, right 1.5
+  ASSERT_TRUE(WaitFor([&] { return host.ended.load(); }, fake));
+  const std::vector<uint8_t> played = fake->PlayedAudio();
+  player.Stop();
+  ASSERT_EQ(played.size(), song.pcm.size() * 2);
+  std::vector<int16_t> pcm(played.size() / 2);
+  std::memcpy(pcm.data(), played.data(), played.size());
+  EXPECT_EQ(pcm[0], 8000);
+  EXPECT_EQ(pcm[1], -8000);
+  EXPECT_EQ(pcm[pcm.size() - 2], 2000);
+  EXPECT_EQ(pcm.back(), -6000);
 }
 
 // Leading silence is skipped to the block that crosses the level threshold, and the lyrics

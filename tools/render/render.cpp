@@ -1,6 +1,7 @@
 // sonavell-render [--soundfont SF] [--workers N] [--format wav|mp3|m4a|ogg|wma] [--vbr 0..4]
 //                 [--bitrate KBS] [--out OUT] FILE
-// Renders a MIDI, karaoke or RIFF MIDI file with a SoundFont through the sequencer's file output, or
+// Renders a MIDI, karaoke or RIFF MIDI file with a SoundFont (without --soundfont the default that
+// the program takes from its data folder on a stock set-up) through the sequencer's file output, or
 // an MP3 file through the master chain, to an audio file, as fast as the machine allows, and prints
 // "music=S wall=W speed=X" (seconds of music, seconds of work, their ratio). --vbr picks a quality
 // preset ("Low" .. "Very high"), --bitrate a constant bit rate instead. Exit 0 when the file was
@@ -22,6 +23,7 @@
 #include "common/debug_out.h"
 #include "common/file_names.h"
 #include "song/mp3_file.h"
+#include "soundfont/gm_soundfonts.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/sequencer.h"
 #include "synth/mp3_file_output.h"
@@ -166,7 +168,7 @@ int main(int argc, char** argv) {
     }
   }
   const bool mp3Input = sv::IsMp3FileName(songFile);
-  if ((soundFont.empty() && !mp3Input) || songFile.empty()) return Usage();
+  if (songFile.empty()) return Usage();
   if (workers < 0 || workers > sv::kMaxWorkers)
     return Usage("--workers takes 0 (one per core) to " + std::to_string(sv::kMaxWorkers));
   if (vbr < 0 || vbr > 4) return Usage("--vbr takes 0 to 4");
@@ -208,12 +210,26 @@ int main(int argc, char** argv) {
   }
 
   sv::TEngine engine;
-  sv::PSF2Files entry = engine.SoundFonts.SF2Files.AddFileToLists(soundFont);
-  sv::TSf2Riff* riff = engine.SoundFonts.SF2Files.Load(entry);
-  if (riff == nullptr) {
+  const bool byDefault = soundFont.empty();
+  const std::vector<std::string> candidates = byDefault ? sv::StockDefaultSoundFonts() : std::vector{soundFont};
+  if (candidates.empty())
+    return Fail("no --soundfont given, and the data folder " + sv::DefaultDataPath() + " holds neither " +
+                sv::kFreeGMName + " nor " + sv::kStdGMName);
+  sv::TSf2Riff* riff = nullptr;
+  std::string failure;
+  for (const std::string& path : candidates) {
+    sv::PSF2Files entry = engine.SoundFonts.SF2Files.AddFileToLists(path);
+    riff = engine.SoundFonts.SF2Files.Load(entry);
+    if (riff != nullptr) {
+      soundFont = path;
+      break;
+    }
     const std::string why = entry->FRiff != nullptr ? entry->FRiff->ErrorText : std::string();
-    return Fail("cannot load the SoundFont " + soundFont + ": " + (why.empty() ? "it holds no samples" : why));
+    failure = "cannot load the SoundFont " + path + ": " + (why.empty() ? "it holds no samples" : why);
+    engine.SoundFonts.RetirePath(path);
   }
+  if (riff == nullptr) return Fail(failure);
+  if (byDefault) std::fprintf(stderr, "sonavell-render: the default SoundFont %s\n", soundFont.c_str());
   sv::ToolHost host(engine, song);
   sv::UseSoundFontOnAllChannels(engine, riff, host);
 

@@ -101,6 +101,43 @@ TEST(ChorusTest, TriangleLfoPeriod) {
   }
 }
 
+// The LFO rate a voice's left line ran at over one block after Init (its phase starts at +1 for
+// voice 1, at -1 for voice 2, and travels 4 x rate / 44100 per frame).
+float RateHeard(TChorusEngine& engine, int voice) {
+  engine.Init(44100);
+  const bool enabled = engine.Enabled;
+  const float mix1 = engine.Chorus1Mix, mix2 = engine.Chorus2Mix;
+  engine.Enabled = true;
+  engine.setChorusMix(0.5f, 0.5f);
+  Stereo b;
+  engine.processBuf(b.L.data(), b.R.data(), kBlockFrames);
+  engine.Enabled = enabled;
+  engine.setChorusMix(mix1, mix2);
+  const float start = voice == 1 ? 1 : -1;
+  return std::fabs(engine.Line(voice, false).LfoPhase() - start) * 44100 / (4.0f * kBlockFrames);
+}
+
+// A run's start keeps the rates set on a knob, by the settings or by an arrangement, run after run.
+// The bus choruses play the rates their panels show from the first run; the CC93 choruses, which
+// have no panel, play 0.5 and 0.83 Hz.
+TEST(ChorusTest, InitKeepsTheLfoRatesLastSet) {
+  TChorusEngine engine;
+  EXPECT_NEAR(RateHeard(engine, 1), 0.5f, 0.01f);
+  EXPECT_NEAR(RateHeard(engine, 2), 0.83f, 0.01f);
+  engine.setChorus1LfoRate(2);
+  engine.setChorus2LfoRate(3);
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_NEAR(RateHeard(engine, 1), 2, 0.01f) << run;
+    EXPECT_NEAR(RateHeard(engine, 2), 3, 0.01f) << run;
+  }
+  InitChorusEngines();
+  EXPECT_NEAR(RateHeard(ChorusEngines(kMasterBus), 1), 5, 0.01f);
+  EXPECT_NEAR(RateHeard(ChorusEngines(7), 2), 8, 0.01f);
+  EXPECT_NEAR(RateHeard(MidiChorusEngines(7), 1), 0.5f, 0.01f);
+  EXPECT_NEAR(RateHeard(MidiChorusEngines(7), 2), 0.83f, 0.01f);
+  InitChorusEngines();  // the built lines go; the module's defaults stay for the tests after
+}
+
 TEST(ChorusTest, InitStartsFromSilence) {
   auto engine = ReadyEngine(0.5f, 0.3f);
   Stereo b;

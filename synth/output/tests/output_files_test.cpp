@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -138,6 +139,102 @@ TEST_F(OutputFilesTest, WavOfNBlocksRoundsClampsAndPatchesItsHeader) {
   EXPECT_EQ(LE32At(wav, 24), 44100u);
   EXPECT_EQ(LE32At(wav, 40), 3u * kBlockBytes);
   for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(LE16At(wav, 44 + 4 * i), expected[i]) << i;
+}
+
+// The level is the program's own text, with a point as the popup lists it or a comma as a user's
+// setting may hold it: read alike under a German locale, whose decimal comma the C library follows.
+TEST_F(OutputFilesTest, TheMaximizeLevelReadsAlikeUnderAGermanLocale) {
+  const test::GermanLocale german;
+  ASSERT_TRUE(german.Works());
+  struct Case {
+    const char* level;
+    int16_t peak;
+  };
+  out.Options.MaximizeVolume = true;
+  std::vector<float> left(kBlockFrames, 0), right(kBlockFrames, 0);
+  left[0] = 16000;
+  right[0] = -16000;
+  for (const Case c : {Case{"-0.5", 30934}, Case{"-1,0", 29204}, Case{"-3.0", 23197}, Case{"0.00", 32767}}) {
+    SCOPED_TRACE(c.level);
+    out.Options.MaxLevelText = c.level;
+    out.OutFileName = Name((std::string("Level") + c.level + ".wav").c_str());
+    ASSERT_TRUE(out.OpenOutputFile(songFile, -1, ".wav"));
+    out.SoundStarted = true;
+    out.FileMaxL = out.FileMaxR = 16000;
+    out.RawOut(-1, true)->Append(left.data(), left.size());
+    out.RawOut(-1, true)->Append(right.data(), right.size());
+    const std::string file = out.Slot(-1).FileName;
+    ASSERT_TRUE(out.FinishOutputFile(-1));
+    const std::string wav = test::ReadWholeFile(file);
+    EXPECT_EQ(LE16At(wav, 44), c.peak);
+    EXPECT_EQ(LE16At(wav, 46), -c.peak);
+  }
+}
+
+// A writer whose decoded file peaks `overshoot` times above the PCM it was given, as lossy coding
+// can; its files hold that PCM.
+class OvershootingWriter : public IOutputWriter {
+ public:
+  static inline float overshoot = 1;
+  static inline int prepared = 0;
+  bool Prepare(const TWriterParams& p) override {
+    ++prepared;
+    stream_ = p.Stream;
+    pcm_ = p.Pcm;
+    return true;
+  }
+  bool DoOutput(int frames) override {
+    for (int i = 0; i < frames; ++i)
+      peak_ = std::max({peak_, std::abs(static_cast<float>(pcm_[i].Le)), std::abs(static_cast<float>(pcm_[i].Ri))});
+    return stream_->Write(pcm_, static_cast<size_t>(frames) * sizeof *pcm_);
+  }
+  bool Done(uint64_t) override { return true; }
+  float DecodedPeak() const override { return peak_ * overshoot; }
+
+ private:
+  AtomicFileWriter* stream_ = nullptr;
+  const TShortStereoSample* pcm_ = nullptr;
+  float peak_ = 0;
+};
+
+// A maximised file whose coding overshoots its level is coded again, lower by the overshoot, and
+// the channel files after it start at that lower gain; a file that is not maximised is coded once.
+TEST_F(OutputFilesTest, AMaximizedFileThatCodingRaisesAboveItsLevelIsCodedAgainLower) {
+  RegisterOutputFormat(3, [] { return std::unique_ptr<IOutputWriter>(std::make_unique<OvershootingWriter>()); });
+  out.Options.OutputFormat = 3;
+  out.Options.SaveChannels = true;
+  out.Options.MaxLevelText = "-1.0";
+  auto render = [&](bool maximize) {
+    out.Options.MaximizeVolume = maximize;
+    OvershootingWriter::prepared = 0;
+    std::vector<std::string> files;
+    for (int channel : {-1, 0}) {
+      EXPECT_TRUE(out.OpenOutputFile(songFile, channel, ".ogg"));
+      files.push_back(out.Slot(channel).FileName);
+      std::vector<float> left(kBlockFrames, 0), right(kBlockFrames, 0);
+      left[0] = 16000;
+      right[0] = -16000;
+      out.RawOut(channel, true)->Append(left.data(), left.size());
+      out.RawOut(channel, true)->Append(right.data(), right.size());
+    }
+    out.SoundStarted = true;
+    out.FileMaxL = out.FileMaxR = 16000;
+    EXPECT_TRUE(out.FinishAll());
+    std::vector<int16_t> firsts;
+    for (const std::string& f : files) firsts.push_back(LE16At(test::ReadWholeFile(f), 0));
+    return firsts;
+  };
+  OvershootingWriter::overshoot = 1.1f;
+  EXPECT_EQ(render(false), (std::vector<int16_t>{16000, 16000}));
+  EXPECT_EQ(OvershootingWriter::prepared, 2);
+  // -1 dB is 29204; coded again 0.999 / 1.1 as loud.
+  const std::vector<int16_t> lowered = render(true);
+  EXPECT_EQ(OvershootingWriter::prepared, 3);
+  for (int16_t first : lowered) {
+    EXPECT_NEAR(first, 29204 * 0.999 / 1.1, 1);
+    EXPECT_LE(first * 1.1, 29204);
+  }
+  RegisterOutputFormat(3, nullptr);
 }
 
 // The block conversion gives what the sample conversion gives, in the vector lanes and in the tail.

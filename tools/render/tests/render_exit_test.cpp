@@ -150,6 +150,50 @@ TEST_F(RenderTool, FilesThatCannotBeReadSayWhyAndExit1) {
   }
 }
 
+// Without --soundfont the tool takes the default SoundFont that the program takes from its data
+// folder on a stock set-up: the free packed GM SoundFont, else (missing, or without samples) the
+// standard one; a data folder with neither is told.
+TEST_F(RenderTool, WithoutASoundFontTheDataFolderDefaultIsTaken) {
+  const std::string song = Song("a.mid", 4);
+  const fs::path packed = fs::path(SV_RENDER_TOOL).parent_path() / "SVLFreeSFVX GM.sfvx";
+  struct Case {
+    const char* free;  // what the data folder holds as the free packed GM SoundFont
+    bool standard;     // whether it holds the standard one
+    const char* taken;
+  } const cases[] = {
+      {"", true, "Velorin2.sf2"},
+      {"packed", true, "SVLFreeSFVX GM.sfvx"},
+      {"packed", false, "SVLFreeSFVX GM.sfvx"},
+      {"no SoundFont", true, "Velorin2.sf2"},
+      {"", false, nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const fs::path home = dir / ("data" + std::to_string(++n)), data = home / "Sonavell64";
+    fs::create_directories(data);
+    if (c.standard) fs::create_symlink(kTimGM, data / "Velorin2.sf2");
+    if (std::string(c.free) == "packed") {
+      if (!fs::exists(packed)) continue;  // the build makes it only where TimGM6mb is installed
+      fs::create_symlink(packed, data / "SVLFreeSFVX GM.sfvx");
+    } else if (*c.free != '\0') {
+      test::WriteWholeFile(data / "SVLFreeSFVX GM.sfvx", c.free);
+    }
+    const TRun r = Run({"--out", (dir / "out.wav").string(), song}, {"XDG_DATA_HOME=" + home.string()});
+    if (c.taken == nullptr) {
+      EXPECT_EQ(r.exit, 1);
+      EXPECT_NE(r.err.find("no --soundfont given, and the data folder " + data.string() +
+                           "/ holds neither SVLFreeSFVX GM.sfvx nor Velorin2.sf2"),
+                std::string::npos)
+          << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("sonavell-render: the default SoundFont " + (data / c.taken).string() + "\n"), std::string::npos)
+        << r.err;
+  }
+}
+
 // A 50-byte file whose stray note off lies days after its music renders the music only.
 TEST_F(RenderTool, TheRenderEndsWhereTheSongEnds) {
   smf::TrackEncoder t;
