@@ -18,7 +18,7 @@ done
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang lld
-  libgtest-dev libgmock-dev midicsv
+  libgtest-dev libgmock-dev midicsv locales
   qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libqt6svg6
   libwavpack-dev wavpack
   libmp3lame-dev libvorbis-dev libogg-dev
