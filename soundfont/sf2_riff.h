@@ -1,6 +1,7 @@
 #pragma once
 // TSf2Riff: one loaded SoundFont, standard ("sfbk") or packed (".sfvx", form "sfvx"). Opening reads
 // the headers only; sample audio is loaded on first use (sample_loading.cpp).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -76,6 +77,13 @@ class TSf2Riff {
   // its file sizes): a sample beyond it is not loaded.
   uint64_t SampleBytesLoaded() const { return sampleBytes_; }
   uint64_t SampleMemoryBudget() const;
+  // The samples left unloaded because of that bound, each counted once; TakeSamplesOverBudget
+  // answers how many were added since its last call (so each is told to the user once).
+  uint32_t SamplesOverBudget() const { return overBudget_; }
+  uint32_t TakeSamplesOverBudget() {
+    const uint32_t now = overBudget_;
+    return now - overBudgetTold_.exchange(now);
+  }
 
   std::string ISNG, INAM, IPRD, ISFT, ICOP, IROM, ICRD, ICMT, IENG;
   std::string GUID;
@@ -116,6 +124,8 @@ class TSf2Riff {
   TReadFile AllAudio;
   std::mutex loadMutex_;  // one sample load at a time per SoundFont
   std::atomic<uint64_t> sampleBytes_{0};  // changed under loadMutex_
+  std::vector<bool> overBudgetMarks_;     // per sample, under loadMutex_
+  std::atomic<uint32_t> overBudget_{0}, overBudgetTold_{0};
 
   // Raw pdta chunks, released after the build.
   std::vector<uint8_t> SHDR, SHDRVX, PHDR, IGEN, PGEN, PBAG, PMOD, IBAG, IMOD, INST;
