@@ -63,12 +63,12 @@ class TSf2Riff {
 
   // The decoded-sample cache stream (sample_cache.cpp builds the cache), closed and reopened under
   // the sample-load lock while the cache is rebuilt; reopening uses the cache only when its trailer
-  // matches, and recomputes every sample's offset.
+  // matches and its frames are whole, and recomputes every sample's offset.
   void CloseCache();
   void ReopenCache();
   bool CacheIsOpen() const { return AllAudio.IsOpen(); }
-  // The trailer a matching cache ends with.
-  std::string SampleCacheTrailer() const;
+  // The trailer a matching cache with frames of that hash (TSampleCacheFramesHash) ends with.
+  std::string SampleCacheTrailer(uint64_t framesHash) const;
   // The sample's frames as the SoundFont file holds them (never from the cache) into wave
   // (NumSamples frames, zeroed): false when its data is not of the packed format or is far
   // shorter than its length.
@@ -113,7 +113,8 @@ class TSf2Riff {
   void LinkStereoSamples(const std::vector<uint16_t>& links);
   void BuildInstruments();
   void BuildPresetZones();
-  // The decoded-sample cache (sample_cache.cpp): opened only when its trailer matches.
+  // The decoded-sample cache (sample_cache.cpp): opened only when its trailer matches and its
+  // frames are those the trailer's hash names.
   void OpenCache();
   // The sample's stored data checked against its length (a packed sample's blocks prepared), then
   // its frames into wave (zeroed, NumSamples frames) from the cache or the SoundFont file.
