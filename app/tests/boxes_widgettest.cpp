@@ -13,6 +13,7 @@
 #include "common/app_state.h"
 #include "program/info_form.h"
 #include "program/program_state.h"
+#include "program/web_links.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -121,8 +122,6 @@ class BoxesTest : public QObject {
     QVERIFY(!Child<QPushButton>(*about, "btnVersion")->isEnabled());
     QCOMPARE(Child<QLabel>(*about, "txtVersion")->text(), QString::fromStdString("Version " + ProgVersion + " (64 bit)"));
     about->btnSVLNewsClick();
-    about->Image1Click();
-    about->imPartnerClick();
     QVERIFY2(fake.Opened.empty(), "offline, nothing opens");
     QTest::keyClick(about, Qt::Key_Escape);
     QVERIFY(!about->isVisible());
@@ -160,6 +159,30 @@ class BoxesTest : public QObject {
     about->btnVersionClick();
     QCOMPARE(seen, QString("A new version (2.0.0.0) of the software is available and can be installed when you exit the program"));
     QVERIFY(NewVersionAvailable);
+    about->close();
+  }
+
+  // A click on a logo opens its site, none while offline; the build here names sites of its own.
+  void aboutLogosOpenTheirSitesOnlyOnline() {
+    TTestHome home;
+    WriteFixtureSoundFont(home.DataFolder() / "Velorin2.sf2");
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    w.FormCreate();
+    w.CreateForms();
+    TfAbout* about = w.About();
+    SetWebSitesForTesting(TWebSites{"https://maker.example/", "https://partner.example/sf"});
+    about->show();
+    for (auto [logo, site] : {std::pair{"Image1", "https://maker.example/"}, {"imPartner", "https://partner.example/sf"}}) {
+      fake.Opened.clear();
+      Offline = true;
+      QTest::mouseClick(Child<QLabel>(*about, logo), Qt::LeftButton);
+      QVERIFY2(fake.Opened.empty(), logo);
+      Offline = false;
+      QTest::mouseClick(Child<QLabel>(*about, logo), Qt::LeftButton);
+      QCOMPARE(fake.Opened, std::vector<QUrl>{QUrl(site)});
+    }
+    SetWebSitesForTesting(std::nullopt);
     about->close();
   }
 };
