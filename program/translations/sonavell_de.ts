@@ -1546,7 +1546,7 @@
     </message>
     <message id="strSamplesNotLoaded">
         <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
-        <translation>%1 Samples von &quot;%2&quot; wurden nicht geladen: Ihre Audiodaten würden mehr als die %3 MB Speicher belegen, die dieser SoundFont nutzen darf.</translation>
+        <translation>%1 Samples von &quot;%2&quot; wurden nicht geladen: ihre Audiodaten würden mehr als die %3 MB Speicher belegen, die dieser SoundFont nutzen darf.</translation>
     </message>
 </context>
 </TS>
