@@ -1,8 +1,10 @@
 #include "app/transport_controller.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "app/wait_popup.h"
 #include "common/debug_out.h"
@@ -152,6 +154,7 @@ void TTransportController::btnStopClick() {
   view_.StopListPlay();
   // StopPlayback resumes a paused run first; an MP3's play thread may outlive the playing flag.
   if (engine_.Playing || MP3Playing()) StopPlayback();
+  ReportSampleShortfalls();
 }
 
 void TTransportController::ReleaseMidiRun() {
@@ -219,7 +222,9 @@ void TTransportController::PlayNextSong1() {
   }
   // A write that failed ends a playlist's writing too: the next file would meet the same fault.
   if (writingFile_) view_.HideAniWaitForm();
-  if (ReportWriteFailures()) {
+  const bool writeFailed = ReportWriteFailures();
+  ReportSampleShortfalls();
+  if (writeFailed) {
     view_.StopListPlay();
   } else if (view_.PlayNextFromList()) {
     return;
@@ -307,6 +312,19 @@ bool TTransportController::ReportWriteFailures() {
   writeFailures_.clear();
   ShowInfoBox(lines.join('\n').toStdString(), true);
   return true;
+}
+
+void TTransportController::ReportSampleShortfalls() {
+  const std::vector<TSampleShortfall> shortfalls = engine_.SoundFonts.TakeSampleShortfalls();
+  if (shortfalls.empty()) return;
+  QStringList lines;
+  for (const TSampleShortfall& s : shortfalls)
+    //% "%1 samples of \"%2\" were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use."
+    lines << qtTrId("strSamplesNotLoaded")
+                 .arg(s.Samples)
+                 .arg(QString::fromStdString(std::filesystem::path(s.FileName).filename().string()))
+                 .arg(QLocale().toString(static_cast<double>(s.BudgetBytes) / (1 << 20), 'f', 1));
+  ShowInfoBox(lines.join('\n').toStdString(), false);
 }
 
 }  // namespace sv

@@ -115,6 +115,8 @@ class TTransportController {
   TGuiRenderHost& RenderHost() { return *renderHost_; }
   // What failed in the write that just ended is shown, once; false when nothing failed.
   bool ReportWriteFailures();
+  // Samples that a SoundFont's memory bound left out of the runs are shown, each once.
+  void ReportSampleShortfalls();
 
  private:
   bool HaveSong() const;

@@ -11,8 +11,14 @@ std::string HttpsOrEmpty(const std::string& address) {
   return url.isValid() && url.scheme() == "https" && !url.host().isEmpty() ? address : std::string();
 }
 
-std::string MakerSite() { return HttpsOrEmpty(SONAVELL_MAKER_SITE); }
-std::string PartnerSite() { return HttpsOrEmpty(SONAVELL_PARTNER_SITE); }
+namespace {
+std::optional<TWebSites> gTestSites;
+}  // namespace
+
+void SetWebSitesForTesting(std::optional<TWebSites> sites) { gTestSites = std::move(sites); }
+
+std::string MakerSite() { return HttpsOrEmpty(gTestSites ? gTestSites->Maker : SONAVELL_MAKER_SITE); }
+std::string PartnerSite() { return HttpsOrEmpty(gTestSites ? gTestSites->Partner : SONAVELL_PARTNER_SITE); }
 
 TUrlOpener DefaultUrlOpener() {
   return [](const QUrl& url) {

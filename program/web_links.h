@@ -3,6 +3,7 @@
 // opened: through an opener that tests replace.
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sv {
@@ -13,6 +14,12 @@ std::string MakerSite();
 std::string PartnerSite();
 // The address itself when it is an absolute https URL, else empty.
 std::string HttpsOrEmpty(const std::string& address);
+
+// Sites that tests name in place of the build's (nullopt: the build's again).
+struct TWebSites {
+  std::string Maker, Partner;
+};
+void SetWebSitesForTesting(std::optional<TWebSites> sites);
 
 // Opens a local document or an https page; false when nothing could be opened.
 using TUrlOpener = std::function<bool(const QUrl& url)>;

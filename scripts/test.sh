@@ -9,6 +9,12 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
 
 bash "$top/scripts/setup.sh" --build-dir "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j"$jobs")
+# Each GoogleTest program once more as one process with its tests in a random order (the seed is
+# printed for a rerun): no test may lean on what another left in program-wide objects.
+seed=$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))
+echo "GoogleTest programs with their tests shuffled: --gtest_random_seed=$seed"
+(cd "$top/build" && ls bin/*_tests | SONAVELL_SOURCE_DIR="$top" \
+   xargs -P"$jobs" -I{} env {} --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1)
 
 bash "$top/scripts/setup.sh" --build-dir "$top/build-asan" --sanitize
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

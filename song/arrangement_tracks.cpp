@@ -19,7 +19,6 @@ namespace {
 constexpr uint8_t kLyricController = 31;
 constexpr uint8_t kControllerLyrics = 176;  // LyricsNote of songs whose lyrics are controller 31
 constexpr uint8_t kChordSysEx = 0xF1;
-constexpr int kMaxTimeSignatureExponent = 7;  // up to 128th notes
 
 std::string TrackSection(int n) { return "MidiTrack" + std::to_string(n); }
 
@@ -360,6 +359,11 @@ class TrackRecordReader {
         e.Vel = 2;
         e.Tempo = -1;
         song_.SeqSpec.emplace_back(payload.begin(), payload.end());
+        if (auto chord = XfChordOf(song_.SeqSpec.back())) {
+          e.Tempo = static_cast<int32_t>(song_.Chords.size());
+          e.Vel = 1;
+          song_.Chords.push_back(std::move(chord));
+        }
         return true;
       default:
         return false;

@@ -31,7 +31,6 @@ constexpr uint8_t kLyricController = 31;
 constexpr uint8_t kSysExLyricsNote = 176;
 constexpr uint8_t kNoLyrics = 255;
 constexpr int32_t kDefaultTempo = 500000;
-constexpr int kMaxNoteValueExponent = 10;
 constexpr size_t kMaxSysExLines = 1001;
 constexpr size_t kLyricsGrowth = 100;
 // Beats are generated for real music: as many as the tempo map holds (36 hours at 120 beats a
@@ -398,7 +397,7 @@ void TMidiIO::BuildEventList() {
     if (e.Ctrl == kMeta && e.Note == kMetaTempo) tempo = e.Tempo;
     if (e.Ctrl == kMeta && e.Note == kMetaTimeSignature) {
       const int exponent = (static_cast<uint32_t>(e.Tempo) >> 16) & 0xFF;
-      if (exponent <= kMaxNoteValueExponent) grid.ChangeBeatLength(BeatTicks(PPQN, 1 << exponent), e.When);
+      if (exponent <= kMaxTimeSignatureExponent) grid.ChangeBeatLength(BeatTicks(PPQN, 1 << exponent), e.When);
       return;
     }
     e.Chnl = TrackInfo[static_cast<size_t>(track)].MidiChnl;

@@ -13,6 +13,20 @@ std::string ChordTypeName(int type) {
   return ChordTypeNames[static_cast<size_t>(type)];
 }
 
+std::unique_ptr<TChord> XfChordOf(const std::vector<uint8_t>& d) {
+  if (d.size() != 7 || d[0] != 0x43 || d[1] != 0x7B || d[2] != 0x01) return nullptr;
+  // The root byte: the letter in the low three bits, the accidental (3 natural) in bits 4 to 6.
+  static constexpr int kLetter[8] = {0, 0, 2, 4, 5, 7, 9, 11};
+  const int accidental = (d[3] >> 4) & 7;
+  const int shift = accidental <= 6 ? accidental - 3 : 0;
+  auto chord = std::make_unique<TChord>();
+  chord->ct = static_cast<int8_t>(d[4]);
+  chord->x1 = ChordTypeName(d[4]);
+  chord->nn1 = static_cast<int8_t>(((kLetter[d[3] & 7] + shift) % 12 + 12) % 12);
+  chord->nn2 = -1;
+  return chord;
+}
+
 TMidiIO::TMidiIO() = default;
 
 // Members free themselves: tracks own their events, GeneratedEvents the beats and the song end,

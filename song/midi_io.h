@@ -72,6 +72,12 @@ class INoteDataOwner {
 extern const std::array<const char*, 35> ChordTypeNames;
 // The name of an XF chord type; empty outside the table.
 std::string ChordTypeName(int type);
+// The chord of a sequencer-specific event's data when it is an XF chord (43 7B 01 cr ct bn bt),
+// else null. The MIDI and arrangement readers both take chords this way.
+std::unique_ptr<TChord> XfChordOf(const std::vector<uint8_t>& seqSpec);
+
+// The largest exponent of a time signature's note value that songs keep (1024th notes).
+constexpr int kMaxTimeSignatureExponent = 10;
 
 // An arrangement's header as reading takes it: 1 to 255 tracks and a PPQN of 1 to 32767. A header
 // that is not one puts the reason in *why when given.

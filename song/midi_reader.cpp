@@ -99,14 +99,6 @@ bool BytesAre(const std::vector<uint8_t>& v, const uint8_t (&want)[N]) {
 
 int PositiveMod12(int v) { return ((v % 12) + 12) % 12; }
 
-// Pitch class of an XF chord root byte: the letter in the low three bits, the accidental in bits 4 to 6.
-int XfRootPitch(uint8_t cr) {
-  static constexpr int kLetter[8] = {0, 0, 2, 4, 5, 7, 9, 11};
-  const int accidental = (cr >> 4) & 7;
-  const int shift = accidental <= 6 ? accidental - 3 : 0;
-  return PositiveMod12(kLetter[cr & 7] + shift);
-}
-
 // Text of a meta event: every CR or LF becomes "\", one directly after it a space.
 std::string MetaText(const std::string& raw) {
   std::string out;
@@ -599,7 +591,7 @@ void SmfParser::Meta() {
     case 0x58: {
       if (!ReadFixed(length, 4, data)) return;
       const auto* u = reinterpret_cast<const uint8_t*>(data.data());
-      if (u[1] > 10) {
+      if (u[1] > kMaxTimeSignatureExponent) {
         Note("time signature denominator out of range");
         return;
       }
@@ -638,12 +630,7 @@ void SmfParser::Meta() {
       e.NLength = static_cast<int32_t>(data.size());
       e.Pointr = static_cast<uint32_t>(song_.SeqSpec.size());
       song_.SeqSpec.emplace_back(u, u + data.size());
-      if (data.size() == 7 && u[0] == 0x43 && u[1] == 0x7B && u[2] == 0x01) {
-        auto chord = std::make_unique<TChord>();
-        chord->ct = static_cast<int8_t>(u[4]);
-        chord->x1 = ChordTypeName(u[4]);
-        chord->nn1 = static_cast<int8_t>(XfRootPitch(u[3]));
-        chord->nn2 = -1;
+      if (auto chord = XfChordOf(song_.SeqSpec.back())) {
         e.Tempo = static_cast<int32_t>(song_.Chords.size());
         e.Vel = 1;
         song_.Chords.push_back(std::move(chord));

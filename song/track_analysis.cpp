@@ -21,7 +21,6 @@ constexpr uint8_t kMetaTempo = 0x51;
 constexpr uint8_t kMetaTimeSignature = 0x58;
 constexpr int kRedundancyControllers = 100;  // controllers 0..99 are checked for repeated values
 constexpr uint8_t kDrumBank = 128;
-constexpr int kMaxNoteValueExponent = 10;  // beat note values 1 .. 1024
 
 bool IsDrumChannel(const TMidiIO& song, int channel) {
   return channel == 9 || (channel == 10 && song.Ch10PlaysDrums) || (channel == 8 && song.Ch8PlaysDrums);
@@ -195,7 +194,7 @@ void TakeTimeSignature(TMidiIO& song, int trackNumber, const TrackDataRec& e) {
   const uint32_t packed = static_cast<uint32_t>(e.Tempo);
   const int numerator = static_cast<int>(packed >> 24);
   const int exponent = static_cast<int>((packed >> 16) & 0xFF);
-  if (exponent > kMaxNoteValueExponent) {
+  if (exponent > kMaxTimeSignatureExponent) {
     DebugOutFmt("Time signature %d/2^%d at tick %d ignored", numerator, exponent, e.When);
     return;
   }

@@ -102,6 +102,12 @@ bool TSf2Riff::GetRSampleDataWav(uint32_t Index) {
   if (sampleBytes_ + bytes > SampleMemoryBudget()) {
     DebugOutFmt("TSf2Riff: sample %u not loaded: the samples of %s would take more than %llu bytes", Index,
                 FileName.c_str(), static_cast<unsigned long long>(SampleMemoryBudget()));
+    // A refused sample is asked for again by every note that plays it: it counts once.
+    overBudgetMarks_.resize(AllSamples.size());
+    if (!overBudgetMarks_[Index]) {
+      overBudgetMarks_[Index] = true;
+      ++overBudget_;
+    }
     return false;
   }
   std::unique_ptr<int16_t[]> wave(new (std::nothrow) int16_t[bytes / 2]());

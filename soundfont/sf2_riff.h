@@ -1,6 +1,7 @@
 #pragma once
 // TSf2Riff: one loaded SoundFont, standard ("sfbk") or packed (".sfvx", form "sfvx"). Opening reads
 // the headers only; sample audio is loaded on first use (sample_loading.cpp).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -62,12 +63,12 @@ class TSf2Riff {
 
   // The decoded-sample cache stream (sample_cache.cpp builds the cache), closed and reopened under
   // the sample-load lock while the cache is rebuilt; reopening uses the cache only when its trailer
-  // matches, and recomputes every sample's offset.
+  // matches and its frames are whole, and recomputes every sample's offset.
   void CloseCache();
   void ReopenCache();
   bool CacheIsOpen() const { return AllAudio.IsOpen(); }
-  // The trailer a matching cache ends with.
-  std::string SampleCacheTrailer() const;
+  // The trailer a matching cache with frames of that hash (TSampleCacheFramesHash) ends with.
+  std::string SampleCacheTrailer(uint64_t framesHash) const;
   // The sample's frames as the SoundFont file holds them (never from the cache) into wave
   // (NumSamples frames, zeroed): false when its data is not of the packed format or is far
   // shorter than its length.
@@ -76,6 +77,13 @@ class TSf2Riff {
   // its file sizes): a sample beyond it is not loaded.
   uint64_t SampleBytesLoaded() const { return sampleBytes_; }
   uint64_t SampleMemoryBudget() const;
+  // The samples left unloaded because of that bound, each counted once; TakeSamplesOverBudget
+  // answers how many were added since its last call (so each is told to the user once).
+  uint32_t SamplesOverBudget() const { return overBudget_; }
+  uint32_t TakeSamplesOverBudget() {
+    const uint32_t now = overBudget_;
+    return now - overBudgetTold_.exchange(now);
+  }
 
   std::string ISNG, INAM, IPRD, ISFT, ICOP, IROM, ICRD, ICMT, IENG;
   std::string GUID;
@@ -105,7 +113,8 @@ class TSf2Riff {
   void LinkStereoSamples(const std::vector<uint16_t>& links);
   void BuildInstruments();
   void BuildPresetZones();
-  // The decoded-sample cache (sample_cache.cpp): opened only when its trailer matches.
+  // The decoded-sample cache (sample_cache.cpp): opened only when its trailer matches and its
+  // frames are those the trailer's hash names.
   void OpenCache();
   // The sample's stored data checked against its length (a packed sample's blocks prepared), then
   // its frames into wave (zeroed, NumSamples frames) from the cache or the SoundFont file.
@@ -116,6 +125,8 @@ class TSf2Riff {
   TReadFile AllAudio;
   std::mutex loadMutex_;  // one sample load at a time per SoundFont
   std::atomic<uint64_t> sampleBytes_{0};  // changed under loadMutex_
+  std::vector<bool> overBudgetMarks_;     // per sample, under loadMutex_
+  std::atomic<uint32_t> overBudget_{0}, overBudgetTold_{0};
 
   // Raw pdta chunks, released after the build.
   std::vector<uint8_t> SHDR, SHDRVX, PHDR, IGEN, PGEN, PBAG, PMOD, IBAG, IMOD, INST;

@@ -1,6 +1,7 @@
 #include "soundfont/soundfont_set.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <strings.h>
 #include <sys/stat.h>
@@ -281,6 +282,24 @@ TSoundFontSet::TRunHold& TSoundFontSet::TRunHold::operator=(TRunHold&& other) no
 
 void TSoundFontSet::TRunHold::Release() {
   if (set_ != nullptr) --std::exchange(set_, nullptr)->runs_;
+}
+
+std::string ShortfallText(const TSampleShortfall& s) {
+  char mb[32];
+  std::snprintf(mb, sizeof mb, "%.1f", static_cast<double>(s.BudgetBytes) / (1 << 20));
+  return std::to_string(s.Samples) + " samples of " + fs::path(s.FileName).filename().string() +
+         " were not loaded: their audio would take more than the " + mb + " MB of memory that SoundFont may use";
+}
+
+std::vector<TSampleShortfall> TSoundFontSet::TakeSampleShortfalls() {
+  std::lock_guard lock(mutex_);
+  std::vector<TSampleShortfall> out;
+  auto take = [&](TSf2Riff& sf) {
+    if (const uint32_t n = sf.TakeSamplesOverBudget(); n > 0) out.push_back({sf.FileName, n, sf.SampleMemoryBudget()});
+  };
+  for (const TOpen& o : open_) take(*o.Riff);
+  for (const TSoundFontRef& r : retired_) take(*r);
+  return out;
 }
 
 void TSoundFontSet::Clear() {

@@ -88,6 +88,16 @@ class TSF2FileList {
   std::vector<std::unique_ptr<RSF2Files>> items_;
 };
 
+// Samples of one SoundFont that were not loaded because their audio would pass the memory the
+// SoundFont may take (TSf2Riff::SampleMemoryBudget).
+struct TSampleShortfall {
+  std::string FileName;
+  uint32_t Samples = 0;
+  uint64_t BudgetBytes = 0;
+};
+// "N samples of FILE were not loaded: ..." in English (the tools' message).
+std::string ShortfallText(const TSampleShortfall& s);
+
 class TSoundFontSet {
  public:
   TSoundFontSet();
@@ -135,6 +145,10 @@ class TSoundFontSet {
   };
   TRunHold HoldForRun() { return TRunHold(*this); }
   bool RunsHold() const { return runs_.load() > 0; }
+
+  // The SoundFonts of the set (open or retired) that left samples unloaded for their memory bound
+  // since the last call, each sample told once.
+  std::vector<TSampleShortfall> TakeSampleShortfalls();
 
   // Every SoundFont goes, and every table is cleared (the program's end, or a test's).
   void Clear();

@@ -598,4 +598,17 @@ void FlushChannelVstTails() {
   for (int c = 0; c < kMidiChannels; ++c) FlushVstTails(ChnlVSTEffects(c), true);
 }
 
+void ResetMixerForTesting() {
+  for (int c = 0; c < kMidiChannels; ++c) {
+    MixBufL[c].fill(0);
+    MixBufR[c].fill(0);
+  }
+  RowSilent.fill(false);
+  RowBegun.fill(false);
+  for (TPeakPair& p : ChnlPeakLevels) p.L = p.R = 0;
+  PeakL = PeakR = FileMaxL = FileMaxR = 0;
+  Fades = {};
+  for (TLoudnessValue& l : LoudnessValues) RenewInPlace(l);
+}
+
 }  // namespace sv

@@ -44,6 +44,9 @@ std::atomic<float>& Loudness(int bus);
 // Saturation of both blocks in place; the amount is limited to 0..kMaxLoudness first, so no stored
 // value can divide by zero or invert the signal.
 void Saturate(float* left, float* right, int frames, float amount);
+// Tests: the mixer's program-wide state as at program start: empty rows that no block has marked
+// silent, no peaks, no fade, every bus's loudness at its default.
+void ResetMixerForTesting();
 
 void PrepareEffectChains();
 // Each step reads the channel controls it is given (strip volumes, mutes, switches, master values).

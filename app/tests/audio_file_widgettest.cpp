@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include "app/audio_file_tab.h"
 #include "program/encoder_loaders.h"
+#include "program/info_form.h"
 #include "app/main_window.h"
 #include "program/program_state.h"
 #include "app/wait_popup.h"
@@ -24,6 +26,7 @@
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "song/tests/smf_builder.h"
+#include "soundfont/tests/sf2_builder.h"
 #include "synth/engine_state.h"
 #include "synth/output/raw_out_stream.h"
 
@@ -34,8 +37,13 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TAudioWindow {
-  explicit TAudioWindow(bool lyrics = false) {
+  // standardGM: the bytes of the data folder's standard GM SoundFont, in place of the program's.
+  explicit TAudioWindow(bool lyrics = false, const std::string& standardGM = {}) {
     LinkProgramData(home.DataFolder());
+    if (!standardGM.empty()) {
+      fs::remove(home.DataFolder() / "Velorin2.sf2");
+      WriteWholeFile(home.DataFolder() / "Velorin2.sf2", standardGM);
+    }
     env = fake.Make();
     env.EncoderLoaders = DefaultEncoderLoaders();  // the real writers of the program folder
     w = std::make_unique<TfSVMainWin2>(env);
@@ -375,6 +383,26 @@ class AudioFileTest : public QObject {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(full)) names.push_back(e.path().filename().string());
     QCOMPARE(names, std::vector<std::string>{"tune.wav"});
+  }
+
+  // The standard GM SoundFont's zones need more sample memory than it may take: the file is
+  // written, and the user is told how many samples were left out and why, once.
+  void samplesLeftOutForMemoryAreTold() {
+    TAudioWindow t(false, SharedFramesSoundFont(1u << 17, 120));
+    SmfBuilder smf(1, 96);
+    auto& track = smf.Track();
+    for (int key = 0; key < 120; ++key) track.NoteOn(0, 0, key, 100).NoteOff(12, 0, key);
+    WriteWholeFile(t.home / "keys.mid", smf.Bytes());
+    QVERIFY(t.w->ReadMidiFile((t.home / "keys.mid").string()));
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    QVERIFY(t.Write());
+    QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
+    QVERIFY2(QRegularExpression("^\\d+ samples of \"Velorin2.sf2\" were not loaded: ").match(seen).hasMatch(), qPrintable(seen));
+    QVERIFY(fs::exists(t.home / "keys.wav"));
+    // Told once: a second write of the song shows no box.
+    QVERIFY(t.Write());
+    QVERIFY(HoldsWhilePumping([] { return !InfoBox()->isVisible(); }, 700));
   }
 
   void theTabFollowsTheTransport() {

@@ -13,6 +13,7 @@
 #include "common/app_state.h"
 #include "program/info_form.h"
 #include "program/program_state.h"
+#include "program/web_links.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -129,9 +130,6 @@ class BoxesTest : public QObject {
     about->show();
     QVERIFY(!Child<QPushButton>(*about, "btnVersion")->isEnabled());
     QCOMPARE(Child<QLabel>(*about, "txtVersion")->text(), QString::fromStdString("Version " + ProgVersion + " (64 bit)"));
-    about->Image1Click();
-    about->imPartnerClick();
-    QVERIFY2(fake.Opened.empty(), "offline, nothing opens");
     QTest::keyClick(about, Qt::Key_Escape);
     QVERIFY(!about->isVisible());
 
@@ -191,6 +189,26 @@ class BoxesTest : public QObject {
     QCOMPARE(seen, "No program was found to show this document. You can open it yourself: " + notes);
     about->close();
     Offline = false;
+  }
+
+  // A click on a logo opens its site, none while offline; the build here names sites of its own.
+  void aboutLogosOpenTheirSitesOnlyOnline() {
+    TAboutWin t;
+    TFakeEnv& fake = t.fake;
+    TfAbout* about = t.w.About();
+    SetWebSitesForTesting(TWebSites{"https://maker.example/", "https://partner.example/sf"});
+    about->show();
+    for (auto [logo, site] : {std::pair{"Image1", "https://maker.example/"}, {"imPartner", "https://partner.example/sf"}}) {
+      fake.Opened.clear();
+      Offline = true;
+      QTest::mouseClick(Child<QLabel>(*about, logo), Qt::LeftButton);
+      QVERIFY2(fake.Opened.empty(), logo);
+      Offline = false;
+      QTest::mouseClick(Child<QLabel>(*about, logo), Qt::LeftButton);
+      QCOMPARE(fake.Opened, std::vector<QUrl>{QUrl(site)});
+    }
+    SetWebSitesForTesting(std::nullopt);
+    about->close();
   }
 };
 

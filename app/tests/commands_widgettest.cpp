@@ -273,21 +273,24 @@ class CommandsTest : public QObject {
 
   void logosOpenTheirSites() {
     TCommandsWindow c;
-    // Each logo opens its site as the build names it (https only), none while offline.
-    for (auto [logo, site] : {std::pair{Child<QLabel>(c.w, "imLogo"), MakerSite()}, {Child<QLabel>(c.w, "imPartnerLogo"), PartnerSite()}}) {
-      c.fake.Opened.clear();
-      Offline = true;
-      QTest::mouseClick(logo, Qt::LeftButton);
-      QVERIFY(c.fake.Opened.empty());
-      Offline = false;
-      QTest::mouseClick(logo, Qt::LeftButton);
-      if (site.empty()) {
-        QVERIFY2(c.fake.Opened.empty(), "the build names no site");
-      } else {
-        QCOMPARE(c.fake.Opened.size(), size_t{1});
-        QCOMPARE(c.fake.Opened[0], QUrl(QString::fromStdString(site)));
+    // Each logo opens its site as the build names it (https only), none while offline and none
+    // when the build names none or one that is not https.
+    for (const TWebSites& sites : {TWebSites{"https://maker.example/", "https://partner.example/sf"},
+                                   TWebSites{"", "http://partner.example/"}}) {
+      SetWebSitesForTesting(sites);
+      for (auto [logo, site] : {std::pair{"imLogo", sites.Maker}, {"imPartnerLogo", sites.Partner}}) {
+        c.fake.Opened.clear();
+        Offline = true;
+        QTest::mouseClick(Child<QLabel>(c.w, logo), Qt::LeftButton);
+        QVERIFY2(c.fake.Opened.empty(), logo);
+        Offline = false;
+        QTest::mouseClick(Child<QLabel>(c.w, logo), Qt::LeftButton);
+        const std::vector<QUrl> want =
+            site.rfind("https:", 0) == 0 ? std::vector<QUrl>{QUrl(QString::fromStdString(site))} : std::vector<QUrl>{};
+        QCOMPARE(c.fake.Opened, want);
       }
     }
+    SetWebSitesForTesting(std::nullopt);
   }
 };
 

@@ -70,7 +70,7 @@ class SampleCacheWindowTest : public QObject {
     TSf2Riff* sf = t.w.SoundFontController().ExtractSFVXFile(file.string());
     QVERIFY(sawBuild);
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Find(file.string()) != nullptr);
-    QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2 + sf->SampleCacheTrailer().size());
+    QVERIFY(fs::file_size(sf->CacheFile) == 60u * 300 * 2 + sf->SampleCacheTrailer(0).size());
     QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(Child<QPushButton>(t.w, "btnExit")->isEnabled());
     QVERIFY(t.w.SoundFontController().ExtractingSF2Riff() == nullptr);
@@ -91,7 +91,7 @@ class SampleCacheWindowTest : public QObject {
     TSf2Riff* sf = t.w.SoundFontController().ExtractSFVXFile(file.string());
     QCOMPARE(seen, QString::fromStdString(file.string()) + " is not of correct format. Not decompressed.");
     // The two good samples, the bad one as silence, the trailer.
-    QVERIFY(fs::file_size(sf->CacheFile) == 3u * 300 * 2 + sf->SampleCacheTrailer().size());
+    QVERIFY(fs::file_size(sf->CacheFile) == 3u * 300 * 2 + sf->SampleCacheTrailer(0).size());
     QVERIFY(sf->GetRSampleDataWav(2));
     const int16_t* wave = sf->AllSamples[2].Wave.load();
     QVERIFY(std::all_of(wave, wave + 300, [](int16_t v) { return v == 0; }));

@@ -1,8 +1,10 @@
 // SoundFont benchmark: opening a large SoundFont and resolving every General MIDI program and
-// the standard drum kit (time, memory above the baseline, bytes read), and decoding packed
-// samples against the wvunpack tool on the same audio. Prints figures; asserts nothing.
+// the standard drum kit (time, memory above the baseline, bytes read), decoding packed samples
+// against the wvunpack tool on the same audio, and what the check of a decoded-sample cache's
+// frames adds to opening a packed SoundFont. Prints figures; asserts nothing.
 //
-//   soundfont_bench [LARGE.sf2] [PACKSOURCE.sf2]
+//   soundfont_bench [LARGE.sf2] [PACKSOURCE.sf2] [PACKED.sfvx]
+// PACKED defaults to the program folder's free packed GM SoundFont.
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,10 +14,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/folders.h"
 #include "soundfont/packed_samples.h"
+#include "soundfont/sample_cache.h"
 #include "soundfont/sf2_riff.h"
 #include "soundfont/sfvx_writer.h"
 
@@ -140,6 +145,47 @@ void DecodeComparison(const std::string& source) {
   std::filesystem::remove_all(dir);
 }
 
+// Opening a packed SoundFont with its decoded-sample cache (whose frames are read against their
+// hash) and without one; the check over the frames alone.
+void CacheCheck(const std::string& sfvx) {
+  std::printf("== decoded-sample cache check, %s\n", sfvx.c_str());
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sv-bench-cache-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string folder = dir.string() + "/";
+  {
+    sv::TSf2Riff sf(sfvx, folder);
+    if (!sf.IsLoaded() || sv::BuildSampleCache(sf, true).Status != sv::TCacheBuild::Built) {
+      std::printf("the cache cannot be built: check skipped\n");
+      std::filesystem::remove_all(dir);
+      return;
+    }
+    std::printf("cache: %.2f MB of frames for %zu samples\n", std::filesystem::file_size(sf.CacheFile) / 1e6,
+                sf.AllSamples.size());
+  }
+  auto medianMs = [](const std::function<void()>& f) {
+    std::vector<double> times;
+    for (int run = 0; run < 21; ++run) {
+      const auto t0 = Clock::now();
+      f();
+      times.push_back(Ms(Clock::now() - t0));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  bool opened = true;
+  const double withCache = medianMs([&] { opened = sv::TSf2Riff(sfvx, folder).CacheIsOpen() && opened; });
+  const double without = medianMs([&] { sv::TSf2Riff(sfvx, (dir / "none").string() + "/"); });
+  sv::TSf2Riff sf(sfvx, (dir / "none").string() + "/");
+  sf.CacheFile = folder + sf.GUID + ".xv";
+  bool current = true;
+  const double check = medianMs([&] { current = sv::SampleCacheIsCurrent(sf) && current; });
+  std::printf("open with the cache (frames checked): median %.2f ms%s; without a cache: %.2f ms\n", withCache,
+              opened ? "" : " (CACHE NOT USED)", without);
+  std::printf("the check over the frames alone: median %.2f ms (%.1f GB/s, page cache warm)%s\n", check,
+              std::filesystem::file_size(sf.CacheFile) / (check * 1e6), current ? "" : " (CACHE NOT CURRENT)");
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,5 +199,10 @@ int main(int argc, char** argv) {
     DecodeComparison(packSource);
   else
     std::printf("%s not found: decode benchmark skipped\n", packSource.c_str());
+  const std::string packed = argc > 3 ? argv[3] : sv::ProgramFolder() + "/SVLFreeSFVX GM.sfvx";
+  if (std::filesystem::exists(packed))
+    CacheCheck(packed);
+  else
+    std::printf("%s not found: cache check benchmark skipped\n", packed.c_str());
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "common/testsupport/test_support.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -73,6 +74,24 @@ bool HoldsFor(const std::function<bool()>& holds, std::chrono::milliseconds wind
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return holds();
+}
+
+namespace {
+class TResetListener : public ::testing::EmptyTestEventListener {
+ public:
+  explicit TResetListener(std::function<void()> reset) : reset_(std::move(reset)) {}
+  // Before the test's fixture is made, so its constructor and SetUp see the clean state too.
+  void OnTestStart(const ::testing::TestInfo&) override { reset_(); }
+
+ private:
+  std::function<void()> reset_;
+};
+}  // namespace
+
+bool ResetBeforeEachTest(std::function<void()> reset) {
+  // The framework owns its listeners.
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TResetListener(std::move(reset)));
+  return true;
 }
 
 }  // namespace sv::test

@@ -57,6 +57,11 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // act (a paused run, a shut gate). A slow machine can make this check weaker, never fail it.
 bool HoldsFor(const std::function<bool()>& holds, std::chrono::milliseconds window);
 
+// Runs `reset` before every test of the test program, so that its program-wide objects hold
+// nothing an earlier test left, in whatever order the tests run. A file of the test program
+// registers it while the program starts (a namespace-scope constant); answers true.
+bool ResetBeforeEachTest(std::function<void()> reset);
+
 }  // namespace sv::test
 
 // Skips the current test with a message when the shared test data are absent.

@@ -1544,5 +1544,9 @@
         <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
         <translation>Es werden keine gepackten SoundFonts angeboten: Dieser Build nennt keine Website, von der sie geladen werden.</translation>
     </message>
+    <message id="strSamplesNotLoaded">
+        <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
+        <translation>%1 Samples von &quot;%2&quot; wurden nicht geladen: ihre Audiodaten würden mehr als die %3 MB Speicher belegen, die dieser SoundFont nutzen darf.</translation>
+    </message>
 </context>
 </TS>

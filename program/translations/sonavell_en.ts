@@ -1545,5 +1545,9 @@
         <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
         <translation>No packed SoundFonts are offered: this build names no site to download them from.</translation>
     </message>
+    <message id="strSamplesNotLoaded">
+        <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
+        <translation>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</translation>
+    </message>
 </context>
 </TS>

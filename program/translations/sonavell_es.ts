@@ -1544,5 +1544,9 @@
         <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
         <translation>No se ofrece ningún SoundFont comprimido: esta versión no indica ningún sitio desde el que descargarlos.</translation>
     </message>
+    <message id="strSamplesNotLoaded">
+        <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
+        <translation>No se cargaron %1 muestras de &quot;%2&quot;: su audio ocuparía más de los %3 MB de memoria que este SoundFont puede usar.</translation>
+    </message>
 </context>
 </TS>

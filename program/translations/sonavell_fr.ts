@@ -1544,5 +1544,9 @@
         <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
         <translation>Aucun SoundFont compressé n&apos;est proposé : cette version n&apos;indique aucun site d&apos;où les télécharger.</translation>
     </message>
+    <message id="strSamplesNotLoaded">
+        <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
+        <translation>%1 échantillons de &quot;%2&quot; n&apos;ont pas été chargés : leur audio occuperait plus que les %3 Mo de mémoire que ce SoundFont peut utiliser.</translation>
+    </message>
 </context>
 </TS>

@@ -1544,5 +1544,9 @@
         <source>No packed SoundFonts are offered: this build names no site to download them from.</source>
         <translation>Nessun SoundFont compresso è offerto: questa versione non indica alcun sito da cui scaricarli.</translation>
     </message>
+    <message id="strSamplesNotLoaded">
+        <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
+        <translation>%1 campioni di &quot;%2&quot; non sono stati caricati: il loro audio occuperebbe più dei %3 MB di memoria che questo SoundFont può usare.</translation>
+    </message>
 </context>
 </TS>

@@ -174,6 +174,45 @@ TEST_F(Arrangement, SaveAndReadKeepNotesLyricsChordsAndBanks) {
   EXPECT_EQ(programs[0]->Vel, 8);
 }
 
+// What the MIDI reader takes from a song comes back from its arrangement: XF chords (sequencer
+// events) and time signatures down to 1024th notes.
+TEST_F(Arrangement, XfChordsAndFineTimeSignaturesSurvive) {
+  test::SmfBuilder b(1, 96);
+  b.Track().Tempo(0, 500000).TimeSignature(0, 3, 8).TimeSignature(96 * 4, 5, 10);
+  b.Track()
+      .XfChord(0, smf::XfChordRoot(2, 3), 8)
+      .NoteOn(0, 0, 62, 90)
+      .XfChord(96, smf::XfChordRoot(7, 2), 0)
+      .NoteOff(0, 0, 62)
+      .NoteOn(0, 0, 59, 90)
+      .NoteOff(96 * 8, 0, 59);
+  ASSERT_TRUE(test::ReadSmfBytes(song, b.Bytes()));
+  ASSERT_EQ(song.Chords.size(), 2u);
+  ASSERT_EQ(song.TimeSignature.size(), 2u);
+  Save();
+
+  TMidiIO back;
+  FakeArrangementSettings fresh;
+  ASSERT_TRUE(back.ReadArr(fresh, path()));
+  ASSERT_EQ(back.Chords.size(), song.Chords.size());
+  for (size_t i = 0; i < song.Chords.size(); ++i) {
+    EXPECT_EQ(back.Chords[i]->x1, song.Chords[i]->x1) << i;
+    EXPECT_EQ(back.Chords[i]->ct, song.Chords[i]->ct) << i;
+    EXPECT_EQ(back.Chords[i]->nn1, song.Chords[i]->nn1) << i;
+  }
+  size_t chordEvents = 0;
+  for (const auto* e : EventsOf(back, kMeta))
+    if (e->Note == 0x7F && e->Vel == 1 && e->Tempo >= 0 && static_cast<size_t>(e->Tempo) < back.Chords.size())
+      ++chordEvents;
+  EXPECT_EQ(chordEvents, 2u);
+  ASSERT_EQ(back.TimeSignature.size(), 2u);
+  EXPECT_EQ(back.TimeSignature[0].BeatLen, 256);
+  EXPECT_EQ(back.TimeSignature[1].BeatsPerBar, 5);
+  EXPECT_EQ(back.TimeSignature[1].BeatLen, 1024);
+  EXPECT_EQ(back.BarSize, 3);
+  EXPECT_EQ(back.BeatSize, 256);
+}
+
 TEST_F(Arrangement, ControllerLyricsTravelAsText) {
   test::SmfBuilder b(1, 96);
   b.Track().NoteOn(0, 0, 60, 90).Control(0, 0, 31, 1).NoteOff(48, 0, 60).Control(0, 0, 31, 2);
@@ -497,8 +536,9 @@ TEST_F(Arrangement, HostileFilesSkipWhatIsBad) {
     ASSERT_TRUE(s.ReadArr(fresh, path())) << c.what;
     EXPECT_EQ(EventsOf(s, kNoteOn).size(), c.notes) << c.what;
     EXPECT_EQ(EventsOf(s, kNoteOff).size(), c.notes) << c.what;
-    for (const auto* e : EventsOf(s, kMeta)) EXPECT_LE(e->Note == 0x58 ? (e->Tempo >> 16) & 0xFF : 0, 7) << c.what;
-    EXPECT_LE(s.BeatSize, 128) << c.what;
+    for (const auto* e : EventsOf(s, kMeta))
+      EXPECT_LE(e->Note == 0x58 ? (e->Tempo >> 16) & 0xFF : 0, kMaxTimeSignatureExponent) << c.what;
+    EXPECT_LE(s.BeatSize, 1 << kMaxTimeSignatureExponent) << c.what;
     EXPECT_GT(s.MidiTempo, 0) << c.what;
   }
 }

@@ -173,6 +173,11 @@ TEST(Malformed, SampleMemoryIsBoundedByTheFileSize) {
     EXPECT_LE(sf.SampleBytesLoaded(), sf.SampleMemoryBudget());
     EXPECT_LE(sf.SampleMemoryBudget(), 8 * bytes.size() + (16u << 20));
     EXPECT_TRUE(capture.Contains("not loaded: the samples of"));
+    // Each refused sample counts once, however often it is asked for, and is taken once.
+    for (uint32_t i = 0; i < sf.AllSamples.size(); ++i) sf.GetRSampleDataWav(i);
+    EXPECT_EQ(sf.SamplesOverBudget(), sf.AllSamples.size() - static_cast<size_t>(loaded));
+    EXPECT_EQ(sf.TakeSamplesOverBudget(), sf.SamplesOverBudget());
+    EXPECT_EQ(sf.TakeSamplesOverBudget(), 0u);
   }
 }
 

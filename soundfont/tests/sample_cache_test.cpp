@@ -29,6 +29,13 @@ std::string Bytes(const std::vector<int16_t>& frames, size_t totalFrames) {
   return b;
 }
 
+// The frames followed by the trailer of sf's cache holding them.
+std::string CacheOf(const TSf2Riff& sf, const std::string& frames) {
+  TSampleCacheFramesHash hash;
+  hash.Add(frames.data(), frames.size());
+  return frames + sf.SampleCacheTrailer(hash.Value());
+}
+
 class SampleCache : public ::testing::Test {
  protected:
   // Raw, packed, packed with fewer decoded frames than its header claims, and (optionally) one
@@ -76,8 +83,7 @@ TEST_F(SampleCache, HoldsEverySampleAtItsOffsetAndLoadsLikeTheSoundFont) {
 
   TSf2Riff sf(path, CacheFolder());
   EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::Built);
-  EXPECT_EQ(test::ReadWholeFile(Cache()),
-            Bytes(raw_, 50) + Bytes(packed_, 80) + Bytes(short_, 60) + sf.SampleCacheTrailer());
+  EXPECT_EQ(test::ReadWholeFile(Cache()), CacheOf(sf, Bytes(raw_, 50) + Bytes(packed_, 80) + Bytes(short_, 60)));
   EXPECT_TRUE(sf.CacheIsOpen());
   EXPECT_EQ(sf.AllSamples[1].FileOfs, 100u);
   EXPECT_EQ(sf.AllSamples[2].FileOfs, 260u);
@@ -96,8 +102,8 @@ TEST_F(SampleCache, HoldsEverySampleAtItsOffsetAndLoadsLikeTheSoundFont) {
 TEST_F(SampleCache, ABadSampleEndsTheBuildWithThoseBeforeItInstalled) {
   TSf2Riff sf(Write(true), CacheFolder());
   EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::FormatError);
-  EXPECT_EQ(test::ReadWholeFile(Cache()), Bytes(raw_, 50) + Bytes(packed_, 80) + Bytes(short_, 60) +
-                                              std::string(2 * sf.AllSamples[3].NumSamples, '\0') + sf.SampleCacheTrailer());
+  EXPECT_EQ(test::ReadWholeFile(Cache()), CacheOf(sf, Bytes(raw_, 50) + Bytes(packed_, 80) + Bytes(short_, 60) +
+                                                          std::string(2 * sf.AllSamples[3].NumSamples, '\0')));
   EXPECT_TRUE(sf.CacheIsOpen());
   EXPECT_TRUE(sf.GetRSampleDataWav(2));
   // From the bad sample on: silent, and the cache stays in use.
@@ -118,14 +124,76 @@ TEST_F(SampleCache, ACacheNotOlderThanTheSoundFontIsLeftAlone) {
   EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::Built);
   // A newer cache of the old layout (frames only, no trailer) is rebuilt.
   std::string frames = test::ReadWholeFile(Cache());
-  frames.resize(frames.size() - sf.SampleCacheTrailer().size());
+  frames.resize(frames.size() - sf.SampleCacheTrailer(0).size());
   test::WriteWholeFile(Cache(), frames);
   fs::last_write_time(Cache(), built + std::chrono::seconds(10));
   EXPECT_FALSE(SampleCacheIsCurrent(sf));
   EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::Built);
-  EXPECT_EQ(test::ReadWholeFile(Cache()), frames + sf.SampleCacheTrailer());
+  EXPECT_EQ(test::ReadWholeFile(Cache()), CacheOf(sf, frames));
   TSf2Riff standard((dir_ / "plain.sf2").string());
   EXPECT_EQ(BuildSampleCache(standard, true).Status, TCacheBuild::NotPacked);
+}
+
+// Frames damaged behind an intact trailer are found when the cache is opened: the samples decode
+// from the SoundFont instead of playing as silence, and the next build replaces the cache.
+TEST_F(SampleCache, DamagedFramesAreFoundAndTheCacheRebuilt) {
+  const std::string path = Write(false);
+  const size_t frameBytes = 2 * (50 + 80 + 60);
+  struct Case {
+    const char* what;
+    size_t from, count;
+    bool zeroed;  // else each byte's bits flipped
+  } const cases[] = {{"every frame zeroed", 0, frameBytes, true}, {"one byte of the last sample", frameBytes - 3, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string good;
+    {
+      TSf2Riff sf(path, CacheFolder());
+      ASSERT_EQ(BuildSampleCache(sf, true).Status, TCacheBuild::Built);
+      good = test::ReadWholeFile(Cache());
+    }
+    std::string damaged = good;
+    for (size_t i = c.from; i < c.from + c.count; ++i) damaged[i] = c.zeroed ? '\0' : static_cast<char>(~damaged[i]);
+    test::WriteWholeFile(Cache(), damaged);
+
+    TSf2Riff sf(path, CacheFolder());
+    EXPECT_FALSE(sf.CacheIsOpen());
+    EXPECT_FALSE(SampleCacheIsCurrent(sf));
+    for (uint32_t i : {1u, 2u}) {
+      ASSERT_TRUE(sf.GetRSampleDataWav(i));
+      const auto& want = i == 1 ? packed_ : short_;
+      const int16_t* w = sf.AllSamples[i].Wave.load();
+      EXPECT_EQ(std::vector<int16_t>(w, w + want.size()), want) << i;
+    }
+    EXPECT_EQ(BuildSampleCache(sf, false).Status, TCacheBuild::Built);
+    EXPECT_EQ(test::ReadWholeFile(Cache()), good);
+    EXPECT_TRUE(sf.CacheIsOpen());
+  }
+}
+
+// The build hashes sample by sample, the check in large chunks: any cut gives the same hash, and
+// a changed byte or length another.
+TEST(SampleCacheFramesHash, PiecesHashAsTheWhole) {
+  std::string bytes((3u << 20) + 5, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+  auto hashOf = [](const std::string& b, std::vector<size_t> cuts) {
+    TSampleCacheFramesHash h;
+    size_t at = 0;
+    for (size_t i = 0; at < b.size(); ++i) {
+      const size_t n = std::min(cuts[i % cuts.size()], b.size() - at);
+      h.Add(b.data() + at, n);
+      at += n;
+    }
+    return h.Value();
+  };
+  const uint64_t whole = hashOf(bytes, {bytes.size()});
+  for (const auto& cuts : std::vector<std::vector<size_t>>{{1}, {31, 33}, {2, 1u << 20}, {100, 160, 120}, {1u << 20}})
+    EXPECT_EQ(hashOf(bytes, cuts), whole) << cuts[0];
+  std::string changed = bytes;
+  changed[1u << 21] ^= 1;
+  EXPECT_NE(hashOf(changed, {bytes.size()}), whole);
+  EXPECT_NE(hashOf(bytes + std::string(1, '\0'), {bytes.size() + 1}), whole);
+  EXPECT_NE(hashOf(std::string(64, '\0'), {64}), hashOf(std::string(96, '\0'), {96}));
 }
 
 TEST_F(SampleCache, ProgressEveryHalfSecondOfTheClock) {

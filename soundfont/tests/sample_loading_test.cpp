@@ -112,11 +112,17 @@ TEST_F(PackedSampleCache, IsWrittenAndUsedWithComputedOffsets) {
     EXPECT_EQ(sf.AllSamples[1].FileOfs, 6000u);
   }
   std::string cache = test::ReadWholeFile(cachePath);
-  ASSERT_EQ(cache.size(), 2u * (3000 + 1234) + 48);
-  // Other frames in the cache than in the packed file show where a sample came from.
+  const size_t frameBytes = 2u * (3000 + 1234);
+  ASSERT_EQ(cache.size(), frameBytes + 56);
+  // Other frames in the cache than in the packed file (with the hash of those) show where a
+  // sample came from.
   for (size_t i = 0; i < 2 * 3000; i += 2) cache.replace(i, 2, "\x01\x00", 2);
-  test::WriteWholeFile(cachePath, cache);
+  TSampleCacheFramesHash hash;
+  hash.Add(cache.data(), frameBytes);
   TSf2Riff sf(packed, f.Cache());
+  test::WriteWholeFile(cachePath, cache.substr(0, frameBytes) + sf.SampleCacheTrailer(hash.Value()));
+  sf.ReopenCache();
+  ASSERT_TRUE(sf.CacheIsOpen());
   ASSERT_TRUE(sf.GetRSampleDataWav(0));
   ASSERT_TRUE(sf.GetRSampleDataWav(1));
   EXPECT_EQ(Frames(sf.AllSamples[0]), std::vector<int16_t>(3000, 1));
@@ -131,7 +137,7 @@ TEST_F(PackedSampleCache, OneThatDoesNotMatchIsNotUsed) {
   other.samples[1].frames.pop_back();  // the same GUID, another sample table
   const std::string otherCache = WrittenCache(other, (f.dir / "other").string());
   const std::string caches[] = {"", good.substr(0, good.size() - 1), good.substr(0, 2 * 3000), otherCache,
-                                good.substr(0, good.size() - 48) + std::string(48, '\0')};
+                                good.substr(0, good.size() - 56) + std::string(56, '\0')};
   for (const std::string& cache : caches) {
     test::WriteWholeFile(cachePath, cache);
     DebugCapture capture;

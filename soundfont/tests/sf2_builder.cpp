@@ -1,5 +1,6 @@
 #include "soundfont/tests/sf2_builder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <stdexcept>
@@ -285,6 +286,9 @@ std::string SharedFramesSoundFont(uint32_t frames, uint32_t samples) {
   BSample one;
   one.frames = {0};
   b.samples.resize(samples, one);
+  b.insts[0].zones.clear();
+  for (uint32_t k = 0; k < std::min<uint32_t>(samples, 128); ++k)
+    b.insts[0].zones.push_back({{Range(43, static_cast<uint8_t>(k), static_cast<uint8_t>(k)), {53, static_cast<uint16_t>(k)}}, {}});
   std::string file = b.Build();
   const size_t shdr = FindChunk(file, "shdr");
   for (uint32_t i = 1; i < samples; ++i) {

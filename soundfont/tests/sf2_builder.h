@@ -83,7 +83,8 @@ size_t FindChunk(const std::string& file, uint32_t tag);
 void Patch16(std::string& file, size_t at, uint16_t v);
 void Patch32(std::string& file, size_t at, uint32_t v);
 
-// A standard SoundFont whose sample headers all name the same run of frames (the first sample's).
+// A standard SoundFont whose sample headers all name the same run of frames (the first sample's);
+// its preset plays sample k on key k (the first 128 samples).
 std::string SharedFramesSoundFont(uint32_t frames, uint32_t samples);
 
 }  // namespace sv::test

@@ -107,6 +107,28 @@ TEST_F(SoundFontList, UsableLoadLeavesAFileWithoutSamplesUnloaded) {
   EXPECT_EQ(set_.SF2Files.Entry(-1), nullptr);
 }
 
+// Samples left out for the memory bound are reported per SoundFont, each once, with the bound.
+TEST_F(SoundFontList, SamplesOverTheMemoryBoundAreReportedOnce) {
+  const std::string path = (dir_ / "shared.sf2").string();
+  test::WriteWholeFile(path, test::SharedFramesSoundFont(1u << 17, 120));
+  TSf2Riff* sf = set_.SF2Files.Load(set_.SF2Files.AddFileToLists(path));
+  ASSERT_NE(sf, nullptr);
+  Listed("small", {{0, 0}})->GetRSampleDataWav(0);
+  DebugCapture quiet;
+  int refused = 0;
+  for (uint32_t i = 0; i < sf->AllSamples.size(); ++i) refused += !sf->GetRSampleDataWav(i);
+  ASSERT_GT(refused, 0);
+  const auto reports = set_.TakeSampleShortfalls();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].FileName, path);
+  EXPECT_EQ(reports[0].Samples, static_cast<uint32_t>(refused));
+  EXPECT_EQ(reports[0].BudgetBytes, sf->SampleMemoryBudget());
+  EXPECT_EQ(ShortfallText(reports[0]).rfind(std::to_string(refused) + " samples of shared.sf2 were not loaded: ", 0), 0u)
+      << ShortfallText(reports[0]);
+  sf->GetRSampleDataWav(static_cast<uint32_t>(sf->AllSamples.size()) - 1);
+  EXPECT_TRUE(set_.TakeSampleShortfalls().empty());
+}
+
 TEST_F(SoundFontList, DrumChannelsSearchTheDrumBank) {
   TSf2Riff* sf = Listed("ch", {{0, 0}, {128, 0}});
   for (auto& c : set_.ChnlSF2) c = sf;

@@ -1,5 +1,10 @@
 #include "synth/effects/effect_buses.h"
 
+#include "synth/effects/chorus.h"
+#include "synth/effects/compressor.h"
+#include "synth/effects/equalizer.h"
+#include "synth/effects/mverb.h"
+
 namespace sv {
 
 namespace {
@@ -26,5 +31,12 @@ TEffectsRunScope& TEffectsRunScope::operator=(TEffectsRunScope&& other) noexcept
 }
 
 bool EffectsRunning() { return gEffectRuns.load(std::memory_order_acquire) > 0; }
+
+void ResetEffectsForTesting() {
+  CreateReverbs();
+  InitChorusEngines();
+  InitCompressorStates();
+  for (int bus = kMasterBus; bus < kMidiChannels; ++bus) RenewInPlace(Equalizers(bus));
+}
 
 }  // namespace sv

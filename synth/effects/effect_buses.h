@@ -52,4 +52,8 @@ class TEffectsRunScope {
 // True while some audio thread may call an effect's Process.
 bool EffectsRunning();
 
+// Tests: every effect object (reverbs, choruses, compressors, equalisers) as at program start, so
+// that no test hears what another set.
+void ResetEffectsForTesting();
+
 }  // namespace sv

@@ -20,36 +20,10 @@
 namespace sv {
 namespace {
 
-// Puts every value the mixer reads besides the engine's back to a neutral state: unity gains, no
-// effects, no fades.
-void ResetMixerState() {
-  for (int c = 0; c < kMidiChannels; ++c) {
-    ChnlVSTEffects(c).Clear();
-    ChnlReverbLevel[c] = 0;
-    ChnlVolFactor[c] = 1;
-    ChnlPanOffset[c] = 0;
-    ChnlVolumeRamp[c] = {};
-    ChnlExpressionRamp[c] = {};
-    ChnlPressureRamp[c] = {};
-    ChnlPanRamp[c] = {};
-    MVerbs(c).Enabled = false;
-    MixBufL[c].fill(0);
-    MixBufR[c].fill(0);
-  }
-  for (int b = kMasterBus; b < kMidiChannels; ++b) Loudness(b) = -0.1f;
-  ChnlVSTEffects(kMasterBus).Clear();
-  FileMaxL = 0;
-  FileMaxR = 0;
-  Fades = {};
-}
-
+// Each test starts from a clean engine (clean_engine.cpp): unity gains, no effects, no fades.
 class MixerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetMixerState(); }
-  void TearDown() override {
-    EndWorkers();
-    ResetMixerState();
-  }
+  void TearDown() override { EndWorkers(); }
   TEngine engine_;  // each test's own
 };
 

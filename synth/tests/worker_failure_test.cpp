@@ -75,6 +75,7 @@ TEST(WorkerFailure, AWorkerThatMeetsAnExceptionStillSignalsDone) {
 std::atomic<int> gFollowRuns{0};
 
 TEST(WorkerFailure, WhatFollowsAPieceStillRunsAfterAFailedRender) {
+  gFollowRuns = 0;
   test::ResetEngine();
   TEngine engine;
   CreateWorkers(engine, 3);

@@ -5,7 +5,8 @@
 // an MP3 file through the master chain, to an audio file, as fast as the machine allows, and prints
 // "music=S wall=W speed=X" (seconds of music, seconds of work, their ratio). --vbr picks a quality
 // preset ("Low" .. "Very high"), --bitrate a constant bit rate instead. Exit 0 when the file was
-// written completely; 1 with the file and the reason when anything failed (an existing file of that
+// written completely (samples that the SoundFont's memory bound left out are told on standard
+// error); 1 with the file and the reason when anything failed (an existing file of that
 // name then stays as it was); 2 on bad use; 128 + the signal when interrupted by SIGINT or SIGTERM
 // (the render stops the normal way and its temporary files are removed; a signal that comes after
 // the file was complete and renamed into place reports the file as written, exit 0).
@@ -25,6 +26,7 @@
 #include "song/mp3_file.h"
 #include "soundfont/gm_soundfonts.h"
 #include "soundfont/soundfont_list.h"
+#include "soundfont/soundfont_set.h"
 #include "synth/sequencer.h"
 #include "synth/mp3_file_output.h"
 #include "synth/synth_tables.h"
@@ -257,6 +259,9 @@ int main(int argc, char** argv) {
   const double music = static_cast<double>(render->FramesOutput()) / sv::SampleRate;
   const std::vector<sv::TOutputFailure> failures = render->OutputFailures();
   render.reset();
+  // The render goes on without samples the SoundFont may not hold; the user hears that they lack.
+  for (const sv::TSampleShortfall& s : engine.SoundFonts.TakeSampleShortfalls())
+    std::fprintf(stderr, "sonavell-render: %s\n", sv::ShortfallText(s).c_str());
   // A signal that came after the file was renamed into place did not stop anything.
   const bool complete = failures.empty() && WrittenSince(written, written == target ? before : TFileId{});
   if ((g_signal != 0 && !complete) || !failures.empty() || written.empty()) return Finish(failures);

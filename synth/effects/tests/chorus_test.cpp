@@ -151,17 +151,27 @@ TEST(ChorusTest, InitStartsFromSilence) {
   EXPECT_EQ(PeakOf(silence.R.data(), kBlockFrames), 0);
 }
 
+// A rate that would move the LFO out of its range (negative, not a number, huge) still reads the
+// line inside its cells: the wet signal is a delayed copy of the input, as with a good rate.
 TEST(ChorusTest, BadLfoRateStaysInsideTheLine) {
-  for (float rate : {-3.0f, NAN, 1e9f}) {
+  for (float rate : {0.5f, -3.0f, NAN, 1e9f}) {
     SCOPED_TRACE(rate);
     auto engine = ReadyEngine(0.5f, 0.5f);
     engine->setChorus1LfoRate(rate);
     engine->setChorus2LfoRate(rate);
-    Stereo b;
+    float wetPeak = 0;
     for (long n = 0; n < 40; ++n) {
+      Stereo b;
       FillSine(b.L.data(), kBlockFrames, 330, 44100, 1000, n * kBlockFrames);
+      const TStdSingleOutBuffer dry = b.L;
       engine->processBuf(b.L.data(), b.R.data(), kBlockFrames);
+      ASSERT_TRUE(AllFinite(b.L.data(), kBlockFrames) && AllFinite(b.R.data(), kBlockFrames)) << n;
+      for (int i = 0; i < kBlockFrames; ++i) wetPeak = std::max({wetPeak, std::fabs(b.L[i] - dry[i]), std::fabs(b.R[i])});
     }
+    // Two voices at mix 0.5 and the wet gain 1.4 make about 1.4 x the input; the interpolation
+    // and the filters may overshoot it, never by several times.
+    EXPECT_GT(wetPeak, 500);
+    EXPECT_LT(wetPeak, 3 * 1.4f * 1000);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "common/testsupport/test_support.h"
 #include "song/midi_io.h"
 #include "song/smf_encoding.h"
+#include "soundfont/tests/sf2_builder.h"
 
 namespace sv {
 namespace {
@@ -211,6 +212,24 @@ TEST_F(RenderTool, TheRenderEndsWhereTheSongEnds) {
   // The song end lies two seconds after the music; the last block is whole.
   EXPECT_GE(music, length);
   EXPECT_LE(music, length + 2.5);
+}
+
+// A SoundFont whose zones need more sample memory than it may take: the file is written, and the
+// user is told how many samples were left out and why.
+TEST_F(RenderTool, SamplesLeftOutForMemoryAreTold) {
+  smf::TrackEncoder t;
+  for (int key = 0; key < 120; ++key) t.NoteOn(0, 0, key, 100).NoteOff(12, 0, key);
+  t.EndOfTrack();
+  const std::string song = (dir / "keys.mid").string();
+  test::WriteWholeFile(song, smf::HeaderChunk(0, 1, 96) + t.Chunk());
+  const std::string font = (dir / "shared.sf2").string();
+  test::WriteWholeFile(font, test::SharedFramesSoundFont(1u << 17, 120));
+  const TRun r = Run({"--soundfont", font, "--out", (dir / "keys.wav").string(), song});
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.err.find("wrote "), std::string::npos) << r.err;
+  const size_t at = r.err.find(" samples of shared.sf2 were not loaded: their audio would take more than the ");
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.rfind("sonavell-render: ", at), r.err.rfind('\n', at) + 1) << r.err;
 }
 
 // The output folder fills up (a tmpfs of 64 KiB) in every format: exit 1 with the file and the
