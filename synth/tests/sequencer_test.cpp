@@ -348,6 +348,36 @@ TEST_F(FileSongTest, AKeyStruckTwiceReleasedAndStruckAgainSoundsTwice) {
   EXPECT_LT(Level(left, 1.6, 1.9), 0.001 * first);
 }
 
+TEST_F(FileSongTest, TheTempoMapKeepsTimeWithThePlayedSong) {
+  // A tempo change every eighth note for 8 beats, in a track of its own: the beats the render
+  // reaches and the song's end lie where the tempo map (and so the song's length) puts them.
+  smf::TrackEncoder notes, tempi;
+  notes.Tempo(0, 500000);
+  for (int beat = 0; beat < 16; ++beat) notes.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+  for (int k = 1; k <= 16; ++k) tempi.Tempo(k == 1 ? 8 * 96 : 48, 500000 + 62500 * k);
+  notes.EndOfTrack();
+  tempi.EndOfTrack();
+  const std::string path = (dir_.Path() / "song.mid").string();
+  test::WriteWholeFile(path, smf::HeaderChunk(1, 2, 96) + notes.Chunk() + tempi.Chunk());
+  TestSong s;
+  ASSERT_TRUE(s.song.ReadFile(path));
+  ASSERT_GT(RenderToFile(s), 0);
+  int beats = 0;
+  for (const PTrackDataRec e : s.song.MEvents.L) {
+    if (e->Ctrl == kSongEnd) {
+      EXPECT_NEAR(e->AbsTime, s.song.SecondsAt(e->When), 1e-3);
+    }
+    if (e->Ctrl != kBeat) continue;
+    const auto& map = s.song.LocalTimeEvents;
+    const auto entry = std::find_if(map.begin(), map.end(), [&](const TimeEventRec& m) { return m.Start == e->When; });
+    ASSERT_NE(entry, map.end()) << e->When;
+    EXPECT_NEAR(e->AbsTime, entry->AbsTime, 1e-3) << "beat at tick " << e->When;
+    ++beats;
+  }
+  EXPECT_GE(beats, 16);
+  EXPECT_NEAR(s.song.SongLengthSec, 13.75, 1e-4);
+}
+
 TEST_F(FileSongTest, PiecesQueuedUntilANoteIsReachedSoundAsPiecesRenderedAtOnce) {
   // A key pressure makes every later piece render at once. With one worker the sums keep their
   // order, so the song sounds the same to the last bit with one at its start.
