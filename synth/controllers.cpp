@@ -150,9 +150,13 @@ bool HandleController(const TChannelControls& channels, int chnl, int ctrl, int 
     case 120:
       ReleaseChannelNotes(chnl, false);
       break;
-    case 121:
+    case 121: {
+      // The reset lifts the pedal: the notes whose keys are up go into their release with it.
+      const bool pedalDown = ChnlSustain[chnl];
       ResetChannelControllers(chnl);
+      if (pedalDown) ReleaseChannelNotes(chnl, true);
       break;
+    }
     default:
       break;
   }

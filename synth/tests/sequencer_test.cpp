@@ -318,6 +318,20 @@ TEST_F(FileSongTest, APedalChordRingsUntilThePedalLetsItGo) {
   EXPECT_LE(left.size(), static_cast<size_t>(7.0 * 44100));
 }
 
+TEST_F(FileSongTest, ResetAllControllersLetsGoOfTheNotesThePedalHeld) {
+  smf::TrackEncoder t;
+  t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOn(0, 0, 64, 100).NoteOff(96, 0, 60);  // 60 up at 0.5 s
+  t.Control(96, 0, 121, 0).NoteOff(96, 0, 64);  // the reset at 1 s, key 64 still down until 1.5 s
+  t.NoteOn(96, 0, 67, 100).NoteOff(96, 0, 67);  // from 2 s on the pedal is up: the key alone rules
+  const auto left = RenderTrack(t);
+  const double both = Level(left, 0.6, 0.95), one = Level(left, 1.1, 1.45);
+  ASSERT_GT(both, 1000);
+  EXPECT_NEAR(one, both / 2, 0.05 * both);  // 60 let go at the reset, 64 held by its key
+  EXPECT_LT(Level(left, 1.6, 1.95), 0.001 * both);
+  EXPECT_GT(Level(left, 2.1, 2.45), 0.4 * both);
+  EXPECT_LT(Level(left, 2.6, 3.0), 0.001 * both);
+}
+
 TEST_F(FileSongTest, AnOrganHeldByThePedalFadesWithItsVolumeToSilence) {
   smf::TrackEncoder t;
   t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
