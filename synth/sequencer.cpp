@@ -458,7 +458,7 @@ void TRender::NoteOn(TrackDataRec& e) {
       DebugOut("stopping");
     }
   } else if (ChnlPortaOn[ch]) {
-    ChnlPortaLastNote[ch] = e.Note;
+    ChnlPortaLastNote[ch] = GlideSourceKey(engine_, ch, e.Note);
   }
 }
 
