@@ -67,7 +67,8 @@ void TfSVMainWin2::SetProgress(float position) {
     const double f = position / MidiIO->FullStopWhen;
     if (f > 1) return;
     ShowPositionFraction(f);
-    ElapsedSecs = static_cast<float>(position / MidiIO->lastNoteEnd * MidiIO->SongLengthSec / engine_.TempoFactor);
+    // The clock the song's length is measured by (ticks are not all as long under tempo changes).
+    ElapsedSecs = static_cast<float>(MidiIO->SecondsAt(position) / engine_.TempoFactor);
     txtPosition->setText(ClockText(ElapsedSecs));
     if (fTrackNotes != nullptr) fTrackNotes->SetPosition(position);
     return;

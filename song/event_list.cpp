@@ -168,8 +168,9 @@ struct ChannelSound {
         keysDown = 0;
         held = false;
         return sounding;
-      case 121:  // the controllers return to their defaults; notes the pedal held stay held
+      case 121:  // the controllers return to their defaults: the pedal lets its notes go
         sustain = false;
+        held = held && sostenuto;
         return sounding;
       case 7: case 8: case 10: case 11:
         return sounding;

@@ -56,6 +56,13 @@ struct TSavedLyricTime {
   int32_t When = 0;
 };
 
+// A stretch of the song at one tempo: from tick Start on, Seconds at Start plus SecPerTick a tick.
+struct TTempoSegment {
+  int32_t Start = 0;
+  double Seconds = 0;
+  double SecPerTick = 0;
+};
+
 struct TKeySignature {
   uint8_t Tonic = 0;  // pitch class 0 (C) to 11 (B)
   uint8_t Mode = 0;   // 0 major, 3 minor
@@ -139,6 +146,9 @@ class TMidiIO {
   // Tempo map and bar/beat arithmetic.
   int GetTimeArray();
   float GetSongLengthSec();
+  // Seconds from tick 0 to a tick at tempo factor 1, as the sequencer plays the song: every tempo
+  // change of every track counts from its own tick. Builds the map when needed.
+  double SecondsAt(double tick);
   void GetBarBeatTick(int when, int& bar, int& beat, int& tick);
   void GetBarBeat(int when, int& bar, int& beat);
   int GetWhenFromBarBeat(uint16_t bar, uint16_t beat);
@@ -183,6 +193,8 @@ class TMidiIO {
   uint8_t HighNote = 0;
   TimeEventArray LocalTimeEvents;
   int32_t LocalLastEvent = -1;
+  // The tempo stretches behind the map, built and rebuilt with it.
+  std::vector<TTempoSegment> TempoSegments;
   TTrackDataRecord MEvents;
   std::array<TChData, 16> ChData{};
   std::array<int32_t, 16> ChNumNotes{};

@@ -191,6 +191,9 @@ class SmfParser {
   // The data of a meta event of a fixed size; false (and the event dropped) when it is shorter.
   bool ReadFixed(int64_t length, size_t size, std::string& out);
   void Store(const TrackDataRec& e);
+  // An event of the current track, which a format 2 sequence's last one places the next after
+  // (every stored event; reading for timing only, also those not kept).
+  void CountStored(int64_t when);
   PTrackDataRec StoreText(TrackDataRec e, std::string text);
   void NoteTrackChannel(int ch, bool isProgram);
   TrackInfoRec& NameTarget();
@@ -380,7 +383,7 @@ void SmfParser::ReadEvent() {
   if (!ReadVlq(raw)) return;
   int64_t delta = raw;
   if (scale_ != 1 && delta > 0) delta = RoundHalfEven64(static_cast<double>(delta) * scale_);
-  if (format_ == 2 && firstOfSequence_ && tracksRead_ > 1 && !fast_) tick_ = std::max<int64_t>(0, tick_ - delta);
+  if (format_ == 2 && firstOfSequence_ && tracksRead_ > 1) tick_ = std::max<int64_t>(0, tick_ - delta);
   firstOfSequence_ = false;
   tick_ = std::min(tick_ + delta, kMaxTick);
   uint8_t status;
@@ -442,22 +445,14 @@ void SmfParser::ChannelMessage(uint8_t status) {
         e.Ctrl = kNoteOn;
         e.Note = d1;
         e.Vel = std::min<uint8_t>(d2, 127);
-        if (fast_) {
-          e.NLength = 1;
-          Store(e);
-          return;
-        }
         Store(e);
         PTrackDataRec stored = format_ == 1 ? trackEvents_.back().get() : lists_[static_cast<size_t>(ch + 1)].back().get();
         openNotes_[static_cast<size_t>(ch)][d1].Push(stored);
-        song_.FirstNoteAt = std::min(song_.FirstNoteAt, e.When);
+        if (!fast_) song_.FirstNoteAt = std::min(song_.FirstNoteAt, e.When);
         return;
       }
-      if (fast_ && kind == kNoteOn) return;
-      if (!fast_) {
-        auto& open = openNotes_[static_cast<size_t>(ch)][d1];
-        if (!open.Empty()) open.Close(e.When);
-      }
+      auto& open = openNotes_[static_cast<size_t>(ch)][d1];
+      if (!open.Empty()) open.Close(e.When);
       lastChannel_ = ch;
       e.Ctrl = kNoteOff;
       e.Note = d1;
@@ -473,7 +468,7 @@ void SmfParser::ChannelMessage(uint8_t status) {
       if (d1 > 0x7F) return;
       e.Note = d1;
       e.Vel = std::min<uint8_t>(d2, 127);
-      if (!fast_ && (d1 == kAllSoundOff || d1 == kAllNotesOff)) CloseChannelNotes(ch, e.When);
+      if (d1 == kAllSoundOff || d1 == kAllNotesOff) CloseChannelNotes(ch, e.When);
       break;
     case kProgram:
       e.Note = d1 >= 128 ? static_cast<uint8_t>(d1 - 127) : d1;
@@ -499,8 +494,12 @@ void SmfParser::Store(const TrackDataRec& e) {
     trackEvents_.push_back(std::move(owned));
   else
     lists_[static_cast<size_t>(e.Chnl >= 0 ? e.Chnl + 1 : kNoChannelList)].push_back(std::move(owned));
+  CountStored(e.When);
+}
+
+void SmfParser::CountStored(int64_t when) {
   sequenceHasEvents_ = true;
-  lastEventTick_ = std::max<int64_t>(lastEventTick_, e.When);
+  lastEventTick_ = std::max(lastEventTick_, when);
 }
 
 PTrackDataRec SmfParser::StoreText(TrackDataRec e, std::string text) {
@@ -555,7 +554,10 @@ void SmfParser::Meta() {
       const int64_t kept = std::min<int64_t>(length, TMidiIO::kMaxTextBytes);
       ReadData(kept, data);
       SkipData(length - kept);
-      if (fast_) return;
+      if (fast_) {
+        CountStored(e.When);  // not kept, but it places a following format 2 sequence all the same
+        return;
+      }
       std::string text = MetaText(data);
       if (type == 3) {
         NameTarget().TrName = std::move(text);
@@ -650,24 +652,22 @@ void SmfParser::SysEx() {
   uint32_t declared;
   if (!ReadVlq(declared)) return;
   const int64_t length = std::min<int64_t>(declared, std::max<int64_t>(remaining_, 0));
-  if (fast_) {
-    SkipData(length);
-    return;
-  }
   std::string data;
   ReadData(length, data);
   std::vector<uint8_t> msg{0xF0};
   msg.insert(msg.end(), data.begin(), data.end());
   if (static_cast<int64_t>(data.size()) < declared || msg.back() != 0xF7) {
-    DebugOut("bad sysex");
+    Note("bad sysex");
     return;
   }
-  if (BytesAre(msg, kGsDrums10)) {
-    song_.Ch10PlaysDrums = true;
+  // Reading for timing only, the message is not kept; it places a following format 2 sequence.
+  const bool drums10 = BytesAre(msg, kGsDrums10), drums8 = BytesAre(msg, kGsDrums8);
+  if (fast_) {
+    if (!drums10 && !drums8) CountStored(tick_);
     return;
   }
-  if (BytesAre(msg, kGsDrums8)) {
-    song_.Ch8PlaysDrums = true;
+  if (drums10 || drums8) {
+    (drums10 ? song_.Ch10PlaysDrums : song_.Ch8PlaysDrums) = true;
     return;
   }
   TrackDataRec e;
@@ -732,8 +732,8 @@ void SmfParser::CheckNotes() {
   }
 }
 
-// Format 2: the next sequence starts at the first bar line after this one's last event,
-// and two markers note the hand-over.
+// Format 2: the next sequence starts at the first bar line after this one's last event, and
+// (reading in full) two markers note the hand-over.
 void SmfParser::EndSequence() {
   const int64_t from = lastEventTick_;
   int64_t next = std::min<int64_t>(from + int64_t{song_.BarSize} * song_.PPQN, kMaxTick);
@@ -744,6 +744,7 @@ void SmfParser::EndSequence() {
     if (barStart > from) next = barStart;
   }
   nextSequenceStart_ = next;
+  if (fast_) return;
   const int n = tracksRead_;
   TrackDataRec marker;
   marker.Ctrl = kMeta;
@@ -758,8 +759,8 @@ void SmfParser::EndSequence() {
 }
 
 void SmfParser::EndTrack() {
-  if (!fast_) CheckNotes();
-  if (format_ == 2 && !fast_ && sequenceHasEvents_ && tracksRead_ < declaredTracks_) EndSequence();
+  CheckNotes();
+  if (format_ == 2 && sequenceHasEvents_ && tracksRead_ < declaredTracks_) EndSequence();
   if (format_ != 1) return;
   auto& track = song_.TrackInfo[static_cast<size_t>(tracksRead_)];
   const uint8_t ch = trackChannel_[static_cast<size_t>(tracksRead_)];
@@ -794,10 +795,8 @@ void SmfParser::Finish() {
   }
   if (song_.BarSize == 0) song_.BarSize = 4;
   song_.midiType = 1;
-  if (!fast_) {
-    song_.CollectLyrics(textCount_, lyricCount_);
-    PullBackLateEvents(song_);
-  }
+  if (!fast_) song_.CollectLyrics(textCount_, lyricCount_);
+  PullBackLateEvents(song_);
   if (smpteTempo_ != 0) SetSmpteTempo();
   if (song_.MidiTempo == 0) song_.MidiTempo = 500000;
 }

@@ -64,49 +64,62 @@ BarPosition SeveralSignaturePosition(const TMidiIO& song, int32_t when) {
   return p;
 }
 
+// The song's tempo stretches, as the sequencer walks the merged event list: the tempo changes of
+// every track by tick, the lower track first at one tick (so the last one there holds), each in
+// force from its own tick on. Any number of changes may fall within one beat.
+std::vector<TTempoSegment> BuildTempoSegments(const TMidiIO& song, int tracks) {
+  struct Change {
+    int32_t when;
+    int track;
+    int32_t tempo;
+  };
+  std::vector<Change> changes;
+  for (int t = 1; t <= tracks; ++t)
+    for (const auto& e : song.TrackInfo[static_cast<size_t>(t)].Data)
+      if (e->Ctrl == kMeta && e->Note == 0x51 && e->Tempo > 0) changes.push_back({std::max(e->When, 0), t, e->Tempo});
+  std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+    return a.when != b.when ? a.when < b.when : a.track < b.track;
+  });
+  auto secPerTick = [&song](int32_t tempo) { return tempo * 0.000001 / song.PPQN; };
+  std::vector<TTempoSegment> segments{{0, 0, secPerTick(song.MidiTempo > 0 ? song.MidiTempo : kDefaultTempo)}};
+  for (const Change& c : changes) {
+    TTempoSegment& last = segments.back();
+    if (c.when == last.Start) {
+      last.SecPerTick = secPerTick(c.tempo);
+      continue;
+    }
+    const double seconds = last.Seconds + static_cast<double>(c.when - last.Start) * last.SecPerTick;
+    segments.push_back({c.when, seconds, secPerTick(c.tempo)});
+  }
+  return segments;
+}
+
 }  // namespace
 
 int TMidiIO::GetTimeArray() {
   if (!LocalTimeEvents.empty()) return LocalLastEvent;
   FullStopWhen = lastNoteEnd;
+  const int tracks = std::clamp(numMiditracks, 0, kMaxTracks);
   size_t events = 0;
-  for (int t = 1; t <= std::min(numMiditracks, kMaxTracks); ++t) events += TrackInfo[static_cast<size_t>(t)].Data.size();
+  for (int t = 1; t <= tracks; ++t) events += TrackInfo[static_cast<size_t>(t)].Data.size();
   LocalLastEvent = -1;
+  TempoSegments.clear();
   if (events == 0 || PPQN <= 0) return 0;
   LocalTimeEvents.reserve(std::min(events, kMaxMapBeats));
-
-  struct TempoChange {
-    int32_t when;
-    int32_t tempo;
-  };
-  std::vector<TempoChange> tempos;
-  if (numMiditracks >= 1)
-    for (const auto& e : TrackInfo[1].Data)
-      if (e->Ctrl == kMeta && e->Note == 0x51 && e->Tempo > 0) tempos.push_back({e->When, e->Tempo});
+  TempoSegments = BuildTempoSegments(*this, tracks);
 
   const bool several = TimeSignature.size() > 1;
   int beatsPerBar = AtLeastOneBeat(BarSize);
   int32_t beatLen = BeatTicks(PPQN, BeatSize);
-  double secPerTick = (MidiTempo > 0 ? MidiTempo : kDefaultTempo) * 0.000001 / PPQN;
   int beatInBar = 0;
   int bar = 1;
-  int64_t tick = 0, accounted = 0;
-  double seconds = 0;
-  size_t nextTempo = 0, nextSig = 1;
+  int64_t tick = 0;
+  size_t nextSig = 1;
   LocalTimeEvents.push_back({0, 0, 1, 1, 0});
 
   while (true) {
     ++beatInBar;
     tick += beatLen;
-    // One tempo change per beat; later ones in the same beat are taken at the following beats.
-    if (nextTempo < tempos.size() && tempos[nextTempo].when < tick) {
-      seconds += static_cast<double>(tempos[nextTempo].when - accounted) * secPerTick;
-      accounted = tempos[nextTempo].when;
-      secPerTick = tempos[nextTempo].tempo * 0.000001 / PPQN;
-      ++nextTempo;
-    }
-    seconds += static_cast<double>(tick - accounted) * secPerTick;
-    accounted = tick;
     if (several && nextSig < TimeSignature.size() && tick >= TimeSignature[nextSig].When) {
       const TBarsBeats& sig = TimeSignature[nextSig++];
       beatsPerBar = AtLeastOneBeat(sig.BeatsPerBar);
@@ -118,7 +131,8 @@ int TMidiIO::GetTimeArray() {
       ++bar;
       beatInBar = 0;
     }
-    LocalTimeEvents.push_back({static_cast<int32_t>(tick), static_cast<float>(seconds), static_cast<uint16_t>(bar),
+    const auto start = static_cast<int32_t>(std::min<int64_t>(tick, INT32_MAX));
+    LocalTimeEvents.push_back({start, static_cast<float>(SecondsAt(start)), static_cast<uint16_t>(bar),
                                static_cast<uint16_t>(beatInBar + 1), 0});
     if (tick > FullStopWhen) break;
     if (LocalTimeEvents.size() >= kMaxMapBeats) {
@@ -130,6 +144,15 @@ int TMidiIO::GetTimeArray() {
   FullStopWhen = std::max<int32_t>(FullStopWhen, LocalTimeEvents.back().Start);
   LocalLastEvent = static_cast<int32_t>(LocalTimeEvents.size()) - 1;
   return LocalLastEvent;
+}
+
+double TMidiIO::SecondsAt(double tick) {
+  if (LocalTimeEvents.empty()) GetTimeArray();
+  if (TempoSegments.empty()) return 0;
+  auto after = std::upper_bound(TempoSegments.begin(), TempoSegments.end(), tick,
+                                [](double t, const TTempoSegment& s) { return t < s.Start; });
+  const TTempoSegment& s = after == TempoSegments.begin() ? *after : *std::prev(after);
+  return s.Seconds + (tick - s.Start) * s.SecPerTick;
 }
 
 float TMidiIO::GetSongLengthSec() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/rounding.h"
 #include "synth/modulators.h"
@@ -150,9 +151,13 @@ bool HandleController(const TChannelControls& channels, int chnl, int ctrl, int 
     case 120:
       ReleaseChannelNotes(chnl, false);
       break;
-    case 121:
+    case 121: {
+      // The reset lifts the pedal: the notes whose keys are up go into their release with it.
+      const bool pedalDown = ChnlSustain[chnl];
       ResetChannelControllers(chnl);
+      if (pedalDown) ReleaseChannelNotes(chnl, true);
       break;
+    }
     default:
       break;
   }
@@ -331,6 +336,29 @@ void AdvanceKeyPressure(int samples) {
         kp.Current = kp.Target;
       }
     }
+}
+
+void SettleChannelRamps() {
+  // A ramp takes Step off its value once a sample until Count reaches Steps: Steps - Count + 1 more.
+  auto settle = [](auto& value, const auto& ramp) {
+    value -= ramp.Step * static_cast<float>(ramp.Steps - ramp.Count + 1);
+  };
+  for (int c = 0; c < kMidiChannels; ++c) {
+    for (TControllerRamp* r : {&ChnlVolumeRamp[c], &ChnlExpressionRamp[c], &ChnlPressureRamp[c]}) {
+      if (!r->Active) continue;
+      settle(r->Value, *r);
+      r->Value = std::max(r->Value, 0.0f);
+      r->Active = false;
+    }
+    TPanRamp& pan = ChnlPanRamp[c];
+    if (pan.Active) {
+      settle(pan.Pan, pan);
+      pan.LGain = 0.5f - pan.Pan;
+      pan.RGain = 1 - pan.LGain;
+      pan.Active = false;
+    }
+  }
+  AdvanceKeyPressure(std::numeric_limits<int>::max());
 }
 
 void ReleaseNote(TNoteData& nd, int chnl, bool useSustain) {

@@ -89,6 +89,9 @@ void SetPitchWheel(int chnl, int bend);           // bend -8192..8191
 void ApplyPitchBend(int chnl);
 void SetKeyPressure(int chnl, int key, int value);
 void AdvanceKeyPressure(int samples);
+// Every channel's ramps (volume, expression, pressure, pan, key pressure) at their end at once, as
+// after their samples: a seek forward passes the music between without rendering it.
+void SettleChannelRamps();
 
 // The key state changes at once; the voices follow where the note's rendering stands (at once, or
 // when it reaches the sequencer's position: ChangeKeyState in synth/workers.h).

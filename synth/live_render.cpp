@@ -16,6 +16,7 @@
 #include "synth/note_store.h"
 #include "synth/synth_tables.h"
 #include "synth/thread_priority.h"
+#include "synth/voice_builder.h"
 #include "synth/voice_records.h"
 #include "synth/workers.h"
 
@@ -427,7 +428,7 @@ void TLiveEngine::NoteOn(int chnl, int key, int velocity) {
     notes_.push_back(std::move(note));
     return;
   }
-  if (ChnlPortaOn[chnl]) ChnlPortaLastNote[chnl] = static_cast<uint8_t>(key);
+  if (ChnlPortaOn[chnl]) ChnlPortaLastNote[chnl] = GlideSourceKey(engine_, chnl, key);
   store_->Recycle(*note);
 }
 

@@ -99,14 +99,13 @@ void TRender::PrepareRendering() {
   }
   tickFactor_ = song_.PPQN > 0 ? static_cast<float>(1e-6 / song_.PPQN * SampleRate) : 0;
   samplesPerTick_ = static_cast<float>(startTempo_) * tickFactor_;
-  ResetChannelControllers(-1);
+  ResetChannelsToTheStart();
   for (int c = 0; c < kMidiChannels; ++c) {
-    host_.SetChannelProgIndex(c, 0);
+    startPresets_[c] = engine_.SoundFonts.ChnlPresets[c];
     engine_.ChnlMuted[c] = engine_.ChnlStrips[c].Present && options_.StripMuted[c];
   }
   host_.NoteStripsPlaying(true);
   PeakL = PeakR = FileMaxL = FileMaxR = 0;
-  for (auto& v : LastControllerValue) v.Chnl = 255;
   pendingSamples_ = 0;
   nextEvent_ = 0;
   host_.SetProgress(0);
@@ -144,18 +143,14 @@ void TRender::PrepareRendering() {
   if (outToFile_ && engine_.Playing) CreateTempOutputs();
 
   // Fades (device output only; the mixer applies them).
-  const float rate = static_cast<float>(SampleRate);
   Fades = {};
-  fadeOutBegun_ = false;
   if (options_.FadeInSecs > 0) {
+    const float rate = static_cast<float>(SampleRate);
     Fades.FadeInStep = 1 / (rate * options_.FadeInSecs);
     Fades.FadeInSamples = RoundHalfEven(rate * options_.FadeInSecs);
     Fades.FadeGain = 0;
   }
-  if (options_.FadeOutSecs > 0) {
-    Fades.FadeOutStep = 1 / (rate * options_.FadeOutSecs);
-    Fades.FadeOutSamples = RoundHalfEven(rate * options_.FadeOutSecs);
-  }
+  ArmFadeOut();
   if (!outToFile_) {
     const int e = RoundHalfEven(1000.0 * options_.LyricsSyncSecs);
     if (e != 0) {
@@ -163,6 +158,21 @@ void TRender::PrepareRendering() {
       lyricsMoved_ = true;
     }
   }
+}
+
+void TRender::ResetChannelsToTheStart() {
+  ResetChannelControllers(-1);
+  for (auto& v : LastControllerValue) v.Chnl = 255;
+  for (int c = 0; c < kMidiChannels; ++c) host_.SetChannelProgIndex(c, 0);
+}
+
+void TRender::ArmFadeOut() {
+  fadeOutBegun_ = false;
+  Fades.FadingOut = false;
+  if (options_.FadeOutSecs <= 0) return;
+  const float rate = static_cast<float>(SampleRate);
+  Fades.FadeOutStep = 1 / (rate * options_.FadeOutSecs);
+  Fades.FadeOutSamples = RoundHalfEven(rate * options_.FadeOutSecs);
 }
 
 void TRender::CreateTempOutputs() {
@@ -254,15 +264,16 @@ void TRender::Run() {
         prevTick_ = 0;
         acc_ = 0;
         samplesPerTick_ = static_cast<float>(startTempo_) * tickFactor_;
-        fadeOutBegun_ = false;
-        Fades.FadingOut = false;
         FreeAllWorkerNotes();
+        RestartFromTheBeginning();
       }
       // A note at the target itself sounds: the seek ends at the first event there.
-      if (song_.MEvents.Get(nextEvent_)->When < seekTarget_)
+      if (song_.MEvents.Get(nextEvent_)->When < seekTarget_) {
         pendingSamples_ = 0;  // nothing is rendered while skipping forward
-      else
+      } else {
         seeking_ = false;
+        SettleChannelRamps();  // the controllers passed stand where they would after playing
+      }
     } else if (engine_.SoundStarted && pendingSamples_ > 0) {
       if (!RenderPending()) continue;  // a seek came in meanwhile
     }
@@ -275,6 +286,17 @@ void TRender::Run() {
     }
     if (!AdvanceToNextEvent()) break;
   }
+}
+
+void TRender::RestartFromTheBeginning() {
+  // The song plays its end again: a fade-out that had begun starts over from full level (a fade-in
+  // still rising goes on as it was).
+  if (fadeOutBegun_ && Fades.FadeInSamples == 0) Fades.FadeGain = 1;
+  ArmFadeOut();
+  // The replay up to the target sets the channels as the song does from its start.
+  ResetChannelsToTheStart();
+  for (int c = 0; c < kMidiChannels; ++c)
+    if (!song_.ChnlProgs[c].empty()) engine_.SoundFonts.ChnlPresets[c] = startPresets_[c];
 }
 
 void TRender::TakeSeekRequest() {
@@ -458,7 +480,7 @@ void TRender::NoteOn(TrackDataRec& e) {
       DebugOut("stopping");
     }
   } else if (ChnlPortaOn[ch]) {
-    ChnlPortaLastNote[ch] = e.Note;
+    ChnlPortaLastNote[ch] = GlideSourceKey(engine_, ch, e.Note);
   }
 }
 
@@ -500,7 +522,7 @@ bool TRender::AdvanceToNextEvent() {
   if (t > prevTick_) {
     const int32_t ticks = t - prevTick_;
     prevTick_ = t;
-    songPosSec_ += static_cast<float>(ticks) * samplesPerTick_ / static_cast<float>(SampleRate);
+    songPosSec_ += ticks * static_cast<double>(samplesPerTick_) / SampleRate;
     const float f = engine_.TempoFactor;
     if (f != factor_) {
       std::lock_guard lock(bpmMutex_);

@@ -83,6 +83,12 @@ class TRender {
   void AddCaptured(std::vector<TLyricsX>& list, std::string text);
   bool AdvanceToNextEvent();
   void CheckFadeOut();
+  // The fade-out as a run starts it: armed, not begun.
+  void ArmFadeOut();
+  // Controllers, programs and pitch bend as at a run's start.
+  void ResetChannelsToTheStart();
+  // What a seek back resets besides the event walk: the fades and the channels.
+  void RestartFromTheBeginning();
   void RenderStopped();
 
   TEngine& engine_;
@@ -115,7 +121,7 @@ class TRender {
   float tickFactor_ = 0, samplesPerTick_ = 0;
   int startTempo_ = 500000;
   float factor_ = 1;
-  float songPosSec_ = 0;  // song seconds at tempo factor 1, for the fade-out
+  double songPosSec_ = 0;  // song seconds at tempo factor 1, for the fade-out
   bool fadeOutBegun_ = false;
   bool lyricsMoved_ = false;
   float lyricTimeBase_ = 0;
@@ -124,6 +130,9 @@ class TRender {
   std::atomic<bool> seekAllowed_{true};
   bool useLyrics_ = false, useChords_ = false;
   bool keyPressureUsed_ = false;  // a key pressure came in this run
+  // The channels' presets when the run started, where a seek back returns a channel whose program
+  // the song changes.
+  std::array<RPresetDataPtr, kMidiChannels> startPresets_{};
 
   // A seek recorded by the GUI thread, acted on by the render thread.
   std::atomic<bool> seeking_{false};

@@ -264,13 +264,21 @@ void FillVoice(WNoteWaveRec& v, const IPresetZones& preset, int z, int s, const 
 
 }  // namespace
 
+int SoundingKey(const TChannelControls& channels, int chnl, int key) {
+  if (chnl == kDrumChannel || chnl < 0 || chnl >= kMidiChannels) return key;
+  return key + channels.MasterPitch.load(std::memory_order_relaxed) +
+         channels.cPitch[chnl].load(std::memory_order_relaxed);
+}
+
+uint8_t GlideSourceKey(const TChannelControls& channels, int chnl, int key) {
+  return static_cast<uint8_t>(std::clamp(SoundingKey(channels, chnl, key), 0, 127));
+}
+
 int CreateWave(const TEngine& engine, TrackDataRec& note, bool loadSamples, const IPresetZones* preset,
                TNoteStore& store) {
   const int ch = note.Chnl;
   if (ch < 0 || ch >= kMidiChannels) return -1;
-  int key = note.Note;
-  if (ch != kDrumChannel)
-    key += engine.MasterPitch.load(std::memory_order_relaxed) + engine.cPitch[ch].load(std::memory_order_relaxed);
+  const int key = SoundingKey(engine, ch, note.Note);
   if (key < 1 || key > 127) return -1;
   if (preset == nullptr) {
     DebugOutFmt("no preset %d", ch);
@@ -280,6 +288,7 @@ int CreateWave(const TEngine& engine, TrackDataRec& note, bool loadSamples, cons
   TNoteData& nd = *store.Acquire(note);
   for (auto& v : nd.WTRz) v = WNoteWaveRec{};
   nd.WExclusiveClass = 0;
+  nd.SoundingKey = static_cast<uint8_t>(key);
   int velocity = note.Vel;
   int count = 0;
 

@@ -48,6 +48,12 @@ class IPresetZones {
   virtual TPCCModulatorArray ControllerModulators(int z, int s) const = 0;
 };
 
+// The key a note of the channel sounds at: transposed by the master and the strip, except on the
+// drum channel. It may lie outside 1..127, where no voice is built.
+int SoundingKey(const TChannelControls& channels, int chnl, int key);
+// The same within 0..127: where a note that built no voice leaves the channel's next glide.
+uint8_t GlideSourceKey(const TChannelControls& channels, int chnl, int key);
+
 // Builds the voices of a note into its voice record (allocated by the store on first use) and
 // returns how many were built: 0 when no zone matched, -1 when nothing was attempted (transposed key
 // outside 1..127, or no preset; the note's record is then left as it was).

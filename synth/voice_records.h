@@ -124,7 +124,8 @@ struct TNoteState {
   int16_t dWTRz = 0;  // voices still sounding
   uint32_t WCount = 0;
   TKeyStates WKeyState = NO_KEY;
-  int8_t PortaNote = 0;
+  int8_t PortaNote = 0;     // the key the glide starts from, as it sounds (0 = none)
+  uint8_t SoundingKey = 0;  // the key the note sounds at, transposition included
   uint8_t WExclusiveClass = 0;
   // How long its last piece took to render (ns), while the workers are timed: the longest notes
   // are handed out first, so that a piece does not wait for a long note taken last.

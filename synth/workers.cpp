@@ -509,15 +509,18 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
   const int ch = event->Chnl;
   TNoteData& nd = *event->ND;
 
+  // Glides go between sounding pitches: the last note's as it sounded, a controlled source key
+  // transposed as this note is.
   if (ChnlPortaOn[ch] && ChnlPortaLastNote[ch] > 0) {
     nd.PortaNote = static_cast<int8_t>(ChnlPortaLastNote[ch]);
   } else if (ChnlPortaControl[ch] > 0) {
-    nd.PortaNote = static_cast<int8_t>(ChnlPortaControl[ch] & 127);
+    const int source = (ChnlPortaControl[ch] & 127) + nd.SoundingKey - event->Note;
+    nd.PortaNote = static_cast<int8_t>(std::clamp(source, 0, 127));
     ChnlPortaControl[ch] = 0;
   } else {
     nd.PortaNote = 0;
   }
-  ChnlPortaLastNote[ch] = event->Note;
+  ChnlPortaLastNote[ch] = nd.SoundingKey;
 
   nd.WKeyState = KEY_DOWN;
   nd.WCount = 0;
@@ -625,7 +628,8 @@ void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v) {
   double a = c != 0 ? std::exp2(-100 * c / 1200) : 1;
   if (v.WiCorrection != 0) a *= std::exp2(-v.WiCorrection / 1200.0);
   if (!(a > 0)) return;
-  const int n = RoundHalfEven(SampleRate * static_cast<double>(ChnlPortaRate[ch]) * std::abs(portaNote - event.Note));
+  const int distance = std::abs(portaNote - event.ND->SoundingKey);
+  const int n = RoundHalfEven(SampleRate * static_cast<double>(ChnlPortaRate[ch]) * distance);
   v.WPortamentoCount0 = static_cast<uint32_t>(std::max(n, 0));
   if (n <= 0) return;
   a *= v.WfSampleRate;

@@ -37,7 +37,7 @@ using namespace sv::test;
 namespace {
 
 // A song of `beats` half-second beats: a note on the first beat, another on the rest (the lists
-// time a song by its last note on).
+// time a song to the first beat after its last note's end: beats + 1).
 void WriteSong(const fs::path& path, int beats) {
   SmfBuilder b(1, 96);
   b.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 90).NoteOff(96, 0, 60).NoteOn(0, 0, 64, 90).NoteOff(static_cast<uint32_t>(96 * (beats - 1)), 0, 64);
@@ -138,7 +138,7 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(Child<QLabel>(t.w, "txtTrackNum")->text(), QString("0002"));
     QVERIFY(t.w.OptionsFrame()->AutoPlay());
     QVERIFY(WaitFor([&] { return tab->Durations().Pending() == 0 && !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
-    QCOMPARE(tab->Entries()[0].LengthCell, QString("0:01"));
+    QCOMPARE(tab->Entries()[0].LengthCell, QString("0:02"));  // 1.5 s
 
     tab->ExplData[0].Selekted = true;
     tab->ExplData[2].Selekted = true;

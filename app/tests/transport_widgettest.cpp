@@ -29,6 +29,7 @@
 #include "platform/folders.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "song/tests/smf_builder.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 
@@ -209,6 +210,26 @@ class TransportTest : public QObject {
     QCOMPARE(p.fake.DevicesOpened, 1);  // no tone on a second device
     p.w.Transport().btnStopClick();
     QCOMPARE(enabled(), long(locked.size()));
+  }
+
+  // The clocks beside the position follow the song's tempo changes: 8 beats at 120 a minute
+  // (4 s), then 8 beats slower every eighth note (8.25 s), then the beat after the end (1.5 s).
+  void clocksFollowTheTempoChanges() {
+    TempDir dir;
+    SmfBuilder smf(1, 96);
+    auto& notes = smf.Track().Tempo(0, 500000);
+    for (int beat = 0; beat < 16; ++beat) notes.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+    auto& tempi = smf.Track();
+    for (int k = 1; k <= 16; ++k) tempi.Tempo(k == 1 ? 8 * 96 : 48, 500000 + 62500 * k);
+    WriteWholeFile(dir / "slowing.mid", smf.Bytes());
+    TPlayer p(dir / "slowing.mid");
+    QVERIFY(p.opened);
+    QCOMPARE(Child<QLabel>(p.w, "txtLength")->text(), QString("0:14"));
+    p.w.SetProgress(768);
+    QCOMPARE(Child<QLabel>(p.w, "txtPosition")->text(), QString("00:04"));
+    p.w.SetProgress(1536);
+    QCOMPARE(Child<QLabel>(p.w, "txtPosition")->text(), QString("00:12"));
+    SaveScreen(&p.w, "transport_clocks");
   }
 
   // The pictures of the stopped, playing and paused transport; pause darkens the meters and

@@ -217,15 +217,11 @@ struct TTimedMessage {
   uint8_t status, data1, data2;
 };
 
-std::vector<TTimedMessage> SongMessages(const sv::TMidiIO& song) {
+std::vector<TTimedMessage> SongMessages(sv::TMidiIO& song) {
   std::vector<TTimedMessage> out;
-  double tempo = song.MidiTempo > 0 ? song.MidiTempo : 500000, at = 0;
-  int32_t previous = 0;
   for (int i = 0; i < song.MEvents.Count(); ++i) {
     const sv::TrackDataRec& e = *song.MEvents.Get(i);
-    at += static_cast<double>(e.When - previous) * tempo * 1e-6 / std::max<int>(song.PPQN, 1);
-    previous = e.When;
-    if (e.Ctrl == sv::kMeta && e.Note == 0x51 && e.Tempo > 0) tempo = e.Tempo;
+    const double at = song.SecondsAt(e.When);
     if (!sv::IsMidiChannel(e.Chnl)) continue;
     const auto status = static_cast<uint8_t>(e.Ctrl | e.Chnl);
     switch (e.Ctrl) {

@@ -6,6 +6,7 @@
 
 #include "browser/song_length.h"
 #include "common/ini_file.h"
+#include "common/rounding.h"
 #include "common/testsupport/test_support.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "song/midi_io.h"
@@ -15,9 +16,8 @@
 namespace sv {
 namespace {
 
-// A MIDI file whose length for the lists is exactly `seconds` (half a second a beat). The fast
-// reader times a song by its last note on, so that note is moved beat by beat until the reader
-// reports the length.
+// A MIDI file whose length for the lists is exactly `seconds` (half a second a beat): the last
+// note is moved beat by beat until the reader reports the length.
 std::string SongOfLength(double seconds) {
   for (int beats = 100; beats < 140; ++beats) {
     test::SmfBuilder b(1, 96);
@@ -35,6 +35,48 @@ TEST(SongLength, MidiFilesRoundHalfToEven) {
   test::WriteWholeFile(dir / "b.kar", SongOfLength(62.5));
   EXPECT_EQ(GetDuration((dir / "a.mid").string()), 62u);
   EXPECT_EQ(GetDuration((dir / "b.kar").string()), 62u);
+}
+
+// The lists, the window and the sequencer time a song alike: to the first beat after its last
+// note's end, with every tempo change of every track in force from its own tick.
+TEST(SongLength, MidiFilesAreTimedAsTheyPlay) {
+  test::SmfBuilder changes(1, 96), longNote(1, 96), sequences(2, 96), twoTracks(1, 96);
+  {
+    // 8 beats at 120 a minute, then a slower tempo every eighth note: 4 s + 8.25 s, then the
+    // beat after the end at the last tempo (1.5 s).
+    auto& t = changes.Track().Tempo(0, 500000);
+    for (int beat = 0; beat < 16; ++beat) t.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+    auto& tempi = changes.Track();
+    for (int k = 1; k <= 16; ++k) tempi.Tempo(k == 1 ? 8 * 96 : 48, 500000 + 62500 * k);
+  }
+  // A last note of 20 beats: 24 beats, 12.5 s.
+  longNote.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 100).NoteOff(48, 0, 60)
+      .NoteOn(336, 0, 62, 100).NoteOff(1920, 0, 62);
+  // Two sequences of 4 beats, the second one a bar after the first: 13 beats, 6.5 s.
+  sequences.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 100).NoteOff(384, 0, 60);
+  sequences.Track().NoteOn(0, 0, 62, 100).NoteOff(384, 0, 62);
+  // The second track's tempo doubles the pace after 4 beats: 2 s + 5 beats of 0.25 s.
+  twoTracks.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 100).NoteOff(768, 0, 60);
+  twoTracks.Track().Tempo(384, 250000);
+  struct Case {
+    const char* name;
+    const test::SmfBuilder& smf;
+    float seconds;
+  } const cases[] = {
+      {"a tempo every eighth", changes, 13.75f},
+      {"a long last note", longNote, 12.5f},
+      {"format 2 sequences", sequences, 6.5f},
+      {"a tempo in the second track", twoTracks, 3.25f},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    const auto path = dir / "song.mid";
+    test::WriteWholeFile(path, c.smf.Bytes());
+    TMidiIO song;
+    ASSERT_TRUE(song.ReadFile(path.string())) << c.name;
+    EXPECT_FLOAT_EQ(song.SongLengthSec, c.seconds) << c.name;
+    EXPECT_EQ(GetDuration(path.string()), static_cast<uint32_t>(RoundHalfEven(c.seconds))) << c.name;
+  }
 }
 
 TEST(SongLength, ArrangementsByTheirStoredLengthElseTheirEvents) {

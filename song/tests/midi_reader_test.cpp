@@ -769,27 +769,42 @@ TEST(MidiReader, FindsTrackChunksPastJunkAndSkipsSem1) {
   EXPECT_EQ(Events(song, 2, kNoteOn)[0]->NLength, 10);
 }
 
-TEST(MidiReader, FastReadingKeepsTimingOnly) {
+TEST(MidiReader, FastReadingKeepsTheTimingOfAFullRead) {
+  // Three format 2 sequences, each ending on an event the fast reader does not keep (a SysEx, a
+  // text), with a note closed by all-notes-off, a velocity-0 note on and a long last note: the
+  // song's length in the file tab is the one the window shows.
   SmfBuilder smf(2);
-  smf.Track().Tempo(0, 400000).Text(0, 1, "t").NoteOn(0, 0, 60, 100).Channel(0, 0x90, 61, 0).NoteOff(700, 0, 60)
-      .SysEx(0, Bytes({0x7E, 0xF7})).XfChord(0, 0x32, 8);
-  smf.Track().NoteOn(20, 0, 62, 100).NoteOff(96, 0, 62);
-  TMidiIO song;
+  smf.Track().Tempo(0, 400000).Text(0, 1, "t").NoteOn(0, 0, 60, 100).Channel(0, 0x90, 61, 0).NoteOn(0, 0, 64, 90)
+      .Control(300, 0, 123, 0).NoteOff(400, 0, 60).XfChord(0, 0x32, 8).SysEx(50, Bytes({0x7E, 0xF7}));
+  smf.Track().NoteOn(20, 0, 62, 100).NoteOff(96, 0, 62).Text(400, 1, "late");
+  smf.Track().NoteOn(0, 0, 65, 100).NoteOff(1000, 0, 65);
+  TMidiIO song, fast;
+  ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes()));
   DebugCapture debug;
-  ASSERT_TRUE(ReadSmfBytes(song, smf.Bytes(), true));
+  ASSERT_TRUE(ReadSmfBytes(fast, smf.Bytes(), true));
   // No reader messages (the analysis may still report the merged sequences' order).
   for (const auto& line : debug.Lines()) EXPECT_EQ(line.find("Midi read"), std::string::npos) << line;
-  EXPECT_EQ(song.TextMessages.Count(), 0);
-  EXPECT_TRUE(song.SysExData.empty());
-  EXPECT_TRUE(song.Chords.empty());
-  EXPECT_EQ(song.MidiTempo, 400000);
-  EXPECT_EQ(song.FirstNoteAt, INT32_MAX);
+  EXPECT_EQ(fast.TextMessages.Count(), 0);
+  EXPECT_TRUE(fast.SysExData.empty());
+  EXPECT_TRUE(fast.Chords.empty());
+  EXPECT_EQ(fast.MidiTempo, 400000);
+  EXPECT_EQ(fast.FirstNoteAt, INT32_MAX);
+
+  ASSERT_EQ(fast.numMiditracks, song.numMiditracks);
+  for (int t = 1; t <= song.numMiditracks; ++t) {
+    std::vector<std::pair<int32_t, int32_t>> full, quick;
+    for (const auto* e : Events(song, t, kNoteOn)) full.emplace_back(e->When, e->NLength);
+    for (const auto* e : Events(fast, t, kNoteOn)) quick.emplace_back(e->When, e->NLength);
+    EXPECT_EQ(quick, full) << "track " << t;
+    EXPECT_EQ(Events(fast, t, kNoteOff).size(), Events(song, t, kNoteOff).size()) << "track " << t;
+  }
   const auto notes = Events(song, 2, kNoteOn);
-  ASSERT_EQ(notes.size(), 2u);  // the velocity-0 note on is dropped
-  EXPECT_EQ(notes[0]->NLength, 1);
-  EXPECT_EQ(notes[1]->When, 20);  // sequences all start at 0
-  EXPECT_EQ(Events(song, 2, kNoteOff).size(), 2u);
-  EXPECT_EQ(Events(song, 1, kMeta, 0x7F).size(), 1u);
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(notes[1]->NLength, 300);  // closed by all notes off
+  EXPECT_EQ(notes.back()->NLength, 1000);
+  EXPECT_GT(notes.back()->When, 1000);  // the third sequence starts after the second one's text
+  EXPECT_EQ(fast.lastNoteEnd, song.lastNoteEnd);
+  EXPECT_EQ(fast.SongLengthSec, song.SongLengthSec);
 }
 
 TEST(MidiReader, MissingStatusByteSkipsTheEvent) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -9,12 +10,14 @@
 namespace sv {
 namespace {
 
-// Seconds at a tick, computed straight from the tempo events of track 1 (where the tempo map takes
-// them from), independently of the beat walk.
+// Seconds at a tick, computed straight from the tempo events of every track (all of which the
+// sequencer plays), independently of the beat walk.
 double SecondsAt(const TMidiIO& song, int64_t tick, double& tempoThere) {
   std::vector<std::pair<int64_t, int32_t>> tempi;
-  for (const auto& e : song.TrackInfo[1].Data)
-    if (e->Ctrl == kMeta && e->Note == 0x51 && e->Tempo > 0) tempi.emplace_back(e->When, e->Tempo);
+  for (int t = 1; t <= song.numMiditracks; ++t)
+    for (const auto& e : song.TrackInfo[static_cast<size_t>(t)].Data)
+      if (e->Ctrl == kMeta && e->Note == 0x51 && e->Tempo > 0) tempi.emplace_back(e->When, e->Tempo);
+  std::stable_sort(tempi.begin(), tempi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   double seconds = 0, tempo = song.MidiTempo;
   int64_t at = 0;
   for (const auto& [when, value] : tempi) {

@@ -7,9 +7,21 @@
 namespace sv {
 namespace {
 
-// A song of one track whose notes end at lastNoteEnd, with tempo changes (tick, tempo) in track 1.
-void MakeSong(TMidiIO& song, int32_t lastNoteEnd, std::vector<std::pair<int32_t, int32_t>> tempos = {},
-              int ppqn = 96) {
+using Tempos = std::vector<std::pair<int32_t, int32_t>>;  // (tick, tempo)
+
+void AddTempos(TMidiIO& song, int track, const Tempos& tempos) {
+  for (auto [when, tempo] : tempos) {
+    TrackDataRec e;
+    e.Ctrl = kMeta;
+    e.Note = 0x51;
+    e.When = when;
+    e.Tempo = tempo;
+    song.AppendEvent(track, e);
+  }
+}
+
+// A song of one track whose notes end at lastNoteEnd, with tempo changes in track 1.
+void MakeSong(TMidiIO& song, int32_t lastNoteEnd, const Tempos& tempos = {}, int ppqn = 96) {
   song.PPQN = ppqn;
   song.numMiditracks = 1;
   song.lastNoteEnd = lastNoteEnd;
@@ -18,14 +30,7 @@ void MakeSong(TMidiIO& song, int32_t lastNoteEnd, std::vector<std::pair<int32_t,
   note.When = 0;
   note.NLength = lastNoteEnd;
   song.AppendEvent(1, note);
-  for (auto [when, tempo] : tempos) {
-    TrackDataRec e;
-    e.Ctrl = kMeta;
-    e.Note = 0x51;
-    e.When = when;
-    e.Tempo = tempo;
-    song.AppendEvent(1, e);
-  }
+  AddTempos(song, 1, tempos);
 }
 
 TBarsBeats Signature(int32_t when, int barNr, int beatsPerBar, int beatLen) {
@@ -65,28 +70,35 @@ TEST(TempoMap, TempoChangesInsideABeat) {
   EXPECT_FLOAT_EQ(song.LocalTimeEvents[1].AbsTime, 0.375f);
   EXPECT_FLOAT_EQ(song.LocalTimeEvents[2].AbsTime, 0.625f);
 
-  // Two changes within one beat: the second is taken at the next beat and corrects the time.
-  TMidiIO two;
-  MakeSong(two, 300, {{24, 250000}, {48, 1000000}});
-  two.MidiTempo = 500000;
-  two.GetTimeArray();
-  const double t1 = 24 * (0.5 / 96) + 72 * (0.25 / 96);
-  const double t2 = t1 + (48 - 96) * (0.25 / 96) + (192 - 48) * (1.0 / 96);
-  EXPECT_FLOAT_EQ(two.LocalTimeEvents[1].AbsTime, static_cast<float>(t1));
-  EXPECT_FLOAT_EQ(two.LocalTimeEvents[2].AbsTime, static_cast<float>(t2));
+  // Every change counts from its own tick, however many fall within one beat: here one every
+  // eighth of a beat, each slower than the one before.
+  Tempos tempos;
+  for (int k = 1; k < 64; ++k) tempos.push_back({12 * k, 500000 + 10000 * k});
+  TMidiIO many;
+  MakeSong(many, 700, tempos);
+  many.MidiTempo = 500000;
+  many.GetTimeArray();
+  double exact = 0;
+  for (int tick = 0; tick < 768; ++tick) {
+    if (tick % 96 == 0) {
+      ASSERT_FLOAT_EQ(many.LocalTimeEvents[static_cast<size_t>(tick / 96)].AbsTime, static_cast<float>(exact)) << tick;
+    }
+    if (tick % 6 == 0) {
+      EXPECT_NEAR(many.SecondsAt(tick), exact, 1e-9) << tick;  // on the changes and between them
+    }
+    exact += (500000 + 10000 * (tick / 12)) * 1e-6 / 96;
+  }
+  EXPECT_FLOAT_EQ(many.GetSongLengthSec(), static_cast<float>(exact));
 }
 
-TEST(TempoMap, OnlyTrackOneCarriesTempoChanges) {
+TEST(TempoMap, TempoChangesOfEveryTrackCountAsTheyArePlayed) {
+  // The sequencer plays the tempo events of every track; at one tick the later track's holds.
   TMidiIO song;
-  MakeSong(song, 200);
+  MakeSong(song, 200, {{48, 1000000}});
   song.numMiditracks = 2;
-  TrackDataRec tempo;
-  tempo.Ctrl = kMeta;
-  tempo.Note = 0x51;
-  tempo.Tempo = 250000;
-  song.AppendEvent(2, tempo);
+  AddTempos(song, 2, {{0, 250000}, {48, 500000}});
   song.GetTimeArray();
-  EXPECT_FLOAT_EQ(song.LocalTimeEvents[1].AbsTime, 0.5f);
+  EXPECT_FLOAT_EQ(song.LocalTimeEvents[1].AbsTime, 48 * 0.25f / 96 + 48 * 0.5f / 96);
 }
 
 TEST(TempoMap, SignatureChangesStartANewBar) {

@@ -77,10 +77,21 @@ class FakeHost : public test::TNullRenderHost {
   void ShowStatus(const std::string& text) override { status = text; }
   void RenderEnded(bool) override { ended = true; }
   void StartFollower() override { followerStarted = true; }
-  const IPresetZones* ZonesOf(RPresetData*) override {
+  // What a note meets as it starts on channel 0: the channel's state and the fade.
+  struct TNoteSeen {
+    float songTime;
+    RPresetData* preset;
+    float pitchWheel, volume, expression;
+    bool sustain;
+    float fadeGain;
+    int fadeOutLeft;
+  };
+  const IPresetZones* ZonesOf(RPresetData* p) override {
     // Called on the render thread as a note starts: how that thread is scheduled.
     renderPolicy = sched_getscheduler(0);
     renderNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    notesSeen.push_back({songTime ? songTime->load() : 0.0f, p, ChnlPitchWheel[0], ChnlVolumeRamp[0].Value,
+                         ChnlExpressionRamp[0].Value, ChnlSustain[0], Fades.FadeGain, Fades.FadeOutSamples});
     return &preset;
   }
   std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) override {
@@ -114,6 +125,8 @@ class FakeHost : public test::TNullRenderHost {
   int renderPolicy = -1, renderNice = 100;
   std::vector<int> percents;  // the wait popup's progress, in the order shown
   std::string status;
+  const std::atomic<float>* songTime = nullptr;  // the engine's song time, when notes are watched
+  std::vector<TNoteSeen> notesSeen;             // written by the render thread, read after the run
 
  private:
   FakeWaveOut* device_ = nullptr;
@@ -318,6 +331,20 @@ TEST_F(FileSongTest, APedalChordRingsUntilThePedalLetsItGo) {
   EXPECT_LE(left.size(), static_cast<size_t>(7.0 * 44100));
 }
 
+TEST_F(FileSongTest, ResetAllControllersLetsGoOfTheNotesThePedalHeld) {
+  smf::TrackEncoder t;
+  t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOn(0, 0, 64, 100).NoteOff(96, 0, 60);  // 60 up at 0.5 s
+  t.Control(96, 0, 121, 0).NoteOff(96, 0, 64);  // the reset at 1 s, key 64 still down until 1.5 s
+  t.NoteOn(96, 0, 67, 100).NoteOff(96, 0, 67);  // from 2 s on the pedal is up: the key alone rules
+  const auto left = RenderTrack(t);
+  const double both = Level(left, 0.6, 0.95), one = Level(left, 1.1, 1.45);
+  ASSERT_GT(both, 1000);
+  EXPECT_NEAR(one, both / 2, 0.05 * both);  // 60 let go at the reset, 64 held by its key
+  EXPECT_LT(Level(left, 1.6, 1.95), 0.001 * both);
+  EXPECT_GT(Level(left, 2.1, 2.45), 0.4 * both);
+  EXPECT_LT(Level(left, 2.6, 3.0), 0.001 * both);
+}
+
 TEST_F(FileSongTest, AnOrganHeldByThePedalFadesWithItsVolumeToSilence) {
   smf::TrackEncoder t;
   t.Control(0, 0, 64, 127).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
@@ -346,6 +373,36 @@ TEST_F(FileSongTest, AKeyStruckTwiceReleasedAndStruckAgainSoundsTwice) {
   EXPECT_LT(Level(left, 0.6, 0.95), 0.001 * first);
   EXPECT_GT(Level(left, 1.1, 1.45), 0.4 * first);
   EXPECT_LT(Level(left, 1.6, 1.9), 0.001 * first);
+}
+
+TEST_F(FileSongTest, TheTempoMapKeepsTimeWithThePlayedSong) {
+  // A tempo change every eighth note for 8 beats, in a track of its own: the beats the render
+  // reaches and the song's end lie where the tempo map (and so the song's length) puts them.
+  smf::TrackEncoder notes, tempi;
+  notes.Tempo(0, 500000);
+  for (int beat = 0; beat < 16; ++beat) notes.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+  for (int k = 1; k <= 16; ++k) tempi.Tempo(k == 1 ? 8 * 96 : 48, 500000 + 62500 * k);
+  notes.EndOfTrack();
+  tempi.EndOfTrack();
+  const std::string path = (dir_.Path() / "song.mid").string();
+  test::WriteWholeFile(path, smf::HeaderChunk(1, 2, 96) + notes.Chunk() + tempi.Chunk());
+  TestSong s;
+  ASSERT_TRUE(s.song.ReadFile(path));
+  ASSERT_GT(RenderToFile(s), 0);
+  int beats = 0;
+  for (const PTrackDataRec e : s.song.MEvents.L) {
+    if (e->Ctrl == kSongEnd) {
+      EXPECT_NEAR(e->AbsTime, s.song.SecondsAt(e->When), 1e-3);
+    }
+    if (e->Ctrl != kBeat) continue;
+    const auto& map = s.song.LocalTimeEvents;
+    const auto entry = std::find_if(map.begin(), map.end(), [&](const TimeEventRec& m) { return m.Start == e->When; });
+    ASSERT_NE(entry, map.end()) << e->When;
+    EXPECT_NEAR(e->AbsTime, entry->AbsTime, 1e-3) << "beat at tick " << e->When;
+    ++beats;
+  }
+  EXPECT_GE(beats, 16);
+  EXPECT_NEAR(s.song.SongLengthSec, 13.75, 1e-4);
 }
 
 TEST_F(FileSongTest, PiecesQueuedUntilANoteIsReachedSoundAsPiecesRenderedAtOnce) {
@@ -514,6 +571,94 @@ TEST_F(SequencerTest, SeeksBackForwardAndPastTheEnd) {
     EXPECT_GE(r->FramesOutput(), c.minFrames) << c.name;
     EXPECT_LE(r->FramesOutput(), c.maxFrames) << c.name;
     r.reset();
+  }
+}
+
+// The notes a run started after a seek: those after the first one whose song time went back
+// (a seek back) or jumped by more than a beat (forward).
+std::vector<FakeHost::TNoteSeen> NotesAfterTheSeek(const std::vector<FakeHost::TNoteSeen>& seen) {
+  for (size_t i = 1; i < seen.size(); ++i)
+    if (seen[i].songTime < seen[i - 1].songTime || seen[i].songTime > seen[i - 1].songTime + 0.6f)
+      return {seen.begin() + static_cast<ptrdiff_t>(i), seen.end()};
+  return {};
+}
+
+TEST_F(SequencerTest, ASeekLeavesTheChannelsAsPlayingFromTheStartWould) {
+  // A note every beat for 10 s; at 2 s the bend goes a whole tone up, volume and expression down,
+  // the pedal down and the program from a to b (the channel's only program change).
+  RPresetData a, b;
+  struct Case {
+    const char* name;
+    double seekAt;  // seconds output
+    int target;
+    bool changed;  // the notes after the seek meet the changes of 2 s
+  } const cases[] = {
+      {"back to the start", 3.0, 0, false},
+      {"forward past the changes", 1.0, 6 * 96, true},
+  };
+  for (const Case& c : cases) {
+    TestSong s;
+    LongSong(s, 20);
+    s.Add(384, kPitchBend).Tempo = 8191;
+    s.Add(384, kController, 0, 7, 40);
+    s.Add(384, kController, 0, 11, 50);
+    s.Add(384, kController, 0, 64, 127);
+    s.Add(384, kProgram).NLength = 0;
+    std::stable_sort(s.song.MEvents.L.begin(), s.song.MEvents.L.end(),
+                     [](const TrackDataRec* x, const TrackDataRec* y) { return x->When < y->When; });
+    s.song.ChnlProgs[0] = {TArrProg{0, 1, 384, &b}};
+    engine_.SoundFonts.ChnlPresets[0] = &a;
+    host_.ended = false;
+    host_.notesSeen.clear();
+    host_.songTime = &engine_.SongTime;
+    auto r = TRender::Create(engine_, s.song, host_, options_, false);
+    bool sought = false;
+    EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
+      if (!sought && r->FramesOutput() >= static_cast<int64_t>(c.seekAt * 44100)) {
+        r->GoToWhen(c.target);
+        sought = true;
+      }
+    })) << c.name;
+    r.reset();
+    const auto after = NotesAfterTheSeek(host_.notesSeen);
+    ASSERT_GE(after.size(), 2u) << c.name;
+    const auto& first = after.front();
+    EXPECT_EQ(first.preset, c.changed ? &b : &a) << c.name;
+    EXPECT_NEAR(first.pitchWheel, c.changed ? 1.0f : 0.5f, 1e-3) << c.name;
+    EXPECT_NEAR(first.volume, c.changed ? 40 * 40 / 16129.0f : 1.0f, 1e-3) << c.name;
+    EXPECT_NEAR(first.expression, c.changed ? 50 * 50 / 16129.0f : 1.0f, 1e-3) << c.name;
+    EXPECT_EQ(first.sustain, c.changed) << c.name;
+  }
+}
+
+TEST_F(SequencerTest, ASeekBackDuringTheFadeOutPlaysTheSongAtFullLevelAndFadesItAgain) {
+  TestSong s;
+  LongSong(s, 10);  // 5 s; the last note starts at 4.5 s
+  options_.FadeOutSecs = 2;
+  host_.songTime = &engine_.SongTime;
+  auto r = TRender::Create(engine_, s.song, host_, options_, false);
+  bool sought = false;
+  EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
+    if (!sought && r->FramesOutput() >= static_cast<int64_t>(4.2 * 44100)) {  // 1.2 s into the fade
+      r->GoToWhen(0);
+      sought = true;
+    }
+  }));
+  r.reset();
+  const auto seen = host_.notesSeen;
+  ASSERT_TRUE(std::any_of(seen.begin(), seen.end(), [](const auto& n) { return n.fadeGain < 0.7f; }));
+  const auto after = NotesAfterTheSeek(seen);
+  ASSERT_GE(after.size(), 8u);
+  EXPECT_EQ(after.front().songTime, 0);
+  EXPECT_EQ(after.front().fadeGain, 1.0f);
+  EXPECT_EQ(after.front().fadeOutLeft, 2 * 44100);
+  // The fade starts again at 3 s of the replay.
+  for (const auto& n : after) {
+    if (n.songTime < 3) {
+      EXPECT_EQ(n.fadeGain, 1.0f) << n.songTime;
+    } else if (n.songTime > 3.9f) {
+      EXPECT_LT(n.fadeGain, 0.7f) << n.songTime;
+    }
   }
 }
 

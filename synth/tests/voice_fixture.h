@@ -61,6 +61,7 @@ struct TestNote {
     for (const auto& v : voices) nd->WTRz[nd->nWTRz++] = v;
     nd->dWTRz = nd->nWTRz;
     nd->WKeyState = KEY_DOWN;
+    nd->SoundingKey = static_cast<uint8_t>(key);
   }
   WNoteWaveRec& voice(int i = 0) { return nd->WTRz[i]; }
 };

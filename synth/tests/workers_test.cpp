@@ -7,7 +7,9 @@
 #include "synth/controllers.h"
 #include "synth/engine.h"
 #include "synth/note_store.h"
+#include "synth/tests/fake_preset.h"
 #include "synth/tests/voice_fixture.h"
+#include "synth/voice_builder.h"
 #include "synth/workers.h"
 
 namespace sv {
@@ -50,6 +52,38 @@ TEST_F(WorkersTest, GlideReachesTheTargetAfterRateTimesDistance) {
   RenderPieceOnWorkers(static_cast<uint16_t>(n / 2), static_cast<uint16_t>(n));
   EXPECT_EQ(note.voice().WPortamentoCount0, 0u);
   EXPECT_EQ(note.voice().WcShiftFactor, 65536);
+}
+
+TEST_F(WorkersTest, AGlideOnATransposedChannelGoesBetweenTheSoundingPitches) {
+  // Key 60 and then key 62 with the strip at +2 sound 62 and 64: the glide goes from 62 to 64; with
+  // the strip back at 0, key 60 glides down from the 64 that sounded.
+  CreateWorkers(engine_, 1);
+  test::FakePreset preset;  // key 60 plays the sample at its own rate
+  TNoteStore store;
+  ChnlPortaOn[0] = true;
+  ChnlPortaRate[0] = 0.001f;
+  struct Step {
+    int key, transposition;
+    int fromCents, toCents;  // above key 60
+  } const steps[] = {{60, 2, 200, 200}, {62, 2, 200, 400}, {60, 0, 400, 0}};
+  std::vector<std::unique_ptr<TrackDataRec>> events;
+  for (const Step& st : steps) {
+    engine_.cPitch[0] = static_cast<int8_t>(st.transposition);
+    auto e = std::make_unique<TrackDataRec>();
+    e->Ctrl = kNoteOn;
+    e->Chnl = 0;
+    e->Note = static_cast<uint8_t>(st.key);
+    e->Vel = 100;
+    ASSERT_EQ(CreateWave(engine_, *e, true, &preset, store), 1);
+    Workers[0]->AddNewNote(e.get());
+    const WNoteWaveRec& v = e->ND->WTRz[0];
+    const auto n = static_cast<uint32_t>(std::lrint(SampleRate * 0.001 * std::abs(st.toCents - st.fromCents) / 100));
+    EXPECT_EQ(v.WPortamentoCount0, n) << st.key;
+    EXPECT_NEAR(v.WcShiftFactor, 32768 * std::exp2(st.fromCents / 1200.0), 2) << st.key;
+    RenderPieceOnWorkers(0, 400);
+    EXPECT_NEAR(v.WcShiftFactor, 32768 * std::exp2(st.toCents / 1200.0), 2) << st.key;
+    events.push_back(std::move(e));
+  }
 }
 
 TEST_F(WorkersTest, BendDuringAGlideKeepsTheGlideGoing) {
