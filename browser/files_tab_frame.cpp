@@ -353,7 +353,7 @@ void TtabFilesFrame::Init(const std::string& pl, const std::string& plitem) {
     for (QPushButton* b : PathButtons) b->hide();
   }
 
-  if (!SelDir.empty() && TreeView1->topLevelItemCount() > 0 && Midifile.starts_with(SelDir)) {
+  if (!SelDir.empty() && TreeView1->topLevelItemCount() > 0 && IsInFolder(Midifile, SelDir)) {
     QTreeWidgetItem* root = TreeView1->topLevelItem(0);
     const std::string folder = FolderOfButtonPath(FolderOf(Midifile));
     if (ItemPath(root) == folder)
@@ -440,7 +440,7 @@ bool TtabFilesFrame::FindTreeItem(QTreeWidgetItem* node, const std::string& path
       TreeView1->setCurrentItem(child);
       return true;
     }
-    if (path.starts_with(childPath == "/" ? childPath : childPath + "/")) {
+    if (IsInFolder(path, childPath)) {
       // A folder below the loaded levels: its branch is loaded on the way.
       if (!child->data(0, kLoadedRole).toBool()) DirSearch(childPath, child);
       if (FindTreeItem(child, path)) {
