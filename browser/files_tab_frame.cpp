@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 
@@ -42,6 +45,7 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLoadedRole = Qt::UserRole + 1;  // the item's subfolders have been listed
 constexpr const char* kButtonPath = "svPath";
+constexpr const char* kButtonWidth = "svWidth";  // the width the caption asks for
 constexpr int kTreeWidth = 220;
 constexpr int kPopupMargin = 30;
 // Each watched song takes one of the system's file watches: a huge folder is watched in part.
@@ -156,11 +160,21 @@ void TtabFilesFrame::BuildExplorer() {
   btnFolder = new QPushButton(Panel1);
   btnFolder->setObjectName("btnFolder");
   connect(btnFolder, &QPushButton::clicked, this, &TtabFilesFrame::btnFolderClick);
-  // The path buttons lie side by side in a strip of their own: long paths are cut off at its end
-  // instead of widening the tab.
-  auto* strip = new QWidget(Panel1);
+  // The path buttons lie side by side in a strip of their own: a long path shows its end (the
+  // listed folder and its parents) instead of widening the tab, the rest on the "more" menu.
+  auto* strip = layPathButtons = new QWidget(Panel1);
   strip->setObjectName("layPathButtons");
   strip->setMinimumHeight(26);
+  strip->installEventFilter(this);
+  btnPathMore = new QToolButton(strip);
+  btnPathMore->setObjectName("btnPathMore");
+  btnPathMore->setText(QString::fromUtf8("\u00AB"));
+  btnPathMore->setPopupMode(QToolButton::InstantPopup);
+  btnPathMore->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
+  btnPathMore->setMenu(new QMenu(btnPathMore));
+  btnPathMore->setGeometry(0, 0, 22, 26);
+  btnPathMore->hide();
+  connect(btnPathMore->menu(), &QMenu::aboutToShow, this, &TtabFilesFrame::FillPathMoreMenu);
   for (size_t k = 0; k < PathButtons.size(); ++k) {
     auto* b = new QPushButton(strip);
     b->setObjectName(QString("B%1").arg(k + 1));
@@ -268,6 +282,8 @@ void TtabFilesFrame::RetranslateUi() {
   btnFolder->setText(qtTrId("TtabFilesFrame.btnFolder"));
   //% "Search"
   btnFindFiles->setText(qtTrId("TtabFilesFrame.btnFindFiles"));
+  //% "Folders further up the path"
+  btnPathMore->setToolTip(qtTrId("TtabFilesFrame.btnPathMore.Hint"));
   //% "Add selected file(s) to Playlist"
   btnAddChecked->setToolTip(qtTrId("TtabFilesFrame.btnAddChecked.Hint"));
   //% "Playlist"
@@ -537,35 +553,81 @@ void TtabFilesFrame::ClearExplorerChecks() {
 void TtabFilesFrame::UpdatePathButtons() {
   const QTreeWidgetItem* item = TreeView1->currentItem();
   if (item == nullptr) return;
-  const std::vector<TPathSegment> shown = PathButtonSegments(ItemPath(item), PathButtons.size());
+  buttonsFolder_ = ItemPath(item);
+  const std::vector<TPathSegment> shown = PathButtonSegments(buttonsFolder_, PathButtons.size());
   laX->setFont(B1->font());
-  int x = 0;
   for (size_t k = 0; k < PathButtons.size(); ++k) {
     QPushButton* b = PathButtons[k];
     if (k >= shown.size()) {
       b->setText(QString());
-      b->hide();
+      b->setProperty(kButtonPath, QVariant());
       continue;
     }
-    const QString caption = EscapeAmpersands(QString::fromStdString(shown[k].Caption));
-    b->setText(caption);
+    b->setText(EscapeAmpersands(QString::fromStdString(shown[k].Caption)));
     laX->setText(" " + QString::fromStdString(shown[k].Caption) + " ");
-    const int width = laX->sizeHint().width() + 12;
-    b->setGeometry(x, 0, width, b->height());
-    x += width;
+    b->setProperty(kButtonWidth, laX->sizeHint().width() + 12);
     b->setProperty(kButtonPath, QString::fromStdString(shown[k].Path));
-    b->show();
+  }
+  LayOutPathButtons();
+}
+
+void TtabFilesFrame::LayOutPathButtons() {
+  auto width = [](const QPushButton* b) { return b->property(kButtonWidth).toInt(); };
+  size_t count = 0;
+  while (count < PathButtons.size() && PathButtons[count]->property(kButtonPath).isValid()) ++count;
+  const bool beyondEight = PathButtonSegments(buttonsFolder_, SIZE_MAX).size() > count;
+  const int room = layPathButtons->width(), more = btnPathMore->width();
+  // From the listed folder back, the buttons that fit (the listed folder's always), with room for
+  // "more" in front while folders further up are left out.
+  size_t first = count;
+  for (int used = 0; first > 0; --first) {
+    const int reserve = first > 1 || beyondEight ? more : 0;
+    if (first < count && used + width(PathButtons[first - 1]) + reserve > room) break;
+    used += width(PathButtons[first - 1]);
+  }
+  btnPathMore->setVisible(count > 0 && (first > 0 || beyondEight));
+  int x = btnPathMore->isVisible() ? more : 0;
+  for (size_t k = 0; k < PathButtons.size(); ++k) {
+    QPushButton* b = PathButtons[k];
+    b->setVisible(k >= first && k < count);
+    if (!b->isVisibleTo(layPathButtons)) continue;
+    // A listed folder's name wider than the strip is cut at the strip's end.
+    const int w = k + 1 == count ? std::min(width(b), std::max(room - x, 1)) : width(b);
+    b->setGeometry(x, 0, w, b->height());
+    x += w;
   }
 }
 
-void TtabFilesFrame::B1Click(int button) {
-  if (TreeView1->topLevelItemCount() == 0 || button < 0 || button >= static_cast<int>(PathButtons.size())) return;
-  const std::string path = FolderOfButtonPath(PathButtons[static_cast<size_t>(button)]->property(kButtonPath).toString().toStdString());
+void TtabFilesFrame::FillPathMoreMenu() {
+  QMenu* menu = btnPathMore->menu();
+  menu->clear();
+  if (TreeView1->topLevelItemCount() == 0) return;
+  const std::string top = ItemPath(TreeView1->topLevelItem(0));
+  for (const TPathSegment& segment : PathButtonSegments(buttonsFolder_, SIZE_MAX)) {
+    const bool onAButton = std::any_of(PathButtons.begin(), PathButtons.end(), [&](const QPushButton* b) {
+      return b->isVisibleTo(layPathButtons) && b->property(kButtonPath).toString().toStdString() == segment.Path;
+    });
+    if (onAButton) break;
+    const std::string folder = FolderOfButtonPath(segment.Path);
+    QAction* action = menu->addAction(EscapeAmpersands(QString::fromStdString(folder)));
+    // The folders above the tree's top are not in the tree: shown, not offered.
+    action->setEnabled(folder == top || IsInFolder(folder, top));
+    connect(action, &QAction::triggered, this, [this, folder] { SelectButtonFolder(folder); });
+  }
+}
+
+void TtabFilesFrame::SelectButtonFolder(const std::string& path) {
+  if (TreeView1->topLevelItemCount() == 0) return;
   QTreeWidgetItem* root = TreeView1->topLevelItem(0);
   if (ItemPath(root) == path)
     TreeView1->setCurrentItem(root);
   else
     FindTreeItem(root, path);
+}
+
+void TtabFilesFrame::B1Click(int button) {
+  if (button < 0 || button >= static_cast<int>(PathButtons.size())) return;
+  SelectButtonFolder(FolderOfButtonPath(PathButtons[static_cast<size_t>(button)]->property(kButtonPath).toString().toStdString()));
 }
 
 void TtabFilesFrame::btnFolderClick() {
@@ -741,6 +803,7 @@ int TtabFilesFrame::ExplorerRowOf(const std::string& path) const {
 }
 
 bool TtabFilesFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == layPathButtons && event->type() == QEvent::Resize) LayOutPathButtons();
   if (watched == edNewPList && event->type() == QEvent::KeyPress) return NamingKeyPress(static_cast<QKeyEvent*>(event));
   return QFrame::eventFilter(watched, event);
 }

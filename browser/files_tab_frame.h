@@ -73,6 +73,9 @@ class TtabFilesFrame : public QFrame {
   void FileSearch(const std::string& dir);
   void SortExplorerFiles();
   void UpdatePathButtons();
+  // Places the shown path buttons in their strip: the listed folder's end of the path first, the
+  // parents that fit before it; the folders further up are on the "more" button's menu.
+  void LayOutPathButtons();
   void ClearExplorerChecks();
   // The path of a tree item (Qt::UserRole).
   static std::string ItemPath(const QTreeWidgetItem* item);
@@ -181,6 +184,9 @@ class TtabFilesFrame : public QFrame {
   QHBoxLayout* BuildBottomRow();
   void RetranslateUi();
   QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& path, int height);
+  // Selects the folder of a path button or of the "more" menu in the tree.
+  void SelectButtonFolder(const std::string& path);
+  void FillPathMoreMenu();
   void WatchFolder(const std::string& path);
   void WatchListedSongs();
   // Lists the tree again with `path` selected, keeping the listing's marks and the play order.
@@ -225,6 +231,9 @@ class TtabFilesFrame : public QFrame {
 
   // ---- Controls ----
   std::array<QPushButton*, 8> PathButtons{};  // named B1 to B8
+  QWidget* layPathButtons;  // the strip the path buttons lie in
+  QToolButton* btnPathMore;  // the menu of the folders the strip has no room for
+  std::string buttonsFolder_;  // the folder the path buttons show
   QTreeWidget* TreeView1;
   QFrame* Panel1;
   QLabel* laExplorer;

@@ -7,13 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QMenu>
 #include <csignal>
 #include <cstring>
 
+#include "app/languages.h"
 #include "app/main_window.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/options_frame.h"
 #include "app/signal_close.h"
 #include "browser/tests/files_tab_fixtures.h"
@@ -275,12 +280,72 @@ class FilesMainWindowTest : public QObject {
     TtabFilesFrame* tab = w.FilesTab();
     QCOMPARE(tab->TopDir, home.Home().string());
     QCOMPARE(TtabFilesFrame::ItemPath(Child<QTreeWidget>(*tab, "TreeView1")->currentItem()), home.Home().string());
+    // The home folder's own button shows, the last of the path.
+    const QString homeName = QString::fromStdString(home.Home().filename().string());
     QVERIFY(WaitFor([&] {
-      return !Child<QTimer>(*tab, "Timer1")->isActive() && Child<QPushButton>(*tab, "B1")->isVisible();
+      if (Child<QTimer>(*tab, "Timer1")->isActive()) return false;
+      for (QPushButton* b : tab->findChildren<QPushButton*>(QRegularExpression("^B[1-8]$")))
+        if (b->isVisible() && b->text() == homeName) return true;
+      return false;
     }));
     w.resize(1400, w.height());
     QCoreApplication::processEvents();
     SaveScreen(&w, "files_tab_top_folder_gone");
+  }
+
+  // At the window's normal size the strip of path buttons is narrow: it shows the end of a long
+  // path, the listed folder last; the folders further up are on the "more" button's menu.
+  void thePathButtonsShowTheEndOfTheListedFolder() {
+    TWindow t;
+    const fs::path deep = t.songs / "rock" / "live" / "2024";
+    fs::create_directories(deep);
+    QTreeWidget* tree = t.Control<QTreeWidget>("TreeView1");
+    QVERIFY(WaitFor([&] { return t.tab->FindTreeItem(tree->topLevelItem(0), deep.string()); }));
+    QWidget* strip = t.Control<QWidget>("layPathButtons");
+    QToolButton* more = t.Control<QToolButton>("btnPathMore");
+    const auto shownCaptions = [&] {
+      QStringList out;
+      for (int k = 1; k <= 8; ++k) {
+        auto* b = t.Control<QPushButton>(("B" + std::to_string(k)).c_str());
+        if (b->isVisible()) {
+          if (b->geometry().right() >= strip->width()) return QStringList{"cut: " + b->text()};
+          out << b->text();
+        }
+      }
+      return out;
+    };
+    QVERIFY(WaitFor([&] { return !t.Control<QTimer>("Timer1")->isActive(); }));
+    for (int language = 0; language < kLanguageCount; ++language) {
+      ChooseLanguage(t.w, language);
+      QCoreApplication::processEvents();
+      const QStringList shown = shownCaptions();
+      QVERIFY2(shown.size() >= 2 && shown.endsWith("2024") && shown[shown.size() - 2] == "live",
+               qPrintable(shown.join(" | ")));
+      QVERIFY(more->isVisible());
+      SaveScreen(&t.w, QString("files_tab_path_buttons_%1").arg(LanguageCode(language)));
+    }
+    ChooseLanguage(t.w, 0);
+    // The menu holds the path from the root to the first shown button; the top folder is chosen.
+    QStringList folders;
+    QTimer::singleShot(0, more, [&] {
+      QMenu* menu = more->menu();
+      if (!WaitFor([menu] { return menu->isVisible(); })) return;
+      for (QAction* a : menu->actions()) folders << a->text();
+      for (QAction* a : menu->actions())
+        if (a->text() == QString::fromStdString(t.songs.string())) a->trigger();
+      menu->close();
+    });
+    more->click();
+    QVERIFY(WaitFor([&] { return !folders.isEmpty(); }));
+    QCOMPARE(folders.first(), QString("/"));
+    QVERIFY(folders.contains(QString::fromStdString(t.songs.string())));
+    QCOMPARE(TtabFilesFrame::ItemPath(tree->currentItem()), t.songs.string());
+    // Room enough: every button of the path shows, from the root.
+    t.w.resize(1900, t.w.height());
+    QVERIFY(WaitFor([&] { return !t.Control<QTimer>("Timer1")->isActive(); }));
+    QCoreApplication::processEvents();
+    QVERIFY(!more->isVisible());
+    QCOMPARE(shownCaptions().first(), QString("/"));
   }
 
   void aStopRightAfterThePlayReturns() {

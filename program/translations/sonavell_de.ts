@@ -744,6 +744,10 @@
         <source>Search</source>
         <translation>Suchen</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Ordner weiter oben im Pfad</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Ausgewählte Datei(en) zur Playlist hinzufügen</translation>

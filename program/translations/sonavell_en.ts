@@ -459,6 +459,10 @@
         <source>Search</source>
         <translation>Search</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Folders further up the path</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Add selected file(s) to Playlist</translation>

@@ -744,6 +744,10 @@
         <source>Search</source>
         <translation>Chercher</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Dossiers plus haut dans le chemin</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Ajouter les fichiers sélectionnés à la liste</translation>

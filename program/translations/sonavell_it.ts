@@ -744,6 +744,10 @@
         <source>Search</source>
         <translation>Cerca</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Cartelle più in alto nel percorso</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Aggiungi i file selezionati alla playlist</translation>
