@@ -16,16 +16,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <unordered_map>
 
 #include "browser/duration_reader.h"
@@ -119,8 +122,14 @@ TtabFilesFrame::TtabFilesFrame(IFilesTabHost& host, QWidget* parent)
   connect(Timer2, &QTimer::timeout, this, &TtabFilesFrame::Timer2Timer);
   JamShellChangeNotifier1 = new QFileSystemWatcher(this);
   JamShellChangeNotifier1->setObjectName("JamShellChangeNotifier1");
-  connect(JamShellChangeNotifier1, &QFileSystemWatcher::directoryChanged, this, &TtabFilesFrame::JamShellChangeNotifier1Change);
-  connect(JamShellChangeNotifier1, &QFileSystemWatcher::fileChanged, this, &TtabFilesFrame::JamShellChangeNotifier1Change);
+  connect(JamShellChangeNotifier1, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
+    changedFolders_.insert(path.toStdString());
+    StartRebuildTimer();
+  });
+  connect(JamShellChangeNotifier1, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+    changedSongs_.insert(path.toStdString());
+    StartRebuildTimer();
+  });
   connect(durations_.get(), &TDurationReader::lengthRead, this, &TtabFilesFrame::LengthRead);
   connect(durations_.get(), &TDurationReader::batchDone, this, &TtabFilesFrame::LengthsDone);
 
@@ -394,10 +403,18 @@ void TtabFilesFrame::WatchFolder(const std::string& path) {
 }
 
 void TtabFilesFrame::UpdateFolderList() {
+  QTreeWidgetItem* root = BuildFolderTree();
+  if (root == nullptr) return;
+  TreeView1->setFocus();
+  TreeView1->setCurrentItem(root);
+  root->setExpanded(true);
+}
+
+QTreeWidgetItem* TtabFilesFrame::BuildFolderTree() {
   // A top folder that is gone (moved or deleted) gives way to the home folder.
   if (const std::string home = QDir::homePath().toStdString(); !TopDir.empty() && !IsFolder(TopDir) && IsFolder(home))
     TopDir = home;
-  if (!IsFolder(TopDir)) return;
+  if (!IsFolder(TopDir)) return nullptr;
   TreeView1->setUpdatesEnabled(false);
   TreeView1->clear();
   if (!JamShellChangeNotifier1->directories().isEmpty())
@@ -408,11 +425,7 @@ void TtabFilesFrame::UpdateFolderList() {
   root->setFont(0, ExplGrid->font());
   DirSearch(TopDir, root);
   TreeView1->setUpdatesEnabled(true);
-  TreeView1->setFocus();
-  if (TreeView1->topLevelItemCount() > 0) {
-    TreeView1->setCurrentItem(root);
-    root->setExpanded(true);
-  }
+  return root;
 }
 
 QTreeWidgetItem* TtabFilesFrame::AddFolderItem(QTreeWidgetItem* parent, const std::string& path, int height) {
@@ -448,24 +461,31 @@ void TtabFilesFrame::ExpandFolderNode(QTreeWidgetItem* item) {
 }
 
 bool TtabFilesFrame::FindTreeItem(QTreeWidgetItem* node, const std::string& path) {
-  if (node == nullptr) return false;
+  QTreeWidgetItem* item = LoadTreeItem(node, path);
+  if (item == nullptr) return false;
+  TreeView1->setCurrentItem(item);
+  for (QTreeWidgetItem* up = item->parent(); up != nullptr && up != node; up = up->parent()) up->setExpanded(true);
+  return true;
+}
+
+QTreeWidgetItem* TtabFilesFrame::LoadTreeItem(QTreeWidgetItem* node, const std::string& path) {
+  if (node == nullptr) return nullptr;
   for (int i = 0; i < node->childCount(); ++i) {
     QTreeWidgetItem* child = node->child(i);
     const std::string childPath = ItemPath(child);
-    if (childPath == path) {
-      TreeView1->setCurrentItem(child);
-      return true;
-    }
-    if (IsInFolder(path, childPath)) {
-      // A folder below the loaded levels: its branch is loaded on the way.
-      if (!child->data(0, kLoadedRole).toBool()) DirSearch(childPath, child);
-      if (FindTreeItem(child, path)) {
-        child->setExpanded(true);
-        return true;
-      }
-    }
+    if (childPath == path) return child;
+    if (!IsInFolder(path, childPath)) continue;
+    // A folder below the loaded levels: its branch is loaded on the way.
+    if (!child->data(0, kLoadedRole).toBool()) DirSearch(childPath, child);
+    if (QTreeWidgetItem* found = LoadTreeItem(child, path)) return found;
   }
-  return false;
+  return nullptr;
+}
+
+QTreeWidgetItem* TtabFilesFrame::LoadedTreeItem(const std::string& path) const {
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+    if (ItemPath(*it) == path) return *it;
+  return nullptr;
 }
 
 void TtabFilesFrame::TreeView1Change() {
@@ -689,17 +709,69 @@ void TtabFilesFrame::Timer1Timer() {
   Timer1->stop();
   if (Timer1Tag == 1) {
     Timer1Tag = 0;
-    ++rebuilds_;
-    if (const QTreeWidgetItem* item = TreeView1->currentItem()) RebuildFolderTree(ItemPath(item));
+    // Writes that change nothing the tree or the list shows (the program's settings and
+    // playlists, other programs' files in a watched folder) leave both as they are.
+    const bool rebuild = std::exchange(forcedRebuild_, false) || ShownFoldersChanged();
+    changedFolders_.clear();
+    changedSongs_.clear();
+    const QTreeWidgetItem* item = TreeView1->currentItem();
+    if (rebuild && item != nullptr) {
+      ++rebuilds_;
+      RebuildFolderTree(ItemPath(item));
+    } else {
+      UpdatePathButtons();
+    }
   } else {
     UpdatePathButtons();
   }
   SetListPlayBoxesFromExplorer();
 }
 
+bool TtabFilesFrame::ShownFoldersChanged() const {
+  for (const std::string& folder : changedFolders_) {
+    if (!IsFolder(folder)) return true;
+    if (CleanPath(folder) == CleanPath(SelDir) && ListedSongsChanged()) return true;
+    const QTreeWidgetItem* item = LoadedTreeItem(folder);
+    if (item == nullptr) return true;
+    // The item shows its subfolders once they are listed.
+    if (!item->data(0, kLoadedRole).toBool()) continue;
+    std::vector<std::string> names;
+    if (!ListSubfolders(folder, names)) return true;
+    std::set<std::string> now, shown;
+    for (const std::string& name : names) now.insert(Joined(folder, name));
+    for (int i = 0; i < item->childCount(); ++i) shown.insert(ItemPath(item->child(i)));
+    if (now != shown) return true;
+  }
+  for (const std::string& song : changedSongs_) {
+    const int row = ExplorerRowOf(song);
+    if (row >= 0 && !SameListing(ExplData[static_cast<size_t>(row)])) return true;
+  }
+  return false;
+}
+
+bool TtabFilesFrame::ListedSongsChanged() const {
+  std::vector<std::string> names;
+  if (!ListFolderFiles(SelDir, names)) return true;
+  std::erase_if(names, [](const std::string& n) { return !IsSongFile(n); });
+  if (names.size() != ExplData.size()) return true;
+  const std::string folder = Joined(SelDir, "");
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    const int row = ExplorerRowOf(folder + name);
+    return row < 0 || !SameListing(ExplData[static_cast<size_t>(row)]);
+  });
+}
+
+bool TtabFilesFrame::SameListing(const TFileInfo& f) {
+  const std::string full = f.FullPath();
+  struct stat st {};
+  if (::stat(full.c_str(), &st) != 0) return false;
+  return f.FileSize == static_cast<uint32_t>(st.st_size) && f.Modified == FileAgeOf(full);
+}
+
 // The tree is listed again because a folder changed (a file was written, added or removed). What
-// the user set up stays: the selected folder, its check marks and selection, and the list that is
-// playing with its highlight; only when the folder is gone does the tree select anew.
+// the user set up stays: the folders opened, the selected folder, its check marks and selection,
+// the keyboard focus and the list that is playing with its highlight; only when the folder is
+// gone does the tree select anew.
 void TtabFilesFrame::RebuildFolderTree(const std::string& path) {
   auto pathAt = [this](int row) {
     return row >= 0 && row < static_cast<int>(ExplData.size()) ? ExplData[static_cast<size_t>(row)].FullPath() : std::string();
@@ -707,15 +779,28 @@ void TtabFilesFrame::RebuildFolderTree(const std::string& path) {
   const std::string selected = pathAt(ExplGrid->SelectedRow()), tagged = pathAt(ExplGrid->Tag);
   const TFileSource source = FileSource;
   const bool explorer = explorerGlow_, playlist = playlistGlow_;
+  std::vector<std::string> expanded;
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+    if ((*it)->isExpanded()) expanded.push_back(ItemPath(*it));
+  const int scrolled = TreeView1->verticalScrollBar()->value();
   bool found = false;
   {
     const QSignalBlocker block(TreeView1);
-    UpdateFolderList();
-    if (TreeView1->topLevelItemCount() > 0) {
-      QTreeWidgetItem* root = TreeView1->topLevelItem(0);
-      found = ItemPath(root) == path || FindTreeItem(root, path);
+    if (QTreeWidgetItem* root = BuildFolderTree()) {
+      auto itemOf = [&](const std::string& p) { return ItemPath(root) == p ? root : LoadTreeItem(root, p); };
+      for (const std::string& p : expanded) {
+        QTreeWidgetItem* item = itemOf(p);
+        if (item == nullptr) continue;
+        if (!item->data(0, kLoadedRole).toBool()) DirSearch(p, item);
+        item->setExpanded(true);
+      }
+      QTreeWidgetItem* item = itemOf(path);
+      found = item != nullptr;
+      TreeView1->setCurrentItem(found ? item : root);
+      if (!found) root->setExpanded(true);
     }
   }
+  TreeView1->verticalScrollBar()->setValue(scrolled);
   if (!found || !IsFolder(path)) {
     TreeView1Change();
     return;
@@ -752,6 +837,11 @@ void TtabFilesFrame::Timer2Timer() {
 }
 
 void TtabFilesFrame::JamShellChangeNotifier1Change() {
+  forcedRebuild_ = true;
+  StartRebuildTimer();
+}
+
+void TtabFilesFrame::StartRebuildTimer() {
   Timer1Tag = 1;
   if (!Timer1->isActive()) Timer1->start();
 }

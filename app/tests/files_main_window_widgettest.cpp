@@ -2,6 +2,7 @@
 // play through the transport, lengths read while a song plays, what closing writes back, and a
 // signal that ends the program while a long list is read.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -53,7 +54,8 @@ void WriteSong(const fs::path& path, int beats) {
 // two playlists.
 struct TWindow {
   // The playlist holds the first `listed` songs of the folder.
-  explicit TWindow(bool autoPlay = false, int listed = 2) : w(fake.Make()) {
+  // homeOnTop: the tree's top is the home, which holds the settings and the playlists too.
+  explicit TWindow(bool autoPlay = false, int listed = 2, bool homeOnTop = false) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     fs::create_directories(songs);
     std::string list;
@@ -65,7 +67,7 @@ struct TWindow {
     WriteWholeFile(home.DataFolder() / "other.plst", Path("s3.mid") + "\r\n");
     TIniFile ini;
     ini.WriteString("Files", "Midifile", "");
-    ini.WriteString("Files", "Top folder", songs.string());
+    ini.WriteString("Files", "Top folder", homeOnTop ? home.Home().string() : songs.string());
     ini.WriteString("Files", "Selected folder", songs.string());
     ini.WriteString("Files", "Playlist", "list.plst");
     ini.WriteString("Files", "Playlist file", Path("s2.mid"));
@@ -346,6 +348,54 @@ class FilesMainWindowTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(!more->isVisible());
     QCOMPARE(shownCaptions().first(), QString("/"));
+  }
+
+  // With the home as the tree's top, the program's own writes (the settings when a song opens, a
+  // playlist saved) change nothing the tree or the list shows: no rebuild. A folder made in the
+  // listed one does rebuild, keeping the folders opened, the listed folder and the focus; during
+  // "Play files" the list plays on to its end.
+  void theTreeIsRebuiltOnlyForWhatItShows() {
+    TWindow t(false, 2, true);
+    QTreeWidget* tree = t.Control<QTreeWidget>("TreeView1");
+    TListGrid* explorer = t.Control<TListGrid>("ExplGrid");
+    QCOMPARE(t.tab->TopDir, t.home.Home().string());
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && !t.Control<QTimer>("Timer1")->isActive(); }));
+    QTreeWidgetItem* data = TreeItemOf(tree, t.home.DataHome().string());
+    QVERIFY(data != nullptr && TreeItemOf(tree, t.home.ConfigFile().parent_path().string()) != nullptr);
+    data->setExpanded(true);
+    t.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    const int rebuilds = t.tab->Rebuilds();
+    QTest::mouseDClick(explorer->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       explorer->visualRect(explorer->model()->index(0, kColName)).center());
+    QCOMPARE(t.Loaded(), std::string("s1.mid"));
+    t.w.Transport().StopPlayback();
+    t.tab->AddToPlaylist({t.Path("s3.mid")});
+    QVERIFY(t.tab->Durations().Pending() == 0 || WaitFor([&] { return t.tab->Durations().Pending() == 0; }));
+    QTest::mouseClick(t.Control<QPushButton>("btnSaveList"), Qt::LeftButton);
+    QVERIFY(ReadWholeFile(t.home.DataFolder() / "list.plst").find(t.Path("s3.mid")) != std::string::npos);
+    QVERIFY(HoldsWhilePumping([&] { return t.tab->Rebuilds() == rebuilds; }, 500));
+
+    explorer->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(explorer));
+    fs::create_directory(t.songs / "new folder");
+    QVERIFY(WaitFor([&] { return t.tab->Rebuilds() == rebuilds + 1 && !t.Control<QTimer>("Timer1")->isActive(); }));
+    QVERIFY(TreeItemOf(tree, (t.songs / "new folder").string()) != nullptr);
+    QCOMPARE(TtabFilesFrame::ItemPath(tree->currentItem()), t.songs.string());
+    data = TreeItemOf(tree, t.home.DataHome().string());
+    QVERIFY(data != nullptr && data->isExpanded());
+    QVERIFY(!TreeItemOf(tree, t.home.ConfigFile().parent_path().parent_path().string())->isExpanded());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(explorer));
+
+    // "Play files" with a rebuild while the first song plays.
+    std::vector<std::string> played;
+    explorer->SelectRow(0);
+    QTest::mouseClick(t.Control<QToolButton>("btnPlayExplorer"), Qt::LeftButton);
+    QVERIFY(t.PlayUntil([&] { return !played.empty(); }, played));
+    fs::create_directory(t.songs / "another folder");
+    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
+    QVERIFY(t.tab->Rebuilds() >= rebuilds + 2);
+    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
   }
 
   void aStopRightAfterThePlayReturns() {
