@@ -1,6 +1,10 @@
 #include "app/tests/main_window_test_support.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +14,8 @@
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
+#include "browser/preset_choosers.h"
+#include "browser/soundfont_chooser.h"
 #include "common/testsupport/test_support.h"
 #include "synth/render_host.h"
 
@@ -46,6 +52,34 @@ int PeakOf(const std::vector<int16_t>& pcm) {
   int peak = 0;
   for (int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
   return peak;
+}
+
+QListWidgetItem* ItemNamed(QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == text) return list->item(i);
+  return nullptr;
+}
+
+void ClickItem(QListWidget* list, QListWidgetItem* item) {
+  list->scrollToItem(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+void AnswerPickerLater(TfSF2_Presets* picker, const QString& line) {
+  QTimer::singleShot(0, picker, [picker, line] {
+    if (!WaitFor([picker] { return picker->isVisible(); })) return;
+    auto* presets = Child<QListWidget>(*picker, "lbPresets");
+    if (QListWidgetItem* item = ItemNamed(presets, line)) ClickItem(presets, item);
+    picker->findChild<QPushButton*>("btnOK")->click();
+  });
+}
+
+void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text) {
+  QTimer::singleShot(0, chooser, [chooser, text] {
+    if (!WaitFor([chooser] { return chooser->isVisible(); })) return;
+    auto* fonts = Child<QListWidget>(*chooser, "lbSFonts");
+    if (QListWidgetItem* item = ItemNamed(fonts, text)) ClickItem(fonts, item);
+  });
 }
 
 void ChooseLanguage(TfSVMainWin2& window, int language) {

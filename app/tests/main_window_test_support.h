@@ -10,8 +10,13 @@
 
 #include "program/tests/widget_test_support.h"
 
+class QListWidget;
+class QListWidgetItem;
+
 namespace sv {
 class TChnlCtrlFrame;
+class TfSF2_Presets;
+class TfSoundFonts;
 class TfSVMainWin2;
 }
 
@@ -33,6 +38,14 @@ std::array<TChnlCtrlFrame*, 16> StripsOf(const TfSVMainWin2& window);
 std::vector<int16_t> RenderToWav(TfSVMainWin2& window, const std::filesystem::path& file);
 // The largest magnitude of the samples.
 int PeakOf(const std::vector<int16_t>& pcm);
+
+// The SoundFont and preset choosers as the user answers them: the list's item of that text (null
+// when none), a click on it; the modal preset list's line chosen once it shows, then OK; the
+// drop-down's item clicked once it shows (it runs modally).
+QListWidgetItem* ItemNamed(QListWidget* list, const QString& text);
+void ClickItem(QListWidget* list, QListWidgetItem* item);
+void AnswerPickerLater(TfSF2_Presets* picker, const QString& line);
+void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text);
 
 // The language chosen in the window's chooser, once its texts show.
 void ChooseLanguage(TfSVMainWin2& window, int language);
