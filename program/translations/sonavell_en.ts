@@ -463,6 +463,10 @@
         <source>Folders further up the path</source>
         <translation>Folders further up the path</translation>
     </message>
+    <message id="strInstanceLockUnusable">
+        <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
+        <translation>The program cannot make sure that it runs only once: %s. This instance will exit.</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Add selected file(s) to Playlist</translation>
