@@ -58,7 +58,7 @@ void TLiveController::Start() {
     return;
   }
 
-  LiveMode = true;
+  SetLiveMode(true);
   sideButtons_ = view_.SideButtons();
   view_.EnableSideButtons({});
   view_.ShowLiveMode(true);
@@ -118,6 +118,13 @@ void TLiveController::CreateLiveChannelStrips() {
     if (fonts.ChnlPresets[i].load() != nullptr) engine_.NotifyPresetChanged(i);
 }
 
+// The preset lookup knows live mode with the program: a preset picked meanwhile is the live
+// channel's, and the song's program list stays as it is.
+void TLiveController::SetLiveMode(bool on) {
+  LiveMode = on;
+  engine_.PresetLookup.Context.LiveMode = on;
+}
+
 // ---- What the live run calls ----
 
 // The input's thread: the engine takes the program, the strip follows on the GUI thread.
@@ -170,7 +177,7 @@ void TLiveController::Stop() {
   view_.EnableSideButtons(sideButtons_);
   RestoreSongChannels();
 
-  LiveMode = false;
+  SetLiveMode(false);
   view_.LiveModeEnded(std::exchange(hidTheWindow_, false));
   engine_.NotifyTransportChanged();
   stopping_ = false;

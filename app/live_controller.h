@@ -114,6 +114,7 @@ class TLiveController : private ILiveHost {
   void LiveLevels(const TVolLevel& level) override;
   void LiveEnded(const std::string& reason) override;
   int LiveChannelCount() const { return MidiInChnl1Only ? 1 : kMidiChannels; }
+  void SetLiveMode(bool on);
   // CreateLiveChannelStrips: the song's channels set aside, the live ones on the default SoundFont.
   void CreateLiveChannelStrips();
   void RestoreSongChannels();

@@ -16,6 +16,7 @@
 #include "program/engine_events.h"
 #include "program/info_form.h"
 #include "program/program_state.h"
+#include "program/program_texts.h"
 #include "soundfont/sf2_riff.h"
 #include "synth/engine.h"
 
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
 
   // Taken here, before any window: two starts cannot both pass.
   if (IsAlreadyRunning()) return 0;
+  // Without the marker a second start would not see this one: both would write the same settings
+  // and playlists.
+  if (const SingleInstanceMarker& marker = ProgramInstanceMarker(); !marker.Held()) {
+    //% "The program cannot make sure that it runs only once: %s. This instance will exit."
+    ShowInfoBox(FormatS(qtTrId("strInstanceLockUnusable"), QString::fromStdString(marker.Problem())).toStdString(), true);
+    return 1;
+  }
 
   SetUpDataFolder(ProgramFolder());
 

@@ -69,6 +69,13 @@ void SetPendingToCurrent(TSoundFontSet& set, int ch) {
     set.PendingPresets[static_cast<size_t>(ch)] = PackPendingPreset(p->Bank, p->Preset);
 }
 
+// Live mode, the renderer held: the channel's preset looked up again in its new SoundFont chain
+// now, as the renderer would at its next note, so that the strip names what plays.
+void ReresolveLivePreset(TEngine& engine, int ch) {
+  SetPendingToCurrent(engine.SoundFonts, ch);
+  engine.ApplyPendingLivePreset(ch);
+}
+
 // The SoundFont of the file, opened when no one has it open yet: one TSf2Riff per file.
 TSf2Riff* OpenSoundFontOf(TSoundFontSet& set, const std::string& path) { return set.Open(path).get(); }
 
@@ -294,16 +301,17 @@ void TSoundFontController::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
     for (int i = 0; i < kChannels; ++i) {
       if (!concerned[static_cast<size_t>(i)]) continue;
       fonts.ChnlSF2[static_cast<size_t>(i)] = fn;
-      if (LiveMode) SetPendingToCurrent(fonts, i);
+      if (LiveMode) ReresolveLivePreset(engine_, i);
     }
   }
   engine_.NotifySoundFontChanged(-1);
   for (int i = 0; i < kChannels; ++i) {
     if (!concerned[static_cast<size_t>(i)]) continue;
     engine_.NotifySoundFontChanged(i);
-    // Live mode: the preset follows at the channel's next note.
-    if (LiveMode) continue;
-    if (RPresetDataPtr p = ReresolveChannel(i, true)) SetChannelPreset(i, p);
+    if (LiveMode)
+      engine_.NotifyPresetChanged(i);
+    else if (RPresetDataPtr p = ReresolveChannel(i, true))
+      SetChannelPreset(i, p);
   }
 }
 
@@ -325,6 +333,12 @@ bool TSoundFontController::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
     engine_.NotifySoundFontChanged(ch);
     preset =
         engine_.PresetLookup.LookupChannelPreset(ch, current ? current->Bank : 0, current ? current->Preset : 0, true);
+    if (preset != nullptr) {
+      // What the lookup (or the user in its picker) chose plays: no pending lookup undoes it.
+      TLiveHold hold(engine_);
+      fonts.PendingPresets[static_cast<size_t>(ch)] = kNoPendingPreset;
+      fonts.ChnlPresets[static_cast<size_t>(ch)] = preset;
+    }
   } else {
     ApplyChannelSoundFont(ch, fn);
     preset = ReresolveChannel(ch, true);

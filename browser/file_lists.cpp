@@ -199,6 +199,12 @@ std::string FolderOf(std::string_view path) {
   return sep == std::string_view::npos ? std::string() : std::string(path.substr(0, sep + 1));
 }
 
+bool IsInFolder(std::string_view path, std::string_view folder) {
+  if (folder.empty()) return false;
+  if (folder.back() != '/') return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+  return path.size() > folder.size() && path.starts_with(folder);
+}
+
 bool PathHasSearchText(std::string_view path, std::string_view text) {
   if (text.size() < kMinSearchLength) return false;
   return LowerAZ(path).find(LowerAZ(text)) != std::string::npos;

@@ -75,6 +75,9 @@ bool SameFileName(std::string_view a, std::string_view b);
 bool IsSongFile(std::string_view fileName);
 // The folder of a path with a trailing "/".
 std::string FolderOf(std::string_view path);
+// Whether the path lies in the folder or below it (the folder with or without its trailing "/"):
+// "/a/rock2/s.mid" is not in "/a/rock".
+bool IsInFolder(std::string_view path, std::string_view folder);
 
 // The in-list search: a case-insensitive substring test (letters A to Z), from 3 characters on.
 inline constexpr size_t kMinSearchLength = 3;

@@ -14,15 +14,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <unordered_map>
 
 #include "browser/duration_reader.h"
@@ -42,6 +48,7 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLoadedRole = Qt::UserRole + 1;  // the item's subfolders have been listed
 constexpr const char* kButtonPath = "svPath";
+constexpr const char* kButtonWidth = "svWidth";  // the width the caption asks for
 constexpr int kTreeWidth = 220;
 constexpr int kPopupMargin = 30;
 // Each watched song takes one of the system's file watches: a huge folder is watched in part.
@@ -115,8 +122,14 @@ TtabFilesFrame::TtabFilesFrame(IFilesTabHost& host, QWidget* parent)
   connect(Timer2, &QTimer::timeout, this, &TtabFilesFrame::Timer2Timer);
   JamShellChangeNotifier1 = new QFileSystemWatcher(this);
   JamShellChangeNotifier1->setObjectName("JamShellChangeNotifier1");
-  connect(JamShellChangeNotifier1, &QFileSystemWatcher::directoryChanged, this, &TtabFilesFrame::JamShellChangeNotifier1Change);
-  connect(JamShellChangeNotifier1, &QFileSystemWatcher::fileChanged, this, &TtabFilesFrame::JamShellChangeNotifier1Change);
+  connect(JamShellChangeNotifier1, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
+    changedFolders_.insert(path.toStdString());
+    StartRebuildTimer();
+  });
+  connect(JamShellChangeNotifier1, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+    changedSongs_.insert(path.toStdString());
+    StartRebuildTimer();
+  });
   connect(durations_.get(), &TDurationReader::lengthRead, this, &TtabFilesFrame::LengthRead);
   connect(durations_.get(), &TDurationReader::batchDone, this, &TtabFilesFrame::LengthsDone);
 
@@ -156,11 +169,21 @@ void TtabFilesFrame::BuildExplorer() {
   btnFolder = new QPushButton(Panel1);
   btnFolder->setObjectName("btnFolder");
   connect(btnFolder, &QPushButton::clicked, this, &TtabFilesFrame::btnFolderClick);
-  // The path buttons lie side by side in a strip of their own: long paths are cut off at its end
-  // instead of widening the tab.
-  auto* strip = new QWidget(Panel1);
+  // The path buttons lie side by side in a strip of their own: a long path shows its end (the
+  // listed folder and its parents) instead of widening the tab, the rest on the "more" menu.
+  auto* strip = layPathButtons = new QWidget(Panel1);
   strip->setObjectName("layPathButtons");
   strip->setMinimumHeight(26);
+  strip->installEventFilter(this);
+  btnPathMore = new QToolButton(strip);
+  btnPathMore->setObjectName("btnPathMore");
+  btnPathMore->setText(QString::fromUtf8("\u00AB"));
+  btnPathMore->setPopupMode(QToolButton::InstantPopup);
+  btnPathMore->setStyleSheet("QToolButton::menu-indicator { image: none; width: 0px; }");
+  btnPathMore->setMenu(new QMenu(btnPathMore));
+  btnPathMore->setGeometry(0, 0, 22, 26);
+  btnPathMore->hide();
+  connect(btnPathMore->menu(), &QMenu::aboutToShow, this, &TtabFilesFrame::FillPathMoreMenu);
   for (size_t k = 0; k < PathButtons.size(); ++k) {
     auto* b = new QPushButton(strip);
     b->setObjectName(QString("B%1").arg(k + 1));
@@ -268,6 +291,8 @@ void TtabFilesFrame::RetranslateUi() {
   btnFolder->setText(qtTrId("TtabFilesFrame.btnFolder"));
   //% "Search"
   btnFindFiles->setText(qtTrId("TtabFilesFrame.btnFindFiles"));
+  //% "Folders further up the path"
+  btnPathMore->setToolTip(qtTrId("TtabFilesFrame.btnPathMore.Hint"));
   //% "Add selected file(s) to Playlist"
   btnAddChecked->setToolTip(qtTrId("TtabFilesFrame.btnAddChecked.Hint"));
   //% "Playlist"
@@ -353,7 +378,7 @@ void TtabFilesFrame::Init(const std::string& pl, const std::string& plitem) {
     for (QPushButton* b : PathButtons) b->hide();
   }
 
-  if (!SelDir.empty() && TreeView1->topLevelItemCount() > 0 && Midifile.starts_with(SelDir)) {
+  if (!SelDir.empty() && TreeView1->topLevelItemCount() > 0 && IsInFolder(Midifile, SelDir)) {
     QTreeWidgetItem* root = TreeView1->topLevelItem(0);
     const std::string folder = FolderOfButtonPath(FolderOf(Midifile));
     if (ItemPath(root) == folder)
@@ -378,10 +403,18 @@ void TtabFilesFrame::WatchFolder(const std::string& path) {
 }
 
 void TtabFilesFrame::UpdateFolderList() {
+  QTreeWidgetItem* root = BuildFolderTree();
+  if (root == nullptr) return;
+  TreeView1->setFocus();
+  TreeView1->setCurrentItem(root);
+  root->setExpanded(true);
+}
+
+QTreeWidgetItem* TtabFilesFrame::BuildFolderTree() {
   // A top folder that is gone (moved or deleted) gives way to the home folder.
   if (const std::string home = QDir::homePath().toStdString(); !TopDir.empty() && !IsFolder(TopDir) && IsFolder(home))
     TopDir = home;
-  if (!IsFolder(TopDir)) return;
+  if (!IsFolder(TopDir)) return nullptr;
   TreeView1->setUpdatesEnabled(false);
   TreeView1->clear();
   if (!JamShellChangeNotifier1->directories().isEmpty())
@@ -392,11 +425,7 @@ void TtabFilesFrame::UpdateFolderList() {
   root->setFont(0, ExplGrid->font());
   DirSearch(TopDir, root);
   TreeView1->setUpdatesEnabled(true);
-  TreeView1->setFocus();
-  if (TreeView1->topLevelItemCount() > 0) {
-    TreeView1->setCurrentItem(root);
-    root->setExpanded(true);
-  }
+  return root;
 }
 
 QTreeWidgetItem* TtabFilesFrame::AddFolderItem(QTreeWidgetItem* parent, const std::string& path, int height) {
@@ -432,24 +461,31 @@ void TtabFilesFrame::ExpandFolderNode(QTreeWidgetItem* item) {
 }
 
 bool TtabFilesFrame::FindTreeItem(QTreeWidgetItem* node, const std::string& path) {
-  if (node == nullptr) return false;
+  QTreeWidgetItem* item = LoadTreeItem(node, path);
+  if (item == nullptr) return false;
+  TreeView1->setCurrentItem(item);
+  for (QTreeWidgetItem* up = item->parent(); up != nullptr && up != node; up = up->parent()) up->setExpanded(true);
+  return true;
+}
+
+QTreeWidgetItem* TtabFilesFrame::LoadTreeItem(QTreeWidgetItem* node, const std::string& path) {
+  if (node == nullptr) return nullptr;
   for (int i = 0; i < node->childCount(); ++i) {
     QTreeWidgetItem* child = node->child(i);
     const std::string childPath = ItemPath(child);
-    if (childPath == path) {
-      TreeView1->setCurrentItem(child);
-      return true;
-    }
-    if (path.starts_with(childPath == "/" ? childPath : childPath + "/")) {
-      // A folder below the loaded levels: its branch is loaded on the way.
-      if (!child->data(0, kLoadedRole).toBool()) DirSearch(childPath, child);
-      if (FindTreeItem(child, path)) {
-        child->setExpanded(true);
-        return true;
-      }
-    }
+    if (childPath == path) return child;
+    if (!IsInFolder(path, childPath)) continue;
+    // A folder below the loaded levels: its branch is loaded on the way.
+    if (!child->data(0, kLoadedRole).toBool()) DirSearch(childPath, child);
+    if (QTreeWidgetItem* found = LoadTreeItem(child, path)) return found;
   }
-  return false;
+  return nullptr;
+}
+
+QTreeWidgetItem* TtabFilesFrame::LoadedTreeItem(const std::string& path) const {
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+    if (ItemPath(*it) == path) return *it;
+  return nullptr;
 }
 
 void TtabFilesFrame::TreeView1Change() {
@@ -537,35 +573,81 @@ void TtabFilesFrame::ClearExplorerChecks() {
 void TtabFilesFrame::UpdatePathButtons() {
   const QTreeWidgetItem* item = TreeView1->currentItem();
   if (item == nullptr) return;
-  const std::vector<TPathSegment> shown = PathButtonSegments(ItemPath(item), PathButtons.size());
+  buttonsFolder_ = ItemPath(item);
+  const std::vector<TPathSegment> shown = PathButtonSegments(buttonsFolder_, PathButtons.size());
   laX->setFont(B1->font());
-  int x = 0;
   for (size_t k = 0; k < PathButtons.size(); ++k) {
     QPushButton* b = PathButtons[k];
     if (k >= shown.size()) {
       b->setText(QString());
-      b->hide();
+      b->setProperty(kButtonPath, QVariant());
       continue;
     }
-    const QString caption = EscapeAmpersands(QString::fromStdString(shown[k].Caption));
-    b->setText(caption);
+    b->setText(EscapeAmpersands(QString::fromStdString(shown[k].Caption)));
     laX->setText(" " + QString::fromStdString(shown[k].Caption) + " ");
-    const int width = laX->sizeHint().width() + 12;
-    b->setGeometry(x, 0, width, b->height());
-    x += width;
+    b->setProperty(kButtonWidth, laX->sizeHint().width() + 12);
     b->setProperty(kButtonPath, QString::fromStdString(shown[k].Path));
-    b->show();
+  }
+  LayOutPathButtons();
+}
+
+void TtabFilesFrame::LayOutPathButtons() {
+  auto width = [](const QPushButton* b) { return b->property(kButtonWidth).toInt(); };
+  size_t count = 0;
+  while (count < PathButtons.size() && PathButtons[count]->property(kButtonPath).isValid()) ++count;
+  const bool beyondEight = PathButtonSegments(buttonsFolder_, SIZE_MAX).size() > count;
+  const int room = layPathButtons->width(), more = btnPathMore->width();
+  // From the listed folder back, the buttons that fit (the listed folder's always), with room for
+  // "more" in front while folders further up are left out.
+  size_t first = count;
+  for (int used = 0; first > 0; --first) {
+    const int reserve = first > 1 || beyondEight ? more : 0;
+    if (first < count && used + width(PathButtons[first - 1]) + reserve > room) break;
+    used += width(PathButtons[first - 1]);
+  }
+  btnPathMore->setVisible(count > 0 && (first > 0 || beyondEight));
+  int x = btnPathMore->isVisible() ? more : 0;
+  for (size_t k = 0; k < PathButtons.size(); ++k) {
+    QPushButton* b = PathButtons[k];
+    b->setVisible(k >= first && k < count);
+    if (!b->isVisibleTo(layPathButtons)) continue;
+    // A listed folder's name wider than the strip is cut at the strip's end.
+    const int w = k + 1 == count ? std::min(width(b), std::max(room - x, 1)) : width(b);
+    b->setGeometry(x, 0, w, b->height());
+    x += w;
   }
 }
 
-void TtabFilesFrame::B1Click(int button) {
-  if (TreeView1->topLevelItemCount() == 0 || button < 0 || button >= static_cast<int>(PathButtons.size())) return;
-  const std::string path = FolderOfButtonPath(PathButtons[static_cast<size_t>(button)]->property(kButtonPath).toString().toStdString());
+void TtabFilesFrame::FillPathMoreMenu() {
+  QMenu* menu = btnPathMore->menu();
+  menu->clear();
+  if (TreeView1->topLevelItemCount() == 0) return;
+  const std::string top = ItemPath(TreeView1->topLevelItem(0));
+  for (const TPathSegment& segment : PathButtonSegments(buttonsFolder_, SIZE_MAX)) {
+    const bool onAButton = std::any_of(PathButtons.begin(), PathButtons.end(), [&](const QPushButton* b) {
+      return b->isVisibleTo(layPathButtons) && b->property(kButtonPath).toString().toStdString() == segment.Path;
+    });
+    if (onAButton) break;
+    const std::string folder = FolderOfButtonPath(segment.Path);
+    QAction* action = menu->addAction(EscapeAmpersands(QString::fromStdString(folder)));
+    // The folders above the tree's top are not in the tree: shown, not offered.
+    action->setEnabled(folder == top || IsInFolder(folder, top));
+    connect(action, &QAction::triggered, this, [this, folder] { SelectButtonFolder(folder); });
+  }
+}
+
+void TtabFilesFrame::SelectButtonFolder(const std::string& path) {
+  if (TreeView1->topLevelItemCount() == 0) return;
   QTreeWidgetItem* root = TreeView1->topLevelItem(0);
   if (ItemPath(root) == path)
     TreeView1->setCurrentItem(root);
   else
     FindTreeItem(root, path);
+}
+
+void TtabFilesFrame::B1Click(int button) {
+  if (button < 0 || button >= static_cast<int>(PathButtons.size())) return;
+  SelectButtonFolder(FolderOfButtonPath(PathButtons[static_cast<size_t>(button)]->property(kButtonPath).toString().toStdString()));
 }
 
 void TtabFilesFrame::btnFolderClick() {
@@ -627,17 +709,69 @@ void TtabFilesFrame::Timer1Timer() {
   Timer1->stop();
   if (Timer1Tag == 1) {
     Timer1Tag = 0;
-    ++rebuilds_;
-    if (const QTreeWidgetItem* item = TreeView1->currentItem()) RebuildFolderTree(ItemPath(item));
+    // Writes that change nothing the tree or the list shows (the program's settings and
+    // playlists, other programs' files in a watched folder) leave both as they are.
+    const bool rebuild = std::exchange(forcedRebuild_, false) || ShownFoldersChanged();
+    changedFolders_.clear();
+    changedSongs_.clear();
+    const QTreeWidgetItem* item = TreeView1->currentItem();
+    if (rebuild && item != nullptr) {
+      ++rebuilds_;
+      RebuildFolderTree(ItemPath(item));
+    } else {
+      UpdatePathButtons();
+    }
   } else {
     UpdatePathButtons();
   }
   SetListPlayBoxesFromExplorer();
 }
 
+bool TtabFilesFrame::ShownFoldersChanged() const {
+  for (const std::string& folder : changedFolders_) {
+    if (!IsFolder(folder)) return true;
+    if (CleanPath(folder) == CleanPath(SelDir) && ListedSongsChanged()) return true;
+    const QTreeWidgetItem* item = LoadedTreeItem(folder);
+    if (item == nullptr) return true;
+    // The item shows its subfolders once they are listed.
+    if (!item->data(0, kLoadedRole).toBool()) continue;
+    std::vector<std::string> names;
+    if (!ListSubfolders(folder, names)) return true;
+    std::set<std::string> now, shown;
+    for (const std::string& name : names) now.insert(Joined(folder, name));
+    for (int i = 0; i < item->childCount(); ++i) shown.insert(ItemPath(item->child(i)));
+    if (now != shown) return true;
+  }
+  for (const std::string& song : changedSongs_) {
+    const int row = ExplorerRowOf(song);
+    if (row >= 0 && !SameListing(ExplData[static_cast<size_t>(row)])) return true;
+  }
+  return false;
+}
+
+bool TtabFilesFrame::ListedSongsChanged() const {
+  std::vector<std::string> names;
+  if (!ListFolderFiles(SelDir, names)) return true;
+  std::erase_if(names, [](const std::string& n) { return !IsSongFile(n); });
+  if (names.size() != ExplData.size()) return true;
+  const std::string folder = Joined(SelDir, "");
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+    const int row = ExplorerRowOf(folder + name);
+    return row < 0 || !SameListing(ExplData[static_cast<size_t>(row)]);
+  });
+}
+
+bool TtabFilesFrame::SameListing(const TFileInfo& f) {
+  const std::string full = f.FullPath();
+  struct stat st {};
+  if (::stat(full.c_str(), &st) != 0) return false;
+  return f.FileSize == static_cast<uint32_t>(st.st_size) && f.Modified == FileAgeOf(full);
+}
+
 // The tree is listed again because a folder changed (a file was written, added or removed). What
-// the user set up stays: the selected folder, its check marks and selection, and the list that is
-// playing with its highlight; only when the folder is gone does the tree select anew.
+// the user set up stays: the folders opened, the selected folder, its check marks and selection,
+// the keyboard focus and the list that is playing with its highlight; only when the folder is
+// gone does the tree select anew.
 void TtabFilesFrame::RebuildFolderTree(const std::string& path) {
   auto pathAt = [this](int row) {
     return row >= 0 && row < static_cast<int>(ExplData.size()) ? ExplData[static_cast<size_t>(row)].FullPath() : std::string();
@@ -645,15 +779,28 @@ void TtabFilesFrame::RebuildFolderTree(const std::string& path) {
   const std::string selected = pathAt(ExplGrid->SelectedRow()), tagged = pathAt(ExplGrid->Tag);
   const TFileSource source = FileSource;
   const bool explorer = explorerGlow_, playlist = playlistGlow_;
+  std::vector<std::string> expanded;
+  for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+    if ((*it)->isExpanded()) expanded.push_back(ItemPath(*it));
+  const int scrolled = TreeView1->verticalScrollBar()->value();
   bool found = false;
   {
     const QSignalBlocker block(TreeView1);
-    UpdateFolderList();
-    if (TreeView1->topLevelItemCount() > 0) {
-      QTreeWidgetItem* root = TreeView1->topLevelItem(0);
-      found = ItemPath(root) == path || FindTreeItem(root, path);
+    if (QTreeWidgetItem* root = BuildFolderTree()) {
+      auto itemOf = [&](const std::string& p) { return ItemPath(root) == p ? root : LoadTreeItem(root, p); };
+      for (const std::string& p : expanded) {
+        QTreeWidgetItem* item = itemOf(p);
+        if (item == nullptr) continue;
+        if (!item->data(0, kLoadedRole).toBool()) DirSearch(p, item);
+        item->setExpanded(true);
+      }
+      QTreeWidgetItem* item = itemOf(path);
+      found = item != nullptr;
+      TreeView1->setCurrentItem(found ? item : root);
+      if (!found) root->setExpanded(true);
     }
   }
+  TreeView1->verticalScrollBar()->setValue(scrolled);
   if (!found || !IsFolder(path)) {
     TreeView1Change();
     return;
@@ -690,6 +837,11 @@ void TtabFilesFrame::Timer2Timer() {
 }
 
 void TtabFilesFrame::JamShellChangeNotifier1Change() {
+  forcedRebuild_ = true;
+  StartRebuildTimer();
+}
+
+void TtabFilesFrame::StartRebuildTimer() {
   Timer1Tag = 1;
   if (!Timer1->isActive()) Timer1->start();
 }
@@ -741,6 +893,7 @@ int TtabFilesFrame::ExplorerRowOf(const std::string& path) const {
 }
 
 bool TtabFilesFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == layPathButtons && event->type() == QEvent::Resize) LayOutPathButtons();
   if (watched == edNewPList && event->type() == QEvent::KeyPress) return NamingKeyPress(static_cast<QKeyEvent*>(event));
   return QFrame::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +74,9 @@ class TtabFilesFrame : public QFrame {
   void FileSearch(const std::string& dir);
   void SortExplorerFiles();
   void UpdatePathButtons();
+  // Places the shown path buttons in their strip: the listed folder's end of the path first, the
+  // parents that fit before it; the folders further up are on the "more" button's menu.
+  void LayOutPathButtons();
   void ClearExplorerChecks();
   // The path of a tree item (Qt::UserRole).
   static std::string ItemPath(const QTreeWidgetItem* item);
@@ -138,7 +142,8 @@ class TtabFilesFrame : public QFrame {
   void ExplGridCellDblClick(int row);
   void Timer1Timer();
   void Timer2Timer();
-  // A change notification, or a song written to a file: the tree is rebuilt 100 ms later.
+  // A song written to a file: the tree is rebuilt 100 ms later. (Change notifications rebuild it
+  // when they change what it or the list shows.)
   void JamShellChangeNotifier1Change();
 
   void cePlayListsChange();
@@ -181,10 +186,26 @@ class TtabFilesFrame : public QFrame {
   QHBoxLayout* BuildBottomRow();
   void RetranslateUi();
   QTreeWidgetItem* AddFolderItem(QTreeWidgetItem* parent, const std::string& path, int height);
+  // Selects the folder of a path button or of the "more" menu in the tree.
+  void SelectButtonFolder(const std::string& path);
+  void FillPathMoreMenu();
   void WatchFolder(const std::string& path);
   void WatchListedSongs();
-  // Lists the tree again with `path` selected, keeping the listing's marks and the play order.
+  // The tree of TopDir, nothing selected; null when there is no top folder.
+  QTreeWidgetItem* BuildFolderTree();
+  // The item of the path below node, loading the branch along the path; null when there is none.
+  QTreeWidgetItem* LoadTreeItem(QTreeWidgetItem* node, const std::string& path);
+  // The loaded item of the path, null when it is not loaded.
+  QTreeWidgetItem* LoadedTreeItem(const std::string& path) const;
+  // Lists the tree again with `path` selected, keeping the listing's marks, the play order, the
+  // folders opened and the focus.
   void RebuildFolderTree(const std::string& path);
+  void StartRebuildTimer();
+  // Whether the notified folders and songs differ from what the tree and the list show.
+  bool ShownFoldersChanged() const;
+  bool ListedSongsChanged() const;
+  // The file's size and date are still those of its row.
+  static bool SameListing(const TFileInfo& f);
   void SetGlows(bool explorer, bool playlist);
   void StoreRowAndDeselect(TListGrid* grid);
   void RestoreTaggedRow(TListGrid* grid, int count);
@@ -225,6 +246,9 @@ class TtabFilesFrame : public QFrame {
 
   // ---- Controls ----
   std::array<QPushButton*, 8> PathButtons{};  // named B1 to B8
+  QWidget* layPathButtons;  // the strip the path buttons lie in
+  QToolButton* btnPathMore;  // the menu of the folders the strip has no room for
+  std::string buttonsFolder_;  // the folder the path buttons show
   QTreeWidget* TreeView1;
   QFrame* Panel1;
   QLabel* laExplorer;
@@ -294,8 +318,10 @@ class TtabFilesFrame : public QFrame {
   bool itemsEnabled_ = true;  // EnableItems' last state: false while a list plays
   bool explorerGlow_ = false;
   bool playlistGlow_ = false;
-  bool rebuilding_ = false;
   int rebuilds_ = 0;
+  // What the change notifications named since the last rebuild; a forced one rebuilds anyway.
+  std::set<std::string> changedFolders_, changedSongs_;
+  bool forcedRebuild_ = false;
 };
 
 }  // namespace sv

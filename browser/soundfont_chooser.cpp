@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <strings.h>
 
+#include "browser/soundfont_manager.h"
 #include "common/debug_out.h"
 #include "program/program_state.h"
 #include "program/startup_soundfonts.h"
@@ -129,6 +130,8 @@ void TfSoundFonts::ApplySoundFontChoice() {
   TSoundFontSet& fonts = engine_.SoundFonts;
   QListWidgetItem* item = lbSFonts->currentItem();
   if (item == nullptr) return;
+  // A packed file opened now would be listed without its cache: the build comes first.
+  if (RefusedWhileSoundFontWorkRuns(main_)) return;
   TSf2Riff* sf = nullptr;
   std::string path;
   if (lbSFonts->row(item) == 0) {

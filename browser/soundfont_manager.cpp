@@ -187,11 +187,13 @@ void TfRemoveSF2::btnAllClick() {
   AllSelected = !AllSelected;
 }
 
-bool TfRemoveSF2::RefusedWhileBusy() {
-  if (!main_.SoundFontWorkRuns()) return false;
-  ShowInfoBox(strFileIsInUse.toStdString(), false);
+bool RefusedWhileSoundFontWorkRuns(const ISoundFontHost& host) {
+  if (!host.SoundFontWorkRuns()) return false;
+  ShowInfoBox(qtTrId("strFileIsInUse").toStdString(), false);
   return true;
 }
+
+bool TfRemoveSF2::RefusedWhileBusy() { return RefusedWhileSoundFontWorkRuns(main_); }
 
 void TfRemoveSF2::BuildCache(TSf2Riff* sf) {
   // The build processes events: the list and the commands wait for its end.

@@ -38,25 +38,25 @@ constexpr LanguageTexts kAlreadyRunning = {
 
 }  // namespace
 
-std::string SingleInstanceMarker::RuntimeFolder() {
+std::string SingleInstanceMarker::RuntimeFolder(std::string* why) {
   if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && xdg[0] == '/') {
     struct stat st {};
     if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) return xdg;
   }
   const std::string folder = "/tmp/sonavell-" + std::to_string(::geteuid());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    DebugOutFmt("Cannot create %s: %s", folder.c_str(), std::strerror(errno));
-    return {};
-  }
-  if (!IsPrivateFolder(folder)) {
-    DebugOutFmt("%s is not a private folder of this user", folder.c_str());
-    return {};
-  }
-  return folder;
+  std::string reason;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    reason = "the folder " + folder + " cannot be created (" + std::strerror(errno) + ")";
+  else if (!IsPrivateFolder(folder))
+    reason = folder + " is not a private folder of this user";
+  if (reason.empty()) return folder;
+  DebugOut(reason);
+  if (why != nullptr) *why = reason;
+  return {};
 }
 
 SingleInstanceMarker::SingleInstanceMarker(std::string folder) {
-  if (folder.empty()) folder = RuntimeFolder();
+  if (folder.empty()) folder = RuntimeFolder(&problem_);
   if (!folder.empty()) path_ = folder + "/" + kFileName;
 }
 
@@ -65,19 +65,22 @@ SingleInstanceMarker::~SingleInstanceMarker() { Release(); }
 bool SingleInstanceMarker::Acquire() {
   if (fd_ >= 0) return true;
   if (path_.empty()) return false;
+  problem_.clear();
+  const auto cannot = [this](const char* what, int err) {
+    problem_ = "the lock file \"" + path_ + "\" cannot be " + what + " (" + std::strerror(err) + ")";
+    DebugOut(problem_);
+    return false;
+  };
   // The holder removes the file when it releases; a file locked after that removal is no longer
   // the marker, so the lock is taken again on the file that the path names now.
   for (int attempt = 0; attempt < 8; ++attempt) {
+    // A link or a folder in its place is no lock file: O_NOFOLLOW and O_RDWR refuse both.
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-      DebugOutFmt("Cannot open %s: %s", path_.c_str(), std::strerror(errno));
-      return false;
-    }
+    if (fd < 0) return cannot("opened", errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
       ::close(fd);
-      if (err != EWOULDBLOCK) DebugOutFmt("Cannot lock %s: %s", path_.c_str(), std::strerror(err));
-      return false;
+      return err == EWOULDBLOCK ? false : cannot("locked", err);
     }
     if (SameFile(fd, path_)) {
       // The process id is for people looking at the folder; the lock is what counts.
@@ -90,6 +93,8 @@ bool SingleInstanceMarker::Acquire() {
     }
     ::close(fd);
   }
+  problem_ = "the lock file \"" + path_ + "\" keeps being replaced";
+  DebugOut(problem_);
   return false;
 }
 
@@ -124,12 +129,13 @@ SingleInstanceMarker& ProgramInstanceMarker() {
 bool IsAlreadyRunning(SingleInstanceMarker& marker) {
   // A holder that exits between the two looks leaves the marker free: try again.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (marker.Acquire()) return false;
+    if (marker.Acquire() || !marker.Problem().empty()) return false;
     if (marker.HeldByOther()) {
       ShowInfoBox(TextForLanguage(kAlreadyRunning), false);
       return true;
     }
   }
+  marker.problem_ = "the lock file \"" + marker.path_ + "\" is taken and given up again by other starts";
   return false;
 }
 

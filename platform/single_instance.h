@@ -17,8 +17,11 @@ class SingleInstanceMarker {
   SingleInstanceMarker& operator=(const SingleInstanceMarker&) = delete;
 
   // Takes the marker; true when this object holds it afterwards, false when another live
-  // holder has it or the folder cannot be used (reason in the debug output).
+  // holder has it or the marker cannot be used (then Problem() says why).
   bool Acquire();
+  // Why the marker cannot be taken (no private runtime folder, a link or a folder in place of the
+  // lock file, ...); empty when it can be, or only another holder has it.
+  const std::string& Problem() const { return problem_; }
   // Whether another holder has the marker now (this object's own hold does not count).
   bool HeldByOther() const;
   // Removes the lock file and drops the lock; nothing when this object does not hold it.
@@ -27,11 +30,14 @@ class SingleInstanceMarker {
   const std::string& Path() const { return path_; }
 
   // $XDG_RUNTIME_DIR when it is an absolute folder of ours, else a private folder under /tmp
-  // (created 0700, checked to be ours and closed to others); empty when neither can be had.
-  static std::string RuntimeFolder();
+  // (created 0700, checked to be ours and closed to others); empty when neither can be had (why
+  // in `why` when given).
+  static std::string RuntimeFolder(std::string* why = nullptr);
 
  private:
+  friend bool IsAlreadyRunning(SingleInstanceMarker& marker);
   std::string path_;
+  std::string problem_;
   int fd_ = -1;
 };
 
@@ -39,7 +45,8 @@ class SingleInstanceMarker {
 SingleInstanceMarker& ProgramInstanceMarker();
 
 // True, after showing "Program is already running..." in the UI language through ShowInfoBox,
-// when another live instance holds the marker; otherwise the marker is taken for this process.
+// when another live instance holds the marker; otherwise the marker is taken for this process,
+// unless it cannot be used (marker.Problem() says why; the caller tells the user).
 bool IsAlreadyRunning(SingleInstanceMarker& marker);
 bool IsAlreadyRunning();
 

@@ -2,18 +2,24 @@
 // play through the transport, lengths read while a song plays, what closing writes back, and a
 // signal that ends the program while a long list is read.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QMenu>
 #include <csignal>
 #include <cstring>
 
+#include "app/languages.h"
 #include "app/main_window.h"
+#include "app/tests/main_window_test_support.h"
 #include "app/options_frame.h"
 #include "app/signal_close.h"
 #include "browser/tests/files_tab_fixtures.h"
@@ -48,7 +54,8 @@ void WriteSong(const fs::path& path, int beats) {
 // two playlists.
 struct TWindow {
   // The playlist holds the first `listed` songs of the folder.
-  explicit TWindow(bool autoPlay = false, int listed = 2) : w(fake.Make()) {
+  // homeOnTop: the tree's top is the home, which holds the settings and the playlists too.
+  explicit TWindow(bool autoPlay = false, int listed = 2, bool homeOnTop = false) : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     fs::create_directories(songs);
     std::string list;
@@ -60,7 +67,7 @@ struct TWindow {
     WriteWholeFile(home.DataFolder() / "other.plst", Path("s3.mid") + "\r\n");
     TIniFile ini;
     ini.WriteString("Files", "Midifile", "");
-    ini.WriteString("Files", "Top folder", songs.string());
+    ini.WriteString("Files", "Top folder", homeOnTop ? home.Home().string() : songs.string());
     ini.WriteString("Files", "Selected folder", songs.string());
     ini.WriteString("Files", "Playlist", "list.plst");
     ini.WriteString("Files", "Playlist file", Path("s2.mid"));
@@ -275,12 +282,120 @@ class FilesMainWindowTest : public QObject {
     TtabFilesFrame* tab = w.FilesTab();
     QCOMPARE(tab->TopDir, home.Home().string());
     QCOMPARE(TtabFilesFrame::ItemPath(Child<QTreeWidget>(*tab, "TreeView1")->currentItem()), home.Home().string());
+    // The home folder's own button shows, the last of the path.
+    const QString homeName = QString::fromStdString(home.Home().filename().string());
     QVERIFY(WaitFor([&] {
-      return !Child<QTimer>(*tab, "Timer1")->isActive() && Child<QPushButton>(*tab, "B1")->isVisible();
+      if (Child<QTimer>(*tab, "Timer1")->isActive()) return false;
+      for (QPushButton* b : tab->findChildren<QPushButton*>(QRegularExpression("^B[1-8]$")))
+        if (b->isVisible() && b->text() == homeName) return true;
+      return false;
     }));
     w.resize(1400, w.height());
     QCoreApplication::processEvents();
     SaveScreen(&w, "files_tab_top_folder_gone");
+  }
+
+  // At the window's normal size the strip of path buttons is narrow: it shows the end of a long
+  // path, the listed folder last; the folders further up are on the "more" button's menu.
+  void thePathButtonsShowTheEndOfTheListedFolder() {
+    TWindow t;
+    const fs::path deep = t.songs / "rock" / "live" / "2024";
+    fs::create_directories(deep);
+    QTreeWidget* tree = t.Control<QTreeWidget>("TreeView1");
+    QVERIFY(WaitFor([&] { return t.tab->FindTreeItem(tree->topLevelItem(0), deep.string()); }));
+    QWidget* strip = t.Control<QWidget>("layPathButtons");
+    QToolButton* more = t.Control<QToolButton>("btnPathMore");
+    const auto shownCaptions = [&] {
+      QStringList out;
+      for (int k = 1; k <= 8; ++k) {
+        auto* b = t.Control<QPushButton>(("B" + std::to_string(k)).c_str());
+        if (b->isVisible()) {
+          if (b->geometry().right() >= strip->width()) return QStringList{"cut: " + b->text()};
+          out << b->text();
+        }
+      }
+      return out;
+    };
+    QVERIFY(WaitFor([&] { return !t.Control<QTimer>("Timer1")->isActive(); }));
+    for (int language = 0; language < kLanguageCount; ++language) {
+      ChooseLanguage(t.w, language);
+      QCoreApplication::processEvents();
+      const QStringList shown = shownCaptions();
+      QVERIFY2(shown.size() >= 2 && shown.endsWith("2024") && shown[shown.size() - 2] == "live",
+               qPrintable(shown.join(" | ")));
+      QVERIFY(more->isVisible());
+      SaveScreen(&t.w, QString("files_tab_path_buttons_%1").arg(LanguageCode(language)));
+    }
+    ChooseLanguage(t.w, 0);
+    // The menu holds the path from the root to the first shown button; the top folder is chosen.
+    QStringList folders;
+    QTimer::singleShot(0, more, [&] {
+      QMenu* menu = more->menu();
+      if (!WaitFor([menu] { return menu->isVisible(); })) return;
+      for (QAction* a : menu->actions()) folders << a->text();
+      for (QAction* a : menu->actions())
+        if (a->text() == QString::fromStdString(t.songs.string())) a->trigger();
+      menu->close();
+    });
+    more->click();
+    QVERIFY(WaitFor([&] { return !folders.isEmpty(); }));
+    QCOMPARE(folders.first(), QString("/"));
+    QVERIFY(folders.contains(QString::fromStdString(t.songs.string())));
+    QCOMPARE(TtabFilesFrame::ItemPath(tree->currentItem()), t.songs.string());
+    // Room enough: every button of the path shows, from the root.
+    t.w.resize(1900, t.w.height());
+    QVERIFY(WaitFor([&] { return !t.Control<QTimer>("Timer1")->isActive(); }));
+    QCoreApplication::processEvents();
+    QVERIFY(!more->isVisible());
+    QCOMPARE(shownCaptions().first(), QString("/"));
+  }
+
+  // With the home as the tree's top, the program's own writes (the settings when a song opens, a
+  // playlist saved) change nothing the tree or the list shows: no rebuild. A folder made in the
+  // listed one does rebuild, keeping the folders opened, the listed folder and the focus; during
+  // "Play files" the list plays on to its end.
+  void theTreeIsRebuiltOnlyForWhatItShows() {
+    TWindow t(false, 2, true);
+    QTreeWidget* tree = t.Control<QTreeWidget>("TreeView1");
+    TListGrid* explorer = t.Control<TListGrid>("ExplGrid");
+    QCOMPARE(t.tab->TopDir, t.home.Home().string());
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && !t.Control<QTimer>("Timer1")->isActive(); }));
+    QTreeWidgetItem* data = TreeItemOf(tree, t.home.DataHome().string());
+    QVERIFY(data != nullptr && TreeItemOf(tree, t.home.ConfigFile().parent_path().string()) != nullptr);
+    data->setExpanded(true);
+    t.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    const int rebuilds = t.tab->Rebuilds();
+    QTest::mouseDClick(explorer->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       explorer->visualRect(explorer->model()->index(0, kColName)).center());
+    QCOMPARE(t.Loaded(), std::string("s1.mid"));
+    t.w.Transport().StopPlayback();
+    t.tab->AddToPlaylist({t.Path("s3.mid")});
+    QVERIFY(t.tab->Durations().Pending() == 0 || WaitFor([&] { return t.tab->Durations().Pending() == 0; }));
+    QTest::mouseClick(t.Control<QPushButton>("btnSaveList"), Qt::LeftButton);
+    QVERIFY(ReadWholeFile(t.home.DataFolder() / "list.plst").find(t.Path("s3.mid")) != std::string::npos);
+    QVERIFY(HoldsWhilePumping([&] { return t.tab->Rebuilds() == rebuilds; }, 500));
+
+    explorer->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(explorer));
+    fs::create_directory(t.songs / "new folder");
+    QVERIFY(WaitFor([&] { return t.tab->Rebuilds() == rebuilds + 1 && !t.Control<QTimer>("Timer1")->isActive(); }));
+    QVERIFY(TreeItemOf(tree, (t.songs / "new folder").string()) != nullptr);
+    QCOMPARE(TtabFilesFrame::ItemPath(tree->currentItem()), t.songs.string());
+    data = TreeItemOf(tree, t.home.DataHome().string());
+    QVERIFY(data != nullptr && data->isExpanded());
+    QVERIFY(!TreeItemOf(tree, t.home.ConfigFile().parent_path().parent_path().string())->isExpanded());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(explorer));
+
+    // "Play files" with a rebuild while the first song plays.
+    std::vector<std::string> played;
+    explorer->SelectRow(0);
+    QTest::mouseClick(t.Control<QToolButton>("btnPlayExplorer"), Qt::LeftButton);
+    QVERIFY(t.PlayUntil([&] { return !played.empty(); }, played));
+    fs::create_directory(t.songs / "another folder");
+    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
+    QVERIFY(t.tab->Rebuilds() >= rebuilds + 2);
+    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
   }
 
   void aStopRightAfterThePlayReturns() {

@@ -23,12 +23,15 @@
 #include "app/meter_widgets.h"
 #include "app/options_frame.h"
 #include "app/tests/main_window_test_support.h"
+#include "browser/soundfont_chooser.h"
+#include "browser/tests/preset_fonts.h"
 #include "common/app_state.h"
 #include "common/thread_exceptions.h"
 #include "common/ini_file.h"
 #include "browser/level_queue.h"
 #include "program/engine_events.h"
 #include "program/program_state.h"
+#include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 #include "soundfont/sf2_model.h"
 #include "soundfont/tests/sf2_builder.h"
@@ -341,6 +344,58 @@ class LiveTest : public QObject {
     QVERIFY(HoldsWhilePumping([&] { return PresetText(*t.w, 0) == "Strings"; }, 100));
     t.w->Live().Stop();
     QVERIFY(t.w->ChannelStrips()[2] == nullptr);
+  }
+
+  // A SoundFont chosen on a live strip whose preset it lacks asks for one: the choice plays in live
+  // mode (a note does not undo it) and the song's program list keeps its program. A new default
+  // SoundFont in live mode shows on the strips the presets that play.
+  void liveSoundFontChoicesLeaveTheSongAndNameWhatPlays() {
+    TLive t;
+    WriteFont(t.home / "Q.sf2", {{0, 0, "Q Piano"}});
+    SmfBuilder smf(1, 96);
+    smf.Track().Program(0, 0, 48).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+    WriteWholeFile(t.home / "strings.mid", smf.Bytes());
+    QVERIFY(t.w->ReadMidiFile((t.home / "strings.mid").string()));
+    QCOMPARE(PresetText(*t.w, 0), QString("Strings"));
+    TSoundFontSet& fonts = t.fake.Engine.SoundFonts;
+    PlayLive(*t.w)->click();
+    QVERIFY(LiveMode);
+    QVERIFY(t.fake.MidiIn->Inject(0xC0, 48, 0));
+    QVERIFY(WaitFor([&] { return PresetText(*t.w, 0) == "Strings"; }));
+
+    // Channel 1's chooser opens Q.sf2, which has no program 48: the picker asks.
+    Child<QPushButton>(*t.w->ChannelStrips()[0], "btnSoundFont")->click();
+    QListWidget* list = Child<QListWidget>(*t.w->SoundFontChooser(), "lbSFonts");
+    t.fake.OpenAnswers.push_back(QString::fromStdString((t.home / "Q.sf2").string()));
+    AnswerPickerLater(t.w->PresetPicker(), "000:000 Q Piano");
+    ClickItem(list, list->item(0));
+    t.w->SoundFontChooser()->close();
+    QVERIFY(WaitFor([&] { return PresetText(*t.w, 0) == "Q Piano"; }));
+    QVERIFY(t.fake.MidiIn->Inject(0x90, 60, 100));
+    t.PlayBlocks(4);
+    QCOMPARE(QString::fromStdString(fonts.ChnlPresets[0].load()->PresetName), QString("Q Piano"));
+    QCOMPARE(PresetText(*t.w, 0), QString("Q Piano"));
+    QVERIFY(t.fake.MidiIn->Inject(0x80, 60, 0));
+
+    // A new default from the drop-down, for every channel: each live strip names the preset that
+    // now plays.
+    ClickInDropDownLater(t.w->SoundFontChooser(), "Q.sf2");
+    AnswerNextBox("btnYes");
+    Child<QPushButton>(*t.w, "btnMenuSF2")->click();
+    QVERIFY(fonts.DefaultSF2Riff.load()->FileName == (t.home / "Q.sf2").string());
+    QVERIFY(t.fake.MidiIn->Inject(0x92, 64, 100));
+    t.PlayBlocks(4);
+    QCOMPARE(QString::fromStdString(fonts.ChnlPresets[2].load()->PresetName), QString("Q Piano"));
+    QVERIFY(WaitFor([&] { return PresetText(*t.w, 2) == "Q Piano"; }));
+    QCOMPARE(Child<QLabel>(*t.w->ChannelStrips()[2], "laSoundFont")->text(), QString("Q.sf2"));
+
+    t.w->Live().Stop();
+    QVERIFY(!LiveMode);
+    const TArrProg& entry = MidiIO->ChnlProgs[0].front();
+    QCOMPARE(int(entry.Bank), 0);
+    QCOMPARE(int(entry.Prst), 48);
+    QCOMPARE(QString::fromStdString(fonts.ChnlPresets[0].load()->PresetName), QString("Strings"));
+    QCOMPARE(PresetText(*t.w, 0), QString("Strings"));
   }
 
   // The master fader at 0.5 halves the live output; the balance at full left silences the right.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "browser/preset_choosers.h"
+#include "browser/soundfont_chooser.h"
 #include "program/program_state.h"
 #include "song/midi_io.h"
 #include "common/testsupport/test_support.h"
@@ -56,6 +58,34 @@ int PeakOf(const std::vector<int16_t>& pcm) {
   return peak;
 }
 
+QListWidgetItem* ItemNamed(QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == text) return list->item(i);
+  return nullptr;
+}
+
+void ClickItem(QListWidget* list, QListWidgetItem* item) {
+  list->scrollToItem(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+void AnswerPickerLater(TfSF2_Presets* picker, const QString& line) {
+  QTimer::singleShot(0, picker, [picker, line] {
+    if (!WaitFor([picker] { return picker->isVisible(); })) return;
+    auto* presets = Child<QListWidget>(*picker, "lbPresets");
+    if (QListWidgetItem* item = ItemNamed(presets, line)) ClickItem(presets, item);
+    picker->findChild<QPushButton*>("btnOK")->click();
+  });
+}
+
+void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text) {
+  QTimer::singleShot(0, chooser, [chooser, text] {
+    if (!WaitFor([chooser] { return chooser->isVisible(); })) return;
+    auto* fonts = Child<QListWidget>(*chooser, "lbSFonts");
+    if (QListWidgetItem* item = ItemNamed(fonts, text)) ClickItem(fonts, item);
+  });
+}
+
 void OpenPresetPopup(TfSVMainWin2& window, int ch) {
   Child<QPushButton>(*window.ChannelStrips()[ch], "btnPreset")->click();
 }
@@ -68,8 +98,7 @@ QString ClickFirstPresetLine(TfSVMainWin2& window, int ch) {
   if (list->count() == 0) return "the popup has no lines";
   QListWidgetItem* item = list->item(0);
   const QString line = item->text();
-  list->scrollToItem(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  ClickItem(list, item);
   // The line reads "bank:program name".
   const int bank = line.left(3).toInt(), program = line.mid(4, 3).toInt();
   TSoundFontSet& fonts = window.Engine().SoundFonts;

@@ -11,8 +11,13 @@
 
 #include "program/tests/widget_test_support.h"
 
+class QListWidget;
+class QListWidgetItem;
+
 namespace sv {
 class TChnlCtrlFrame;
+class TfSF2_Presets;
+class TfSoundFonts;
 class TfSVMainWin2;
 }
 
@@ -41,6 +46,13 @@ void OpenPresetPopup(TfSVMainWin2& window, int ch);
 // channel's current program entry of the song then has that line's bank and program, and a preset
 // of that program from a SoundFont in use (not retired), else what is wrong.
 QString ClickFirstPresetLine(TfSVMainWin2& window, int ch);
+// The SoundFont and preset choosers as the user answers them: the list's item of that text (null
+// when none), a click on it; the modal preset list's line chosen once it shows, then OK; the
+// drop-down's item clicked once it shows (it runs modally).
+QListWidgetItem* ItemNamed(QListWidget* list, const QString& text);
+void ClickItem(QListWidget* list, QListWidgetItem* item);
+void AnswerPickerLater(TfSF2_Presets* picker, const QString& line);
+void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text);
 
 // The language chosen in the window's chooser, once its texts show.
 void ChooseLanguage(TfSVMainWin2& window, int language);

@@ -1,13 +1,16 @@
 // Expanding a packed SoundFont from the window: the wait popup while the cache builds, a cache
 // that is current, a bad sample and a failed install.
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
+#include "browser/soundfont_chooser.h"
 #include "common/atomic_file.h"
 #include "soundfont/soundfont_list.h"
 #include "soundfont/tests/sf2_builder.h"
@@ -80,6 +83,44 @@ class SampleCacheWindowTest : public QObject {
     t.w.SoundFontController().ExtractSFVX(sf);
     QCOMPARE(t.clockReads, reads);
     QVERIFY(fs::last_write_time(sf->CacheFile) == built);
+  }
+
+  // A strip's SoundFont chooser stays open beside the build: a packed file opened from it now, or a
+  // listed one chosen, is refused with the manager's box and nothing changes.
+  void theChooserWaitsForTheBuild() {
+    TWin t;
+    WriteFixtureSong(t.home / "song.mid");
+    QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
+    const fs::path listed = t.home / "listed.sfvx", other = t.home / "other.sfvx";
+    WritePacked(listed, "{DDDDDDDD-1111-4222-8333-444444444444}", 2, false);
+    WritePacked(other, "{EEEEEEEE-1111-4222-8333-444444444444}", 2, false);
+    TSoundFontSet& fonts = t.fake.Engine.SoundFonts;
+    fonts.SF2Files.AddFileToLists(listed.string());
+    TfSoundFonts* chooser = t.w.SoundFontChooser();
+    QListWidget* list = Child<QListWidget>(*chooser, "lbSFonts");
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
+    QVERIFY(chooser->isVisible());
+    TSf2Riff* before = fonts.ChnlSF2[0].load();
+    std::vector<QString> seen;
+    bool tried = false;
+    t.w.SoundFontController().CacheHooks.Progress = [&](int, int) {
+      if (std::exchange(tried, true)) return;
+      t.fake.OpenAnswers.push_back(QString::fromStdString(other.string()));
+      for (QListWidgetItem* item : {list->item(0), ItemNamed(list, "listed.sfvx")}) {
+        QString text;
+        AnswerNextBox("btnOK", &text);
+        ClickItem(list, item);
+        seen.push_back(text);
+      }
+    };
+    WritePacked(t.home / "big.sfvx", "{FFFFFFFF-1111-4222-8333-444444444444}", 60, false);
+    t.w.SoundFontController().ExtractSFVXFile((t.home / "big.sfvx").string());
+    QVERIFY(tried);
+    QCOMPARE(seen, (std::vector<QString>(2, "File is in use and cannot be reinstalled now.")));
+    QVERIFY(fonts.SF2Files.Find(other.string()) == nullptr);
+    QVERIFY(fonts.ChnlSF2[0].load() == before);
+    QVERIFY(chooser->isVisible());
+    chooser->close();
   }
 
   void aBadSampleIsNamedAndTheRestStaysSilent() {

@@ -81,36 +81,6 @@ struct TWin {
   TfSVMainWin2 w;
 };
 
-QListWidgetItem* ItemNamed(QListWidget* list, const QString& text) {
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->text() == text) return list->item(i);
-  return nullptr;
-}
-
-void ClickItem(QListWidget* list, QListWidgetItem* item) {
-  list->scrollToItem(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-// Chooses the line of the modal preset list once it shows, then OK.
-void AnswerPickerLater(TfSF2_Presets* picker, const QString& line) {
-  QTimer::singleShot(0, picker, [picker, line] {
-    if (!WaitFor([picker] { return picker->isVisible(); })) return;
-    auto* presets = Child<QListWidget>(*picker, "lbPresets");
-    if (QListWidgetItem* item = ItemNamed(presets, line)) ClickItem(presets, item);
-    picker->findChild<QPushButton*>("btnOK")->click();
-  });
-}
-
-// Clicks the item of the drop-down once it shows (it runs modally).
-void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text) {
-  QTimer::singleShot(0, chooser, [chooser, text] {
-    if (!WaitFor([chooser] { return chooser->isVisible(); })) return;
-    auto* fonts = Child<QListWidget>(*chooser, "lbSFonts");
-    if (QListWidgetItem* item = ItemNamed(fonts, text)) ClickItem(fonts, item);
-  });
-}
-
 QStringList Lines(QListWidget* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();

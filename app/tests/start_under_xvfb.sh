@@ -2,7 +2,9 @@
 # The program as a user starts it: under a virtual X server, with a private home, the demo song
 # from the program folder. It must load the song, keep a second start out (which exits 0 after its
 # message), play the song a few seconds, close on SIGTERM with exit code 0 and its settings
-# written, end with 0 on SIGTERM while a box is open, and leave no sanitizer report.   start_under_xvfb.sh PROGRAM
+# written, end with 0 on SIGTERM while a box is open, refuse to start (1, after saying why) where a
+# link or a folder stands in place of its lock file, and leave no sanitizer report.
+#   start_under_xvfb.sh PROGRAM
 set -u
 prog=$1
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
@@ -63,6 +65,24 @@ wait_for 60 xdotool search --onlyvisible --name "^Error$" > /dev/null 2>&1 || { 
 kill -TERM $third
 wait_for 30 bash -c "! kill -0 $third 2>/dev/null" || { echo "SIGTERM did not end the program while its box was open"; kill -9 $third; exit 1; }
 wait $third; echo "third=$?"
+
+# A link or a folder in place of the lock file: the start says why in an error box, opens no
+# window over the files of another start, and ends with 1.
+lock=$XDG_RUNTIME_DIR/SonavellHandle.lock
+for kind in link folder; do
+  if [ $kind = link ]; then ln -s /nonexistent "$lock"; else mkdir "$lock"; fi
+  "$prog" > "$home/lock-$kind.log" 2>&1 &
+  pid=$!
+  wait_for 60 xdotool search --all --onlyvisible --pid $pid --name "^Error$" > "$home/box" 2>/dev/null || { echo "no message for the $kind"; kill -9 $pid; exit 1; }
+  if xdotool search --all --onlyvisible --pid $pid --name " - Version " > /dev/null 2>&1; then echo "a window over the $kind"; kill -9 $pid; exit 1; fi
+  # OK, by the mouse: the box's button lies centred at its foot.
+  box=$(head -n1 "$home/box")
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  xdotool mousemove --window "$box" $((WIDTH / 2)) $((HEIGHT - 24)) click 1
+  wait_for 30 bash -c "! kill -0 $pid 2>/dev/null" || { echo "the start over the $kind did not end"; kill -9 $pid; exit 1; }
+  wait $pid; echo "lock-$kind=$?"
+  rm -rf "$lock"
+done
 SESSION
 
 # Without -noreset the server starts over when its last client leaves: a program started in that
@@ -73,10 +93,15 @@ echo "--- X server"; cat "$home/xvfb.log" 2>/dev/null
 echo "--- first instance"; cat "$home/first.log"
 echo "--- second instance"; cat "$home/second.log"
 echo "--- third instance"; cat "$home/third.log" 2>/dev/null
+for kind in link folder; do echo "--- start over a lock $kind"; cat "$home/lock-$kind.log" 2>/dev/null; done
 fail() { echo "FAILED: $*"; exit 1; }
 grep -q "^second=0$" <<<"$out" || fail "the second start did not exit with 0"
 grep -q "^first=0$" <<<"$out" || fail "the program did not exit with 0 on SIGTERM"
 grep -q "^third=0$" <<<"$out" || fail "the program did not exit with 0 on SIGTERM while a box was open"
+for kind in link folder; do
+  grep -q "^lock-$kind=1$" <<<"$out" || fail "a start over a lock $kind did not end with 1"
+  grep -q "SonavellHandle.lock" "$home/lock-$kind.log" || fail "a start over a lock $kind did not say why"
+done
 ini=$XDG_CONFIG_HOME/Sonavell/Sonavell.ini
 [ -f "$ini" ] || fail "no settings written"
 grep -q "^\[Files\]" "$ini" && grep -q "^\[Options\]" "$ini" || fail "settings incomplete"

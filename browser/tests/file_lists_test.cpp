@@ -170,6 +170,13 @@ TEST(FileLists, FileNamesCompareExactlyOnCleanedPaths) {
   EXPECT_EQ(CleanPath("/music/"), "/music");
   EXPECT_EQ(CleanPath("/"), "/");
   EXPECT_EQ(FolderOf("/music/a.mid"), "/music/");
+  // A folder holds what lies below its own name, not what begins like it.
+  EXPECT_TRUE(IsInFolder("/a/rock/s.mid", "/a/rock"));
+  EXPECT_TRUE(IsInFolder("/a/rock/live/s.mid", "/a/rock/"));
+  EXPECT_TRUE(IsInFolder("/s.mid", "/"));
+  EXPECT_FALSE(IsInFolder("/a/rock2/s.mid", "/a/rock"));
+  EXPECT_FALSE(IsInFolder("/a/rock", "/a/rock"));
+  EXPECT_FALSE(IsInFolder("/a/s.mid", ""));
   EXPECT_TRUE(IsSongFile("x.KAR"));
   EXPECT_TRUE(IsSongFile("x.svl"));
   EXPECT_FALSE(IsSongFile("x.txt"));

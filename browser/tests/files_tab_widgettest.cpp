@@ -299,6 +299,31 @@ class FilesTabTest : public QObject {
     Midifile.clear();
   }
 
+  // The last song's folder is selected at the start only when it lies in the stored one or below
+  // it: a folder whose name merely begins like the stored one is another folder.
+  void initSelectsTheLastSongsFolderOnlyInsideTheStoredOne() {
+    struct Case {
+      const char* name;
+      const char* songFolder;
+      const char* selected;
+    };
+    const Case cases[] = {{"inside", "rock/live", "rock/live"}, {"like-named", "rock2", "rock"}};
+    for (const Case& k : cases) {
+      TTabFixture f;
+      const fs::path top = f.home / "music";
+      for (const char* folder : {"rock/live", "rock2"}) fs::create_directories(top / folder);
+      WriteWholeFile(top / "rock" / "r.mid", "x");
+      WriteWholeFile(top / k.songFolder / "s.mid", "x");
+      f.tab.TopDir = top.string();
+      f.tab.SelDir = (top / "rock").string();
+      Midifile = (top / k.songFolder / "s.mid").string();
+      f.tab.Init("", "");
+      QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), (top / k.selected).string());
+      QCOMPARE(f.tab.SelDir, (top / k.selected).string());
+      Midifile.clear();
+    }
+  }
+
   void namePopupForLongNames() {
     TTabFixture f;
     const fs::path top = f.home / "songs";

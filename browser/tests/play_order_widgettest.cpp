@@ -283,8 +283,9 @@ class PlayOrderTest : public QObject {
     f.host.SaveAudio = true;
     f.tab.FileSource = fsPlayList;
 
-    // A file written into the listed folder.
+    // An audio file written into the listed folder: the render's end asks for the rebuild.
     WriteWholeFile(sub / "a.wav", "RIFF");
+    f.tab.JamShellChangeNotifier1Change();
     QVERIFY(WaitFor([&] { return f.tab.Rebuilds() == 1 && !f.Control<QTimer>("Timer1")->isActive(); }));
     QCOMPARE(TtabFilesFrame::ItemPath(f.Tree()->currentItem()), sub.string());
     QCOMPARE(f.tab.FileSource, fsPlayList);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "common/app_state.h"
 #include "common/testsupport/test_support.h"
@@ -99,6 +100,37 @@ TEST(SingleInstance, IsAlreadyRunningTellsTheUserInTheirLanguage) {
   EXPECT_EQ(dialogs.texts.size(), 1u);
   Language = 0;
   SetUserDialogs(nullptr);
+}
+
+// Something other than a lock file in its place: the marker is not taken, nobody is said to run,
+// and Problem() names the file and the reason (the program tells it and does not start).
+TEST(SingleInstance, ALinkOrAFolderInPlaceOfTheLockFileIsAProblem) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"link to a file", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "target", p); }},
+      {"dangling link", [](const fs::path& p) { fs::create_symlink("/nonexistent/lock", p); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+  };
+  for (const Case& k : cases) {
+    test::TempDir dir;
+    InfoRecorder dialogs;
+    SetUserDialogs(&dialogs);
+    test::WriteWholeFile(dir.Path() / "target", "");
+    SingleInstanceMarker marker(dir.Path().string());
+    k.make(marker.Path());
+    EXPECT_FALSE(IsAlreadyRunning(marker)) << k.name;
+    EXPECT_FALSE(marker.Held()) << k.name;
+    EXPECT_TRUE(dialogs.texts.empty()) << k.name;
+    EXPECT_NE(marker.Problem().find(marker.Path()), std::string::npos) << k.name << ": " << marker.Problem();
+    SetUserDialogs(nullptr);
+  }
+  test::TempDir dir;
+  SingleInstanceMarker free(dir.Path().string());
+  EXPECT_FALSE(IsAlreadyRunning(free));
+  EXPECT_TRUE(free.Held() && free.Problem().empty());
 }
 
 TEST(SingleInstance, RuntimeFolderIsPrivate) {

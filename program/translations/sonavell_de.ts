@@ -744,6 +744,14 @@
         <source>Search</source>
         <translation>Suchen</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Ordner weiter oben im Pfad</translation>
+    </message>
+    <message id="strInstanceLockUnusable">
+        <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
+        <translation>Das Programm kann nicht sicherstellen, dass es nur einmal läuft: %s. Diese Instanz wird beendet.</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Ausgewählte Datei(en) zur Playlist hinzufügen</translation>

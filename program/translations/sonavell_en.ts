@@ -459,6 +459,14 @@
         <source>Search</source>
         <translation>Search</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Folders further up the path</translation>
+    </message>
+    <message id="strInstanceLockUnusable">
+        <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
+        <translation>The program cannot make sure that it runs only once: %s. This instance will exit.</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Add selected file(s) to Playlist</translation>

@@ -744,6 +744,14 @@
         <source>Search</source>
         <translation>Buscar</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Carpetas más arriba en la ruta</translation>
+    </message>
+    <message id="strInstanceLockUnusable">
+        <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
+        <translation>El programa no puede asegurarse de ejecutarse una sola vez: %s. Esta instancia saldrá.</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Añadir los archivos seleccionados a la lista</translation>

@@ -744,6 +744,14 @@
         <source>Search</source>
         <translation>Chercher</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Dossiers plus haut dans le chemin</translation>
+    </message>
+    <message id="strInstanceLockUnusable">
+        <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
+        <translation>Le programme ne peut pas s’assurer qu’il ne s’exécute qu’une seule fois : %s. Cette instance sortira.</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Ajouter les fichiers sélectionnés à la liste</translation>

@@ -744,6 +744,14 @@
         <source>Search</source>
         <translation>Cerca</translation>
     </message>
+    <message id="TtabFilesFrame.btnPathMore.Hint">
+        <source>Folders further up the path</source>
+        <translation>Cartelle più in alto nel percorso</translation>
+    </message>
+    <message id="strInstanceLockUnusable">
+        <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
+        <translation>Il programma non può garantire di essere in esecuzione una sola volta: %s. Questa istanza uscirà.</translation>
+    </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
         <translation>Aggiungi i file selezionati alla playlist</translation>
