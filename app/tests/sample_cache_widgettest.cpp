@@ -5,6 +5,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "app/main_window.h"
@@ -85,8 +86,8 @@ class SampleCacheWindowTest : public QObject {
     QVERIFY(fs::last_write_time(sf->CacheFile) == built);
   }
 
-  // A strip's SoundFont chooser stays open beside the build: a packed file opened from it now, or a
-  // listed one chosen, is refused with the manager's box and nothing changes.
+  // A strip's SoundFont chooser left open beside a build: a packed file opened from it now, or a
+  // listed one chosen, is refused with the manager's box, the chooser closes and nothing changes.
   void theChooserWaitsForTheBuild() {
     TWin t;
     WriteFixtureSong(t.home / "song.mid");
@@ -98,29 +99,36 @@ class SampleCacheWindowTest : public QObject {
     fonts.SF2Files.AddFileToLists(listed.string());
     TfSoundFonts* chooser = t.w.SoundFontChooser();
     QListWidget* list = Child<QListWidget>(*chooser, "lbSFonts");
-    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
-    QVERIFY(chooser->isVisible());
     TSf2Riff* before = fonts.ChnlSF2[0].load();
-    std::vector<QString> seen;
-    bool tried = false;
-    t.w.SoundFontController().CacheHooks.Progress = [&](int, int) {
-      if (std::exchange(tried, true)) return;
-      t.fake.OpenAnswers.push_back(QString::fromStdString(other.string()));
-      for (QListWidgetItem* item : {list->item(0), ItemNamed(list, "listed.sfvx")}) {
-        QString text;
-        AnswerNextBox("btnOK", &text);
-        ClickItem(list, item);
-        seen.push_back(text);
-      }
+    struct TBuild {
+      const char* file;
+      const char* guid;
+      const char* line;  // what is clicked in the chooser meanwhile
     };
-    WritePacked(t.home / "big.sfvx", "{FFFFFFFF-1111-4222-8333-444444444444}", 60, false);
-    t.w.SoundFontController().ExtractSFVXFile((t.home / "big.sfvx").string());
-    QVERIFY(tried);
-    QCOMPARE(seen, (std::vector<QString>(2, "File is in use and cannot be reinstalled now.")));
-    QVERIFY(fonts.SF2Files.Find(other.string()) == nullptr);
-    QVERIFY(fonts.ChnlSF2[0].load() == before);
-    QVERIFY(chooser->isVisible());
-    chooser->close();
+    const TBuild builds[] = {{"big1.sfvx", "{FFFFFFFF-1111-4222-8333-444444444441}", "Open ..."},
+                             {"big2.sfvx", "{FFFFFFFF-1111-4222-8333-444444444442}", "listed.sfvx"}};
+    for (const auto& [file, guid, line] : builds) {
+      Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
+      QVERIFY(chooser->isVisible());
+      QString seen;
+      bool tried = false;
+      t.w.SoundFontController().CacheHooks.Progress = [&](int, int) {
+        if (std::exchange(tried, true)) return;
+        t.fake.OpenAnswers.push_back(QString::fromStdString(other.string()));
+        AnswerNextBox("btnOK", &seen);
+        QListWidgetItem* item = std::string_view(line) == "Open ..." ? list->item(0) : ItemNamed(list, line);
+        QVERIFY(item != nullptr);
+        ClickItem(list, item);
+      };
+      const fs::path big = t.home / file;
+      WritePacked(big, guid, 60, false);
+      t.w.SoundFontController().ExtractSFVXFile(big.string());
+      QVERIFY2(tried, line);
+      QCOMPARE(seen, QString("File is in use and cannot be reinstalled now."));
+      QVERIFY2(!chooser->isVisible(), line);
+      QVERIFY(fonts.SF2Files.Find(other.string()) == nullptr);
+      QVERIFY(fonts.ChnlSF2[0].load() == before);
+    }
   }
 
   void aBadSampleIsNamedAndTheRestStaysSilent() {
