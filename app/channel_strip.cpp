@@ -81,13 +81,15 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   cbLoudness->setObjectName("cbLoudness");
   QFont tiny = font();
   tiny.setPointSizeF(tiny.pointSizeF() * 0.7);
-  // "Loudness" and its amount share the strip's width: the box's text sits close to its mark.
-  cbLoudness->setGeometry(1, 336, 58, 22);
+  // "Loudness" and its amount share the row within the margins of the buttons above and below;
+  // the box's text sits close to its mark.
+  constexpr int kRowLeft = 3, kRowWidth = 90, kAmountWidth = 31, kGap = 2;
+  cbLoudness->setGeometry(kRowLeft, 336, kRowWidth - kAmountWidth - kGap, 22);
   cbLoudness->setFont(tiny);
   cbLoudness->setStyleSheet("QCheckBox { spacing: 1px; }");
   popLoudness = new QComboBox(this);
   popLoudness->setObjectName("popLoudness");
-  popLoudness->setGeometry(59, 336, 36, 22);
+  popLoudness->setGeometry(kRowLeft + kRowWidth - kAmountWidth, 336, kAmountWidth, 22);
   popLoudness->setFont(tiny);
   popLoudness->setStyleSheet("QComboBox { padding-left: 3px; } QComboBox::drop-down { width: 10px; }");
   for (const char* item : kLoudnessItems) popLoudness->addItem(item);

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "browser/short_date.h"
 #include "common/debug_out.h"
 
 namespace sv {
@@ -43,6 +44,8 @@ struct TFlag {
 const char* LanguageCode(int index) { return index >= 0 && index < kLanguageCount ? kCodes[index] : kCodes[0]; }
 
 bool InstallLanguage(int index) {
+  // Before the windows hear of the change, so that they show the new language's dates.
+  SetDateLanguage(LanguageCode(index));
   TTranslators& current = Current();
   Remove(current.qt);
   Remove(current.program);

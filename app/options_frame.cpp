@@ -24,6 +24,7 @@
 #include "program/settings_store.h"
 #include "synth/engine.h"
 #include "synth/render_host.h"
+#include "synth/wasapi_binding.h"
 
 namespace sv {
 
@@ -34,6 +35,17 @@ constexpr int kToneRate = 44100;
 constexpr qint64 kToneMs = 2000;
 
 std::string Cut(const std::string& name) { return name.substr(0, kMaxPortName); }
+
+// A WASAPI entry keeps its endpoint's index and its own name, which is stored and matched in every
+// language; the list shows the null endpoint, the library's own, in the current language.
+constexpr int kEndpointRole = Qt::UserRole, kEndpointNameRole = Qt::UserRole + 1;
+
+QString EndpointCaption(const QString& name) {
+  //% "Null output (no sound)"
+  return name == QLatin1String(WASAPI_NULL_ENDPOINT_NAME) ? qtTrId("TframeOptions.NullEndpoint") : name;
+}
+
+std::string EndpointName(const QListWidgetItem* item) { return item->data(kEndpointNameRole).toString().toStdString(); }
 
 QString WithoutSeparator(QString path) {
   while (path.size() > 1 && path.endsWith('/')) path.chop(1);
@@ -238,6 +250,10 @@ void TframeOptions::changeEvent(QEvent* event) {
     RetranslateUi();
     // The first device is the system's default, named in the current language.
     if (lbAudioOut->count() > 0) ListAudioPorts();
+    for (int r = 0; r < lbWASAPIPorts->count(); ++r) {
+      QListWidgetItem* item = lbWASAPIPorts->item(r);
+      item->setText(EndpointCaption(item->data(kEndpointNameRole).toString()));
+    }
   }
   QFrame::changeEvent(event);
 }
@@ -320,10 +336,12 @@ void TframeOptions::GetWASAPIDevices() {
   cbWASAP1->setEnabled(true);
   const QSignalBlocker filling(lbWASAPIPorts);
   lbWASAPIPorts->clear();
-  // Each entry keeps its endpoint's index: an empty name is left out without shifting the others.
+  // An empty name is left out without shifting the others' endpoints.
   auto add = [this](const std::string& name, int endpoint) {
-    auto* item = new QListWidgetItem(QString::fromStdString(name), lbWASAPIPorts);
-    item->setData(Qt::UserRole, endpoint);
+    const QString own = QString::fromStdString(name);
+    auto* item = new QListWidgetItem(EndpointCaption(own), lbWASAPIPorts);
+    item->setData(kEndpointRole, endpoint);
+    item->setData(kEndpointNameRole, own);
   };
   add(names[0], 0);
   int row = 0;
@@ -332,8 +350,8 @@ void TframeOptions::GetWASAPIDevices() {
     add(names[a], static_cast<int>(a));
     if (names[a] == devices_.WASAPIDeviceName) row = lbWASAPIPorts->count() - 1;
   }
-  devices_.WASAPIDevice = lbWASAPIPorts->item(row)->data(Qt::UserRole).toInt();
-  devices_.WASAPIDeviceName = lbWASAPIPorts->item(row)->text().toStdString();
+  devices_.WASAPIDevice = lbWASAPIPorts->item(row)->data(kEndpointRole).toInt();
+  devices_.WASAPIDeviceName = EndpointName(lbWASAPIPorts->item(row));
   settings_.WASAPIDevice = devices_.WASAPIDeviceName;
   lbWASAPIPorts->setEnabled(devices_.UseWASAPI);
   lbWASAPIPorts->setCurrentRow(row);
@@ -342,7 +360,7 @@ void TframeOptions::GetWASAPIDevices() {
 void TframeOptions::SelectWASAPI() {
   const QSignalBlocker selecting(lbWASAPIPorts);
   for (int r = 0; r < lbWASAPIPorts->count(); ++r)
-    if (lbWASAPIPorts->item(r)->data(Qt::UserRole).toInt() == devices_.WASAPIDevice) lbWASAPIPorts->setCurrentRow(r);
+    if (lbWASAPIPorts->item(r)->data(kEndpointRole).toInt() == devices_.WASAPIDevice) lbWASAPIPorts->setCurrentRow(r);
 }
 
 void TframeOptions::lbMidiInClick() {
@@ -361,8 +379,8 @@ void TframeOptions::lbAudioOutClick() {
 
 void TframeOptions::lbWASAPIPortsClick() {
   if (lbWASAPIPorts->count() == 0 || lbWASAPIPorts->currentRow() < 0) return;
-  devices_.WASAPIDevice = lbWASAPIPorts->currentItem()->data(Qt::UserRole).toInt();
-  devices_.WASAPIDeviceName = lbWASAPIPorts->currentItem()->text().toStdString();
+  devices_.WASAPIDevice = lbWASAPIPorts->currentItem()->data(kEndpointRole).toInt();
+  devices_.WASAPIDeviceName = EndpointName(lbWASAPIPorts->currentItem());
   settings_.WASAPIDevice = devices_.WASAPIDeviceName;
 }
 

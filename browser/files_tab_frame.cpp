@@ -329,6 +329,9 @@ void TtabFilesFrame::RetranslateUi() {
   btnClear->setText(qtTrId("TtabFilesFrame.btnClear"));
   explModel_->Retranslate();
   plModel_->Retranslate();
+  // The dates too are the language's.
+  explModel_->AllRowsChanged();
+  RedatePlaylistEntries();
   for (TListGrid* grid : {ExplGrid, sgMidiFiles}) grid->FitColumnsToHeaders();
 }
 

@@ -231,6 +231,8 @@ class TtabFilesFrame : public QFrame {
   void ChangeEntries(const std::function<void()>& change);
   TPlaylistEntry NewEntry(const std::string& path);
   void ReadLength(TPlaylistEntry& entry);
+  // The entries' date cells again, in the current language.
+  void RedatePlaylistEntries();
   void LengthRead(uint64_t key, uint32_t seconds);
   void LengthsDone();
   // After a sort: "Save" enabled, the loaded song's row selected (row 0 when it is none).

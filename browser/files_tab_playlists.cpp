@@ -197,6 +197,12 @@ TPlaylistEntry TtabFilesFrame::NewEntry(const std::string& path) {
   return e;
 }
 
+void TtabFilesFrame::RedatePlaylistEntries() {
+  for (TPlaylistEntry& e : entries_)
+    if (e.Date != DateTime{}) e.DateCell = ShortDateText(e.Date);
+  plModel_->AllRowsChanged();
+}
+
 void TtabFilesFrame::ReadLength(TPlaylistEntry& entry) {
   entry.Reading = true;
   entry.LengthCell = QString::fromUtf8(kPendingLength.data(), static_cast<qsizetype>(kPendingLength.size()));

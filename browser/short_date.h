@@ -1,5 +1,6 @@
 #pragma once
-// The dates of the file lists in the user's short date format, from one shared locale.
+// The dates of the file lists in the short date format of the chosen language, from one shared
+// locale.
 #include <QString>
 #include <string>
 
@@ -7,7 +8,11 @@
 
 namespace sv {
 
-// The date part of a time stamp (local time) in the short date format.
+// The language of the dates ("en", "de", ...): the user's own locale when it is of that language
+// (its country's format), else the language's own; the C locale counts as English. Until a
+// language is chosen, the user's locale.
+void SetDateLanguage(const QString& code);
+// The date part of a time stamp (local time) in the short date format (any thread).
 QString ShortDateText(DateTime t);
 // The file's last-write time (links followed); false when the file cannot be examined.
 bool FileDate(const std::string& path, DateTime& date);

@@ -1,7 +1,9 @@
 // The five languages: every text id of the program translated in the four translation files, the
-// language chooser switching the windows' texts, and the chosen VBR quality kept.
+// language chooser switching the windows' texts and the file lists' dates, and the chosen VBR
+// quality kept.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
@@ -17,11 +19,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "app/about_form.h"
 #include "app/audio_file_tab.h"
+#include "app/channel_strip.h"
 #include "app/chnl_effects_form.h"
 #include "app/languages.h"
 #include "app/main_window.h"
@@ -29,14 +34,19 @@
 #include "app/options_frame.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/vst_plugins_form.h"
+#include "browser/files_tab_frame.h"
+#include "browser/list_grids.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_manager.h"
 #include "browser/track_notes.h"
 #include "common/app_state.h"
+#include "common/ini_file.h"
 #include "program/program_state.h"
+#include "synth/wasapi_binding.h"
 
 using namespace sv;
 using namespace sv::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -218,6 +228,22 @@ class TFaults {
 struct TLanguageWindow {
   TLanguageWindow() : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
+    // The file tab lists a folder of songs and a playlist of one of them, dated the 21st of March
+    // 2025 (a day that cannot be a month); the options list the null WASAPI endpoint.
+    const fs::path songs = home / "songs";
+    fs::create_directories(songs);
+    WriteFixtureSong(songs / "song.mid");
+    const qint64 noon = QDateTime(QDate(2025, 3, 21), QTime(12, 0)).toMSecsSinceEpoch();
+    fs::last_write_time(songs / "song.mid", fs::file_time_type::clock::from_sys(
+                                                std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(noon))));
+    fake.WasapiNames = {WASAPI_NULL_ENDPOINT_NAME};
+    WriteWholeFile(home.DataFolder() / "list.plst", (songs / "song.mid").string() + "\r\n");
+    TIniFile ini;
+    ini.WriteString("Files", "Top folder", songs.string());
+    ini.WriteString("Files", "Selected folder", songs.string());
+    ini.WriteString("Files", "Playlist", "list.plst");
+    fs::create_directories(home.ConfigFile().parent_path());
+    ini.SaveToFile(home.ConfigFile());
     w.FormCreate();
     w.CreateForms();
     w.show();
@@ -329,6 +355,54 @@ class LanguagesTest : public QObject {
       }
     }
     QVERIFY2(faults.None(), qPrintable(QString("%1 texts do not fit").arg(faults.Count())));
+  }
+
+  // The names the program gives itself, the file lists' dates and the loudness boxes follow the
+  // chosen language; the strips' loudness row keeps the margins of the strip's other controls.
+  void namesDatesAndLoudnessFollowTheLanguage() {
+    TLanguageWindow t;
+    TfSVMainWin2& w = t.w;
+    auto* endpoints = Child<QListWidget>(*w.OptionsFrame(), "lbWASAPIPorts");
+    const QAbstractItemModel* explorer = Child<TListGrid>(*w.FilesTab(), "ExplGrid")->model();
+    const QAbstractItemModel* playlist = Child<TListGrid>(*w.FilesTab(), "sgMidiFiles")->model();
+    QVERIFY(WaitFor([&] { return playlist->rowCount() == 1 && explorer->rowCount() == 1; }));
+    const QList<TChnlCtrlFrame*> strips = w.findChildren<TChnlCtrlFrame*>();
+    QVERIFY(!strips.isEmpty());
+    struct Case {
+      const char* code;
+      const char* nullOutput;
+      const char* loudness;
+      const char* date;  // English dates are in the user's own format
+    };
+    const Case cases[] = {
+        {"it", "Uscita nulla (nessun suono)", "Sonorità", "21/03/25"},
+        {"es", "Salida nula (sin sonido)", "Sonoridad", "21/3/25"},
+        {"de", "Null-Ausgabe (kein Ton)", "Lautheit", "21.03.25"},
+        {"fr", "Sortie nulle (aucun son)", "Sonie", "21/03/2025"},
+        {"en", "Null output (no sound)", "Loudness", nullptr},
+    };
+    for (const Case& c : cases) {
+      ChooseLanguage(w, QString("en it es de fr").split(' ').indexOf(c.code));
+      // The side buttons read alike in French and English: the texts of the language, once shown.
+      QVERIFY(WaitFor([&] { return endpoints->item(0)->text() == QString::fromUtf8(c.nullOutput); }));
+      // The endpoint is stored by its own name, whatever the language.
+      QCOMPARE(w.OptionsFrame()->Devices().WASAPIDeviceName, std::string(WASAPI_NULL_ENDPOINT_NAME));
+      QCOMPARE(Child<QCheckBox>(*w.MasterControlsFrame(), "cbLoudness")->text(), QString::fromUtf8(c.loudness));
+      for (TChnlCtrlFrame* strip : strips) QCOMPARE(Child<QCheckBox>(*strip, "cbLoudness")->text(), QString::fromUtf8(c.loudness));
+      if (c.date != nullptr) {
+        QCOMPARE(explorer->index(0, kColModified).data().toString(), QString(c.date));
+        QCOMPARE(playlist->index(0, kColPlDate).data().toString(), QString(c.date));
+      }
+    }
+    for (TChnlCtrlFrame* strip : strips) {
+      const QRect box = Child<QCheckBox>(*strip, "cbLoudness")->geometry();
+      const QRect amount = Child<QComboBox>(*strip, "popLoudness")->geometry();
+      const QRect effects = Child<QPushButton>(*strip, "btnFX")->geometry();
+      QVERIFY2(box.left() >= effects.left() && amount.right() <= effects.right() && box.right() < amount.left(),
+               qPrintable(QString("box %1..%2, amount %3..%4, the strip's buttons %5..%6")
+                              .arg(box.left()).arg(box.right()).arg(amount.left()).arg(amount.right())
+                              .arg(effects.left()).arg(effects.right())));
+    }
   }
 
   void switchingKeepsTheVbrItem() {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "libs/wasapi/audio_endpoint.h"
+#include "libs/wasapi/wasapi_api.h"
 
 namespace sv::wasapi {
 namespace {
@@ -33,7 +34,7 @@ class NullClient final : public ModelledClient {
 class NullEndpoints final : public EndpointList {
  public:
   uint32_t Count() const override { return 1; }
-  std::u16string FriendlyName(uint32_t) const override { return u"Null output (no sound)"; }
+  std::u16string FriendlyName(uint32_t) const override { return u"" WASAPI_NULL_ENDPOINT_NAME; }
   std::unique_ptr<AudioClient> Activate(uint32_t index) override {
     if (index != 0) return nullptr;
     return std::make_unique<NullClient>();

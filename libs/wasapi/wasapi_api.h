@@ -21,6 +21,9 @@
 extern "C" {
 #endif
 
+// The name of the "null" backend's one endpoint; the program shows it in the user's language.
+#define WASAPI_NULL_ENDPOINT_NAME "Null output (no sound)"
+
 typedef struct wasapi_handle wasapi_handle;
 typedef int32_t wasapi_hresult;  // 0 success, 1 success with nothing done, negative failure
 

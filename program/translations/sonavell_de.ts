@@ -89,11 +89,11 @@
     </message>
     <message id="TChnlCtrlFrame.cbLoudness">
         <source>Loudness</source>
-        <translation>Loudness</translation>
+        <translation>Lautheit</translation>
     </message>
     <message id="TChnlCtrlFrame.cbLoudness.Hint">
         <source>&quot;Loudness&quot; acts as a smoothing function for sound peaks</source>
-        <translation>&quot;Loudness&quot; glättet Lautstärkespitzen</translation>
+        <translation>&quot;Lautheit&quot; glättet Lautstärkespitzen</translation>
     </message>
     <message id="TChnlCtrlFrame.btnFX">
         <source>Effects</source>
@@ -102,6 +102,10 @@
     <message id="TframeOptions.SystemDefault">
         <source>System default</source>
         <translation>Systemstandard</translation>
+    </message>
+    <message id="TframeOptions.NullEndpoint">
+        <source>Null output (no sound)</source>
+        <translation>Null-Ausgabe (kein Ton)</translation>
     </message>
     <message id="TExceptionForm.Caption">
         <source>%s - application error</source>
@@ -330,11 +334,11 @@
     </message>
     <message id="TfSVMainWin2.cbLoudness">
         <source>Loudness</source>
-        <translation>Loudness</translation>
+        <translation>Lautheit</translation>
     </message>
     <message id="TfSVMainWin2.cbLoudness.Hint">
         <source>&quot;Loudness&quot; acts as a smoothing function for sound peaks</source>
-        <translation>&quot;Loudness&quot; glättet Lautstärkespitzen</translation>
+        <translation>&quot;Lautheit&quot; glättet Lautstärkespitzen</translation>
     </message>
     <message id="TfSVMainWin2.btnPan0.Hint">
         <source>Press to reset</source>

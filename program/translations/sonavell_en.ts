@@ -675,6 +675,10 @@
         <source>System default</source>
         <translation>System default</translation>
     </message>
+    <message id="TframeOptions.NullEndpoint">
+        <source>Null output (no sound)</source>
+        <translation>Null output (no sound)</translation>
+    </message>
     <message id="strlaItalian">
         <source>Italian</source>
         <translation>Italian</translation>

@@ -89,11 +89,11 @@
     </message>
     <message id="TChnlCtrlFrame.cbLoudness">
         <source>Loudness</source>
-        <translation>Loudness</translation>
+        <translation>Sonoridad</translation>
     </message>
     <message id="TChnlCtrlFrame.cbLoudness.Hint">
         <source>&quot;Loudness&quot; acts as a smoothing function for sound peaks</source>
-        <translation>&quot;Loudness&quot; suaviza los picos del sonido</translation>
+        <translation>&quot;Sonoridad&quot; suaviza los picos del sonido</translation>
     </message>
     <message id="TChnlCtrlFrame.btnFX">
         <source>Effects</source>
@@ -102,6 +102,10 @@
     <message id="TframeOptions.SystemDefault">
         <source>System default</source>
         <translation>Predeterminado del sistema</translation>
+    </message>
+    <message id="TframeOptions.NullEndpoint">
+        <source>Null output (no sound)</source>
+        <translation>Salida nula (sin sonido)</translation>
     </message>
     <message id="TExceptionForm.Caption">
         <source>%s - application error</source>
@@ -330,11 +334,11 @@
     </message>
     <message id="TfSVMainWin2.cbLoudness">
         <source>Loudness</source>
-        <translation>Loudness</translation>
+        <translation>Sonoridad</translation>
     </message>
     <message id="TfSVMainWin2.cbLoudness.Hint">
         <source>&quot;Loudness&quot; acts as a smoothing function for sound peaks</source>
-        <translation>&quot;Loudness&quot; suaviza los picos del sonido</translation>
+        <translation>&quot;Sonoridad&quot; suaviza los picos del sonido</translation>
     </message>
     <message id="TfSVMainWin2.btnPan0.Hint">
         <source>Press to reset</source>

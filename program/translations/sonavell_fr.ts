@@ -89,11 +89,11 @@
     </message>
     <message id="TChnlCtrlFrame.cbLoudness">
         <source>Loudness</source>
-        <translation>Loudness</translation>
+        <translation>Sonie</translation>
     </message>
     <message id="TChnlCtrlFrame.cbLoudness.Hint">
         <source>&quot;Loudness&quot; acts as a smoothing function for sound peaks</source>
-        <translation>« Loudness » adoucit les crêtes du son</translation>
+        <translation>« Sonie » adoucit les crêtes du son</translation>
     </message>
     <message id="TChnlCtrlFrame.btnFX">
         <source>Effects</source>
@@ -102,6 +102,10 @@
     <message id="TframeOptions.SystemDefault">
         <source>System default</source>
         <translation>Défaut du système</translation>
+    </message>
+    <message id="TframeOptions.NullEndpoint">
+        <source>Null output (no sound)</source>
+        <translation>Sortie nulle (aucun son)</translation>
     </message>
     <message id="TExceptionForm.Caption">
         <source>%s - application error</source>
@@ -330,11 +334,11 @@
     </message>
     <message id="TfSVMainWin2.cbLoudness">
         <source>Loudness</source>
-        <translation>Loudness</translation>
+        <translation>Sonie</translation>
     </message>
     <message id="TfSVMainWin2.cbLoudness.Hint">
         <source>&quot;Loudness&quot; acts as a smoothing function for sound peaks</source>
-        <translation>« Loudness » adoucit les crêtes du son</translation>
+        <translation>« Sonie » adoucit les crêtes du son</translation>
     </message>
     <message id="TfSVMainWin2.btnPan0.Hint">
         <source>Press to reset</source>
