@@ -113,6 +113,7 @@ bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
 
 bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   TSoundFontSet& fonts = engine_.SoundFonts;
+  songKept_ = false;
   if (LiveMode || !IsExistingFile(fileName)) return false;
   if (MidiIO && SameFile(MidiIO->Filename, fileName)) return true;
   if (fonts.DefaultSF2Riff.load() == nullptr) {
@@ -147,7 +148,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   if (id3v2Tag_) UnloadMP3(engine_, *id3v2Tag_);
   transport_->btnStopClick();
   if (MidiIO) {
-    if (!SongFromList() && !SaveChangedArrangement()) return false;
+    if (!MayReplaceSong()) return false;
     transport_->StopPlayback();
   }
   FreeChannelStrips();
@@ -329,9 +330,17 @@ void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
   LoadMainEffectSettings();
 }
 
+bool TfSVMainWin2::MayReplaceSong() {
+  // Whatever opens the next song (a command, a list's play or a search), a changed arrangement is
+  // given up only when the user says so.
+  songKept_ = !SaveChangedArrangement();
+  return !songKept_;
+}
+
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
+  songKept_ = false;
   if (LiveMode) return false;
-  if (!SongFromList() && !SaveChangedArrangement()) return false;
+  if (!MayReplaceSong()) return false;
   transport_->StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
   UnloadMP3(engine_, *id3v2Tag_);

@@ -361,8 +361,7 @@ void TtabFilesFrame::SortPlaylistFiles() {
   if (!sorted) return;
   ChangeEntries([&] { entries_ = std::move(*sorted); });
   for (const std::function<void()>& change : again) change();
-  const std::string loaded = host_.LoadedSong();
-  ShowSorted(loaded.empty() ? -1 : LastEntryOf(entries_, loaded));
+  ShowSorted(LoadedEntryRow(true));
   // Lengths that came in meanwhile decide the order again.
   if (std::exchange(lengthsDoneWhileSorting_, false)) LengthsDone();
 }
