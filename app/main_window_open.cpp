@@ -27,6 +27,7 @@
 #include "program/program_texts.h"
 #include "program/settings_store.h"
 #include "song/id3v2.h"
+#include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/effects/equalizer.h"
@@ -130,7 +131,9 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   if (fn.empty()) return false;
 
   // The file is read (or its header checked) before anything is stopped or freed: a file that is
-  // no song leaves the loaded song, its strips and the settings as they were.
+  // no song leaves the loaded song, its strips and the settings as they were. The reading fills the
+  // program's channel tables, which are the loaded song's until the user agreed to replace it.
+  TKeptChannelTables loadedTables;
   auto song = std::make_unique<TMidiIO>();
   TIniFile header;
   std::string why;
@@ -151,6 +154,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     if (!MayReplaceSong()) return false;
     transport_->StopPlayback();
   }
+  loadedTables.Drop();
   FreeChannelStrips();
   MidiIO.reset();
   engine_.PresetLookup.Context.Song = nullptr;
