@@ -492,9 +492,12 @@ void TtabFilesFrame::btnDelPlaylistClick() {
   SetChooser(PlayLists, index);
   PlayList = index;
   ReadPlaylist();
+  // Without a list nothing can be added: there is no file to keep it.
   if (PlayList < 0) {
     btnSaveList->setEnabled(false);
     btnAddFile->setEnabled(false);
+    btnAddChecked->setEnabled(false);
+    filesFound_->ListBox1ChangeCheck();
   }
   UpdateActions();
 }
@@ -502,6 +505,7 @@ void TtabFilesFrame::btnDelPlaylistClick() {
 // ---- Adding entries ----
 
 bool TtabFilesFrame::AddToPlaylist(const std::vector<std::string>& paths) {
+  if (PlayList < 0) return false;
   std::vector<std::string> leftOut;
   const size_t before = entries_.size();
   ChangeEntries([&] {
@@ -523,6 +527,7 @@ bool TtabFilesFrame::AddToPlaylist(const std::vector<std::string>& paths) {
 }
 
 void TtabFilesFrame::btnAddFileClick() {
+  if (PlayList < 0) return;
   TOpenDialogRequest request;
   //% "Add files to the playlist"
   request.Title = qtTrId("TtabFilesFrame.strAddFiles");
@@ -577,7 +582,7 @@ void TtabFilesFrame::btnAddFileClick() {
 }
 
 void TtabFilesFrame::btnAddCheckedlToPlaylistClick() {
-  if (naming_ || ExplData.empty()) return;
+  if (naming_ || ExplData.empty() || PlayList < 0) return;
   const int row = ExplGrid->SelectedRow();
   const bool marked = row >= 0 && row < static_cast<int>(ExplData.size()) && !ExplData[static_cast<size_t>(row)].Selekted;
   if (marked) ExplData[static_cast<size_t>(row)].Selekted = true;
