@@ -111,6 +111,8 @@ class TtabFilesFrame : public QFrame {
   // False when the first entry was not opened (the user kept a changed song, or it is no song).
   bool InitPlayFromPlaylist();
   void SetDuration(const std::string& fn, const QString& dur);
+  // The length text of the entry in that row (a song listed twice has a row for each entry).
+  void SetEntryDuration(int row, const QString& dur);
   // List play is over (its last song ended, or a write failed): the list can be edited again and
   // both play buttons are up.
   void ListPlayOver();

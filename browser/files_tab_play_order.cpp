@@ -177,7 +177,7 @@ bool TtabFilesFrame::PlayNextSong() {
         return false;
       }
     }
-    SetDuration(entries_[static_cast<size_t>(i)].Path, host_.LengthText());
+    SetEntryDuration(i, host_.LengthText());
     KeepListSource(fsPlayList);
     row = i;
   } else {
@@ -248,7 +248,7 @@ void TtabFilesFrame::PlayPrevSong() {
       EndListPlay();
       return;
     }
-    SetDuration(entries_[static_cast<size_t>(i)].Path, host_.LengthText());
+    SetEntryDuration(i, host_.LengthText());
     StartNormalPlayback();
     host_.ShowTrackNumber(i + 1);
     return;
@@ -411,10 +411,9 @@ void TtabFilesFrame::sgMidiFilesCellDblClick(int row) {
   // a double-click in the explorer.
   const bool listGoesOn = PlayListFiles->isChecked() && host_.SongPlaying();
   host_.StopPlayback();
-  const std::string path = entries_[static_cast<size_t>(row)].Path;
   if (LoadEntry(row) != TSongOpen::Opened) return;
   SelectEntry(row);
-  SetDuration(path, host_.LengthText());
+  SetEntryDuration(row, host_.LengthText());
   SetArrowsFor(row);
   if (listGoesOn)
     FileSource = fsPlayList1;
@@ -429,7 +428,7 @@ bool TtabFilesFrame::InitPlayFromPlaylist() {
   SelectEntry(0);
   host_.StopPlayback();
   if (LoadEntry(0) != TSongOpen::Opened) return false;
-  SetDuration(entries_.front().Path, host_.LengthText());
+  SetEntryDuration(0, host_.LengthText());
   return true;
 }
 

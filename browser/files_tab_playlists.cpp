@@ -667,6 +667,22 @@ void TtabFilesFrame::SetDuration(const std::string& fn, const QString& dur) {
   plModel_->RowChanged(row);
 }
 
+void TtabFilesFrame::SetEntryDuration(int row, const QString& dur) {
+  if (row < 0 || row >= static_cast<int>(entries_.size())) return;
+  const uint64_t id = entries_[static_cast<size_t>(row)].Id;
+  // A sort meanwhile moves the entry: it is found again by its id.
+  const auto setById = [this, id, dur] {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].Id == id) {
+        entries_[i].LengthCell = dur;
+        plModel_->RowChanged(static_cast<int>(i));
+        return;
+      }
+  };
+  if (sorting_) changedWhileSorting_.push_back(setById);
+  setById();
+}
+
 // ---- In-list search ----
 
 void TtabFilesFrame::UpdateHits() {

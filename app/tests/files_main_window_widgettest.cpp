@@ -356,10 +356,14 @@ class FilesMainWindowTest : public QObject {
   void aSongListedTwicePlaysOnceForEachEntry() {
     TWindow t;
     QVERIFY(WaitFor([&] { return t.Idle(); }));
-    WriteWholeFile(t.home.DataFolder() / "list.plst", t.Path("s1.mid") + "\r\n" + t.Path("s2.mid") + "\r\n" + t.Path("s1.mid") + "\r\n");
+    // Stored with a length no song has (and the files' dates, so it counts): each entry played shows
+    // the loaded song's length instead.
+    const auto line = [&](const char* name) { return t.Path(name) + "<9:59<" + DateTextOf(t.Path(name)) + "\r\n"; };
+    WriteWholeFile(t.home.DataFolder() / "list.plst", line("s1.mid") + line("s2.mid") + line("s1.mid"));
     t.w.cePlayListsOutChange(1);
     t.w.cePlayListsOutChange(0);
     QVERIFY(WaitFor([&] { return t.Idle(); }));
+    for (const TPlaylistEntry& e : t.tab->Entries()) QCOMPARE(e.LengthCell, QString("9:59"));
     std::vector<std::string> names;
     for (const TPlaylistEntry& e : t.tab->Entries()) names.push_back(fs::path(e.Path).filename().string());
     QCOMPARE(names, (std::vector<std::string>{"s1.mid", "s1.mid", "s2.mid"}));
@@ -375,6 +379,7 @@ class FilesMainWindowTest : public QObject {
         },
         20000));
     QCOMPARE(played, (std::vector<std::string>{"s1.mid 0001", "s1.mid 0002", "s2.mid 0003"}));
+    for (const TPlaylistEntry& e : t.tab->Entries()) QVERIFY2(e.LengthCell != "9:59", e.Path.c_str());
 
     const fs::path out = t.home / "out";
     fs::create_directories(out);
