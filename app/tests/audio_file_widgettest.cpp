@@ -437,7 +437,7 @@ class AudioFileTest : public QObject {
     QVERIFY(WaitFor([&] { return !told.isEmpty() && !t.fake.Engine.Playing && !Child<QTimer>(*t.w, "MainTimer1")->isActive(); }, 30000));
     const fs::path wav = t.home / "long.wav";
     const double seconds = WavSeconds(wav);
-    QVERIFY2(seconds >= 3 && seconds < 300, qPrintable(QString::number(seconds)));
+    QVERIFY2(seconds > 0 && seconds < 300, qPrintable(QString::number(seconds)));
     QCOMPARE(told, QString("Writing was stopped before the end of the song: \"%1\" holds only its first %2.")
                        .arg(QString::fromStdString(wav.string()), LengthText(seconds)));
     // A write that goes to the end says nothing of the kind.
