@@ -131,6 +131,8 @@ class TfSVMainWin2 : public QMainWindow,
   static bool DetectArrangementFile(std::string& fileName);
   // Opens a MIDI, karaoke, arrangement or MP3 file; false when it was not opened.
   bool ReadMidiFile(const std::string& fileName);
+  // The last opening was refused at the question whether to save the changed song, which stays.
+  bool SongKept() const { return songKept_; }
   // The file named on the command line (absolute, the system's bytes), empty when none is named.
   static std::string CommandLineFile(const TMainWindowEnv& env);
   // The deferred start's opening of the file named on the command line: a file that is not
@@ -138,6 +140,12 @@ class TfSVMainWin2 : public QMainWindow,
   void OpenCommandLineFile(const std::string& fileName);
   bool LoadMP3Song(const std::string& fileName);
 
+ private:
+  // Asks whether to save a changed arrangement first; false (the song kept) on Cancel.
+  bool MayReplaceSong();
+  bool songKept_ = false;
+
+ public:
   // ---- Transport: its controls, progress, meters, wait popup (main_window_transport.cpp) ----
   // The transport's logic: play, pause, stop, seeks, the end of a run.
   TTransportController& Transport() const { return *transport_; }
@@ -376,8 +384,6 @@ class TfSVMainWin2 : public QMainWindow,
   void CloseFilesTab();
   // The tab's values into the settings written at closing.
   void WriteFilesTabSettings();
-  // The loaded song was opened by list play.
-  bool SongFromList() const;
   TtabFilesFrame* tabFilesFrame1 = nullptr;
 
  public:

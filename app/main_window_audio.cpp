@@ -184,7 +184,11 @@ void TfSVMainWin2::btnSavePlaylistAudioClick() {
   }
   OutFolder = chosen.toStdString();
   OutFileChosen = false;
-  tabFilesFrame1->InitPlayFromPlaylist();
+  // A changed song the user kept, or a first entry that is no song, starts no writing.
+  if (!tabFilesFrame1->InitPlayFromPlaylist()) {
+    AudioFileTab->SetSavingPlaylist(false);
+    return;
+  }
   tabFilesFrame1->FileSource = fsPlayList;
   btnPlaylist->setChecked(true);
   SideButtonClick(btnPlaylist);

@@ -28,7 +28,10 @@ class TWindowFilesHost : public IFilesTabHost {
     return w_.Engine().MP3Loaded ? w_.Engine().MP3FileName : std::string();
   }
   bool SongPlaying() const override { return w_.Engine().Playing.load(); }
-  bool ReadMidiFile(const std::string& path) override { return w_.ReadMidiFile(path); }
+  TSongOpen ReadMidiFile(const std::string& path) override {
+    if (w_.ReadMidiFile(path)) return TSongOpen::Opened;
+    return w_.SongKept() ? TSongOpen::Kept : TSongOpen::Failed;
+  }
   void StopPlayback() override { w_.Transport().StopPlayback(); }
   void PlaySong(bool toFile) override { w_.Transport().btnPlayClick(toFile); }
   void PressStop() override { w_.Transport().btnStopClick(); }
@@ -94,8 +97,6 @@ void TfSVMainWin2::CloseFilesTab() {
   tabFilesFrame1->ConfirmSavePlaylist();
   tabFilesFrame1->Close();
 }
-
-bool TfSVMainWin2::SongFromList() const { return tabFilesFrame1 && tabFilesFrame1->FileSource != fsNone; }
 
 void TfSVMainWin2::WriteFilesTabSettings() {
   if (tabFilesFrame1 == nullptr) return;

@@ -353,6 +353,8 @@ bool TfSVMainWin2::FormCloseQuery() {
   } else if (engine_.Playing || transport_->Running()) {
     if (tabFilesFrame1) tabFilesFrame1->StopAll();
     transport_->StopPlayback();
+    // The window goes before the end-of-song step would tell of a write cut short.
+    transport_->ReportWriteEnd();
   } else if (id3v2Tag_) {
     UnloadMP3(engine_, *id3v2Tag_);
   }

@@ -27,6 +27,7 @@
 #include "program/program_texts.h"
 #include "program/settings_store.h"
 #include "song/id3v2.h"
+#include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/effects/equalizer.h"
@@ -113,6 +114,7 @@ bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
 
 bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   TSoundFontSet& fonts = engine_.SoundFonts;
+  songKept_ = false;
   if (LiveMode || !IsExistingFile(fileName)) return false;
   if (MidiIO && SameFile(MidiIO->Filename, fileName)) return true;
   if (fonts.DefaultSF2Riff.load() == nullptr) {
@@ -129,7 +131,9 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   if (fn.empty()) return false;
 
   // The file is read (or its header checked) before anything is stopped or freed: a file that is
-  // no song leaves the loaded song, its strips and the settings as they were.
+  // no song leaves the loaded song, its strips and the settings as they were. The reading fills the
+  // program's channel tables, which are the loaded song's until the user agreed to replace it.
+  TKeptChannelTables loadedTables;
   auto song = std::make_unique<TMidiIO>();
   TIniFile header;
   std::string why;
@@ -147,9 +151,10 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   if (id3v2Tag_) UnloadMP3(engine_, *id3v2Tag_);
   transport_->btnStopClick();
   if (MidiIO) {
-    if (!SongFromList() && !SaveChangedArrangement()) return false;
+    if (!MayReplaceSong()) return false;
     transport_->StopPlayback();
   }
+  loadedTables.Drop();
   FreeChannelStrips();
   MidiIO.reset();
   engine_.PresetLookup.Context.Song = nullptr;
@@ -329,9 +334,17 @@ void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
   LoadMainEffectSettings();
 }
 
+bool TfSVMainWin2::MayReplaceSong() {
+  // Whatever opens the next song (a command, a list's play or a search), a changed arrangement is
+  // given up only when the user says so.
+  songKept_ = !SaveChangedArrangement();
+  return !songKept_;
+}
+
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
+  songKept_ = false;
   if (LiveMode) return false;
-  if (!SongFromList() && !SaveChangedArrangement()) return false;
+  if (!MayReplaceSong()) return false;
   transport_->StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
   UnloadMP3(engine_, *id3v2Tag_);

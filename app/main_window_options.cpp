@@ -42,6 +42,7 @@ void TfSVMainWin2::FillViewRenderOptions(TRenderOptions& options, bool toFile) {
     options.SaveLyrics = AudioFileTab->SaveLyrics();
     options.OutFileName = OutFileName;
     options.OutFileChosen = OutFileChosen;
+    options.Output.Cancel = &EndingBySignal;
     if (options.SaveLyrics) FillKaraokeTexts(options);
   }
 }

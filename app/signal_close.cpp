@@ -54,6 +54,7 @@ TSignalCloser::TSignalCloser(QWidget* window) : window_(window) {
 }
 
 TSignalCloser::~TSignalCloser() {
+  EndingBySignal = false;
   ::signal(SIGTERM, SIG_DFL);
   ::signal(SIGINT, SIG_DFL);
   if (ending_) qApp->removeEventFilter(this);
@@ -67,8 +68,9 @@ void TSignalCloser::BeginEnding() {
   if (!ending_) {
     ending_ = true;
     // No one is there to answer "Save now?": the closing must not wait for an answer, and a
-    // Cancel would refuse it.
+    // Cancel would refuse it. Nor to hear that a file being written is cut: it is given up.
     ArrChanged = false;
+    EndingBySignal = true;
     qApp->installEventFilter(this);
     steps_->start();
   }

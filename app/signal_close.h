@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM and SIGINT end the program in order whatever is open (as a logout or a service manager
 // expects): every box and menu closes as Cancel, boxes that open while the program ends close
-// the same way, then the main window closes the normal way and the message loop ends with 0.
+// the same way, an audio file being written is given up, then the main window closes the normal
+// way and the message loop ends with 0.
 #include <QObject>
 
 class QSocketNotifier;

@@ -66,6 +66,8 @@ void TTransportController::Changed() { engine_.NotifyTransportChanged(); }
 void TTransportController::btnPlayClick(bool toFile) {
   if (busy_ || LiveMode || !HaveSong()) return;
   if (engine_.Playing) StopPlayback();
+  // A write stopped just before (by opening this song) is told before the next run starts.
+  ReportWriteEnd();
   writingFile_ = toFile;
   engine_.Playing = true;
   view_.ShowRunStarting();
@@ -192,7 +194,10 @@ void TTransportController::StopPlayback() {
 
 void TTransportController::RenderEnded(bool toFile) {
   renderEnded_ = true;
-  if (toFile && run_) writeFailures_ = run_->OutputFailures();
+  if (toFile && run_) {
+    writeFailures_ = run_->OutputFailures();
+    stoppedWrite_ = run_->StoppedWrite();
+  }
   view_.ScheduleNextSong();
   if (toFile) view_.FileWritten();
 }
@@ -204,6 +209,7 @@ void TTransportController::PlayThreadTerminated() {
     view_.ShowStatus("Finalizing.... Wait");
     run_->FinishMP3File(view_.MP3Tag());
     writeFailures_ = run_->OutputFailures();
+    stoppedWrite_ = run_->StoppedWrite();
     view_.FileWritten();
   }
   run_.reset();
@@ -222,9 +228,9 @@ void TTransportController::PlayNextSong1() {
   }
   // A write that failed ends a playlist's writing too: the next file would meet the same fault.
   if (writingFile_) view_.HideAniWaitForm();
-  const bool writeFailed = ReportWriteFailures();
+  const bool told = ReportWriteEnd();
   ReportSampleShortfalls();
-  if (writeFailed) {
+  if (told) {
     view_.StopListPlay();
   } else if (view_.PlayNextFromList()) {
     return;
@@ -303,14 +309,20 @@ TTransportOffer TTransportController::Offer() const {
   return o;
 }
 
-bool TTransportController::ReportWriteFailures() {
-  if (writeFailures_.empty()) return false;
+bool TTransportController::ReportWriteEnd() {
+  if (writeFailures_.empty() && !stoppedWrite_) return false;
   QStringList lines;
   for (const TOutputFailure& f : writeFailures_)
     //% "Cannot write to file %s."
     lines << FormatS(qtTrId("strCannotWriteFile"), QString::fromStdString(f.FileName)) + " " + QString::fromStdString(f.Reason);
+  if (stoppedWrite_)
+    //% "Writing was stopped before the end of the song: \"%1\" holds only its first %2."
+    lines << qtTrId("strWriteStopped").arg(QString::fromStdString(stoppedWrite_->FileName), LengthText(stoppedWrite_->Seconds));
+  const bool failed = !writeFailures_.empty();
+  // Cleared first: the box serves events, and the report is given once.
   writeFailures_.clear();
-  ShowInfoBox(lines.join('\n').toStdString(), true);
+  stoppedWrite_.reset();
+  ShowInfoBox(lines.join('\n').toStdString(), failed);
   return true;
 }
 

@@ -7,6 +7,7 @@
 // tells the engine's observer when the transport has changed.
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,8 +114,9 @@ class TTransportController {
   // The level snapshots of the follower, the MP3 player and live mode, oldest first.
   TVolLevelQueue& VolLevelQueue() { return volLevelQueue_; }
   TGuiRenderHost& RenderHost() { return *renderHost_; }
-  // What failed in the write that just ended is shown, once; false when nothing failed.
-  bool ReportWriteFailures();
+  // What the write that just ended left is shown, once: the files that failed, or the file that
+  // holds only part of the song (the write was stopped); false when there is nothing to tell.
+  bool ReportWriteEnd();
   // Samples that a SoundFont's memory bound left out of the runs are shown, each once.
   void ReportSampleShortfalls();
 
@@ -139,6 +141,7 @@ class TTransportController {
   std::unique_ptr<TGuiMP3Host> mp3Host_;
   std::unique_ptr<TSongRun> run_;
   std::vector<TOutputFailure> writeFailures_;  // of the write that just ended, not yet shown
+  std::optional<TStoppedWrite> stoppedWrite_;  // likewise
   bool busy_ = false;
   bool renderEnded_ = true;  // the current run's stop handler has run
   bool writingFile_ = false;

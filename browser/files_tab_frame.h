@@ -34,6 +34,7 @@ class QTreeWidgetItem;
 namespace sv {
 
 class IFilesTabHost;
+enum class TSongOpen;
 class TDurationReader;
 class TfFilesFound;
 
@@ -111,8 +112,11 @@ class TtabFilesFrame : public QFrame {
   bool CanPlayNext();
   bool CanPlayPrev();
   void CanPlayPrevNext(bool& prev, bool& next);
-  void InitPlayFromPlaylist();
+  // False when the first entry was not opened (the user kept a changed song, or it is no song).
+  bool InitPlayFromPlaylist();
   void SetDuration(const std::string& fn, const QString& dur);
+  // The length text of the entry in that row (a song listed twice has a row for each entry).
+  void SetEntryDuration(int row, const QString& dur);
   // List play is over (its last song ended, or a write failed): the list can be edited again and
   // both play buttons are up.
   void ListPlayOver();
@@ -220,8 +224,13 @@ class TtabFilesFrame : public QFrame {
   bool EntriesRemovable() const;
   // Whether the active list has a next (previous) song.
   bool CanStep(bool next);
-  // Opens the list's song; false when another song ended up loaded.
-  bool LoadSong(const std::string& path);
+  // Opens a song of the lists (entryId: the playlist entry it is opened from); Failed when
+  // another song ended up loaded.
+  TSongOpen LoadSong(const std::string& path, uint64_t entryId = 0);
+  TSongOpen LoadEntry(int row);
+  // The playlist row of the loaded song: the entry it was opened from while that still names it,
+  // else the first (last) entry that does; -1 when none does.
+  int LoadedEntryRow(bool last) const;
   void StartNormalPlayback();
 
   // Playlists.
@@ -317,6 +326,9 @@ class TtabFilesFrame : public QFrame {
   std::unique_ptr<TfFilesFound> filesFound_;
   bool naming_ = false;
   bool listLoading_ = false;  // the tab itself opens a song of its lists
+  // The playlist entry the loaded song was opened from: a song the list names twice is played
+  // from its place, once for each entry.
+  uint64_t listEntryId_ = 0;
   bool itemsEnabled_ = true;  // EnableItems' last state: false while a list plays
   bool explorerGlow_ = false;
   bool playlistGlow_ = false;

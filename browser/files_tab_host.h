@@ -9,6 +9,10 @@
 
 namespace sv {
 
+// What opening a song came to: opened, kept by the user (Cancel to saving the changed one), or not
+// opened (the file is no song).
+enum class TSongOpen { Opened, Kept, Failed };
+
 class IFilesTabHost {
  public:
   virtual ~IFilesTabHost() = default;
@@ -17,8 +21,8 @@ class IFilesTabHost {
   virtual std::string LoadedSong() const = 0;
   // A song plays (or is being written to a file).
   virtual bool SongPlaying() const = 0;
-  // Opens a song as the open command does; false when it was not opened.
-  virtual bool ReadMidiFile(const std::string& path) = 0;
+  // Opens a song as the open command does.
+  virtual TSongOpen ReadMidiFile(const std::string& path) = 0;
   // Stops playback and waits for it (at once when nothing plays).
   virtual void StopPlayback() = 0;
   // The play command: normal playback, or writing the song to an audio file.

@@ -16,15 +16,32 @@ bool TtabFilesFrame::SameAsLoaded(const std::string& path) const {
   return !loaded.empty() && SameFileName(loaded, path);
 }
 
-bool TtabFilesFrame::LoadSong(const std::string& path) {
+int TtabFilesFrame::LoadedEntryRow(bool last) const {
+  const std::string loaded = host_.LoadedSong();
+  if (loaded.empty()) return -1;
+  const auto known = rowOfId_.find(listEntryId_);
+  if (known != rowOfId_.end() && known->second < entries_.size() && SameFileName(entries_[known->second].Path, loaded))
+    return static_cast<int>(known->second);
+  return last ? LastEntryOf(entries_, loaded) : FirstEntryOf(entries_, loaded);
+}
+
+TSongOpen TtabFilesFrame::LoadSong(const std::string& path, uint64_t entryId) {
+  // The entry is the list's place from here on: the loader's finding of the song takes it.
+  const uint64_t entryWas = std::exchange(listEntryId_, entryId != 0 ? entryId : listEntryId_);
   // The stop that opening presses must not end the list play the tab is running.
   const bool was = std::exchange(listLoading_, true);
-  host_.ReadMidiFile(path);
+  TSongOpen opened = host_.ReadMidiFile(path);
   listLoading_ = was;
-  if (!SameAsLoaded(path)) return false;
-  // The MIDI loader ends by finding the song; an MP3 load does not.
-  FindMidiFileSource(true);
-  return true;
+  if (opened == TSongOpen::Opened && !SameAsLoaded(path)) opened = TSongOpen::Failed;
+  if (opened != TSongOpen::Opened) listEntryId_ = entryWas;
+  // The MIDI loader ends by finding the song; an MP3 load does not, nor a song the user kept.
+  if (opened != TSongOpen::Failed) FindMidiFileSource(true);
+  return opened;
+}
+
+TSongOpen TtabFilesFrame::LoadEntry(int row) {
+  const TPlaylistEntry& e = entries_[static_cast<size_t>(row)];
+  return LoadSong(e.Path, e.Id);
 }
 
 void TtabFilesFrame::StartNormalPlayback() { host_.PlaySong(false); }
@@ -56,7 +73,7 @@ void TtabFilesFrame::FindMidiFileSource(bool select) {
       if (select) ExplGrid->SelectRow(explorerRow);
     }
   }
-  playlistRow = LastEntryOf(entries_, loaded);
+  playlistRow = LoadedEntryRow(true);
   inPlaylist = playlistRow >= 0;
   if (select && inPlaylist) SelectEntry(playlistRow);
   if (explorerGlow_ && inExplorer)
@@ -125,7 +142,7 @@ bool TtabFilesFrame::PlayNextSong() {
   const bool repeat = host_.RepeatAll();
   int row = -1;
   if (FileSource == fsPlayList) {
-    int i = FirstEntryOf(entries_, host_.LoadedSong());
+    int i = LoadedEntryRow(false);
     if (i < 0) {
       FileSource = fsNone;
       EndListPlay();
@@ -152,9 +169,15 @@ bool TtabFilesFrame::PlayNextSong() {
       SelectEntry(i);
       host_.SetPrevSongEnabled(repeat || i > 0);
       if (host_.SongPlaying()) host_.StopPlayback();
-      if (LoadSong(entries_[static_cast<size_t>(i)].Path)) break;
+      const TSongOpen opened = LoadEntry(i);
+      if (opened == TSongOpen::Opened) break;
+      // The user kept the changed song: the list play ends there.
+      if (opened == TSongOpen::Kept) {
+        EndListPlay();
+        return false;
+      }
     }
-    SetDuration(entries_[static_cast<size_t>(i)].Path, host_.LengthText());
+    SetEntryDuration(i, host_.LengthText());
     KeepListSource(fsPlayList);
     row = i;
   } else {
@@ -182,7 +205,12 @@ bool TtabFilesFrame::PlayNextSong() {
       host_.SetPrevSongEnabled(repeat || e > 0);
       FileSource = fsNone;
       if (host_.SongPlaying()) host_.StopPlayback();
-      if (LoadSong(ExplData[static_cast<size_t>(e)].FullPath())) break;
+      const TSongOpen opened = LoadSong(ExplData[static_cast<size_t>(e)].FullPath());
+      if (opened == TSongOpen::Opened) break;
+      if (opened == TSongOpen::Kept) {
+        EndListPlay();
+        return false;
+      }
       from = e;
       e = -1;
     }
@@ -199,7 +227,7 @@ void TtabFilesFrame::PlayPrevSong() {
   if (host_.LoadedSong().empty() || FileSource == fsNone) return;
   const bool repeat = host_.RepeatAll();
   if (FileSource == fsPlayList) {
-    int i = FirstEntryOf(entries_, host_.LoadedSong());
+    int i = LoadedEntryRow(false);
     if (i < 0) {
       FileSource = fsNone;
       EndListPlay();
@@ -216,11 +244,11 @@ void TtabFilesFrame::PlayPrevSong() {
     SelectEntry(i);
     host_.SetPrevSongEnabled(i > 0 || repeat);
     host_.StopPlayback();
-    if (!LoadSong(entries_[static_cast<size_t>(i)].Path)) {
+    if (LoadEntry(i) != TSongOpen::Opened) {
       EndListPlay();
       return;
     }
-    SetDuration(entries_[static_cast<size_t>(i)].Path, host_.LengthText());
+    SetEntryDuration(i, host_.LengthText());
     StartNormalPlayback();
     host_.ShowTrackNumber(i + 1);
     return;
@@ -242,7 +270,7 @@ void TtabFilesFrame::PlayPrevSong() {
   FileSource = fsNone;
   host_.StopPlayback();
   FileSource = fsExplorerList;
-  if (!LoadSong(ExplData[static_cast<size_t>(a)].FullPath())) {
+  if (LoadSong(ExplData[static_cast<size_t>(a)].FullPath()) != TSongOpen::Opened) {
     EndListPlay();
     return;
   }
@@ -265,7 +293,7 @@ bool TtabFilesFrame::CanStep(bool next) {
     return (next ? NextExplorerIndex(i, checks, only, repeat) : PrevExplorerIndex(i, checks, only, repeat)) != i;
   }
   if (FileSource == fsPlayList) {
-    const int i = FirstEntryOf(entries_, host_.LoadedSong());
+    const int i = LoadedEntryRow(false);
     return i >= 0 && (repeat || (next ? i < static_cast<int>(entries_.size()) - 1 : i > 0));
   }
   return false;
@@ -287,14 +315,12 @@ void TtabFilesFrame::CanPlayPrevNext(bool& prev, bool& next) {
   }
   if (FileSource == fsExplorerList) FileSource = fsNone;
   if (FileSource != fsNone && FileSource != fsPlayList) return;
-  const int count = static_cast<int>(entries_.size());
-  for (int i = 0; i < count; ++i) {
-    if (!SameFileName(entries_[static_cast<size_t>(i)].Path, loaded)) continue;
-    SelectEntry(i);
-    FileSource = fsPlayList;
-    prev = repeat || i > 0;
-    next = repeat || i < count - 1;
-  }
+  const int i = LoadedEntryRow(true);
+  if (i < 0) return;
+  SelectEntry(i);
+  FileSource = fsPlayList;
+  prev = repeat || i > 0;
+  next = repeat || i < static_cast<int>(entries_.size()) - 1;
 }
 
 void TtabFilesFrame::PlayFilesExecute() {
@@ -321,7 +347,7 @@ void TtabFilesFrame::PlayFilesExecute() {
     return;
   }
   const std::string path = ExplData[static_cast<size_t>(row)].FullPath();
-  if (!SameAsLoaded(path) && !LoadSong(path)) {
+  if (!SameAsLoaded(path) && LoadSong(path) != TSongOpen::Opened) {
     PlayFiles->setChecked(false);
     return;
   }
@@ -347,8 +373,11 @@ void TtabFilesFrame::PlayListFilesExecute() {
   }
   if (sgMidiFiles->SelectedRow() < 0)
     SelectEntry(sgMidiFiles->Tag >= 0 && sgMidiFiles->Tag < static_cast<int>(entries_.size()) ? sgMidiFiles->Tag : 0);
-  const std::string path = entries_[static_cast<size_t>(std::max(0, sgMidiFiles->SelectedRow()))].Path;
-  if (!SameAsLoaded(path) && !LoadSong(path)) {
+  // The list plays from the entry selected, also when it names the loaded song.
+  const int row = std::max(0, sgMidiFiles->SelectedRow());
+  if (SameAsLoaded(entries_[static_cast<size_t>(row)].Path)) {
+    listEntryId_ = entries_[static_cast<size_t>(row)].Id;
+  } else if (LoadEntry(row) != TSongOpen::Opened) {
     PlayListFiles->setChecked(false);
     return;
   }
@@ -365,7 +394,7 @@ void TtabFilesFrame::ExplGridCellDblClick(int row) {
   if (row < 0 || row >= static_cast<int>(ExplData.size())) return;
   host_.ReleaseSavePlaylistAudio();
   host_.StopPlayback();
-  if (!LoadSong(ExplData[static_cast<size_t>(row)].FullPath())) return;
+  if (LoadSong(ExplData[static_cast<size_t>(row)].FullPath()) != TSongOpen::Opened) return;
   FileSource = fsExplorerList1;
   ExplGrid->SelectRow(row);
   if (host_.AutoPlay() && !PlayFiles->isChecked()) StartNormalPlayback();
@@ -382,10 +411,9 @@ void TtabFilesFrame::sgMidiFilesCellDblClick(int row) {
   // a double-click in the explorer.
   const bool listGoesOn = PlayListFiles->isChecked() && host_.SongPlaying();
   host_.StopPlayback();
-  const std::string path = entries_[static_cast<size_t>(row)].Path;
-  if (!LoadSong(path)) return;
+  if (LoadEntry(row) != TSongOpen::Opened) return;
   SelectEntry(row);
-  SetDuration(path, host_.LengthText());
+  SetEntryDuration(row, host_.LengthText());
   SetArrowsFor(row);
   if (listGoesOn)
     FileSource = fsPlayList1;
@@ -395,11 +423,13 @@ void TtabFilesFrame::sgMidiFilesCellDblClick(int row) {
   SetGlows(false, true);
 }
 
-void TtabFilesFrame::InitPlayFromPlaylist() {
-  if (entries_.empty()) return;
+bool TtabFilesFrame::InitPlayFromPlaylist() {
+  if (entries_.empty()) return false;
   SelectEntry(0);
   host_.StopPlayback();
-  if (LoadSong(entries_.front().Path)) SetDuration(entries_.front().Path, host_.LengthText());
+  if (LoadEntry(0) != TSongOpen::Opened) return false;
+  SetEntryDuration(0, host_.LengthText());
+  return true;
 }
 
 void TtabFilesFrame::cbPlayCheckedOnlyChange() {

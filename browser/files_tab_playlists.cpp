@@ -367,8 +367,7 @@ void TtabFilesFrame::SortPlaylistFiles() {
   if (!sorted) return;
   ChangeEntries([&] { entries_ = std::move(*sorted); });
   for (const std::function<void()>& change : again) change();
-  const std::string loaded = host_.LoadedSong();
-  ShowSorted(loaded.empty() ? -1 : LastEntryOf(entries_, loaded));
+  ShowSorted(LoadedEntryRow(true));
   // Lengths that came in meanwhile decide the order again.
   if (std::exchange(lengthsDoneWhileSorting_, false)) LengthsDone();
 }
@@ -499,9 +498,12 @@ void TtabFilesFrame::btnDelPlaylistClick() {
   SetChooser(PlayLists, index);
   PlayList = index;
   ReadPlaylist();
+  // Without a list nothing can be added: there is no file to keep it.
   if (PlayList < 0) {
     btnSaveList->setEnabled(false);
     btnAddFile->setEnabled(false);
+    btnAddChecked->setEnabled(false);
+    filesFound_->ListBox1ChangeCheck();
   }
   UpdateActions();
 }
@@ -509,6 +511,7 @@ void TtabFilesFrame::btnDelPlaylistClick() {
 // ---- Adding entries ----
 
 bool TtabFilesFrame::AddToPlaylist(const std::vector<std::string>& paths) {
+  if (PlayList < 0) return false;
   std::vector<std::string> leftOut;
   const size_t before = entries_.size();
   ChangeEntries([&] {
@@ -530,6 +533,7 @@ bool TtabFilesFrame::AddToPlaylist(const std::vector<std::string>& paths) {
 }
 
 void TtabFilesFrame::btnAddFileClick() {
+  if (PlayList < 0) return;
   TOpenDialogRequest request;
   //% "Add files to the playlist"
   request.Title = qtTrId("TtabFilesFrame.strAddFiles");
@@ -584,7 +588,7 @@ void TtabFilesFrame::btnAddFileClick() {
 }
 
 void TtabFilesFrame::btnAddCheckedlToPlaylistClick() {
-  if (naming_ || ExplData.empty()) return;
+  if (naming_ || ExplData.empty() || PlayList < 0) return;
   const int row = ExplGrid->SelectedRow();
   const bool marked = row >= 0 && row < static_cast<int>(ExplData.size()) && !ExplData[static_cast<size_t>(row)].Selekted;
   if (marked) ExplData[static_cast<size_t>(row)].Selekted = true;
@@ -667,6 +671,22 @@ void TtabFilesFrame::SetDuration(const std::string& fn, const QString& dur) {
   if (row < 0) return;
   entries_[static_cast<size_t>(row)].LengthCell = dur;
   plModel_->RowChanged(row);
+}
+
+void TtabFilesFrame::SetEntryDuration(int row, const QString& dur) {
+  if (row < 0 || row >= static_cast<int>(entries_.size())) return;
+  const uint64_t id = entries_[static_cast<size_t>(row)].Id;
+  // A sort meanwhile moves the entry: it is found again by its id.
+  const auto setById = [this, id, dur] {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].Id == id) {
+        entries_[i].LengthCell = dur;
+        plModel_->RowChanged(static_cast<int>(i));
+        return;
+      }
+  };
+  if (sorting_) changedWhileSorting_.push_back(setById);
+  setById();
 }
 
 // ---- In-list search ----

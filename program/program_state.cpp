@@ -19,6 +19,7 @@ bool IsFullScreen = false;
 bool ArrChanged = false;
 bool MuteChnl4 = false;
 bool LiveMode = false;
+std::atomic<bool> EndingBySignal{false};
 float DpiFactor = 1.0f;
 float LedStep = 0;
 bool VolumeDbScale = false;

@@ -2,6 +2,7 @@
 // The program's module-level state that its windows share: the version, the folders, the loaded
 // song and the flags of start-up and closing. GUI thread only; the engine's values live in the
 // engine's own headers.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ extern bool IsFullScreen;
 extern bool ArrChanged;                // the arrangement changed since it was opened or saved
 extern bool MuteChnl4;                 // channel 4 starts muted
 extern bool LiveMode;                  // live mode plays the MIDI input
+// A signal ends the program: no one is there to be told that an audio file being written holds
+// only part of its song, so the write gives it up (read by the conversion of the files).
+extern std::atomic<bool> EndingBySignal;
 extern float DpiFactor;                // 96 / the screen's logical DPI
 extern float LedStep;                  // level step between two LEDs of the meters
 extern bool VolumeDbScale;             // the faders and meters show decibels (the "dB" button)

@@ -30,6 +30,24 @@ extern std::array<int16_t, kMidiChannels> ChnlPanOffset;  // note-strip row pan 
 extern std::array<int16_t, kMidiChannels> ChnlMaxVolume;  // largest controller 7
 extern std::array<int16_t, kMidiChannels> ChnlFirstPan;   // first controller 10
 
+// A song read beside the loaded one writes the tables: this copy of them puts them back as it goes,
+// unless dropped (the song read took the loaded one's place).
+class TKeptChannelTables {
+ public:
+  TKeptChannelTables();
+  ~TKeptChannelTables();
+  TKeptChannelTables(const TKeptChannelTables&) = delete;
+  TKeptChannelTables& operator=(const TKeptChannelTables&) = delete;
+  void Drop() { kept_ = false; }
+
+ private:
+  bool kept_ = true;
+  std::array<TChnlCCValues, kMidiChannels> ccValues_;
+  std::array<uint8_t, kMidiChannels> ccCount_;
+  std::array<float, kMidiChannels> volFactor_, reverbLevel_, chorusLevel_;
+  std::array<int16_t, kMidiChannels> panOffset_, maxVolume_, firstPan_;
+};
+
 // The channel SoundFont table belongs to the SoundFont list, which the song library must not
 // depend on: the list installs the reset (ChnlSF2[c] := the default SoundFont) through this hook.
 using ChannelSoundFontReset = std::function<void(int channel)>;

@@ -73,6 +73,8 @@ class TMP3Player {
 
   float Position() const { return position_.load(std::memory_order_relaxed); }  // ms
   bool Running() const { return running_.load(std::memory_order_acquire); }
+  // The song was played (or written) to its end.
+  bool ReachedEnd() const { return n_.load() >= static_cast<int64_t>(audio_.Count); }
   float PeakL() const { return peakL_.load(std::memory_order_relaxed); }
   float PeakR() const { return peakR_.load(std::memory_order_relaxed); }
   int64_t LyricsOffset();  // ms added to the device position

@@ -281,11 +281,18 @@ void TRender::Run() {
     if (!IsDisabled(e)) {
       e.AbsTime = engine_.SongTime;
       CheckFadeOut();
-      if (e.Ctrl == kSongEndStatus) break;
+      if (e.Ctrl == kSongEndStatus) {
+        songEnded_ = true;
+        break;
+      }
       HandleEvent(e);
     }
-    if (!AdvanceToNextEvent()) break;
+    if (!AdvanceToNextEvent()) {
+      songEnded_ = true;
+      break;
+    }
   }
+  if (lastEventIndex_ < nextEvent_) songEnded_ = true;
 }
 
 void TRender::RestartFromTheBeginning() {

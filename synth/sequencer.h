@@ -60,6 +60,10 @@ class TRender {
   // The output files that could not be written, and why (read after the run ended).
   const std::vector<TOutputFailure>& OutputFailures() const { return files_.Failures; }
   int64_t FramesOutput() const { return framesOutput_; }
+  // The run went through to the song's end (a stop or a failure ends it before).
+  bool ReachedSongEnd() const { return songEnded_; }
+  // The output slots of a file render (read after the run ended).
+  const TOutputFiles& Files() const { return files_; }
   // The lyrics captured for an MP3 mix (kept after they went into the file).
   const std::vector<TLyricsX>& CapturedLyrics() const { return capturedLyrics_; }
 
@@ -126,6 +130,7 @@ class TRender {
   bool lyricsMoved_ = false;
   float lyricTimeBase_ = 0;
   std::atomic<int64_t> framesOutput_{0};
+  std::atomic<bool> songEnded_{false};
   std::vector<TLyricsX> capturedLyrics_;
   std::atomic<bool> seekAllowed_{true};
   bool useLyrics_ = false, useChords_ = false;

@@ -16,6 +16,7 @@ struct TSongRun::TParts {
   std::unique_ptr<TMP3RawSink> sink;
   std::unique_ptr<TMP3Player> player;
   bool saveLyrics = false;
+  bool mp3Ended = false;  // the MP3 was written to its end
 };
 
 TSongRun::TSongRun(std::unique_ptr<TParts> parts) : parts_(std::move(parts)) {}
@@ -95,7 +96,15 @@ std::vector<TOutputFailure> TSongRun::OutputFailures() const {
   return parts_->files ? parts_->files->Failures : std::vector<TOutputFailure>{};
 }
 
+std::optional<TStoppedWrite> TSongRun::StoppedWrite() const {
+  const TOutputFiles* files = parts_->render ? &parts_->render->Files() : parts_->files.get();
+  const bool ended = parts_->render ? parts_->render->ReachedSongEnd() : parts_->mp3Ended;
+  if (files == nullptr || ended || !files->Slot(-1).Written) return std::nullopt;
+  return TStoppedWrite{files->Slot(-1).FileName, files->WrittenSeconds(-1)};
+}
+
 void TSongRun::FinishMP3File(const TID3v2* tag) {
+  if (parts_->player) parts_->mp3Ended = parts_->player->ReachedEnd();
   parts_->player.reset();
   if (!parts_->files) return;
   TOutputFiles& files = *parts_->files;

@@ -4,6 +4,7 @@
 // sound device or into audio files. It is made, steered and freed on the GUI thread; what it plays
 // (the engine, the song, the host) outlives it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ namespace sv {
 class TEngine;
 class TID3v2;
 class TMidiIO;
+
+// A write stopped before the song's end whose mix file was kept: the file holds the part written.
+struct TStoppedWrite {
+  std::string FileName;
+  double Seconds = 0;  // of audio in the file
+};
 
 class TSongRun {
  public:
@@ -52,6 +59,8 @@ class TSongRun {
   std::string MixFileName() const;
   // The output files that could not be written, and why (read after the end).
   std::vector<TOutputFailure> OutputFailures() const;
+  // After the end of a write: the file it kept although it stopped before the song's end.
+  std::optional<TStoppedWrite> StoppedWrite() const;
   // An MP3 written into a file, once its play thread has told its end: the file is completed,
   // with the tag's synchronized lyrics and chords when asked for.
   void FinishMP3File(const TID3v2* tag);

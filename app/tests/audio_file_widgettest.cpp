@@ -12,12 +12,16 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <csignal>
+#include <unistd.h>
 
 #include "app/audio_file_tab.h"
 #include "program/encoder_loaders.h"
 #include "program/info_form.h"
 #include "app/main_window.h"
+#include "app/signal_close.h"
 #include "program/program_state.h"
+#include "program/program_texts.h"
 #include "app/wait_popup.h"
 #include "app/tests/main_window_test_support.h"
 #include "browser/files_tab_frame.h"
@@ -437,12 +441,64 @@ class AudioFileTest : public QObject {
     QVERIFY(!rbMP3->isEnabled() && !btnFolder->isEnabled());
     QVERIFY(WaitFor([&] { return Child<TWaitPopup>(*t.w, "WaitPopup")->isVisible(); }));
     SaveScreen(t.w.get(), "audio_file_writing");
+    AnswerNextBox("btnOK");  // the file holds only what was written
     QTest::mouseClick(btnNewPlay, Qt::LeftButton);
     QVERIFY(WaitFor(
         [&] { return !t.fake.Engine.Playing && !Child<TWaitPopup>(*t.w, "WaitPopup")->isVisible() && !Child<QTimer>(*t.w, "MainTimer1")->isActive(); }));
     QCOMPARE(btnNewPlay->text(), caption);
     QVERIFY(btnNewPlay->isEnabled() && rbMP3->isEnabled());
     QVERIFY(Child<QLabel>(*t.w, "txtIndex")->text().isEmpty());
+  }
+
+  // Stopped while writing: the file keeps what was written, and the user is told so.
+  void aStoppedWriteKeepsItsPartAndSaysSo() {
+    TAudioWindow t;
+    const fs::path longSong = t.home / "long.mid";
+    WriteThreeNoteSong(longSong, 240);
+    QVERIFY(t.w->ReadMidiFile(longSong.string()));
+    auto* popup = Child<TWaitPopup>(*t.w, "WaitPopup");
+    QTest::mouseClick(t.c<QPushButton>("btnNewPlay"), Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return Child<QLabel>(*popup, "laPercent")->text().remove('%').toInt() >= 1; }, 30000));
+    QString told;
+    AnswerNextBox("btnOK", &told);
+    QTest::mouseClick(Child<QPushButton>(*popup, "btnCancelWriting"), Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !told.isEmpty() && !t.fake.Engine.Playing && !Child<QTimer>(*t.w, "MainTimer1")->isActive(); }, 30000));
+    const fs::path wav = t.home / "long.wav";
+    const double seconds = WavSeconds(wav);
+    QVERIFY2(seconds > 0 && seconds < 300, qPrintable(QString::number(seconds)));
+    QCOMPARE(told, QString("Writing was stopped before the end of the song: \"%1\" holds only its first %2.")
+                       .arg(QString::fromStdString(wav.string()), LengthText(seconds)));
+    // A write that goes to the end says nothing of the kind.
+    QVERIFY(t.w->ReadMidiFile(t.song.string()));
+    QVERIFY(t.Write());
+    QVERIFY(!QApplication::activeModalWidget());
+  }
+
+  // SIGTERM while writing: the program ends in order and leaves no cut file behind.
+  void aSignalWhileWritingLeavesNoFile() {
+    TAudioWindow t;
+    const fs::path longSong = t.home / "long.mid";
+    WriteThreeNoteSong(longSong, 240);
+    QVERIFY(t.w->ReadMidiFile(longSong.string()));
+    const auto filesBefore = std::distance(fs::directory_iterator(t.home.Home()), fs::directory_iterator());
+    TSignalCloser closer(t.w.get());
+    auto* percent = Child<QLabel>(*Child<TWaitPopup>(*t.w, "WaitPopup"), "laPercent");
+    bool sent = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!sent && percent->text().remove('%').toInt() >= 1) {
+        sent = true;
+        ::kill(::getpid(), SIGTERM);
+      }
+    });
+    poll.start(10);
+    QTimer::singleShot(0, [&] { QTest::mouseClick(t.c<QPushButton>("btnNewPlay"), Qt::LeftButton); });
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(sent);
+    QVERIFY(!t.w->isVisible());
+    QVERIFY(!fs::exists(t.home / "long.wav"));
+    QCOMPARE(std::distance(fs::directory_iterator(t.home.Home()), fs::directory_iterator()), filesBefore);
   }
 
   void writesAPlaylist() {

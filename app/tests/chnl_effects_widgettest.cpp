@@ -179,6 +179,30 @@ class ChnlEffectsTest : public QObject {
     QVERIFY(!timer->isActive());
   }
 
+  // The user keeps the changed song at the question: nothing of the other file shows in its window.
+  void cancelToOpeningAnotherFileKeepsTheSongsControllers() {
+    TChannelWindow c;
+    const std::filesystem::path other = c.home / "other.mid";
+    SmfBuilder smf(1, 96);
+    smf.Track().Control(0, 0, 1, 33).Control(0, 0, 74, 20).Control(0, 0, 7, 50).NoteOn(0, 0, 62, 90).NoteOff(96, 0, 62);
+    WriteWholeFile(other, smf.Bytes());
+    QTest::mouseClick(Child<QPushButton>(*c.w.ChannelStrips()[0], "btnPan0"), Qt::LeftButton);
+    QVERIFY(ArrChanged);
+    c.fake.OpenAnswers.push_back(QString::fromStdString(other.string()));
+    AnswerNextBox("btnCancel");
+    QTest::mouseClick(TopChild<QToolButton>(c.w, "btnOpenMidi"), Qt::LeftButton);
+    QCOMPARE(MidiIO->Filename, (c.home / "song.mid").string());
+    QVERIFY(ArrChanged);
+
+    TChnlEffectsForm& f = c.Open(0);
+    QAbstractItemModel* m = Child<QTableView>(f, "gridMidiCtrls")->model();
+    QCOMPARE(m->rowCount(), 3);
+    for (const auto& [row, cc] : {std::pair{0, 7}, {1, 10}, {2, 91}}) QCOMPARE(m->data(m->index(row, 0)).toInt(), cc);
+    QCOMPARE(ChnlMaxVolume[0], int16_t{100});
+    SaveScreen(&f, "chnl_effects_after_cancelled_open");
+    f.close();
+  }
+
   void faderLoudnessAndPanGoThroughTheStrip() {
     TChannelWindow c;
     TChnlEffectsForm& f = c.Open(0);

@@ -7,24 +7,31 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QMenu>
 #include <csignal>
 #include <cstring>
+#include <set>
 
+#include "app/audio_file_tab.h"
+#include "app/channel_strip.h"
 #include "app/languages.h"
 #include "app/main_window.h"
-#include "app/tests/main_window_test_support.h"
 #include "app/options_frame.h"
 #include "app/signal_close.h"
+#include "app/tests/main_window_test_support.h"
+#include "browser/elided_label.h"
+#include "browser/files_found_form.h"
 #include "browser/tests/files_tab_fixtures.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
+#include "program/program_texts.h"
 #include "program/settings_store.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
@@ -34,6 +41,7 @@
 #include "synth/effects/mverb.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
+#include "synth/output/raw_out_stream.h"
 #include "synth/sequencer.h"
 #include "synth/vst/vst_host.h"
 
@@ -100,6 +108,17 @@ struct TWindow {
   W* Control(const char* name) const {
     return Child<W>(*tab, name);
   }
+  void DoubleClick(const char* grid, int row) {
+    auto* g = Control<TListGrid>(grid);
+    const QRect cell = g->visualRect(g->model()->index(row, 1));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  }
+  // The user changes the loaded song's arrangement: "Pan: 0" on its first strip.
+  void ChangeArrangement() {
+    QTest::mouseClick(Child<QPushButton>(*w.ChannelStrips()[0], "btnPan0"), Qt::LeftButton);
+    QVERIFY(ArrChanged);
+  }
+  bool Idle() const { return !Child<QTimer>(w, "MainTimer1")->isActive() && tab->Durations().Pending() == 0; }
   TTestHome home;
   TFakeEnv fake;
   TfSVMainWin2 w;
@@ -113,6 +132,9 @@ class FilesMainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The render's private temporary folder is made once per process: outside the homes of the
+  // tests, which go with each test.
+  void initTestCase() { QVERIFY(!PrivateTempFolder().empty()); }
   void init() { Offline = false; }
 
   void theRowCounterFollowsTheOpenedSong() {
@@ -263,6 +285,118 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(t.Loaded(), std::string("s1.mid"));
     QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
     QCOMPARE(played, (std::vector<std::string>{"s2.mid", "s1.mid", "s2.mid"}));
+  }
+
+  // Whatever replaces a changed song asks first: Cancel keeps it, changed, and asks nothing more.
+  void everyOpeningOfAnotherSongAsksToSaveTheChangedOne() {
+    const std::vector<std::pair<const char*, std::function<void(TWindow&)>>> openings = {
+        {"a double-click in the file list", [](TWindow& t) { t.DoubleClick("ExplGrid", 1); }},
+        {"a double-click in the playlist", [](TWindow& t) { t.DoubleClick("sgMidiFiles", 1); }},
+        {"Play files",
+         [](TWindow& t) {
+           t.Control<TListGrid>("ExplGrid")->SelectRow(1);
+           QTest::mouseClick(t.Control<QToolButton>("btnPlayExplorer"), Qt::LeftButton);
+         }},
+        {"Play list",
+         [](TWindow& t) {
+           t.Control<TListGrid>("sgMidiFiles")->SelectRow(1);
+           QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
+         }},
+        {"the next song of the playlist",
+         [](TWindow& t) {
+           t.Control<TListGrid>("sgMidiFiles")->SelectRow(0);
+           t.Control<QAction>("PlayListFiles")->trigger();
+           QVERIFY(WaitFor([&] { return t.fake.Engine.Playing && !t.fake.Engine.PlaybackFinished; }));
+           t.ChangeArrangement();
+           t.w.TransportActions().Action(TTransportCommand::Next)->trigger();
+         }},
+        {"the file search",
+         [](TWindow& t) {
+           TfFilesFound& search = *t.tab->FilesFound();
+           Child<QLineEdit>(search, "Edit1")->setText("s2");
+           QTest::keyClick(Child<QLineEdit>(search, "Edit1"), Qt::Key_Return);
+           QVERIFY(WaitFor([&] { return !search.Searching(); }));
+           Child<QListWidget>(search, "ListBox1")->setCurrentRow(0);
+           QTest::mouseClick(Child<QPushButton>(search, "btnOpenFile"), Qt::LeftButton);
+         }},
+    };
+    for (const auto& [how, open] : openings) {
+      TWindow t;
+      QVERIFY(WaitFor([&] { return t.Idle(); }));
+      t.DoubleClick("ExplGrid", 0);
+      QCOMPARE(t.Loaded(), std::string("s1.mid"));
+      t.ChangeArrangement();
+      TRecordingDialogs dialogs;
+      dialogs.Answers = {DialogResult::Cancel};
+      open(t);
+      QVERIFY(WaitFor([&] { return t.Idle() && !t.fake.Engine.Playing; }));
+      QVERIFY2(dialogs.Questions == std::vector<std::string>{StrArrChangedSave().toStdString()}, how);
+      QVERIFY2(t.Loaded() == "s1.mid" && ArrChanged, how);
+      QVERIFY2(TopChild<TElidedLabel>(t.w, "laFileName")->text().endsWith(" [Arr Changed]"), how);
+    }
+  }
+
+  // Cancel at the end of a list's song keeps the song and ends the list play, also with repeat-all.
+  void cancelToSavingEndsTheListPlayOnce() {
+    for (const char* list : {"PlayFiles", "PlayListFiles"}) {
+      TWindow t;
+      QVERIFY(WaitFor([&] { return t.Idle(); }));
+      Child<QCheckBox>(*t.w.OptionsFrame(), "cbRepeatAll")->setChecked(true);
+      t.Control<TListGrid>("ExplGrid")->SelectRow(0);
+      t.Control<TListGrid>("sgMidiFiles")->SelectRow(0);
+      t.Control<QAction>(list)->trigger();
+      QVERIFY(WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid"; }));
+      t.ChangeArrangement();
+      TRecordingDialogs dialogs;
+      dialogs.Answers = {DialogResult::Cancel};
+      std::vector<std::string> played;
+      QVERIFY2(t.PlayUntil([&] { return t.Stopped() && t.Idle(); }, played, 20000), list);
+      QVERIFY2(dialogs.Questions.size() == 1, list);
+      QVERIFY2(played == std::vector<std::string>{"s1.mid"}, list);
+      QVERIFY2(t.Loaded() == "s1.mid" && ArrChanged, list);
+      QVERIFY2(HoldsWhilePumping([&] { return !t.fake.Engine.Playing && dialogs.Questions.size() == 1; }, 700), list);
+    }
+  }
+
+  // A playlist naming a song twice plays, and writes, each entry once, in the list's order.
+  void aSongListedTwicePlaysOnceForEachEntry() {
+    TWindow t;
+    QVERIFY(WaitFor([&] { return t.Idle(); }));
+    // Stored with a length no song has (and the files' dates, so it counts): each entry played shows
+    // the loaded song's length instead.
+    const auto line = [&](const char* name) { return t.Path(name) + "<9:59<" + DateTextOf(t.Path(name)) + "\r\n"; };
+    WriteWholeFile(t.home.DataFolder() / "list.plst", line("s1.mid") + line("s2.mid") + line("s1.mid"));
+    t.w.cePlayListsOutChange(1);
+    t.w.cePlayListsOutChange(0);
+    QVERIFY(WaitFor([&] { return t.Idle(); }));
+    for (const TPlaylistEntry& e : t.tab->Entries()) QCOMPARE(e.LengthCell, QString("9:59"));
+    std::vector<std::string> names;
+    for (const TPlaylistEntry& e : t.tab->Entries()) names.push_back(fs::path(e.Path).filename().string());
+    QCOMPARE(names, (std::vector<std::string>{"s1.mid", "s1.mid", "s2.mid"}));
+
+    std::vector<std::string> played;
+    t.Control<TListGrid>("sgMidiFiles")->SelectRow(0);
+    t.Control<QAction>("PlayListFiles")->trigger();
+    QVERIFY(WaitFor(
+        [&] {
+          const std::string now = t.Loaded() + " " + Child<QLabel>(t.w, "txtTrackNum")->text().toStdString();
+          if (t.fake.Engine.Playing && (played.empty() || played.back() != now)) played.push_back(now);
+          return t.Stopped() && t.Idle();
+        },
+        20000));
+    QCOMPARE(played, (std::vector<std::string>{"s1.mid 0001", "s1.mid 0002", "s2.mid 0003"}));
+    for (const TPlaylistEntry& e : t.tab->Entries()) QVERIFY2(e.LengthCell != "9:59", e.Path.c_str());
+
+    const fs::path out = t.home / "out";
+    fs::create_directories(out);
+    Child<QToolButton>(t.w, "btnAudioFile")->click();
+    QAbstractButton* saveAll = Child<QPushButton>(t.w, "btnSavePlaylistAudio");
+    t.fake.FolderAnswers = {QString::fromStdString(out.string())};
+    QTest::mouseClick(saveAll, Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing && !saveAll->isChecked() && t.Idle(); }, 20000));
+    std::set<std::string> written;
+    for (const auto& f : fs::directory_iterator(out)) written.insert(f.path().filename().string());
+    QCOMPARE(written, (std::set<std::string>{"s1.wav", "s1 (1).wav", "s2.wav"}));
   }
 
   void aStoredTopFolderThatIsGoneGivesWayToTheHome() {

@@ -30,7 +30,7 @@ struct TQuietHost : IFilesTabHost {
   std::string Loaded;
   std::string LoadedSong() const override { return Loaded; }
   bool SongPlaying() const override { return false; }
-  bool ReadMidiFile(const std::string&) override { return false; }
+  TSongOpen ReadMidiFile(const std::string&) override { return TSongOpen::Failed; }
   void StopPlayback() override {}
   void PlaySong(bool) override {}
   void PressStop() override {}

@@ -42,15 +42,15 @@ struct TFakeFilesHost : IFilesTabHost {
 
   std::string LoadedSong() const override { return Loaded; }
   bool SongPlaying() const override { return Playing; }
-  bool ReadMidiFile(const std::string& path) override {
+  TSongOpen ReadMidiFile(const std::string& path) override {
     Reads.push_back(path);
     std::error_code ec;
-    if (!fs::exists(path, ec)) return false;
+    if (!fs::exists(path, ec)) return TSongOpen::Failed;
     if (Tab != nullptr) Tab->StopAll();  // the loader presses stop
     Playing = false;
     Loaded = path;
     if (Tab != nullptr) Tab->FindMidiFileSource(true);
-    return true;
+    return TSongOpen::Opened;
   }
   void StopPlayback() override {
     ++Stops;

@@ -266,6 +266,33 @@ class PlaylistTest : public QObject {
     QVERIFY(!fs::exists(f.Data("list.plst")));
   }
 
+  // Without a list there is no file to keep what is added: nothing can be added, nothing to save.
+  void withoutAListNothingIsAdded() {
+    TTabFixture f;
+    TSongs songs(f.home);
+    f.tab.TopDir = songs.folder.string();
+    OpenList(f, songs.Line("a.mid", "3:05"));
+    f.tab.show();
+    QVERIFY(f.LengthsRead());
+    auto* add = f.Control<QPushButton>("btnAddChecked");
+    f.tab.ExplData[1].Selekted = true;
+    f.Explorer()->SelectRow(1);
+    QVERIFY(add->isEnabled());
+    f.dialogs.Answers = {DialogResult::Yes};
+    QTest::mouseClick(f.Control<QPushButton>("btnDelPlaylist"), Qt::LeftButton);
+    QCOMPARE(f.tab.PlayList, -1);
+    QVERIFY(!add->isEnabled());
+    QVERIFY(!f.Control<QPushButton>("btnAddFile")->isEnabled());
+    QVERIFY(!f.Control<QPushButton>("btnSaveList")->isEnabled());
+    f.tab.btnAddCheckedlToPlaylistClick();
+    QVERIFY(!f.tab.AddToPlaylist({songs("c.mid")}));
+    QVERIFY(f.tab.Entries().empty());
+    QVERIFY(!f.tab.PlayListChanged);
+    const size_t asked = f.dialogs.Questions.size();
+    f.tab.ConfirmSavePlaylist();
+    QCOMPARE(f.dialogs.Questions.size(), asked);
+  }
+
   void removedAndMovedEntriesKeepTheirOwnLengthsAndDates() {
     TTabFixture f;
     TSongs songs(f.home);

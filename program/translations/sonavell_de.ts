@@ -1508,6 +1508,10 @@
         <source>Cannot write to file %s.</source>
         <translation>Die Datei %s kann nicht geschrieben werden.</translation>
     </message>
+    <message id="strWriteStopped">
+        <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
+        <translation>Das Schreiben wurde vor dem Ende des Songs angehalten: &quot;%1&quot; enthält nur die ersten %2.</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>Das Dokument &quot;%s&quot; ist nicht installiert.</translation>

@@ -1509,6 +1509,10 @@
         <source>Cannot write to file %s.</source>
         <translation>Cannot write to file %s.</translation>
     </message>
+    <message id="strWriteStopped">
+        <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
+        <translation>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document "%s" is not installed.</source>
         <translation>The document "%s" is not installed.</translation>

@@ -1508,6 +1508,10 @@
         <source>Cannot write to file %s.</source>
         <translation>No se puede escribir el archivo %s.</translation>
     </message>
+    <message id="strWriteStopped">
+        <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
+        <translation>La escritura se detuvo antes del final de la canción: &quot;%1&quot; solo contiene sus primeros %2.</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>El documento &quot;%s&quot; no está instalado.</translation>

@@ -1508,6 +1508,10 @@
         <source>Cannot write to file %s.</source>
         <translation>Impossible d&apos;écrire dans le fichier %s.</translation>
     </message>
+    <message id="strWriteStopped">
+        <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
+        <translation>L&apos;écriture a été arrêtée avant la fin du morceau : &quot;%1&quot; ne contient que son début (%2).</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>Le document &quot;%s&quot; n&apos;est pas installé.</translation>

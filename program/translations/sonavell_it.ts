@@ -1508,6 +1508,10 @@
         <source>Cannot write to file %s.</source>
         <translation>Impossibile scrivere il file %s.</translation>
     </message>
+    <message id="strWriteStopped">
+        <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
+        <translation>La scrittura è stata interrotta prima della fine del brano: &quot;%1&quot; ne contiene solo i primi %2.</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>Il documento &quot;%s&quot; non è installato.</translation>

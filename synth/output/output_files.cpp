@@ -127,6 +127,12 @@ void TOutputFiles::AbandonSlot(int channel) {
   slot.FileOutOK = false;
 }
 
+bool TOutputFiles::GiveUpSlot(int channel) {
+  if (Slot(channel).FileOutOK) DebugOut("Given up: " + Slot(channel).FileName);
+  AbandonSlot(channel);
+  return false;
+}
+
 std::string TOutputFiles::FailureText() const {
   std::string text;
   for (const TOutputFailure& f : Failures) text += (text.empty() ? "" : "\n") + f.Text();
@@ -213,10 +219,7 @@ bool TOutputFiles::WriteOutputBlock(int channel) {
 bool TOutputFiles::FinishOutputFile(int channel) {
   TOutFile& slot = Slot(channel);
   auto& raw = raw_.at(static_cast<size_t>(channel + 1));
-  if (Cancelled()) {
-    AbandonSlot(channel);
-    return false;
-  }
+  if (Cancelled()) return GiveUpSlot(channel);
   if (!slot.FileOutOK) {
     raw.reset();
     return false;
@@ -254,10 +257,7 @@ bool TOutputFiles::ConvertRawFile(int channel, float g) {
   if (!slot.Writer->BeginData(SoundStarted ? static_cast<uint64_t>(blocks) * kBlockBytes : 0))
     return FailSlot(channel, "writing failed");
   for (int64_t b = 0; b < blocks; ++b) {
-    if (Cancelled()) {
-      AbandonSlot(channel);
-      return false;
-    }
+    if (Cancelled()) return GiveUpSlot(channel);
     left.fill(0);
     right.fill(0);
     if (raw != nullptr) {
@@ -287,7 +287,13 @@ bool TOutputFiles::PutInPlace(int channel) {
   slot.Writer.reset();
   if (!slot.FileOut->Commit()) return FailSlot(channel, "the file could not be put in place");
   slot.FileOut.reset();
+  slot.Written = true;
   return true;
+}
+
+double TOutputFiles::WrittenSeconds(int channel) const {
+  constexpr int kFrameBytes = kBlockBytes / kBlockFrames;
+  return SampleRate > 0 ? static_cast<double>(Slot(channel).DataSize) / kFrameBytes / SampleRate : 0.0;
 }
 
 bool TOutputFiles::WriteSyncedLyricsFrame() {

@@ -47,6 +47,7 @@ struct TOutFile {
   uint32_t SeekDataSize = 0;
   uint64_t DataSize = 0;
   std::string FileName;  // the final name
+  bool Written = false;  // the file was completed and put in place
 };
 
 // Replaces the characters that cannot stand in a file name, in place.
@@ -83,6 +84,9 @@ class TOutputFiles {
   std::string FailureText() const;
 
   TOutFile& Slot(int channel) { return slots_.at(static_cast<size_t>(channel + 1)); }
+  const TOutFile& Slot(int channel) const { return slots_.at(static_cast<size_t>(channel + 1)); }
+  // The seconds of audio the slot's file holds.
+  double WrittenSeconds(int channel) const;
   // The temporary float file of a channel, created on first use; nullptr when that fails (the
   // channel's slot is then given up, the failure recorded).
   TRawOutStream* RawOut(int channel, bool create);
@@ -120,6 +124,8 @@ class TOutputFiles {
   // the slot up.
   bool FailSlot(int channel, const std::string& what, const char* debugPrefix = "Write file error ");
   void AbandonSlot(int channel);
+  // An interrupted render: the slot is given up, nothing is written (false).
+  bool GiveUpSlot(int channel);
 
   static constexpr int kMaxCodingPasses = 4;
   float codingHeadroom_ = 1;  // what coding overshoot took off the files' gain so far
