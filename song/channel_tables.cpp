@@ -11,6 +11,11 @@ std::array<T, kMidiChannels> Filled(T value) {
   return a;
 }
 
+template <typename T, size_t... I>
+std::array<std::atomic<T>, sizeof...(I)> FilledAtomics(T value, std::index_sequence<I...>) {
+  return {{((void)I, value)...}};
+}
+
 ChannelSoundFontReset& CurrentReset() {
   static ChannelSoundFontReset reset;
   return reset;
@@ -19,12 +24,19 @@ ChannelSoundFontReset& CurrentReset() {
 
 std::array<TChnlCCValues, kMidiChannels> ChnlCCValues{};
 std::array<uint8_t, kMidiChannels> ChnlCCCount{};
-std::array<float, kMidiChannels> ChnlVolFactor = Filled(1.0f);
+std::array<std::atomic<float>, kMidiChannels> ChnlVolFactor = FilledAtomics(1.0f, std::make_index_sequence<kMidiChannels>());
 std::array<float, kMidiChannels> ChnlReverbLevel{};
 std::array<float, kMidiChannels> ChnlChorusLevel{};
-std::array<int16_t, kMidiChannels> ChnlPanOffset{};
+std::array<std::atomic<int16_t>, kMidiChannels> ChnlPanOffset{};
 std::array<int16_t, kMidiChannels> ChnlMaxVolume = Filled<int16_t>(100);
 std::array<int16_t, kMidiChannels> ChnlFirstPan = Filled<int16_t>(64);
+
+void ClearNoteRowMix(bool volume, bool pan) {
+  for (int c = 0; c < kMidiChannels; ++c) {
+    if (volume) ChnlVolFactor[c].store(1.0f, std::memory_order_relaxed);
+    if (pan) ChnlPanOffset[c].store(0, std::memory_order_relaxed);
+  }
+}
 
 ChannelSoundFontReset SetChannelSoundFontReset(ChannelSoundFontReset reset) {
   return std::exchange(CurrentReset(), std::move(reset));
