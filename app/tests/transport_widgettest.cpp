@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/channel_strip.h"
@@ -22,8 +24,11 @@
 #include "program/program_state.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
+#include "browser/files_found_form.h"
+#include "browser/files_tab_frame.h"
 #include "browser/level_queue.h"
 #include "common/app_state.h"
+#include "common/ini_file.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "platform/folders.h"
 #include "song/midi_io.h"
@@ -50,6 +55,87 @@ struct TPlayer {
   TFakeEnv fake;
   TfSVMainWin2 w;
   bool opened = false;
+};
+
+// Plays each buffer the moment it is written, and asks for the start again every 32 buffers: an
+// MP3's play thread copies from the song's audio block after block for as long as it runs.
+class TEagerWaveOut : public QueuedWaveOut {
+ public:
+  explicit TEagerWaveOut(TMP3SeekQueue& seeks) : seeks_(seeks) {}
+  ~TEagerWaveOut() override { CloseForDestruction(); }
+  WaveResult Write(WaveHeader& header) override {
+    const WaveResult result = QueuedWaveOut::Write(header);
+    {
+      std::lock_guard lock(mutex_);
+      position_ += TakeFramesLocked(nullptr, SIZE_MAX);
+    }
+    if (++writes_ % 32 == 0) seeks_.Push(0);
+    return result;
+  }
+  int Writes() const { return writes_.load(); }
+
+ protected:
+  WaveResult StartDevice(int, const Format&) override { return kWaveOk; }
+  void StopDevice() override {}
+
+ private:
+  TMP3SeekQueue& seeks_;
+  std::atomic<int> writes_{0};
+};
+
+// The main window on the eager device, with a minute of MP3 and a MIDI song in the file tab's
+// top folder.
+struct TMp3Window {
+  TMp3Window() {
+    LinkProgramData(home.DataFolder());
+    std::filesystem::create_directories(songs);
+    WriteThreeNoteSong(songs / "three.mid");
+    TIniFile ini;
+    ini.WriteString("Files", "Top folder", songs.string());
+    ini.WriteString("Files", "Selected folder", songs.string());
+    std::filesystem::create_directories(home.ConfigFile().parent_path());
+    ini.SaveToFile(home.ConfigFile());
+    env = fake.Make();
+    env.OpenDevice = [this](int, uint32_t rate, WaveResult& result) -> std::unique_ptr<IWaveOut> {
+      auto d = std::make_unique<TEagerWaveOut>(fake.Engine.MP3SeekQueue);
+      result = d->Open(kWaveMapper, rate);
+      device = d.get();
+      return d;
+    };
+    w = std::make_unique<TfSVMainWin2>(env);
+    w->FormCreate();
+    w->CreateForms();
+    w->show();
+  }
+  // The open command's key, answered with that file.
+  void CtrlO(const std::filesystem::path& file) {
+    fake.OpenAnswers.push_back(QString::fromStdString(file.string()));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+  }
+  // The file tab's search, the file found opened with "Open file".
+  void OpenFromSearch(const QString& phrase) {
+    TfFilesFound* dialog = w->FilesTab()->FilesFound();
+    QTimer::singleShot(0, dialog, [dialog, phrase] {
+      Child<QLineEdit>(*dialog, "Edit1")->setText(phrase);
+      QTest::keyClick(Child<QLineEdit>(*dialog, "Edit1"), Qt::Key_Return);
+      if (!WaitFor([&] { return !dialog->Searching(); }) || Child<QListWidget>(*dialog, "ListBox1")->count() != 1) {
+        dialog->reject();
+        return;
+      }
+      Child<QListWidget>(*dialog, "ListBox1")->setCurrentRow(0);
+      QTest::mouseClick(Child<QPushButton>(*dialog, "btnOpenFile"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(*w->FilesTab(), "btnFindFiles"), Qt::LeftButton);
+  }
+  QString WritePercent() const { return Child<QLabel>(*Child<TWaitPopup>(*w, "WaitPopup"), "laPercent")->text(); }
+  TTestHome home;
+  std::filesystem::path songs = home / "songs";
+  TFakeEnv fake;
+  TMainWindowEnv env;
+  TEagerWaveOut* device = nullptr;
+  std::unique_ptr<TfSVMainWin2> w;
 };
 
 }  // namespace
@@ -265,6 +351,36 @@ class TransportTest : public QObject {
     QVERIFY(!p.fake.Engine.Paused);
     f.hide();
     p.w.Transport().StopPlayback();
+  }
+
+  // A MIDI song opened while an MP3 plays or is written into a file: the MP3's play thread, which
+  // copies from the MP3's audio, has ended before that audio is released.
+  void openingAMidiSongEndsTheMp3First() {
+    const TempDir shared;  // the one MP3 of both rounds
+    const auto mp3 = shared / "minute.mp3";
+    QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100 * 60, 440, 8000), 2, 44100));
+    for (const bool write : {false, true}) {
+      TMp3Window t;
+      const auto song = t.songs / "three.mid";
+      t.CtrlO(mp3);
+      QVERIFY(t.fake.Engine.MP3Loaded);
+      if (write) {
+        Child<QToolButton>(*t.w, "btnAudioFile")->click();
+        QTest::mouseClick(Child<QPushButton>(*t.w->AudioFileFrame(), "btnNewPlay"), Qt::LeftButton);
+        QVERIFY(WaitFor([&] { return t.WritePercent().endsWith('%') && t.WritePercent() != "0%"; }));
+        QVERIFY2(t.w->Transport().WritingFile() && t.WritePercent() != "100%", "the write still runs");
+        t.CtrlO(song);
+      } else {
+        QTest::mouseClick(TopChild<QToolButton>(*t.w, "btnPlay"), Qt::LeftButton);
+        QVERIFY(WaitFor([&] { return t.device != nullptr && t.device->Writes() > 100; }));
+        t.OpenFromSearch("three");
+      }
+      QVERIFY(MidiIO && MidiIO->Filename == song.string());
+      QVERIFY(!t.fake.Engine.MP3Loaded);
+      QVERIFY(t.w->Transport().Run() == nullptr);
+      QVERIFY(!t.fake.Engine.Playing);
+      SaveScreen(t.w.get(), write ? "transport_song_after_mp3_write" : "transport_song_after_mp3_play");
+    }
   }
 
   void waitPopup() {
