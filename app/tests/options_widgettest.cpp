@@ -94,9 +94,6 @@ struct TOptionsWindow {
   std::unique_ptr<TfSVMainWin2> w;
 };
 
-// A click on the box's square, as a user ticks it.
-void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
-
 std::vector<int16_t> Samples(const std::vector<uint8_t>& bytes) {
   std::vector<int16_t> s(bytes.size() / 2);
   std::memcpy(s.data(), bytes.data(), s.size() * 2);

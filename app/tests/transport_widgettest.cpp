@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/channel_strip.h"
 #include "app/chnl_effects_form.h"
@@ -27,12 +29,18 @@
 #include "browser/files_found_form.h"
 #include "browser/files_tab_frame.h"
 #include "browser/level_queue.h"
+#include "browser/preset_choosers.h"
+#include "browser/tests/preset_fonts.h"
+#include "browser/track_control_frame.h"
+#include "browser/track_notes.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "platform/folders.h"
+#include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
+#include "song/tests/smf_builder.h"
 #include "synth/engine_state.h"
 #include "synth/mixer.h"
 
@@ -351,6 +359,69 @@ class TransportTest : public QObject {
     QVERIFY(!p.fake.Engine.Paused);
     f.hide();
     p.w.Transport().StopPlayback();
+  }
+
+  // What the windows change while a song plays reaches the engine's threads: a strip's volume, pan
+  // and mute, a note-strip row's volume and pan, and a preset chosen for a program change still to
+  // come, which the sequencer takes when it gets there.
+  void changesWhilePlaying() {
+    TTestHome home;
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    WriteLoopedFont(home.DataFolder() / "Velorin2.sf2", {{0, 0, "Grand"}, {0, 4, "EPiano"}});
+    // 240 BPM, 32 beats on channels 1 and 2; channel 1 takes program 0 again on every beat.
+    SmfBuilder smf(1, 96);
+    auto& t = smf.Track();
+    t.Tempo(0, 250000).Control(0, 0, 7, 100).Control(0, 1, 7, 100);
+    for (int beat = 0; beat < 32; ++beat)
+      t.Program(beat == 0 ? 0 : 96, 0, 0).NoteOn(0, 0, 60, 100).NoteOn(0, 1, 64, 100).NoteOff(90, 0, 60).NoteOff(0, 1, 64);
+    WriteWholeFile(home / "beats.mid", smf.Bytes());
+    StartWithViews(w);
+    QVERIFY(w.ReadMidiFile((home / "beats.mid").string()));
+    const int last = static_cast<int>(MidiIO->ChnlProgs[0].size()) - 1;
+    QCOMPARE(last, 31);
+    QTest::mouseClick(TopChild<QToolButton>(w, "btnPlay"), Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return w.Transport().RenderHost().FollowTick() > 0; }, 20000));
+
+    TChnlCtrlFrame& strip = *w.ChannelStrips()[1];
+    QTest::mousePress(Child<TVolumeFader>(strip, "im_LinScale"), Qt::LeftButton, {}, QPoint(45, 8));
+    QTest::mouseRelease(Child<TVolumeFader>(strip, "im_LinScale"), Qt::LeftButton, {}, QPoint(45, 8));
+    QCOMPARE(fake.Engine.cVolume[1].load(), 2.0f);
+    Child<QSlider>(strip, "tbPan")->setValue(25);
+    QCOMPARE(int(fake.Engine.cPan[1].load()), 25);
+    ClickBox(Child<QCheckBox>(strip, "cbMute"));
+    QVERIFY(fake.Engine.ChnlMuted[1].load());
+    ClickBox(Child<QCheckBox>(strip, "cbMute"));
+    QVERIFY(!fake.Engine.ChnlMuted[1].load());
+
+    TTrackControlFrame1& row = *w.TrackNotes()->Row(0);
+    Child<QSpinBox>(row, "cbtVol")->setValue(50);
+    QCOMPARE(float(ChnlVolFactor[0]), 0.5f);
+    Child<QSpinBox>(row, "cbtPan")->setValue(20);
+    QCOMPARE(int(ChnlPanOffset[0]), 20);
+
+    // The last program change gets EPiano: the grid's row, then the preset in the tree.
+    Child<QPushButton>(*w.ChannelStrips()[0], "btnPreset")->click();
+    TPresetsTreeForm& tree = *w.PresetsTree();
+    auto* grid = Child<QTableView>(tree, "gridMidiProgs");
+    const QModelIndex cell = tree.MidiProgs.index(last, 0);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    auto* treeView = Child<QTreeWidget>(tree, "TreeView1");
+    QTreeWidgetItem* epiano = treeView->topLevelItem(0)->child(1);
+    QCOMPARE(epiano->text(0), QString("000:004 EPiano"));
+    treeView->scrollToItem(epiano);
+    QTest::mouseClick(treeView->viewport(), Qt::LeftButton, {}, treeView->visualItemRect(epiano).center());
+    tree.close();
+    const RPresetDataPtr chosen = MidiIO->ChnlProgs[0][last].P;
+    QCOMPARE(chosen->PresetName, std::string("EPiano"));
+    QVERIFY2(fake.Engine.Playing && fake.Engine.SoundFonts.ChnlProgIndex[0].load() < last, "the song got there first");
+    QVERIFY(WaitFor([&] {
+      const RPresetDataPtr p = fake.Engine.SoundFonts.ChnlPresets[0].load();
+      return p != nullptr && p->PresetName == "EPiano";
+    }, 30000));
+    SaveScreen(&w, "transport_changes_while_playing");
+    w.Transport().StopPlayback();
   }
 
   // A MIDI song opened while an MP3 plays or is written into a file: the MP3's play thread, which
