@@ -282,6 +282,7 @@ class VstTest : public QObject {
     QCOMPARE(ChnlVSTEffects(kMaster).Snapshot(), std::vector<TVSTPlugin*>{master});
     QCOMPARE(ChnlVSTEffects(0).Snapshot(), std::vector<TVSTPlugin*>{channel});
     QCOMPARE(Child<QListWidget>(v.P(), "lbVSTPlugins")->count(), 1);
+    SaveScreen(&v.P(), "vst_master_default_chain");
     // Once that one is on the master too, the next song's chain keeps it and opens no other.
     const size_t loaded = AllVSTPlugins.Count();
     QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
