@@ -1022,7 +1022,11 @@ void TFrameEffects::SetMainVSTs(const TIniFile& r) {
       DebugOut("VST plug-in of the default master chain not found: " + path);
       continue;
     }
-    TVSTPlugin* plugin = AllVSTPlugins.FindByFile(path);
+    // The master's own instance of the file, else one that no bus holds: an instance that a
+    // channel bus holds processes that channel's sound, on the channel's worker.
+    const auto present = bus.Snapshot();
+    const auto own = std::find_if(present.begin(), present.end(), [&](const TVSTPlugin* p) { return SameFile(p->FVSTFileName, path); });
+    TVSTPlugin* plugin = own != present.end() ? *own : AllVSTPlugins.FindUnusedByFile(path);
     if (plugin == nullptr) {
       auto opened = OpenVstPlugin64(path);
       if (!opened) {
@@ -1043,9 +1047,7 @@ void TFrameEffects::SetMainVSTs(const TIniFile& r) {
       item->setCheckState(plugin->Enabled.load(kRelaxed) ? Qt::Checked : Qt::Unchecked);
     }
     lbVSTPlugins->setCurrentItem(item);
-    const auto present = bus.Snapshot();
-    if (std::none_of(present.begin(), present.end(), [&](const TVSTPlugin* p) { return SameFile(p->FVSTFileName, path); }))
-      bus.Add(plugin);
+    if (own == present.end()) bus.Add(plugin);
   }
   const bool hasPlugins = !bus.Snapshot().empty();
   SetVstExpanded(r.ReadBool(kMainVstSection, "Expanded", hasPlugins));

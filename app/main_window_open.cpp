@@ -148,7 +148,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     return false;
   }
 
-  if (id3v2Tag_) UnloadMP3(engine_, *id3v2Tag_);
+  if (id3v2Tag_) transport_->UnloadMP3(*id3v2Tag_);
   transport_->btnStopClick();
   if (MidiIO) {
     if (!MayReplaceSong()) return false;
@@ -347,7 +347,7 @@ bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
   if (!MayReplaceSong()) return false;
   transport_->StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();
-  UnloadMP3(engine_, *id3v2Tag_);
+  transport_->UnloadMP3(*id3v2Tag_);
   if (!LoadMP3File(engine_, fileName)) {
     //% "Could not decode \"%s\"."
     ShowInfoBox(FormatS(qtTrId("strMP3DecodeError"), QString::fromStdString(fileName)).toStdString(), true);

@@ -85,7 +85,8 @@ bool TfSVMainWin2::MoveCacheFolder(const std::string& from, const std::string& t
   if (MidiIO)
     for (auto& progs : MidiIO->ChnlProgs)
       for (TArrProg& a : progs)
-        if (a.P != nullptr && IsPacked(a.P->Sf2)) progRefs[&a] = {a.P->Sf2->FileName, a.P->Bank, a.P->Preset};
+        if (const RPresetDataPtr p = a.P.load(); p != nullptr && IsPacked(p->Sf2))
+          progRefs[&a] = {p->Sf2->FileName, p->Bank, p->Preset};
   std::vector<TSf2Riff*> packed;  // every open packed SoundFont, listed or not
   for (auto& [g, file] : riffRefs) packed.push_back(g->load());
   for (int i = 0; i < fonts.SF2Files.Count(); ++i)

@@ -453,7 +453,7 @@ void TSoundFontController::PointTablesAway(const TSf2Riff* old) {
       if (const RPresetDataPtr p = fonts.ChnlPresets[c].load(); p != nullptr && p->Sf2 == old) uses = true;
       if (MidiIO)
         for (TArrProg& e : MidiIO->ChnlProgs[c])
-          if (e.P != nullptr && e.P->Sf2 == old) {
+          if (const RPresetDataPtr p = e.P.load(); p != nullptr && p->Sf2 == old) {
             uses = true;
             e.P = nullptr;
           }

@@ -15,6 +15,7 @@
 #include "program/pumped_call.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
+#include "song/mp3_file.h"
 #include "synth/engine.h"
 
 namespace sv {
@@ -190,6 +191,13 @@ void TTransportController::StopPlayback() {
   }
   // Told once the wait is over, so that the commands offer what a stopped transport can do.
   Changed();
+}
+
+void TTransportController::UnloadMP3(TID3v2& tag) {
+  if (!engine_.MP3Loaded) return;
+  // The play thread copies from the audio until it has ended.
+  if (MP3Playing()) StopPlayback();
+  sv::UnloadMP3(engine_, tag);
 }
 
 void TTransportController::RenderEnded(bool toFile) {

@@ -81,6 +81,9 @@ class TTransportController {
   // Ends the run (and its pause) and waits for it, serving the GUI thread's events meanwhile; a
   // write that was stopped takes its popup with it.
   void StopPlayback();
+  // The MP3 song is let go: its play thread, playing or writing, is stopped and waited for before
+  // its audio and the tag's lyric lists are released. Nothing happens unless an MP3 is loaded.
+  void UnloadMP3(TID3v2& tag);
   // Back to ten bars before the bar the listener hears (ctrl: to the start), two seconds of an MP3.
   void RewindClick(bool ctrl);
   // On by a bar (ctrl: ten), two seconds of an MP3 (ctrl: ten).

@@ -404,7 +404,7 @@ bool TFrameSFVXFiles::Uninstall(const std::string& guidIn, bool askIf) {
   if (MidiIO)
     for (const auto& progs : MidiIO->ChnlProgs)
       for (const TArrProg& e : progs)
-        if (e.P != nullptr) meet(e.P->Sf2);
+        if (const RPresetDataPtr p = e.P.load()) meet(p->Sf2);
   for (int i = 0; i < fonts.SF2Files.Count(); ++i) meet(fonts.SF2Files.Held(fonts.SF2Files.Entry(i)));
   for (int ch = 0; ch < 16; ++ch) {
     meet(fonts.ChnlSF2[static_cast<size_t>(ch)].load());
@@ -429,7 +429,10 @@ bool TFrameSFVXFiles::Uninstall(const std::string& guidIn, bool askIf) {
     bool& sel = selChls[static_cast<size_t>(ch)];
     sel = false;
     if (MidiIO)
-      for (const TArrProg& e : MidiIO->ChnlProgs[static_cast<size_t>(ch)]) sel = sel || (e.P != nullptr && SameGuidAs(e.P->Sf2, guid));
+      for (const TArrProg& e : MidiIO->ChnlProgs[static_cast<size_t>(ch)]) {
+        const RPresetDataPtr p = e.P.load();
+        sel = sel || (p != nullptr && SameGuidAs(p->Sf2, guid));
+      }
     if (sel) host_.ChangeChnlSF2(replacement, ch);
   }
   for (int ch = 0; ch < 16; ++ch) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite: set up, build, run every test; then all of them again (windows included)
 # under AddressSanitizer + UndefinedBehaviorSanitizer; then the threaded parts (workers, sequencer,
-# mixer, live and MP3 threads, the device and event stand-ins) under ThreadSanitizer.
+# mixer, live and MP3 threads, the device and event stand-ins) and the window tests that play
+# through the windows (MIDI and MP3 songs, a playlist, karaoke, live mode, what the windows change
+# meanwhile) under ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -22,6 +24,10 @@ bash "$top/scripts/setup.sh" --build-dir "$top/build-asan" --sanitize
 
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELL_TSAN=ON \
   $(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake --build "$top/build-tsan" --target synth_tests platform_tests browser_core_tests wasapi Dekamp3
+tsan_windows=(transport_widgettest files_main_window_widgettest karaoke_play_widgettest live_widgettest)
+cmake --build "$top/build-tsan" --target synth_tests platform_tests browser_core_tests wasapi Dekamp3 \
+  sonavell-default-soundfonts "${tsan_windows[@]}"
 (cd "$top/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-   ctest --output-on-failure -j"$jobs" -L '^(synth_tests|platform_tests|browser_core_tests)$')
+   ctest --output-on-failure -j"$jobs" -L '^(synth_tests|platform_tests|browser_core_tests)$' &&
+ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+   ctest --output-on-failure -j"$jobs" -R "^gui\.($(IFS='|'; echo "${tsan_windows[*]}"))\$")

@@ -3,6 +3,7 @@
 // channel and the levels derived from them. The analysis fills them; the synthesis engine and
 // the main window read them.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -23,10 +24,11 @@ using TChnlCCValues = std::array<TCCValue, kTabledControllers>;
 
 extern std::array<TChnlCCValues, kMidiChannels> ChnlCCValues;
 extern std::array<uint8_t, kMidiChannels> ChnlCCCount;
-extern std::array<float, kMidiChannels> ChnlVolFactor;    // note-strip row volume factor
+// The note-strip rows' volume factor and pan offset: the GUI writes them while the mixer plays.
+extern std::array<std::atomic<float>, kMidiChannels> ChnlVolFactor;
+extern std::array<std::atomic<int16_t>, kMidiChannels> ChnlPanOffset;
 extern std::array<float, kMidiChannels> ChnlReverbLevel;  // first controller 91 / 256
 extern std::array<float, kMidiChannels> ChnlChorusLevel;  // first controller 93 / 127
-extern std::array<int16_t, kMidiChannels> ChnlPanOffset;  // note-strip row pan offset
 extern std::array<int16_t, kMidiChannels> ChnlMaxVolume;  // largest controller 7
 extern std::array<int16_t, kMidiChannels> ChnlFirstPan;   // first controller 10
 
@@ -47,6 +49,9 @@ class TKeptChannelTables {
   std::array<float, kMidiChannels> volFactor_, reverbLevel_, chorusLevel_;
   std::array<int16_t, kMidiChannels> panOffset_, maxVolume_, firstPan_;
 };
+
+// The rows' volume factors back to 1, their pan offsets back to 0.
+void ClearNoteRowMix(bool volume, bool pan);
 
 // The channel SoundFont table belongs to the SoundFont list, which the song library must not
 // depend on: the list installs the reset (ChnlSF2[c] := the default SoundFont) through this hook.

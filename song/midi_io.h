@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/copyable_atomic.h"
 #include "common/records.h"
 
 namespace sv {
@@ -45,7 +46,14 @@ struct TArrProg {
   uint8_t Bank = 0;
   uint8_t Prst = 0;
   uint32_t When = 0;
-  RPresetDataPtr P = nullptr;
+  // The preset found for it. The windows set it while the sequencer may be looking it up.
+  CopyableAtomic<RPresetDataPtr> P = nullptr;
+  // A lookup's result becomes the preset only where there is none yet (a choice made meanwhile
+  // stays); returns the entry's preset.
+  RPresetDataPtr SetIfNone(RPresetDataPtr found) {
+    RPresetDataPtr current = nullptr;
+    return P.compare_exchange_strong(current, found) ? found : current;
+  }
 };
 using PTArrProg = TArrProg*;
 using TArrProgsChnl = std::vector<TArrProg>;

@@ -34,7 +34,7 @@ void ScaleChannelVolumes(const ISongSaveHost& host) {
     largest = std::max(largest, host.StripVolume(c));
   }
   if (largest > 1)
-    for (float& f : ChnlVolFactor) f /= largest;
+    for (auto& f : ChnlVolFactor) f = f / largest;
 }
 
 class TrackWriter {

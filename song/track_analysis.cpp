@@ -404,8 +404,7 @@ void TMidiIO::GetCCValues() {
   ChnlChorusLevel.fill(-1);
   ChnlMaxVolume.fill(-1);
   ChnlFirstPan.fill(-1);
-  ChnlVolFactor.fill(1);
-  ChnlPanOffset.fill(0);
+  ClearNoteRowMix(true, true);
 
   for (int t = 1; t <= ValidTrackCount(*this); ++t) {
     const TrackInfoRec& track = TrackInfo[static_cast<size_t>(t)];

@@ -49,17 +49,16 @@ void TEngine::SetLoudness(int bus, float amount) { sv::Loudness(bus).store(amoun
 void TEngine::SetNoteRowVolume(int chnl, int value) {
   if (!IsMidiChannel(chnl)) return;
   // A channel whose largest volume is 0 would divide by nothing.
-  ChnlVolFactor[chnl] = static_cast<float>(value) / static_cast<float>(std::max<int>(ChnlMaxVolume[chnl], 1));
+  ChnlVolFactor[chnl].store(static_cast<float>(value) / static_cast<float>(std::max<int>(ChnlMaxVolume[chnl], 1)),
+                            std::memory_order_relaxed);
 }
 
 void TEngine::SetNoteRowPan(int chnl, int value) {
-  if (IsMidiChannel(chnl)) ChnlPanOffset[chnl] = static_cast<int16_t>(value - ChnlFirstPan[chnl] + 64);
+  if (IsMidiChannel(chnl))
+    ChnlPanOffset[chnl].store(static_cast<int16_t>(value - ChnlFirstPan[chnl] + 64), std::memory_order_relaxed);
 }
 
-void TEngine::ClearNoteRowMix(bool volume, bool pan) {
-  if (volume) ChnlVolFactor.fill(1.0f);
-  if (pan) ChnlPanOffset.fill(0);
-}
+void TEngine::ClearNoteRowMix(bool volume, bool pan) { sv::ClearNoteRowMix(volume, pan); }
 
 void TEngine::MutesChanged(TChannelSet channels) {
   for (int c = 0; c < kMidiChannels; ++c)

@@ -226,15 +226,16 @@ std::array<bool, kMidiChannels> RowSilent{};
 void ApplyChannelGain(int c) {
   RowSilent[c] = false;
   float L = ChnlPanRamp[c].LGain, R = ChnlPanRamp[c].RGain;
-  ShiftPan(L, R, ChnlPanOffset[c] / 64.0f);
+  ShiftPan(L, R, ChnlPanOffset[c].load(std::memory_order_relaxed) / 64.0f);
   ShiftPan(L, R, MixChannels->ChnlPanShift[c]);
   float peakL = 0, peakR = 0;
+  const float rowVolume = ChnlVolFactor[c].load(std::memory_order_relaxed);  // the same for the whole block
   float* bl = MixBufL[c].data();
   float* br = MixBufR[c].data();
   int j = 0;
   // Frame by frame while a ramp moves; once all stand still the gain is the same for the rest.
   for (; j < kBlockSize && AnyChannelRampMoves(c); ++j) {
-    const float t = ChnlVolumeRamp[c].Value * ChnlVolFactor[c] * ChnlPressureRamp[c].Value *
+    const float t = ChnlVolumeRamp[c].Value * rowVolume * ChnlPressureRamp[c].Value *
                     ChnlExpressionRamp[c].Value;
     if (bl[j] != 0) {
       bl[j] = t * L * bl[j];
@@ -250,7 +251,7 @@ void ApplyChannelGain(int c) {
     AdvancePanRamp(ChnlPanRamp[c]);
   }
   if (j < kBlockSize) {
-    const float t = ChnlVolumeRamp[c].Value * ChnlVolFactor[c] * ChnlPressureRamp[c].Value *
+    const float t = ChnlVolumeRamp[c].Value * rowVolume * ChnlPressureRamp[c].Value *
                     ChnlExpressionRamp[c].Value;
     peakL = std::max(peakL, ScaleNonZero(bl, j, t * L));
     peakR = std::max(peakR, ScaleNonZero(br, j, t * R));

@@ -496,9 +496,10 @@ void TRender::ApplyProgramChange(const TrackDataRec& e) {
   auto& progs = song_.ChnlProgs[ch];
   if (e.NLength < 0 || static_cast<size_t>(e.NLength) >= progs.size()) return;
   TArrProg& entry = progs[static_cast<size_t>(e.NLength)];
-  if (entry.P == nullptr && host_.Presets() != nullptr)
-    entry.P = host_.Presets()->LookupChannelPreset(ch, e.Vel, e.Note, false);
-  if (entry.P != nullptr) engine_.SoundFonts.ChnlPresets[ch] = entry.P;
+  RPresetDataPtr p = entry.P.load();
+  if (p == nullptr && host_.Presets() != nullptr)
+    p = entry.SetIfNone(host_.Presets()->LookupChannelPreset(ch, e.Vel, e.Note, false));
+  if (p != nullptr) engine_.SoundFonts.ChnlPresets[ch] = p;
 }
 
 void TRender::AddCaptured(std::vector<TLyricsX>& list, std::string text) {

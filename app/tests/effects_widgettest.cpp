@@ -130,8 +130,6 @@ double KnobObjectValue(Knob k) {
   }
 }
 
-void ClickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
-
 std::array<QComboBox*, 3> PresetBoxes(TFrameEffects& p) {
   return {Child<QComboBox>(p, "pboxComprPresets"), Child<QComboBox>(p, "pboxChorusPresets"),
           Child<QComboBox>(p, "pboxEQPresets")};

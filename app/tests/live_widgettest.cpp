@@ -244,8 +244,6 @@ struct TController {
   int transportChanges = 0;
 };
 
-void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
-
 }  // namespace
 
 class LiveTest : public QObject {

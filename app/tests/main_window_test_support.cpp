@@ -107,9 +107,10 @@ QString ClickFirstPresetLine(TfSVMainWin2& window, int ch) {
   const TArrProg& e = MidiIO->ChnlProgs[c][std::min<size_t>(fonts.ChnlProgIndex[c].load(), MidiIO->ChnlProgs[c].size() - 1)];
   if (e.Bank != bank || e.Prst != program)
     return QString("the entry is %1:%2 after a click on \"%3\"").arg(e.Bank).arg(e.Prst).arg(line);
-  if (e.P == nullptr || e.P->Preset != program) return "the entry's preset is not the line's program";
+  const RPresetDataPtr p = e.P.load();
+  if (p == nullptr || p->Preset != program) return "the entry's preset is not the line's program";
   const std::vector<TSf2Riff*> retired = fonts.Retired();
-  if (!fonts.Holds(e.P->Sf2) || std::find(retired.begin(), retired.end(), e.P->Sf2) != retired.end())
+  if (!fonts.Holds(p->Sf2) || std::find(retired.begin(), retired.end(), p->Sf2) != retired.end())
     return "the entry's preset is of a SoundFont no longer in use";
   return {};
 }

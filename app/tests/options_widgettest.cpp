@@ -98,9 +98,6 @@ struct TOptionsWindow {
   std::unique_ptr<TfSVMainWin2> w;
 };
 
-// A click on the box's square, as a user ticks it.
-void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
-
 std::vector<int16_t> Samples(const std::vector<uint8_t>& bytes) {
   std::vector<int16_t> s(bytes.size() / 2);
   std::memcpy(s.data(), bytes.data(), s.size() * 2);
@@ -346,8 +343,8 @@ class OptionsTest : public QObject {
     QVERIFY(!t.w->SoundFontController().HoldsRetiredSoundFonts());
     QCOMPARE(ClickFirstPresetLine(*t.w, 0), QString());
     SaveScreen(t.w->PresetsTree(), "presets_tree_cache_move");
-    QCOMPARE(MidiIO->ChnlProgs[0][0].P->PresetName, std::string("Piano"));
-    QVERIFY(MidiIO->ChnlProgs[0][0].P->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
+    QCOMPARE(MidiIO->ChnlProgs[0][0].P.load()->PresetName, std::string("Piano"));
+    QVERIFY(MidiIO->ChnlProgs[0][0].P.load()->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
   }
 
   void cacheMove() {

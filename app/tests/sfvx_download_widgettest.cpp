@@ -199,7 +199,7 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(t.w.ReadMidiFile((t.home / "song.mid").string()));
     QVERIFY(t.w.SoundFontController().ChangeChnlSF2(old, 0));
     QVERIFY(!MidiIO->ChnlProgs[0].empty() && MidiIO->ChnlProgs[0][0].P != nullptr);
-    QVERIFY(MidiIO->ChnlProgs[0][0].P->Sf2 == old);
+    QVERIFY(MidiIO->ChnlProgs[0][0].P.load()->Sf2 == old);
     // The old copy is freed during the install: a fresh object may take its address.
     const std::weak_ptr<TSf2Riff> oldCopy = t.fake.Engine.SoundFonts.Ref(old);
     auto isOld = [&](const TSf2Riff* sf) { return !oldCopy.expired() && sf == old; };
@@ -236,7 +236,7 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(fs::exists(fresh->CacheFile));
     QVERIFY(t.fake.Engine.SoundFonts.SF2Files.Held(t.fake.Engine.SoundFonts.SF2Files.Find(t.Target())) == fresh);
     for (int ch = 0; ch < 16; ++ch) QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[static_cast<size_t>(ch)].load() == fresh);
-    QVERIFY(MidiIO->ChnlProgs[0][0].P != nullptr && MidiIO->ChnlProgs[0][0].P->Sf2 == fresh);
+    QVERIFY(MidiIO->ChnlProgs[0][0].P != nullptr && MidiIO->ChnlProgs[0][0].P.load()->Sf2 == fresh);
     QVERIFY(!Child<TWaitPopup>(t.w, "WaitPopup")->isVisible());
     QVERIFY(!t.Control<QPushButton>("btnPause")->isEnabled() && !t.Control<QPushButton>("btnCancel")->isEnabled());
     QVERIFY(WaitFor([&] { return managerOpened == 1; }));

@@ -149,7 +149,7 @@ class SoundFontChoosersTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == b);
     QCOMPARE(t.PresetName(0), std::string("B EPiano"));
     // The sequencer plays the song's entries: both now come from B.
-    for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P->Sf2 == b);
+    for (const TArrProg& e : MidiIO->ChnlProgs[0]) QVERIFY(e.P != nullptr && e.P.load()->Sf2 == b);
     QCOMPARE(Child<QLabel>(*t.w.ChannelStrips()[0], "laSoundFont")->text(), QString("B.sf2"));
     QCOMPARE(Child<QPushButton>(*t.w.ChannelStrips()[0], "btnPreset")->text(), QString("B EPiano"));
     QVERIFY(ArrChanged);
@@ -253,7 +253,7 @@ class SoundFontChoosersTest : public QObject {
     QVERIFY(t.fake.Engine.SoundFonts.ChnlSF2[0].load() == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QCOMPARE(t.PresetName(0), std::string("EPiano"));
     for (const TArrProg& e : MidiIO->ChnlProgs[0])
-      QVERIFY(e.P != nullptr && e.P->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
+      QVERIFY(e.P != nullptr && e.P.load()->Sf2 == t.fake.Engine.SoundFonts.DefaultSF2Riff.load());
     QCOMPARE(Child<QLabel>(*t.w.ChannelStrips()[0], "laSoundFont")->text(), QString("A.sf2"));
     t.w.SoundFontChooser()->close();
   }
@@ -395,7 +395,7 @@ class SoundFontChoosersTest : public QObject {
     const auto& progs = MidiIO->ChnlProgs[0];
     QCOMPARE(progs.size(), size_t{2});
     QVERIFY(progs[1].P != nullptr);
-    QCOMPARE(progs[1].P->PresetName, std::string("D EPiano"));
+    QCOMPARE(progs[1].P.load()->PresetName, std::string("D EPiano"));
     QCOMPARE(int(progs[1].Prst), 4);
   }
 
@@ -434,7 +434,7 @@ class SoundFontChoosersTest : public QObject {
     // A grid choice of the second row: the entry's preset changes, not only its numbers.
     AnswerPickerLater(t.w.PresetPicker(), "000:008 Celesta");
     tree->gridMidiProgsCellClick(2, 1);
-    QCOMPARE(MidiIO->ChnlProgs[0][1].P->PresetName, std::string("Celesta"));
+    QCOMPARE(MidiIO->ChnlProgs[0][1].P.load()->PresetName, std::string("Celesta"));
     QCOMPARE(int(MidiIO->ChnlProgs[0][1].Prst), 8);
     tree->close();
 

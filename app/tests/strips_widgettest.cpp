@@ -47,8 +47,6 @@ struct TStrips {
   TfSVMainWin2 w;
 };
 
-void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
-
 // Counts the paint events a widget gets.
 struct TPaintCounter : QObject {
   explicit TPaintCounter(QWidget* w) { w->installEventFilter(this); }

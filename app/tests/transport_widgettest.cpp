@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 
 #include "app/channel_strip.h"
@@ -23,10 +27,18 @@
 #include "program/program_state.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
+#include "browser/files_found_form.h"
+#include "browser/files_tab_frame.h"
 #include "browser/level_queue.h"
+#include "browser/preset_choosers.h"
+#include "browser/tests/preset_fonts.h"
+#include "browser/track_control_frame.h"
+#include "browser/track_notes.h"
 #include "common/app_state.h"
+#include "common/ini_file.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "platform/folders.h"
+#include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "song/tests/smf_builder.h"
@@ -52,6 +64,87 @@ struct TPlayer {
   TFakeEnv fake;
   TfSVMainWin2 w;
   bool opened = false;
+};
+
+// Plays each buffer the moment it is written, and asks for the start again every 32 buffers: an
+// MP3's play thread copies from the song's audio block after block for as long as it runs.
+class TEagerWaveOut : public QueuedWaveOut {
+ public:
+  explicit TEagerWaveOut(TMP3SeekQueue& seeks) : seeks_(seeks) {}
+  ~TEagerWaveOut() override { CloseForDestruction(); }
+  WaveResult Write(WaveHeader& header) override {
+    const WaveResult result = QueuedWaveOut::Write(header);
+    {
+      std::lock_guard lock(mutex_);
+      position_ += TakeFramesLocked(nullptr, SIZE_MAX);
+    }
+    if (++writes_ % 32 == 0) seeks_.Push(0);
+    return result;
+  }
+  int Writes() const { return writes_.load(); }
+
+ protected:
+  WaveResult StartDevice(int, const Format&) override { return kWaveOk; }
+  void StopDevice() override {}
+
+ private:
+  TMP3SeekQueue& seeks_;
+  std::atomic<int> writes_{0};
+};
+
+// The main window on the eager device, with a minute of MP3 and a MIDI song in the file tab's
+// top folder.
+struct TMp3Window {
+  TMp3Window() {
+    LinkProgramData(home.DataFolder());
+    std::filesystem::create_directories(songs);
+    WriteThreeNoteSong(songs / "three.mid");
+    TIniFile ini;
+    ini.WriteString("Files", "Top folder", songs.string());
+    ini.WriteString("Files", "Selected folder", songs.string());
+    std::filesystem::create_directories(home.ConfigFile().parent_path());
+    ini.SaveToFile(home.ConfigFile());
+    env = fake.Make();
+    env.OpenDevice = [this](int, uint32_t rate, WaveResult& result) -> std::unique_ptr<IWaveOut> {
+      auto d = std::make_unique<TEagerWaveOut>(fake.Engine.MP3SeekQueue);
+      result = d->Open(kWaveMapper, rate);
+      device = d.get();
+      return d;
+    };
+    w = std::make_unique<TfSVMainWin2>(env);
+    w->FormCreate();
+    w->CreateForms();
+    w->show();
+  }
+  // The open command's key, answered with that file.
+  void CtrlO(const std::filesystem::path& file) {
+    fake.OpenAnswers.push_back(QString::fromStdString(file.string()));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+  }
+  // The file tab's search, the file found opened with "Open file".
+  void OpenFromSearch(const QString& phrase) {
+    TfFilesFound* dialog = w->FilesTab()->FilesFound();
+    QTimer::singleShot(0, dialog, [dialog, phrase] {
+      Child<QLineEdit>(*dialog, "Edit1")->setText(phrase);
+      QTest::keyClick(Child<QLineEdit>(*dialog, "Edit1"), Qt::Key_Return);
+      if (!WaitFor([&] { return !dialog->Searching(); }) || Child<QListWidget>(*dialog, "ListBox1")->count() != 1) {
+        dialog->reject();
+        return;
+      }
+      Child<QListWidget>(*dialog, "ListBox1")->setCurrentRow(0);
+      QTest::mouseClick(Child<QPushButton>(*dialog, "btnOpenFile"), Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QPushButton>(*w->FilesTab(), "btnFindFiles"), Qt::LeftButton);
+  }
+  QString WritePercent() const { return Child<QLabel>(*Child<TWaitPopup>(*w, "WaitPopup"), "laPercent")->text(); }
+  TTestHome home;
+  std::filesystem::path songs = home / "songs";
+  TFakeEnv fake;
+  TMainWindowEnv env;
+  TEagerWaveOut* device = nullptr;
+  std::unique_ptr<TfSVMainWin2> w;
 };
 
 }  // namespace
@@ -315,6 +408,99 @@ class TransportTest : public QObject {
     QVERIFY(!p.fake.Engine.Paused);
     f.hide();
     p.w.Transport().StopPlayback();
+  }
+
+  // What the windows change while a song plays reaches the engine's threads: a strip's volume, pan
+  // and mute, a note-strip row's volume and pan, and a preset chosen for a program change still to
+  // come, which the sequencer takes when it gets there.
+  void changesWhilePlaying() {
+    TTestHome home;
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    WriteLoopedFont(home.DataFolder() / "Velorin2.sf2", {{0, 0, "Grand"}, {0, 4, "EPiano"}});
+    // 240 BPM, 32 beats on channels 1 and 2; channel 1 takes program 0 again on every beat.
+    SmfBuilder smf(1, 96);
+    auto& t = smf.Track();
+    t.Tempo(0, 250000).Control(0, 0, 7, 100).Control(0, 1, 7, 100);
+    for (int beat = 0; beat < 32; ++beat)
+      t.Program(beat == 0 ? 0 : 96, 0, 0).NoteOn(0, 0, 60, 100).NoteOn(0, 1, 64, 100).NoteOff(90, 0, 60).NoteOff(0, 1, 64);
+    WriteWholeFile(home / "beats.mid", smf.Bytes());
+    StartWithViews(w);
+    QVERIFY(w.ReadMidiFile((home / "beats.mid").string()));
+    const int last = static_cast<int>(MidiIO->ChnlProgs[0].size()) - 1;
+    QCOMPARE(last, 31);
+    QTest::mouseClick(TopChild<QToolButton>(w, "btnPlay"), Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return w.Transport().RenderHost().FollowTick() > 0; }, 20000));
+
+    TChnlCtrlFrame& strip = *w.ChannelStrips()[1];
+    QTest::mousePress(Child<TVolumeFader>(strip, "im_LinScale"), Qt::LeftButton, {}, QPoint(45, 8));
+    QTest::mouseRelease(Child<TVolumeFader>(strip, "im_LinScale"), Qt::LeftButton, {}, QPoint(45, 8));
+    QCOMPARE(fake.Engine.cVolume[1].load(), 2.0f);
+    Child<QSlider>(strip, "tbPan")->setValue(25);
+    QCOMPARE(int(fake.Engine.cPan[1].load()), 25);
+    ClickBox(Child<QCheckBox>(strip, "cbMute"));
+    QVERIFY(fake.Engine.ChnlMuted[1].load());
+    ClickBox(Child<QCheckBox>(strip, "cbMute"));
+    QVERIFY(!fake.Engine.ChnlMuted[1].load());
+
+    TTrackControlFrame1& row = *w.TrackNotes()->Row(0);
+    Child<QSpinBox>(row, "cbtVol")->setValue(50);
+    QCOMPARE(float(ChnlVolFactor[0]), 0.5f);
+    Child<QSpinBox>(row, "cbtPan")->setValue(20);
+    QCOMPARE(int(ChnlPanOffset[0]), 20);
+
+    // The last program change gets EPiano: the grid's row, then the preset in the tree.
+    Child<QPushButton>(*w.ChannelStrips()[0], "btnPreset")->click();
+    TPresetsTreeForm& tree = *w.PresetsTree();
+    auto* grid = Child<QTableView>(tree, "gridMidiProgs");
+    const QModelIndex cell = tree.MidiProgs.index(last, 0);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    auto* treeView = Child<QTreeWidget>(tree, "TreeView1");
+    QTreeWidgetItem* epiano = treeView->topLevelItem(0)->child(1);
+    QCOMPARE(epiano->text(0), QString("000:004 EPiano"));
+    treeView->scrollToItem(epiano);
+    QTest::mouseClick(treeView->viewport(), Qt::LeftButton, {}, treeView->visualItemRect(epiano).center());
+    tree.close();
+    const RPresetDataPtr chosen = MidiIO->ChnlProgs[0][last].P;
+    QCOMPARE(chosen->PresetName, std::string("EPiano"));
+    QVERIFY2(fake.Engine.Playing && fake.Engine.SoundFonts.ChnlProgIndex[0].load() < last, "the song got there first");
+    QVERIFY(WaitFor([&] {
+      const RPresetDataPtr p = fake.Engine.SoundFonts.ChnlPresets[0].load();
+      return p != nullptr && p->PresetName == "EPiano";
+    }, 30000));
+    SaveScreen(&w, "transport_changes_while_playing");
+    w.Transport().StopPlayback();
+  }
+
+  // A MIDI song opened while an MP3 plays or is written into a file: the MP3's play thread, which
+  // copies from the MP3's audio, has ended before that audio is released.
+  void openingAMidiSongEndsTheMp3First() {
+    const TempDir shared;  // the one MP3 of both rounds
+    const auto mp3 = shared / "minute.mp3";
+    QVERIFY(WriteMp3File(mp3.string(), SinePcm(2, 44100, 44100 * 60, 440, 8000), 2, 44100));
+    for (const bool write : {false, true}) {
+      TMp3Window t;
+      const auto song = t.songs / "three.mid";
+      t.CtrlO(mp3);
+      QVERIFY(t.fake.Engine.MP3Loaded);
+      if (write) {
+        Child<QToolButton>(*t.w, "btnAudioFile")->click();
+        QTest::mouseClick(Child<QPushButton>(*t.w->AudioFileFrame(), "btnNewPlay"), Qt::LeftButton);
+        QVERIFY(WaitFor([&] { return t.WritePercent().endsWith('%') && t.WritePercent() != "0%"; }));
+        QVERIFY2(t.w->Transport().WritingFile() && t.WritePercent() != "100%", "the write still runs");
+        t.CtrlO(song);
+      } else {
+        QTest::mouseClick(TopChild<QToolButton>(*t.w, "btnPlay"), Qt::LeftButton);
+        QVERIFY(WaitFor([&] { return t.device != nullptr && t.device->Writes() > 100; }));
+        t.OpenFromSearch("three");
+      }
+      QVERIFY(MidiIO && MidiIO->Filename == song.string());
+      QVERIFY(!t.fake.Engine.MP3Loaded);
+      QVERIFY(t.w->Transport().Run() == nullptr);
+      QVERIFY(!t.fake.Engine.Playing);
+      SaveScreen(t.w.get(), write ? "transport_song_after_mp3_write" : "transport_song_after_mp3_play");
+    }
   }
 
   void waitPopup() {

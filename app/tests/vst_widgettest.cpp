@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "app/channel_strip.h"
+#include "app/chnl_effects_form.h"
 #include "app/effects_frame.h"
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
@@ -89,12 +91,13 @@ struct TVstWindow {
     Child<QPushButton>(D(), "btnScan")->click();
     QVERIFY(WaitFor([&] { return !D().Scanning(); }, 60000));
   }
-  TVSTPlugin* AddToMaster(const fs::path& file) {
+  // The dialog's "Add to bus" with that file: the instance it put at the end of the bus.
+  TVSTPlugin* AddToBus(const fs::path& file, int bus = kMaster) {
     const int row = static_cast<int>(std::find(D().effects.begin(), D().effects.end(), file.string()) - D().effects.begin());
     if (row >= static_cast<int>(D().effects.size())) return nullptr;
     Child<QListWidget>(D(), "lbVSTPlugins")->setCurrentRow(row);
     Child<QPushButton>(D(), "btnAddToBus")->click();
-    const auto chain = ChnlVSTEffects(kMaster).Snapshot();
+    const auto chain = ChnlVSTEffects(bus).Snapshot();
     return chain.empty() ? nullptr : chain.back();
   }
   std::vector<int16_t> Render() { return RenderToWav(w, home / ("render" + std::to_string(++renders) + ".wav")); }
@@ -218,7 +221,7 @@ class VstTest : public QObject {
     const fs::path folder = PluginFolder(v.home.Home());
     TfVSTPluginsForm& d = v.OpenDialog();
     v.Scan(folder);
-    TVSTPlugin* gain = v.AddToMaster(folder / "testplug_gain.so");
+    TVSTPlugin* gain = v.AddToBus(folder / "testplug_gain.so");
     QVERIFY(gain != nullptr);
     QVERIFY(gain->Enabled);
     TFrameEffects& p = v.P();
@@ -238,7 +241,7 @@ class VstTest : public QObject {
     QVERIFY(v.Render() == dry);
     // A second addition is an instance of its own; removing one leaves it loaded.
     d.show();
-    TVSTPlugin* second = v.AddToMaster(folder / "testplug_gain.so");
+    TVSTPlugin* second = v.AddToBus(folder / "testplug_gain.so");
     QVERIFY(second != nullptr && second != gain);
     QCOMPARE(Child<QListWidget>(p, "lbVSTPlugins")->count(), 2);
     const size_t loaded = AllVSTPlugins.Count();
@@ -247,6 +250,44 @@ class VstTest : public QObject {
     QCOMPARE(ChnlVSTEffects(kMaster).Snapshot(), std::vector<TVSTPlugin*>{gain});
     QCOMPARE(AllVSTPlugins.Count(), loaded);
     d.close();
+  }
+
+  // The default master chain takes no instance that a channel's bus holds: the channel chains run
+  // side by side on the workers, and an instance keeps the state of the one sound it processes.
+  void theDefaultMasterChainTakesNoChannelsInstance() {
+    TVstWindow v;
+    const fs::path folder = PluginFolder(v.home.Home());
+    const fs::path gain = folder / "testplug_gain.so";
+    QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
+    // The gain on channel 1, from the channel's effects window.
+    QTest::mouseClick(Child<QPushButton>(*v.w.ChannelStrips()[0], "btnFX"), Qt::LeftButton);
+    Child<QPushButton>(*v.w.ChannelEffects(), "btnAddOne")->click();
+    v.Scan(folder);
+    TVSTPlugin* channel = v.AddToBus(gain, 0);
+    QVERIFY(channel != nullptr);
+    v.D().close();
+    v.w.ChannelEffects()->close();
+    // Then on the master, kept as the master's default chain, and taken off the master again.
+    v.OpenDialog();
+    TVSTPlugin* master = v.AddToBus(gain);
+    QVERIFY(master != nullptr && master != channel);
+    v.D().close();
+    Child<QPushButton>(v.P(), "btnSaveAsDefault")->click();
+    Child<QListWidget>(v.P(), "lbVSTPlugins")->setCurrentRow(0);
+    Child<QPushButton>(v.P(), "btnRemove")->click();
+    QVERIFY(ChnlVSTEffects(kMaster).Snapshot().empty());
+    // A MIDI song opened loads the default chain: with the master's own instance.
+    WriteThreeNoteSong(v.home / "other.mid");
+    QVERIFY(v.w.ReadMidiFile((v.home / "other.mid").string()));
+    QCOMPARE(ChnlVSTEffects(kMaster).Snapshot(), std::vector<TVSTPlugin*>{master});
+    QCOMPARE(ChnlVSTEffects(0).Snapshot(), std::vector<TVSTPlugin*>{channel});
+    QCOMPARE(Child<QListWidget>(v.P(), "lbVSTPlugins")->count(), 1);
+    SaveScreen(&v.P(), "vst_master_default_chain");
+    // Once that one is on the master too, the next song's chain keeps it and opens no other.
+    const size_t loaded = AllVSTPlugins.Count();
+    QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
+    QCOMPARE(ChnlVSTEffects(kMaster).Snapshot(), std::vector<TVSTPlugin*>{master});
+    QCOMPARE(AllVSTPlugins.Count(), loaded);
   }
 
   void arrangementsLoadOnlyListedPlugins() {

@@ -169,6 +169,8 @@ std::filesystem::path SharedMidi(const std::string& name) {
   return {};
 }
 
+void ClickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   QElapsedTimer t;
   t.start();

@@ -17,6 +17,7 @@
 #include "program/main_window_env.h"
 #include "synth/engine.h"
 
+class QAbstractButton;
 class QWidget;
 
 namespace sv {
@@ -130,6 +131,8 @@ TfInfo* InfoBox();
 // Clicks the button named `button` of the next modal box once it shows (within seconds); the
 // text of the box is kept in `seen` when given.
 void AnswerNextBox(const char* button, QString* seen = nullptr);
+// A click on a check box's square (or a button's left edge), as a user ticks it.
+void ClickBox(QAbstractButton* box);
 // Waits until the condition holds, pumping events; false after the deadline.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Whether the condition stays true for windowMs while events are delivered: for checks that

@@ -46,10 +46,7 @@ std::string Hex(const std::string& s, size_t from, size_t n) {
 
 class MidiWriter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ChnlVolFactor.fill(1.0f);
-    ChnlPanOffset.fill(0);
-  }
+  void SetUp() override { ClearNoteRowMix(true, true); }
   // Reads a built file, saves it to out.mid and returns the saved bytes.
   std::string SaveOf(const std::string& smf, bool pitch = false, bool vol = false, bool pan = false) {
     EXPECT_TRUE(test::ReadSmfBytes(song, smf));

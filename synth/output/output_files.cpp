@@ -75,10 +75,11 @@ std::string TOutputFiles::ChannelSuffix(int channel) {
   std::string preset = "?";
   if (Song != nullptr && !Song->ChnlProgs[static_cast<size_t>(channel)].empty()) {
     TArrProg& first = Song->ChnlProgs[static_cast<size_t>(channel)].front();
-    if (first.P == nullptr && Presets != nullptr)
-      first.P = Presets->LookupChannelPreset(channel, first.Bank, first.Prst, true);
-    if (first.P != nullptr && Presets != nullptr) {
-      preset = Presets->PresetName(first.P);
+    RPresetDataPtr p = first.P.load();
+    if (p == nullptr && Presets != nullptr)
+      p = first.SetIfNone(Presets->LookupChannelPreset(channel, first.Bank, first.Prst, true));
+    if (p != nullptr && Presets != nullptr) {
+      preset = Presets->PresetName(p);
     } else {
       char text[16];
       std::snprintf(text, sizeof text, "%3d:%3d", first.Bank, first.Prst);

@@ -22,8 +22,7 @@ void ResetProgramWideEngine() {
   ChnlPressureRamp.fill({});
   ChnlPanRamp.fill({});
   test::ResetEngine();
-  ChnlVolFactor.fill(1);
-  ChnlPanOffset.fill(0);
+  ClearNoteRowMix(true, true);
   for (int bus = kMasterBus; bus < kMidiChannels; ++bus) ChnlVSTEffects(bus).Clear();
   ResetMixerForTesting();
   ResetEffectsForTesting();

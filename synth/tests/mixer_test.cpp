@@ -4,10 +4,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
+#include "common/testsupport/test_support.h"
 #include "song/channel_tables.h"
 #include "synth/controllers.h"
 #include "synth/effects/mverb.h"
@@ -289,6 +292,34 @@ TEST_F(MixerTest, ChannelGainsFollowRampsPanAndMeasurePeaks) {
   MixBufL[2].fill(1000);
   ApplyChannelGains(engine_, nullptr);
   EXPECT_FLOAT_EQ(MixBufL[2][0], 1000.0f);
+}
+
+// The note-strip rows' volume and pan, set on the window's thread while another thread mixes
+// block after block, reach the next block.
+TEST_F(MixerTest, ARowsVolumeAndPanSetWhileBlocksAreMixedReachTheNextBlock) {
+  ChnlMaxVolume[0] = 100;
+  ChnlFirstPan[0] = 64;
+  std::atomic<bool> stop{false};
+  std::atomic<float> left{0}, right{0};
+  std::thread mixing([&] {
+    while (!stop.load(std::memory_order_relaxed)) {
+      MixBufL[0].fill(1000);
+      MixBufR[0].fill(1000);
+      ApplyChannelGains(engine_, nullptr);
+      left.store(MixBufL[0][0], std::memory_order_relaxed);
+      right.store(MixBufR[0][0], std::memory_order_relaxed);
+    }
+  });
+  const auto reaches = [&](float l, float r) {
+    return test::WaitUntil([&] { return left.load(std::memory_order_relaxed) == l && right.load(std::memory_order_relaxed) == r; });
+  };
+  EXPECT_TRUE(reaches(500, 500));  // the centre: half on each side
+  engine_.SetNoteRowVolume(0, 50);  // half the channel's largest volume
+  EXPECT_TRUE(reaches(250, 250));
+  engine_.SetNoteRowPan(0, 16);  // a quarter of the way to the right
+  EXPECT_TRUE(reaches(125, 375));
+  stop = true;
+  mixing.join();
 }
 
 TEST_F(MixerTest, OutputBlockClipsAndRoundsHalfToEven) {

@@ -519,6 +519,35 @@ void LongSong(TestSong& s, int beats) {
   s.Finish(beats * 0.5f);
 }
 
+// A preset chosen in the window for a program change while the sequencer was looking that change
+// up stays the entry's preset and becomes the channel's: the lookup's result goes only where
+// there is none.
+TEST_F(SequencerTest, APresetChosenDuringTheLookupOfItsProgramChangeStays) {
+  struct TChoosingLookup : IPresetLookup {
+    TArrProg* entry = nullptr;
+    RPresetData chosen, found;
+    RPresetDataPtr LookupChannelPreset(int, int, int, bool) override {
+      *entry = TArrProg{entry->Bank, entry->Prst, entry->When, &chosen};  // the window, meanwhile
+      return &found;
+    }
+    std::string PresetName(RPresetDataPtr) const override { return {}; }
+  };
+  struct THost : FakeHost {
+    IPresetLookup* Presets() override { return &lookup; }
+    TChoosingLookup lookup;
+  } host;
+  TestSong s;
+  s.Add(0, kProgram, 0, 5).NLength = 0;
+  s.song.ChnlProgs[0] = {TArrProg{0, 5, 0, nullptr}};
+  ThreeEvents(s, 1);
+  host.lookup.entry = &s.song.ChnlProgs[0][0];
+  auto r = TRender::Create(engine_, s.song, host, options_, true);
+  EXPECT_TRUE(host.RunUntilEnded());
+  r.reset();
+  EXPECT_EQ(RPresetDataPtr(s.song.ChnlProgs[0][0].P), &host.lookup.chosen);
+  EXPECT_EQ(engine_.SoundFonts.ChnlPresets[0].load(), &host.lookup.chosen);
+}
+
 TEST_F(SequencerTest, PauseHoldsTheRunAndResumeContinues) {
   TestSong s;
   LongSong(s, 20);  // 10 s

@@ -294,6 +294,11 @@ std::vector<TVSTPlugin*> TVSTBusList::Snapshot() const {
   return items_;
 }
 
+bool TVSTBusList::Contains(const TVSTPlugin* p) const {
+  std::lock_guard lock(mutex_);
+  return std::find(items_.begin(), items_.end(), p) != items_.end();
+}
+
 bool TVSTBusList::AnyEnabled() const {
   std::lock_guard lock(mutex_);
   return std::any_of(items_.begin(), items_.end(), [](const TVSTPlugin* p) { return p->Enabled.load(); });
@@ -325,13 +330,28 @@ TVSTPlugin* TVSTPluginList::FindByEffect(const vst::AEffect* effect) const {
   return nullptr;
 }
 
-TVSTPlugin* TVSTPluginList::FindByFile(const std::string& fileName) const {
+std::vector<TVSTPlugin*> TVSTPluginList::OpenedFrom(const std::string& fileName) const {
   std::error_code ec;
   const auto real = [&ec](const std::string& name) { return std::filesystem::weakly_canonical(name, ec); };
   const std::filesystem::path wanted = real(fileName);
+  std::vector<TVSTPlugin*> found;
   std::lock_guard lock(mutex_);
   for (const auto& p : items_)
-    if (!p->FVSTFileName.empty() && real(p->FVSTFileName) == wanted) return p.get();
+    if (!p->FVSTFileName.empty() && real(p->FVSTFileName) == wanted) found.push_back(p.get());
+  return found;
+}
+
+TVSTPlugin* TVSTPluginList::FindByFile(const std::string& fileName) const {
+  const auto found = OpenedFrom(fileName);
+  return found.empty() ? nullptr : found.front();
+}
+
+TVSTPlugin* TVSTPluginList::FindUnusedByFile(const std::string& fileName) const {
+  // The bus lists are asked without this list's lock: the mixer holds a bus list's lock while a
+  // plug-in may call back, and the callback searches this list.
+  for (TVSTPlugin* p : OpenedFrom(fileName))
+    if (std::none_of(g_busLists.begin(), g_busLists.end(), [p](const TVSTBusList& bus) { return bus.Contains(p); }))
+      return p;
   return nullptr;
 }
 

@@ -106,6 +106,7 @@ class TVSTBusList {
   void Remove(TVSTPlugin* p);
   void Clear();
   std::vector<TVSTPlugin*> Snapshot() const;
+  bool Contains(const TVSTPlugin* p) const;
   bool AnyEnabled() const;
   // Calls f(plugin) for every plug-in in order while holding the lock.
   template <class F>
@@ -128,10 +129,16 @@ class TVSTPluginList {
   // The first plug-in opened from the same file (paths compared after resolving links and
   // "." or ".." parts), nullptr when none.
   TVSTPlugin* FindByFile(const std::string& fileName) const;
+  // The first plug-in opened from the same file that no bus list holds, nullptr when none: an
+  // instance keeps the state of the sound it processes, and the channel buses run side by side,
+  // so one instance serves one bus.
+  TVSTPlugin* FindUnusedByFile(const std::string& fileName) const;
   size_t Count() const;
   void Clear();
 
  private:
+  std::vector<TVSTPlugin*> OpenedFrom(const std::string& fileName) const;
+
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<TVSTPlugin>> items_;
 };
