@@ -106,11 +106,30 @@ function(sonavell_widget_executable src)
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
   sonavell_test_code(${name})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON ENABLE_EXPORTS ON)
+  # Exported symbols name the test's own frames in stack traces. One define symbol for all of them
+  # (none is read) keeps their compile options alike, as the shared precompiled headers need.
+  set_target_properties(${name} PROPERTIES AUTOMOC ON ENABLE_EXPORTS ON DEFINE_SYMBOL SONAVELL_WINDOW_TEST)
   target_link_libraries(${name} PRIVATE ${W_LIBS})
   # The tiny VST plug-ins of the host's tests.
   add_dependencies(${name} vst_test_plugins)
   target_compile_definitions(${name} PRIVATE TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/synth/vst/testplugins")
+  sonavell_widget_test_headers(${name})
+endfunction()
+
+# sonavell_widget_test_headers(target): the headers every window test reads first (Qt's widgets
+# and test library, the standard library), about half of such a file's compile time, compiled once
+# per folder: its first window test precompiles them and the others take them from it (a folder's
+# window tests share their compile options; the two folders' tests name their own folders in Qt's
+# test macros). A compiler cache takes precompiled headers only with the sloppiness setup.sh sets.
+function(sonavell_widget_test_headers target)
+  get_property(first DIRECTORY PROPERTY SONAVELL_WIDGET_TEST_HEADERS)
+  if(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    target_precompile_headers(${target} PRIVATE <QtWidgets> <QtTest> <algorithm> <filesystem> <functional>
+      <memory> <string> <vector>)
+    set_property(DIRECTORY PROPERTY SONAVELL_WIDGET_TEST_HEADERS ${target})
+  endif()
 endfunction()
 
 # sonavell_widget_test(source LIBS libs...): one Qt Test executable, run offscreen.
