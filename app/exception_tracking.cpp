@@ -93,7 +93,7 @@ bool IsRuntimeModule(const char* path) {
   if (path == nullptr) return false;
   const char* base = std::strrchr(path, '/');
   base = base != nullptr ? base + 1 : path;
-  for (const char* runtime : {"libstdc++.so", "libgcc_s.so", "libasan.so", "libubsan.so"})
+  for (const char* runtime : {"libstdc++.so", "libgcc_s.so", "libasan.so", "libubsan.so", "libclang_rt."})
     if (std::strncmp(base, runtime, std::strlen(runtime)) == 0) return true;
   return false;
 }
@@ -123,7 +123,9 @@ void* ExceptionAddress(const std::vector<void*>& stack) {
   for (void* frame : stack) {
     Dl_info info{};
     // A return address may lie just past its function (after a call that does not return).
-    if (::dladdr(static_cast<char*>(frame) - 1, &info) == 0 || !IsRuntimeModule(info.dli_fname)) return frame;
+    if (::dladdr(static_cast<char*>(frame) - 1, &info) == 0) return frame;
+    // The standard library's templates that a compiler left out of line belong to the runtime too.
+    if (!IsRuntimeModule(info.dli_fname) && !Demangled(info.dli_sname).starts_with("std::")) return frame;
   }
   return stack.empty() ? nullptr : stack.front();
 }
@@ -158,10 +160,16 @@ std::string ExceptionClassName(const std::exception_ptr& error) {
 
 }  // namespace sv
 
-// The program's throw: the stack is recorded first, then the C++ runtime's own throw runs. The
-// type is declared as the compiler declares it for throw expressions.
-extern "C" [[noreturn]] void __cxa_throw(void* object, void* type, void (*destroy)(void*)) {
-  using TRealThrow = void (*)(void*, void*, void (*)(void*));
+// The program's throw: the stack is recorded first, then the C++ runtime's own throw runs. gcc
+// declares it for throw expressions with the type as void*, clang as <cxxabi.h> does.
+#if defined(__clang__)
+using TThrownType = std::type_info;
+#else
+using TThrownType = void;
+#endif
+extern "C" __attribute__((noreturn)) void __cxa_throw(void* object, TThrownType* type,
+                                                      void (*destroy)(void*)) {
+  using TRealThrow = void (*)(void*, TThrownType*, void (*)(void*));
   static const auto real = reinterpret_cast<TRealThrow>(::dlsym(RTLD_NEXT, "__cxa_throw"));
   if (real == nullptr) std::abort();
   real(object, type, sv::Track(object, destroy));

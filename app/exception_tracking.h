@@ -15,7 +15,8 @@ void StopExceptionTracking();
 // The return addresses from the throwing function outwards; empty when none was recorded.
 std::vector<void*> RecordedStack(const std::exception_ptr& error);
 
-// The frame that threw: the first one outside the C++ runtime; nullptr for an empty stack.
+// The frame that threw: the first one outside the C++ runtime (its libraries and the standard
+// library's code compiled into the program); nullptr for an empty stack.
 void* ExceptionAddress(const std::vector<void*>& stack);
 
 // One frame as the report shows it: address, module and offset in it, function and offset in it

@@ -255,54 +255,54 @@ class TtabFilesFrame : public QFrame {
   // The name field's keys: Escape cancels, Enter accepts, other keys set "Accept".
   bool NamingKeyPress(QKeyEvent* event);
 
-  // ---- Controls ----
+  // ---- Controls ---- (the event filter looks at some while the others are made)
   std::array<QPushButton*, 8> PathButtons{};  // named B1 to B8
-  QWidget* layPathButtons;  // the strip the path buttons lie in
-  QToolButton* btnPathMore;  // the menu of the folders the strip has no room for
+  QWidget* layPathButtons = nullptr;  // the strip the path buttons lie in
+  QToolButton* btnPathMore = nullptr;  // the menu of the folders the strip has no room for
   std::string buttonsFolder_;  // the folder the path buttons show
-  QTreeWidget* TreeView1;
-  QFrame* Panel1;
-  QLabel* laExplorer;
-  QPushButton* btnFolder;
-  QPushButton* B1;  // the first path button; the others are PathButtons[1..7]
-  QLabel* laX;
-  QPushButton* btnFindFiles;
-  TListGrid* ExplGrid;
-  QFrame* GlowExplorer;
-  QFrame* PopFileName;
-  QLabel* laFileName;
-  QTimer* Timer1;
-  QTimer* Timer2;
-  QFileSystemWatcher* JamShellChangeNotifier1;
-  QPushButton* btnAddChecked;  // "> > >"
+  QTreeWidget* TreeView1 = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLabel* laExplorer = nullptr;
+  QPushButton* btnFolder = nullptr;
+  QPushButton* B1 = nullptr;  // the first path button; the others are PathButtons[1..7]
+  QLabel* laX = nullptr;
+  QPushButton* btnFindFiles = nullptr;
+  TListGrid* ExplGrid = nullptr;
+  QFrame* GlowExplorer = nullptr;
+  QFrame* PopFileName = nullptr;
+  QLabel* laFileName = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  QFileSystemWatcher* JamShellChangeNotifier1 = nullptr;
+  QPushButton* btnAddChecked = nullptr;  // "> > >"
 
-  QGroupBox* gbPlaylist;
-  QComboBox* cePlayLists;
-  QLineEdit* edNewPList;
-  QPushButton* btnNewPlaylist;
-  QPushButton* btnDelPlaylist;
-  QPushButton* btnAcceptNew;
-  QPushButton* btnCancelNew;
-  QPushButton* btnSaveList;
-  TListGrid* sgMidiFiles;
-  QFrame* GlowPlaylist;
-  QPushButton* btnAddFile;
-  QAction* RemoveFile;
-  QAction* RemoveAll;
-  QToolButton* btnRemFile;
-  QToolButton* btnRemoveAll;
-  QPushButton* btnUp;
-  QPushButton* btnDown;
+  QGroupBox* gbPlaylist = nullptr;
+  QComboBox* cePlayLists = nullptr;
+  QLineEdit* edNewPList = nullptr;
+  QPushButton* btnNewPlaylist = nullptr;
+  QPushButton* btnDelPlaylist = nullptr;
+  QPushButton* btnAcceptNew = nullptr;
+  QPushButton* btnCancelNew = nullptr;
+  QPushButton* btnSaveList = nullptr;
+  TListGrid* sgMidiFiles = nullptr;
+  QFrame* GlowPlaylist = nullptr;
+  QPushButton* btnAddFile = nullptr;
+  QAction* RemoveFile = nullptr;
+  QAction* RemoveAll = nullptr;
+  QToolButton* btnRemFile = nullptr;
+  QToolButton* btnRemoveAll = nullptr;
+  QPushButton* btnUp = nullptr;
+  QPushButton* btnDown = nullptr;
 
-  QAction* PlayFiles;
-  QAction* PlayListFiles;
-  QToolButton* btnPlayExplorer;
-  QToolButton* btnPlayList;
-  QCheckBox* cbPlayCheckedOnly;
-  QLineEdit* edSearchFor;
-  QPushButton* btnPrevFound;
-  QPushButton* btnNextFound;
-  QPushButton* btnClear;
+  QAction* PlayFiles = nullptr;
+  QAction* PlayListFiles = nullptr;
+  QToolButton* btnPlayExplorer = nullptr;
+  QToolButton* btnPlayList = nullptr;
+  QCheckBox* cbPlayCheckedOnly = nullptr;
+  QLineEdit* edSearchFor = nullptr;
+  QPushButton* btnPrevFound = nullptr;
+  QPushButton* btnNextFound = nullptr;
+  QPushButton* btnClear = nullptr;
 
   IFilesTabHost& host_;
   std::vector<TPlaylistEntry> entries_;
@@ -320,8 +320,8 @@ class TtabFilesFrame : public QFrame {
   std::vector<std::function<void()>> changedWhileSorting_;
   bool lengthsDoneWhileSorting_ = false;
   uint64_t nextEntryId_ = 1;
-  TExplorerModel* explModel_;
-  TPlaylistModel* plModel_;
+  TExplorerModel* explModel_ = nullptr;
+  TPlaylistModel* plModel_ = nullptr;
   std::unique_ptr<TDurationReader> durations_;
   std::unique_ptr<TfFilesFound> filesFound_;
   bool naming_ = false;

@@ -122,6 +122,10 @@ endfunction()
 # window tests share their compile options; the two folders' tests name their own folders in Qt's
 # test macros). A compiler cache takes precompiled headers only with the sloppiness setup.sh sets.
 function(sonavell_widget_test_headers target)
+  # The tests include their own moc output: the generated file of the others is empty, and with
+  # the headers it would take seconds to read them.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   get_property(first DIRECTORY PROPERTY SONAVELL_WIDGET_TEST_HEADERS)
   if(first)
     target_precompile_headers(${target} REUSE_FROM ${first})

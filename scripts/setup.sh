@@ -48,8 +48,11 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# clang compiles the sanitizer tree in about two thirds of gcc's time, and its checks see more.
+compiler=()
+[ "$sanitize" = OFF ] || compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSONAVELL_SANITIZE="$sanitize" "${launcher[@]}"
+  -DSONAVELL_SANITIZE="$sanitize" "${compiler[@]}" "${launcher[@]}"
 cmake --build "$build_dir"
 
 # The user's data folder, as an installer makes it (the program does the same at its first start):

@@ -7,12 +7,14 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
+# Many window tests wait on playback in real time: twice as many tests as cores keep them busy.
+test_jobs=$((jobs * 2))
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
 # The window tests precompile their common headers: the cache takes those with this sloppiness.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 bash "$top/scripts/setup.sh" --build-dir "$top/build"
-(cd "$top/build" && ctest --output-on-failure -j"$jobs")
+(cd "$top/build" && ctest --output-on-failure -j"$test_jobs")
 # Each GoogleTest program once more as one process with its tests in a random order (the seed is
 # printed for a rerun): no test may lean on what another left in program-wide objects.
 seed=$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))
@@ -22,7 +24,7 @@ echo "GoogleTest programs with their tests shuffled: --gtest_random_seed=$seed"
 
 bash "$top/scripts/setup.sh" --build-dir "$top/build-asan" --sanitize
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$jobs")
+   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$test_jobs")
 
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELL_TSAN=ON \
   $(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -30,6 +32,6 @@ tsan_windows=(transport_widgettest files_main_window_widgettest karaoke_play_wid
 cmake --build "$top/build-tsan" --target synth_tests platform_tests browser_core_tests wasapi Dekamp3 \
   sonavell-default-soundfonts "${tsan_windows[@]}"
 (cd "$top/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-   ctest --output-on-failure -j"$jobs" -L '^(synth_tests|platform_tests|browser_core_tests)$' &&
+   ctest --output-on-failure -j"$test_jobs" -L '^(synth_tests|platform_tests|browser_core_tests)$' &&
  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-   ctest --output-on-failure -j"$jobs" -R "^gui\.($(IFS='|'; echo "${tsan_windows[*]}"))\$")
+   ctest --output-on-failure -j"$test_jobs" -R "^gui\.($(IFS='|'; echo "${tsan_windows[*]}"))\$")

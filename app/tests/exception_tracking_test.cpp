@@ -51,7 +51,9 @@ TEST_F(ExceptionTracking, TheAddressIsTheFirstFrameOutsideTheRuntime) {
   const auto stack = RecordedStack(e);
   ASSERT_FALSE(stack.empty());
   EXPECT_NE(FormatStackFrame(stack.front()).find("libstdc++"), std::string::npos) << FormatStackFrame(stack.front());
-  EXPECT_NE(FormatStackFrame(ExceptionAddress(stack)).find("CallerOfTheRuntimeThrow"), std::string::npos);
+  std::string frames;
+  for (void* frame : stack) frames += FormatStackFrame(frame) + "\n";
+  EXPECT_NE(FormatStackFrame(ExceptionAddress(stack)).find("CallerOfTheRuntimeThrow"), std::string::npos) << frames;
   EXPECT_EQ(ExceptionClassName(e), "std::out_of_range");
 }
 

@@ -460,7 +460,7 @@ class LifecycleTest : public QObject {
     TTestHome home;
     FillDataFolder(home);
     TStartedWindow started;
-    auto& [fake, w] = started;
+    TfSVMainWin2& w = started.w;
     TSignalCloser closer(&w);
     ::kill(::getpid(), SIGTERM);
     QVERIFY(HoldsWhilePumping([&] { return w.isVisible(); }, 200));

@@ -107,7 +107,7 @@ class SampleCacheWindowTest : public QObject {
     };
     const TBuild builds[] = {{"big1.sfvx", "{FFFFFFFF-1111-4222-8333-444444444441}", "Open ..."},
                              {"big2.sfvx", "{FFFFFFFF-1111-4222-8333-444444444442}", "listed.sfvx"}};
-    for (const auto& [file, guid, line] : builds) {
+    for (const TBuild& build : builds) {
       Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
       QVERIFY(chooser->isVisible());
       QString seen;
@@ -116,16 +116,17 @@ class SampleCacheWindowTest : public QObject {
         if (std::exchange(tried, true)) return;
         t.fake.OpenAnswers.push_back(QString::fromStdString(other.string()));
         AnswerNextBox("btnOK", &seen);
-        QListWidgetItem* item = std::string_view(line) == "Open ..." ? list->item(0) : ItemNamed(list, line);
+        QListWidgetItem* item =
+            std::string_view(build.line) == "Open ..." ? list->item(0) : ItemNamed(list, build.line);
         QVERIFY(item != nullptr);
         ClickItem(list, item);
       };
-      const fs::path big = t.home / file;
-      WritePacked(big, guid, 60, false);
+      const fs::path big = t.home / build.file;
+      WritePacked(big, build.guid, 60, false);
       t.w.SoundFontController().ExtractSFVXFile(big.string());
-      QVERIFY2(tried, line);
+      QVERIFY2(tried, build.line);
       QCOMPARE(seen, QString("File is in use and cannot be reinstalled now."));
-      QVERIFY2(!chooser->isVisible(), line);
+      QVERIFY2(!chooser->isVisible(), build.line);
       QVERIFY(fonts.SF2Files.Find(other.string()) == nullptr);
       QVERIFY(fonts.ChnlSF2[0].load() == before);
     }

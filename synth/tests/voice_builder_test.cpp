@@ -280,7 +280,10 @@ TEST_F(VoiceBuilderTest, HostileGeneratorsAndSampleHeadersStayInBounds) {
     preset_.sample.Correction = static_cast<int8_t>(any16(rng));
     preset_.sample.OriginalKey = static_cast<uint8_t>(any16(rng));
     for (TGenSlots* g : {&preset_.layerGlobal, &preset_.layer, &preset_.splitGlobal, &preset_.splits[0].gens})
-      for (int k = 0; k < 12; ++k) FakePreset::Set(*g, anyIndex(rng), any16(rng));
+      for (int k = 0; k < 12; ++k) {
+        const int value = any16(rng);  // drawn in this order whatever order a compiler gives arguments
+        FakePreset::Set(*g, anyIndex(rng), value);
+      }
     preset_.layer[43] = preset_.layer[44] = {};
     preset_.splits[0].gens[44] = {};
     note_.ND = nullptr;
