@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The whole test suite: set up, build, run every test; then all of them again (windows included)
-# under AddressSanitizer + UndefinedBehaviorSanitizer; then the threaded parts (workers, sequencer,
-# mixer, live and MP3 threads, the device and event stand-ins) and the window tests that play
-# through the windows (MIDI and MP3 songs, a playlist, karaoke, live mode, what the windows change
-# meanwhile) under ThreadSanitizer.
+# The whole test suite: set up, build, run every test; then all of them again (windows included),
+# each in a process of its own, under AddressSanitizer + UndefinedBehaviorSanitizer; then the
+# threaded parts (workers, sequencer, mixer, live and MP3 threads, the device and event stand-ins)
+# and the window tests that play through the windows (MIDI and MP3 songs, a playlist, karaoke, live
+# mode, what the windows change meanwhile) under ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -14,13 +14,16 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 bash "$top/scripts/setup.sh" --build-dir "$top/build"
-(cd "$top/build" && ctest --output-on-failure -j"$test_jobs")
-# Each GoogleTest program once more as one process with its tests in a random order (the seed is
-# printed for a rerun): no test may lean on what another left in program-wide objects.
+# Here each GoogleTest program runs as one process with its tests in a random order (the seed is
+# printed for a rerun): no test may lean on what another left in program-wide objects. The
+# sanitizer tree below runs each test in a process of its own. ctest runs the windows and tools.
+gtest_programs=$(cd "$top/build" && ls bin/*_tests)
 seed=$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))
 echo "GoogleTest programs with their tests shuffled: --gtest_random_seed=$seed"
-(cd "$top/build" && ls bin/*_tests | SONAVELL_SOURCE_DIR="$top" \
+(cd "$top/build" && echo "$gtest_programs" | SONAVELL_SOURCE_DIR="$top" \
    xargs -P"$jobs" -I{} env {} --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1)
+gtest_labels=$(echo $gtest_programs | sed 's|bin/||g' | tr ' ' '|')
+(cd "$top/build" && ctest --output-on-failure -j"$test_jobs" -LE "^($gtest_labels)\$")
 
 bash "$top/scripts/setup.sh" --build-dir "$top/build-asan" --sanitize
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
