@@ -21,6 +21,15 @@ function(sonavell_test_code)
   endforeach()
 endfunction()
 
+# sonavell_window_layer(): the targets the current folder makes from here on are windows and what
+# they share (Qt). In the sanitizer trees their code compiles unoptimised, in about half the time:
+# it waits on the user and on playback, and the engine under it keeps its level.
+function(sonavell_window_layer)
+  if(SONAVELL_SANITIZER_TREE)
+    add_compile_options(-O0)
+  endif()
+endfunction()
+
 # sonavell_fixtures(NAME target SOURCES a.cpp LIBS libs...): a static library of test fixtures,
 # compiled once for every test executable that builds with them.
 function(sonavell_fixtures)

@@ -31,10 +31,6 @@ bash "$top/scripts/setup.sh" --build-dir "$top/build-asan" --sanitize
 
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONAVELL_TSAN=ON \
   $(command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-tsan_windows=(transport_widgettest files_main_window_widgettest karaoke_play_widgettest live_widgettest)
-cmake --build "$top/build-tsan" --target synth_tests platform_tests browser_core_tests wasapi Dekamp3 \
-  sonavell-default-soundfonts "${tsan_windows[@]}"
+cmake --build "$top/build-tsan" --target tsan_tests
 (cd "$top/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-   ctest --output-on-failure -j"$test_jobs" -L '^(synth_tests|platform_tests|browser_core_tests)$' &&
- TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-   ctest --output-on-failure -j"$test_jobs" -R "^gui\.($(IFS='|'; echo "${tsan_windows[*]}"))\$")
+   ctest --output-on-failure -j"$test_jobs" -L '^(synth_tests|platform_tests|browser_core_tests|tsan_tests)$')
