@@ -139,8 +139,11 @@ function(sonavell_widget_test_headers target)
   if(first)
     target_precompile_headers(${target} REUSE_FROM ${first})
   else()
+    # A folder may name headers of its own that all its window tests read (SONAVELL_WINDOW_TEST_HEADERS).
+    set(own ${SONAVELL_WINDOW_TEST_HEADERS})
+    list(TRANSFORM own PREPEND ${PROJECT_SOURCE_DIR}/)
     target_precompile_headers(${target} PRIVATE <QtWidgets> <QtTest> <algorithm> <filesystem> <functional>
-      <memory> <string> <vector>)
+      <memory> <string> <vector> ${own})
     set_property(DIRECTORY PROPERTY SONAVELL_WIDGET_TEST_HEADERS ${target})
   endif()
 endfunction()
