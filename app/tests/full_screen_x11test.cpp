@@ -24,12 +24,8 @@ class FullScreenX11Test : public QObject {
  private slots:
   void theWindowCoversTheScreenAndComesBack() {
     if (QGuiApplication::platformName() != "xcb") QSKIP("needs Qt's X11 platform");
-    Offline = false;
-    TTestHome home;
-    WriteFixtureSoundFont(home.DataFolder() / "Velorin2.sf2");
-    TFakeEnv fake;
-    TfSVMainWin2 w(fake.Make());
-    StartWithViews(w);
+    TStartedOnlineWindow started;
+    TfSVMainWin2& w = started.w;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.OpenTab(kTabFiles);
     QVERIFY(WaitFor([&] { return w.height() > 500; }));

@@ -16,6 +16,7 @@
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
+#include "common/app_state.h"
 #include "browser/preset_choosers.h"
 #include "browser/soundfont_chooser.h"
 #include "program/program_state.h"
@@ -30,6 +31,12 @@ void StartWithViews(TfSVMainWin2& window) {
   window.CreateForms();
   window.show();
   window.MainTimer1Timer();  // the deferred start: VST host, start song or stored master effects
+}
+
+TStartedOnlineWindow::TStartedOnlineWindow() : w(fake.Make()) {
+  Offline = false;
+  WriteFixtureSoundFont(home.DataFolder() / "Velorin2.sf2");
+  StartWithViews(w);
 }
 
 std::array<TChnlCtrlFrame*, 16> StripsOf(const TfSVMainWin2& window) {

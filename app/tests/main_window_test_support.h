@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/main_window.h"
 #include "program/tests/widget_test_support.h"
 
 class QListWidget;
@@ -18,7 +19,6 @@ namespace sv {
 class TChnlCtrlFrame;
 class TfSF2_Presets;
 class TfSoundFonts;
-class TfSVMainWin2;
 }
 
 namespace sv::test {
@@ -32,6 +32,14 @@ W* TopChild(const QObject& window, const char* name) {
 
 // The main window created with its views, shown, its deferred start done.
 void StartWithViews(TfSVMainWin2& window);
+// A main window started with its views, online, over a test home whose data folder holds the
+// default SoundFont.
+struct TStartedOnlineWindow {
+  TStartedOnlineWindow();
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+};
 // The window's strips in place by channel (null where none).
 std::array<TChnlCtrlFrame*, 16> StripsOf(const TfSVMainWin2& window);
 // The loaded song rendered to that WAV file through the sequencer's file output (the main

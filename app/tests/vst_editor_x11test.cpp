@@ -46,12 +46,8 @@ class VstEditorX11Test : public QObject {
  private slots:
   void editorsDrawIntoTheirWindow() {
     if (QGuiApplication::platformName() != "xcb") QSKIP("needs Qt's X11 platform");
-    Offline = false;
-    TTestHome home;
-    WriteFixtureSoundFont(home.DataFolder() / "Velorin2.sf2");
-    TFakeEnv fake;
-    TfSVMainWin2 w(fake.Make());
-    StartWithViews(w);
+    TStartedOnlineWindow started;
+    TfSVMainWin2& w = started.w;
     Child<QToolButton>(w, "btnEffects")->click();
     TFrameEffects& panel = *w.MasterEffectsFrame();
     for (const char* kind : {"editor400", "editor800"}) {
