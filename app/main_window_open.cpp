@@ -157,6 +157,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   loadedTables.Drop();
   FreeChannelStrips();
   MidiIO.reset();
+  ArrChanged = false;  // the mark went with its song
   engine_.PresetLookup.Context.Song = nullptr;
   transport_->RenderHost().ForgetZones();
   for (int c = 0; c < kMidiChannels; ++c) {
