@@ -24,11 +24,15 @@
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/options_frame.h"
+#include "app/save_midi_form.h"
 #include "app/signal_close.h"
 #include "app/tests/main_window_test_support.h"
 #include "browser/elided_label.h"
 #include "browser/files_found_form.h"
+#include "browser/preset_choosers.h"
+#include "browser/soundfont_chooser.h"
 #include "browser/tests/files_tab_fixtures.h"
+#include "browser/tests/preset_fonts.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "program/program_texts.h"
@@ -55,6 +59,14 @@ namespace {
 void WriteSong(const fs::path& path, int beats) {
   SmfBuilder b(1, 96);
   b.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 90).NoteOff(96, 0, 60).NoteOn(0, 0, 64, 90).NoteOff(static_cast<uint32_t>(96 * (beats - 1)), 0, 64);
+  WriteWholeFile(path, b.Bytes());
+}
+
+// A song whose channel 1 plays a beat of each program in turn.
+void WriteProgramsSong(const fs::path& path, const std::vector<int>& programs) {
+  SmfBuilder b(1, 96);
+  auto& t = b.Track().Tempo(0, 500000);
+  for (const int p : programs) t.Program(0, 0, p).NoteOn(0, 0, 60, 90).NoteOff(96, 0, 60);
   WriteWholeFile(path, b.Bytes());
 }
 
@@ -356,6 +368,83 @@ class FilesMainWindowTest : public QObject {
       QVERIFY2(t.Loaded() == "s1.mid" && ArrChanged, list);
       QVERIFY2(HoldsWhilePumping([&] { return !t.fake.Engine.Playing && dialogs.Questions.size() == 1; }, 700), list);
     }
+  }
+
+  // A channel's new SoundFont lacks the song's programs: the preset list asks for each in turn.
+  // The song ends while the list is open, and the list play waits for it: its OK and Cancel are
+  // for the song they were asked for; a Cancel ends the questions of that change, whose other
+  // entries keep what the SoundFonts offer; then the list play goes on, and the list asks no more.
+  // The MIDI save's window holds its song in the same way.
+  void thePresetListKeepsItsSongAcrossTheListsNextStep() {
+    TWindow t;
+    WriteProgramsSong(t.songs / "s1.mid", {10, 11, 12});
+    WriteFont(t.home / "few.sf2", {{0, 0, "Few Piano"}, {0, 1, "Few Bright"}});
+    QVERIFY(WaitFor([&] { return t.Idle(); }));
+    t.Control<TListGrid>("ExplGrid")->SelectRow(0);
+    t.Control<QAction>("PlayFiles")->trigger();
+    QVERIFY(WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid" && !t.fake.Engine.PlaybackFinished; }));
+    const TMidiIO* song = MidiIO.get();
+    TRecordingDialogs dialogs;
+    dialogs.Answers = {DialogResult::No, DialogResult::No};  // to saving the changed song, before the next
+
+    TfSF2_Presets* picker = t.w.PresetPicker();
+    TShowCounter shown(picker);
+    int answered = 0;
+    bool keptOverTheEnd = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (!picker->isVisible() || answered == shown.Shows) return;
+      ++answered;
+      if (answered == 1) {
+        keptOverTheEnd = WaitFor([&] { return t.fake.Engine.PlaybackFinished.load(); }) &&
+                         HoldsWhilePumping([&] { return MidiIO.get() == song && picker->isVisible(); }, 1000);
+        SaveScreen(picker, "sf2_presets_over_a_list_step");
+        auto* lines = Child<QListWidget>(*picker, "lbPresets");
+        if (QListWidgetItem* item = ItemNamed(lines, "000:001 Few Bright")) ClickItem(lines, item);
+        QTest::mouseClick(Child<QPushButton>(*picker, "btnOK"), Qt::LeftButton);
+      } else {
+        QTest::mouseClick(Child<QPushButton>(*picker, "btnCancel"), Qt::LeftButton);
+      }
+    });
+    answer.start(10);
+    t.fake.OpenAnswers = {QString::fromStdString((t.home / "few.sf2").string())};
+    Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
+    auto* fonts = Child<QListWidget>(*t.w.SoundFontChooser(), "lbSFonts");
+    ClickItem(fonts, fonts->item(0));  // "Open ...": few.sf2
+
+    QVERIFY(keptOverTheEnd);
+    QCOMPARE(shown.Shows, 2);
+    QVERIFY(MidiIO.get() == song);
+    const auto& progs = MidiIO->ChnlProgs[0];
+    QCOMPARE(progs.size(), size_t{3});
+    QCOMPARE(progs[0].P.load()->PresetName, std::string("Few Bright"));
+    QCOMPARE(int(progs[0].Prst), 1);
+    TSoundFontSet& sets = t.fake.Engine.SoundFonts;
+    for (size_t i : {size_t{1}, size_t{2}}) {
+      QCOMPARE(int(progs[i].Prst), int(10 + i));
+      QVERIFY(progs[i].P.load() != nullptr);
+      QVERIFY(progs[i].P.load() == LookupChannelPreset(sets, 0, progs[i].Bank, progs[i].Prst, false));
+    }
+    std::vector<std::string> played;
+    QVERIFY(t.PlayUntil([&] { return t.Loaded() == "s2.mid" && t.fake.Engine.Playing; }, played));
+    QCOMPARE(dialogs.Questions, std::vector<std::string>{StrArrChangedSave().toStdString()});
+    QVERIFY(HoldsWhilePumping([&] { return !picker->isVisible(); }, 300));
+    QCOMPARE(shown.Shows, 2);
+
+    // The MIDI save's window of changes is open over the song's end too: its song stays.
+    t.w.ChannelStrips()[0]->SetVolumeValue(0.5f);  // a change the MIDI file takes
+    t.w.ArrHasChanged();
+    const TMidiIO* second = MidiIO.get();
+    bool keptWhileSaving = false;
+    t.fake.SaveMidiAnswer = [&](TfSaveMidi&) {
+      keptWhileSaving = WaitFor([&] { return t.fake.Engine.PlaybackFinished.load(); }) &&
+                        HoldsWhilePumping([&] { return MidiIO.get() == second; }, 1000);
+      return int(TfSaveMidi::kCancel);
+    };
+    QTest::mouseClick(Child<QPushButton>(t.w, "btnSaveMidi"), Qt::LeftButton);
+    QVERIFY(keptWhileSaving);
+    QVERIFY(t.PlayUntil([&] { return t.Loaded() == "s3.mid" && t.fake.Engine.Playing; }, played));
+    t.w.Transport().btnStopClick();
   }
 
   // A playlist naming a song twice plays, and writes, each entry once, in the list's order.
