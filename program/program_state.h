@@ -27,8 +27,9 @@ extern std::string Midifile;            // the song to open at start, later the 
 extern std::unique_ptr<TMidiIO> MidiIO;  // the loaded MIDI song or arrangement, null when none
 
 // A window that edits the loaded song holds it while its own event loop runs (the modal preset
-// list, the save dialogs): timers and lists serve their events meanwhile, but nothing replaces or
-// frees the song, and a list's next song waits until the last hold has ended.
+// list, a channel's SoundFont choice, the save dialogs): timers and lists serve their events
+// meanwhile, but nothing replaces or frees the song, and a list's next song waits until the last
+// hold has ended. GUI thread only.
 class TSongHold {
  public:
   TSongHold() { ++holds_; }
