@@ -131,7 +131,8 @@ class TfSVMainWin2 : public QMainWindow,
   static bool DetectArrangementFile(std::string& fileName);
   // Opens a MIDI, karaoke, arrangement or MP3 file; false when it was not opened.
   bool ReadMidiFile(const std::string& fileName);
-  // The last opening was refused at the question whether to save the changed song, which stays.
+  // The last opening was refused at the question whether to save the changed song, or while a
+  // window edits the song: the song stays.
   bool SongKept() const { return songKept_; }
   // The file named on the command line (absolute, the system's bytes), empty when none is named.
   static std::string CommandLineFile(const TMainWindowEnv& env);
@@ -141,6 +142,9 @@ class TfSVMainWin2 : public QMainWindow,
   bool LoadMP3Song(const std::string& fileName);
 
  private:
+  // A window that edits the loaded song is open (the opening runs in its event loop): the
+  // opening is refused and the song kept.
+  bool SongIsHeld();
   // Asks whether to save a changed arrangement first; false (the song kept) on Cancel.
   bool MayReplaceSong();
   bool songKept_ = false;

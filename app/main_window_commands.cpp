@@ -323,6 +323,7 @@ void TfSVMainWin2::UpdateStrings() {
 // ---- Saving ----
 
 bool TfSVMainWin2::SaveArrExecute(bool saveAs) {
+  const TSongHold hold;  // the save dialog serves events while the song writes itself
   if (!MidiIO || !MidiIO->SaveArr(arrSettings_, saveAs, MidiIO->Filename)) return false;
   ArrChanged = false;
   ShowFileName();
@@ -333,6 +334,7 @@ bool TfSVMainWin2::SaveArrExecute(bool saveAs) {
 }
 
 void TfSVMainWin2::btnSaveMidiClick() {
+  const TSongHold hold;  // the changes and file dialogs serve events while the song writes itself
   if (!MidiIO || LiveMode) return;
   TSongChanges write = DetectSongChanges(engine_, *MidiIO, strips_);
   if (write.Any() && !SaveMidiYesToAll) {

@@ -369,7 +369,7 @@ bool TfSVMainWin2::SaveChangedArrangement() {
     case DialogResult::Yes:
       return SaveArrExecute();
     case DialogResult::No:
-      ArrChanged = false;
+      // The mark goes with the song, once it has been replaced: an opening that fails keeps both.
       return true;
   }
   return true;

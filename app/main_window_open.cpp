@@ -114,8 +114,7 @@ bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
 
 bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   TSoundFontSet& fonts = engine_.SoundFonts;
-  songKept_ = false;
-  if (LiveMode || !IsExistingFile(fileName)) return false;
+  if (SongIsHeld() || LiveMode || !IsExistingFile(fileName)) return false;
   if (MidiIO && SameFile(MidiIO->Filename, fileName)) return true;
   if (fonts.DefaultSF2Riff.load() == nullptr) {
     //% "You need to define at least one SoundFont at first!"
@@ -157,6 +156,7 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   loadedTables.Drop();
   FreeChannelStrips();
   MidiIO.reset();
+  ArrChanged = false;  // the mark went with its song
   engine_.PresetLookup.Context.Song = nullptr;
   transport_->RenderHost().ForgetZones();
   for (int c = 0; c < kMidiChannels; ++c) {
@@ -334,6 +334,11 @@ void TfSVMainWin2::OpenCommandLineFile(const std::string& fileName) {
   LoadMainEffectSettings();
 }
 
+bool TfSVMainWin2::SongIsHeld() {
+  songKept_ = TSongHold::Held();
+  return songKept_;
+}
+
 bool TfSVMainWin2::MayReplaceSong() {
   // Whatever opens the next song (a command, a list's play or a search), a changed arrangement is
   // given up only when the user says so.
@@ -342,8 +347,7 @@ bool TfSVMainWin2::MayReplaceSong() {
 }
 
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
-  songKept_ = false;
-  if (LiveMode) return false;
+  if (SongIsHeld() || LiveMode) return false;
   if (!MayReplaceSong()) return false;
   transport_->StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();

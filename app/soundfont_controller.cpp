@@ -76,6 +76,23 @@ void ReresolveLivePreset(TEngine& engine, int ch) {
   engine.ApplyPendingLivePreset(ch);
 }
 
+// The questions of one SoundFont change: the preset list asks for each missing preset in turn
+// until the user cancels it; the rest of the change takes what the SoundFonts offer unasked.
+class TPresetQuestions final : public IPresetPicker {
+ public:
+  explicit TPresetQuestions(IPresetPicker* picker) : picker_(picker) {}
+  RPresetDataPtr PickPreset(TSf2Riff* sf, int ch, int bank, int prog) override {
+    if (picker_ == nullptr || ended_) return nullptr;
+    const RPresetDataPtr chosen = picker_->PickPreset(sf, ch, bank, prog);
+    ended_ = chosen == nullptr;
+    return chosen;
+  }
+
+ private:
+  IPresetPicker* picker_;
+  bool ended_ = false;
+};
+
 // The SoundFont of the file, opened when no one has it open yet: one TSf2Riff per file.
 TSf2Riff* OpenSoundFontOf(TSoundFontSet& set, const std::string& path) { return set.Open(path).get(); }
 
@@ -247,11 +264,13 @@ TSf2Riff* TSoundFontController::OpenSf2Dlg(std::string& currSF2, bool setDef) {
   return riff;
 }
 
-RPresetDataPtr TSoundFontController::ReresolveChannel(int ch, bool ask) {
+RPresetDataPtr TSoundFontController::ReresolveChannel(int ch, IPresetPicker* asking) {
   const auto c = static_cast<uint8_t>(ch);
   if (MidiIO && !MidiIO->ChnlProgs[c].empty()) {
     auto& progs = MidiIO->ChnlProgs[c];
-    for (TArrProg& e : progs) e.P = engine_.PresetLookup.LookupChannelPreset(ch, e.Bank, e.Prst, ask);
+    for (TArrProg& e : progs)
+      e.P = asking ? engine_.PresetLookup.LookupAsking(ch, e.Bank, e.Prst, *asking)
+                   : engine_.PresetLookup.LookupChannelPreset(ch, e.Bank, e.Prst, false);
     return progs[std::min<size_t>(engine_.SoundFonts.ChnlProgIndex[c].load(), progs.size() - 1)].P;
   }
   // A channel without program changes of the song asked for nothing: no picker for it.
@@ -305,12 +324,13 @@ void TSoundFontController::ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all) {
     }
   }
   engine_.NotifySoundFontChanged(-1);
+  TPresetQuestions questions(engine_.PresetLookup.Context.Picker);
   for (int i = 0; i < kChannels; ++i) {
     if (!concerned[static_cast<size_t>(i)]) continue;
     engine_.NotifySoundFontChanged(i);
     if (LiveMode)
       engine_.NotifyPresetChanged(i);
-    else if (RPresetDataPtr p = ReresolveChannel(i, true))
+    else if (RPresetDataPtr p = ReresolveChannel(i, &questions))
       SetChannelPreset(i, p);
   }
 }
@@ -341,7 +361,8 @@ bool TSoundFontController::ChangeChnlSF2(TSf2Riff* fn, int forChnl) {
     }
   } else {
     ApplyChannelSoundFont(ch, fn);
-    preset = ReresolveChannel(ch, true);
+    TPresetQuestions questions(engine_.PresetLookup.Context.Picker);
+    preset = ReresolveChannel(ch, &questions);
   }
   if (preset != nullptr) SetChannelPreset(ch, preset);
   fonts.SF2ChooserChnl = saved;
@@ -468,7 +489,7 @@ void TSoundFontController::PointTablesAway(const TSf2Riff* old) {
   for (int i = 0; i < kChannels; ++i) {
     if (moved[static_cast<size_t>(i)]) engine_.NotifySoundFontChanged(i);
     if (!used[static_cast<size_t>(i)]) continue;
-    RPresetDataPtr p = ReresolveChannel(i, false);
+    RPresetDataPtr p = ReresolveChannel(i, nullptr);
     // A lookup can only find the old SoundFont while a program change races this step.
     if (p != nullptr && p->Sf2 == old) p = nullptr;
     fonts.ChnlPresets[static_cast<size_t>(i)] = p;

@@ -133,8 +133,8 @@ class TSoundFontController final : public ISoundFontHost {
   void ApplyNewDefaultSoundFont(TSf2Riff* fn, bool all);
   void ApplyChannelSoundFont(int ch, TSf2Riff* fn);
   // Looks the channel's program entries (or its current preset, never asking) up again in its
-  // SoundFont chain.
-  RPresetDataPtr ReresolveChannel(int ch, bool ask);
+  // SoundFont chain; a missing preset of an entry is asked of `asking` (null: never asked).
+  RPresetDataPtr ReresolveChannel(int ch, IPresetPicker* asking);
   // The channel's new preset made current and told.
   void SetChannelPreset(int ch, RPresetDataPtr preset);
   // Takes the entry out of the list and retires its SoundFont (when loaded).

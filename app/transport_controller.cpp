@@ -228,6 +228,11 @@ void TTransportController::PlayThreadTerminated() {
 }
 
 void TTransportController::PlayNextSong1() {
+  // A window that edits the song is open: the next song (or the stop) comes when it has closed.
+  if (TSongHold::Held()) {
+    view_.ScheduleNextSong();
+    return;
+  }
   view_.SetProgress(0);
   view_.ResetVolLevels();
   if (MidiRunning()) {

@@ -91,7 +91,8 @@ class TTransportController {
   // A click on the overview at a fraction of its width: a MIDI run goes to the first time event
   // from there, an MP3 to that place of the waveform (onSnapshot).
   void OverviewClick(double fraction, bool onSnapshot);
-  // After a run's end: the next song of the list, or the transport stopped.
+  // After a run's end: the next song of the list, or the transport stopped; both wait while a
+  // window holds the song (TSongHold).
   void PlayNextSong1();
   // The ends of runs, on the GUI thread: the sequencer's stop handler has run; the MP3 player's
   // play thread has ended.

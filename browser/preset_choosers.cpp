@@ -213,6 +213,8 @@ RPresetDataPtr TfSF2_Presets::PickPreset(TSf2Riff* sf, int ch, int bank, int pro
   chnl = ch;
   defBank = bank;
   defPreset = prog;
+  // The choice goes into the loaded song's program list: the song stays while the list is open.
+  const TSongHold hold;
   const bool ok = exec() == QDialog::Accepted;
   Timer1->stop();
   return ok ? PresetData : nullptr;

@@ -132,6 +132,9 @@ void TfSoundFonts::ApplySoundFontChoice() {
   if (item == nullptr) return;
   // A packed file opened now would be listed without its cache: the build comes first.
   if (RefusedWhileSoundFontWorkRuns(main_)) return;
+  // The choice is for the loaded song's channels: the song stays while the open dialog, a cache
+  // build or the preset list serves events.
+  const TSongHold hold;
   TSf2Riff* sf = nullptr;
   std::string path;
   if (lbSFonts->row(item) == 0) {

@@ -26,6 +26,22 @@ bool SetUpDataFolder(const std::string& programFolder);
 extern std::string Midifile;            // the song to open at start, later the last opened one
 extern std::unique_ptr<TMidiIO> MidiIO;  // the loaded MIDI song or arrangement, null when none
 
+// A window that edits the loaded song holds it while its own event loop runs (the modal preset
+// list, a channel's SoundFont choice, the save dialogs): timers and lists serve their events
+// meanwhile, but nothing replaces or frees the song, and a list's next song waits until the last
+// hold has ended. GUI thread only.
+class TSongHold {
+ public:
+  TSongHold() { ++holds_; }
+  ~TSongHold() { --holds_; }
+  TSongHold(const TSongHold&) = delete;
+  TSongHold& operator=(const TSongHold&) = delete;
+  static bool Held() { return holds_ > 0; }
+
+ private:
+  static inline int holds_ = 0;
+};
+
 constexpr int kNoTab = 255;
 extern int CurrentTab;                 // the tab to open at the first show, kNoTab for none
 extern bool ReadSettings;              // false when started with "/clear" or Shift held

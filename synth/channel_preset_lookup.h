@@ -13,6 +13,8 @@ class TChannelPresetLookup : public IPresetLookup {
 
   // Channel 0..15, bank and program 0..255; anything else finds nothing.
   RPresetDataPtr LookupChannelPreset(int channel, int bank, int program, bool ask) override;
+  // The lookup with ask, the picker asked in place of the context's.
+  RPresetDataPtr LookupAsking(int channel, int bank, int program, IPresetPicker& picker);
   // The preset's own name; "" for none.
   std::string PresetName(RPresetDataPtr preset) const override;
 
@@ -20,6 +22,7 @@ class TChannelPresetLookup : public IPresetLookup {
   TPresetLookupContext Context;
 
  private:
+  RPresetDataPtr Lookup(int channel, int bank, int program, bool ask, const TPresetLookupContext& context);
   TSoundFontSet& set_;
 };
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -24,11 +25,15 @@
 #include "app/languages.h"
 #include "app/main_window.h"
 #include "app/options_frame.h"
+#include "app/save_midi_form.h"
 #include "app/signal_close.h"
 #include "app/tests/main_window_test_support.h"
 #include "browser/elided_label.h"
 #include "browser/files_found_form.h"
+#include "browser/preset_choosers.h"
+#include "browser/soundfont_chooser.h"
 #include "browser/tests/files_tab_fixtures.h"
+#include "browser/tests/preset_fonts.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
 #include "program/program_texts.h"
@@ -55,6 +60,14 @@ namespace {
 void WriteSong(const fs::path& path, int beats) {
   SmfBuilder b(1, 96);
   b.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 90).NoteOff(96, 0, 60).NoteOn(0, 0, 64, 90).NoteOff(static_cast<uint32_t>(96 * (beats - 1)), 0, 64);
+  WriteWholeFile(path, b.Bytes());
+}
+
+// A song whose channel 1 plays a beat of each program in turn.
+void WriteProgramsSong(const fs::path& path, const std::vector<int>& programs) {
+  SmfBuilder b(1, 96);
+  auto& t = b.Track().Tempo(0, 500000);
+  for (const int p : programs) t.Program(0, 0, p).NoteOn(0, 0, 60, 90).NoteOff(96, 0, 60);
   WriteWholeFile(path, b.Bytes());
 }
 
@@ -356,6 +369,121 @@ class FilesMainWindowTest : public QObject {
       QVERIFY2(t.Loaded() == "s1.mid" && ArrChanged, list);
       QVERIFY2(HoldsWhilePumping([&] { return !t.fake.Engine.Playing && dialogs.Questions.size() == 1; }, 700), list);
     }
+  }
+
+  // The windows that edit the loaded song keep it while a list plays on: the song ends while the
+  // preset list asks for a channel's new SoundFont or for the program grid, while the MIDI save's
+  // window of changes or the open dialog of a channel's SoundFont is open, and the next song waits
+  // until the window has closed; what the user chose goes into the song it was chosen for. The
+  // new SoundFont lacks the song's programs: the preset list asks for each in turn, a Cancel ends
+  // the questions of that change, and the rest keep what the SoundFonts offer.
+  void theWindowsThatEditTheSongKeepItAcrossTheListsSteps() {
+    TWindow t;
+    WriteProgramsSong(t.songs / "s1.mid", {10, 11, 12});
+    WriteProgramsSong(t.songs / "s2.mid", {0});
+    WriteFont(t.home / "few.sf2", {{0, 0, "Few Piano"}, {0, 1, "Few Bright"}});
+    QVERIFY(WaitFor([&] { return t.Idle(); }));
+    Child<QCheckBox>(*t.w.OptionsFrame(), "cbRepeatAll")->setChecked(true);  // s1 follows s3
+    t.Control<TListGrid>("ExplGrid")->SelectRow(0);
+    t.Control<QAction>("PlayFiles")->trigger();
+    QVERIFY(WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid" && !t.fake.Engine.PlaybackFinished; }));
+    TRecordingDialogs dialogs;
+    dialogs.Answers = {DialogResult::No, DialogResult::No};  // to saving each changed song
+    // The song the user works on stays over its end, while the list's next step would come.
+    const auto keptOverTheEnd = [&] {
+      const TMidiIO* song = MidiIO.get();
+      return WaitFor([&] { return t.fake.Engine.PlaybackFinished.load(); }) &&
+             HoldsWhilePumping([&] { return MidiIO.get() == song; }, 800);
+    };
+    TfSF2_Presets* picker = t.w.PresetPicker();
+    TShowCounter shown(picker);
+    int answered = 0;
+    bool keptInTheList = false, keptInTheGrid = false;
+    RPresetDataPtr chosenInTheGrid = nullptr;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (!picker->isVisible() || answered == shown.Shows) return;
+      auto* lines = Child<QListWidget>(*picker, "lbPresets");
+      switch (++answered) {
+        case 1:
+          keptInTheList = keptOverTheEnd();
+          SaveScreen(picker, "sf2_presets_over_a_list_step");
+          ClickItem(lines, ItemNamed(lines, "000:001 Few Bright"));
+          QTest::mouseClick(Child<QPushButton>(*picker, "btnOK"), Qt::LeftButton);
+          break;
+        case 3:
+          keptInTheGrid = keptOverTheEnd();
+          ClickItem(lines, lines->item(1));
+          chosenInTheGrid = picker->PresetData;
+          QTest::mouseClick(Child<QPushButton>(*picker, "btnOK"), Qt::LeftButton);
+          break;
+        default:
+          QTest::mouseClick(Child<QPushButton>(*picker, "btnCancel"), Qt::LeftButton);
+      }
+    });
+    answer.start(10);
+
+    // s1: the channel's new SoundFont lacks its programs; the first question is open while the
+    // song ends.
+    const TMidiIO* first = MidiIO.get();
+    const auto openSoundFontForChannel1 = [&](const fs::path& file) {
+      t.fake.OpenAnswers = {QString::fromStdString(file.string())};
+      Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
+      auto* fonts = Child<QListWidget>(*t.w.SoundFontChooser(), "lbSFonts");
+      ClickItem(fonts, fonts->item(0));  // "Open ..."
+    };
+    openSoundFontForChannel1(t.home / "few.sf2");
+    QVERIFY(keptInTheList);
+    QCOMPARE(shown.Shows, 2);
+    QVERIFY(MidiIO.get() == first);
+    const auto& progs = MidiIO->ChnlProgs[0];
+    QCOMPARE(progs.size(), size_t{3});
+    QCOMPARE(progs[0].P.load()->PresetName, std::string("Few Bright"));
+    QCOMPARE(int(progs[0].Prst), 1);
+    for (size_t i : {size_t{1}, size_t{2}}) {
+      QCOMPARE(int(progs[i].Prst), int(10 + i));
+      QVERIFY(progs[i].P.load() != nullptr);
+      QVERIFY(progs[i].P.load() == LookupChannelPreset(t.fake.Engine.SoundFonts, 0, progs[i].Bank, progs[i].Prst, false));
+    }
+    std::vector<std::string> played;
+    QVERIFY(t.PlayUntil([&] { return t.Loaded() == "s2.mid" && t.fake.Engine.Playing; }, played));
+    QCOMPARE(dialogs.Questions, std::vector<std::string>{StrArrChangedSave().toStdString()});
+
+    // s2: the preset list of the program grid is open while the song ends.
+    const TMidiIO* second = MidiIO.get();
+    OpenPresetPopup(t.w, 0);
+    auto* grid = Child<QTableView>(*t.w.PresetsTree(), "gridMidiProgs");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
+    t.w.PresetsTree()->close();
+    QVERIFY(keptInTheGrid);
+    QCOMPARE(shown.Shows, 3);
+    QVERIFY(MidiIO.get() == second && chosenInTheGrid != nullptr);
+    QCOMPARE(int(MidiIO->ChnlProgs[0][0].Prst), chosenInTheGrid->Preset);
+    QVERIFY(t.PlayUntil([&] { return t.Loaded() == "s3.mid" && t.fake.Engine.Playing; }, played));
+    QCOMPARE(dialogs.Questions.size(), size_t{2});
+
+    // s3: the MIDI save's window of changes is open while the song ends.
+    t.w.ChannelStrips()[0]->SetVolumeValue(0.5f);  // a change the MIDI file takes
+    bool keptWhileSaving = false;
+    t.fake.SaveMidiAnswer = [&](TfSaveMidi&) {
+      keptWhileSaving = keptOverTheEnd();
+      return int(TfSaveMidi::kCancel);
+    };
+    QTest::mouseClick(Child<QPushButton>(t.w, "btnSaveMidi"), Qt::LeftButton);
+    QVERIFY(keptWhileSaving);
+    QVERIFY(t.PlayUntil([&] { return t.Loaded() == "s1.mid" && t.fake.Engine.Playing; }, played));
+
+    // s1 again: the open dialog of a channel's SoundFont is open while the song ends.
+    const TMidiIO* again = MidiIO.get();
+    bool keptWhileChoosing = false;
+    t.fake.WhileOpenDialogShows = [&] { keptWhileChoosing = keptOverTheEnd(); };
+    openSoundFontForChannel1("");  // cancelled
+    t.fake.WhileOpenDialogShows = nullptr;
+    QVERIFY(keptWhileChoosing);
+    QVERIFY(MidiIO.get() == again);
+    QVERIFY(t.PlayUntil([&] { return t.Loaded() == "s2.mid" && t.fake.Engine.Playing; }, played));
+    QCOMPARE(shown.Shows, 3);
+    t.w.Transport().btnStopClick();
   }
 
   // A playlist naming a song twice plays, and writes, each entry once, in the list's order.

@@ -1,6 +1,7 @@
 #include "app/tests/main_window_test_support.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -91,6 +92,11 @@ void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text) {
     auto* fonts = Child<QListWidget>(*chooser, "lbSFonts");
     if (QListWidgetItem* item = ItemNamed(fonts, text)) ClickItem(fonts, item);
   });
+}
+
+bool TShowCounter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) ++Shows;
+  return QObject::eventFilter(watched, event);
 }
 
 void OpenPresetPopup(TfSVMainWin2& window, int ch) {

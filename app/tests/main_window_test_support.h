@@ -62,6 +62,16 @@ void ClickItem(QListWidget* list, QListWidgetItem* item);
 void AnswerPickerLater(TfSF2_Presets* picker, const QString& line);
 void ClickInDropDownLater(TfSoundFonts* chooser, const QString& text);
 
+// Counts the times a window shows (the modal preset list asks once per show).
+class TShowCounter : public QObject {
+ public:
+  explicit TShowCounter(QWidget* window) { window->installEventFilter(this); }
+  int Shows = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // The language chosen in the window's chooser, once its texts show.
 void ChooseLanguage(TfSVMainWin2& window, int language);
 // Each language in turn, and in each every tab opened by its side button (enabled, as a song with

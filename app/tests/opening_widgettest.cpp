@@ -12,6 +12,7 @@
 #include "common/ini_file.h"
 #include "libs/dekamp3/tests/fixtures/mp3_fixture.h"
 #include "program/program_state.h"
+#include "program/program_texts.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
 #include "synth/engine_state.h"
@@ -117,6 +118,30 @@ class OpeningTest : public QObject {
     QCOMPARE(MidiIO->Filename, (o.home.DataFolder() / "33H_R&P.mid").string());
     QCOMPARE(StripsOf(o.w), strips);
     QVERIFY(ArrChanged);
+  }
+
+  // "No" to saving the changed song, then an MP3 that does not decode: the song stays, still
+  // changed, and the next opening asks again.
+  void anMp3ThatFailsKeepsTheChangedSong() {
+    TOpened o;
+    const auto demo = o.home.DataFolder() / "33H_R&P.mid";
+    QVERIFY(o.Open(demo));
+    o.w.ArrHasChanged();
+    const auto bad = o.home / "bad.mp3";
+    WriteWholeFile(bad, std::string(4000, '\x11'));
+    AnswerNextBox("btnNo");
+    AnswerNextBox("btnOK");
+    QVERIFY(!o.Open(bad));
+    QCOMPARE(MidiIO->Filename, demo.string());
+    QVERIFY(ArrChanged);
+    QVERIFY(TopChild<TElidedLabel>(o.w, "laFileName")->text().endsWith(" [Arr Changed]"));
+    const auto other = o.home / "other.mid";
+    WriteFixtureSong(other);
+    QString asked;
+    AnswerNextBox("btnCancel", &asked);
+    QVERIFY(!o.Open(other));
+    QCOMPARE(asked, StrArrChangedSave());
+    QCOMPARE(MidiIO->Filename, demo.string());
   }
 
   void filesThatAreNoSongFailAndChangeNothing() {

@@ -399,6 +399,30 @@ class SoundFontChoosersTest : public QObject {
     QCOMPARE(int(progs[1].Prst), 4);
   }
 
+  // A new default that lacks presets of three channels: a Cancel in the preset list ends the
+  // questions of that change, and the rest takes what the SoundFonts offer without asking.
+  void aCancelEndsTheQuestionsOfAChange() {
+    TWin t;
+    t.OpenSong();
+    QVERIFY(t.Open("D.sf2") != nullptr);
+    TfSF2_Presets* picker = t.w.PresetPicker();
+    TShowCounter shown(picker);
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [picker] {
+      if (picker->isVisible()) QTest::mouseClick(Child<QPushButton>(*picker, "btnCancel"), Qt::LeftButton);
+    });
+    cancel.start(10);
+    ClickInDropDownLater(t.w.SoundFontChooser(), "D.sf2");
+    Child<QPushButton>(t.w, "btnMenuSF2")->click();
+    QCOMPARE(shown.Shows, 1);
+    TSoundFontSet& fonts = t.fake.Engine.SoundFonts;
+    QCOMPARE(fonts.DefaultSF2Riff.load()->FileName, t.Path("D.sf2"));
+    QCOMPARE(t.PresetName(0), std::string("D EPiano"));
+    QCOMPARE(MidiIO->ChnlProgs[0][1].P.load()->PresetName, std::string("Violin"));
+    QCOMPARE(t.PresetName(2), std::string("Violin"));
+    QCOMPARE(t.PresetName(9), std::string("Kit"));
+  }
+
   void presetTreeAndGrid() {
     TWin t;
     t.OpenSong();

@@ -105,6 +105,7 @@ TMainWindowEnv TFakeEnv::Make() {
   env.Arguments = Arguments;
   env.OpenDialog = [this](const TOpenDialogRequest& r) {
     OpenRequests.push_back(r);
+    if (WhileOpenDialogShows) WhileOpenDialogShows();
     return TakeAnswer(OpenAnswers);
   };
   env.SaveDialog = [this](const TOpenDialogRequest& r) {

@@ -91,6 +91,7 @@ struct TFakeEnv {
   QStringList Arguments;
   std::vector<QString> OpenAnswers;  // answers of the open dialog in turn; "" cancels
   std::vector<TOpenDialogRequest> OpenRequests;
+  std::function<void()> WhileOpenDialogShows;  // runs before each answer: a user who takes a while
   std::vector<QString> SaveAnswers;  // the save dialog's, likewise
   std::vector<TOpenDialogRequest> SaveRequests;
   std::vector<QString> FolderAnswers;  // the folder dialog's, likewise
