@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -377,10 +378,12 @@ class VstTest : public QObject {
       const char* plugin;  // the one plug-in of channel 1, none for the MIDI song
     };
     size_t loadedAtFirstB = 0;
+    QPointer<QWidget> editor;  // of the last song's plug-in, left open
     for (const TStep& step : {TStep{"B.svl", "testplug_gain.so"}, TStep{"A.svl", "testplug_params3.so"},
                               TStep{"B.svl", "testplug_gain.so"}, TStep{"three.mid", nullptr}}) {
       const QString at = step.file;
       QVERIFY2(v.w.ReadMidiFile((v.home / step.file).string()), qPrintable(at));
+      QVERIFY2(editor.isNull(), "an editor goes before its plug-in");
       const auto chain = ChnlVSTEffects(0).Snapshot();
       QCOMPARE(chain.size(), size_t{step.plugin != nullptr ? 1u : 0u});
       if (step.plugin != nullptr) QCOMPARE(fs::path(chain[0]->FVSTFileName).filename().string(), std::string(step.plugin));
@@ -388,6 +391,12 @@ class VstTest : public QObject {
       QCOMPARE(Child<QCheckBox>(shown, "expVSTEffects")->text(), QString("VST Effects (%1)").arg(chain.size()));
       QCOMPARE(Child<QListWidget>(shown, "lbVSTPlugins")->count(), static_cast<int>(chain.size()));
       if (at == "A.svl") SaveScreen(&shown, "vst_channel_chain_of_arrangement");
+      if (!chain.empty()) {
+        Child<QListWidget>(shown, "lbVSTPlugins")->setCurrentRow(0);
+        Child<QPushButton>(shown, "btnEditVST")->click();
+        editor = static_cast<QWidget*>(static_cast<TfVSTPluginEditor*>(chain[0]->EditWindow));
+        QVERIFY(editor != nullptr && editor->isVisible());
+      }
       shown.close();
       const int peak = PeakOf(v.Render());
       const int expected = step.plugin != nullptr ? dry / 2 : dry;
