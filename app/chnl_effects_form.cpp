@@ -319,6 +319,10 @@ void TChnlEffectsForm::ShowForChannel(int ch) {
   activateWindow();
 }
 
+void TChnlEffectsForm::ShowVstChain() {
+  if (IsMidiChannel(chnl_)) FrameEffects->SetChnlVSTs();
+}
+
 bool TChnlEffectsForm::PitchActive() const {
   if (!MidiIO || !IsMidiChannel(chnl_)) return false;
   const bool drums = chnl_ == kDrumChannel || (chnl_ == 10 && MidiIO->Ch10PlaysDrums) || (chnl_ == 8 && MidiIO->Ch8PlaysDrums);

@@ -38,6 +38,8 @@ class TChnlEffectsForm : public QDialog {
   // closes, the strip takes back the VST list's expanded and checked states.
   void ShowForChannel(int ch);
   int Chnl() const { return chnl_; }
+  // The bound channel's plug-in list shown again (its chain was replaced).
+  void ShowVstChain();
 
   void SetPitchValue(int val);
   void SetVolumeValue(float val);

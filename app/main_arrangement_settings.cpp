@@ -1,6 +1,7 @@
 #include "app/main_arrangement_settings.h"
 
 #include "app/channel_strip.h"
+#include "app/vst_plugin_editor.h"
 #include "common/file_names.h"
 #include "soundfont/soundfont_list.h"
 #include "synth/engine.h"
@@ -15,11 +16,19 @@ TMainArrangementSettings::TMainArrangementSettings(TEngine& engine, TVstLoadPoli
     : TEngineArrangementSettings(std::move(policy)), engine_(engine) {}
 
 std::vector<std::string> TMainArrangementSettings::LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) {
-  const bool master = bus == kArrMasterBus && masterView_ != nullptr;
-  if (master) masterView_->RemoveAllVSTEffects();
   auto refused = TEngineArrangementSettings::LoadVstChain(bus, entries);
-  if (master) masterView_->SetChnlVSTs();
+  if (bus == kArrMasterBus && masterView_ != nullptr) masterView_->SetChnlVSTs();
   return refused;
+}
+
+void TMainArrangementSettings::ClearVstChain(int bus) {
+  if (bus == kArrMasterBus && masterView_ != nullptr) {
+    masterView_->RemoveAllVSTEffects();
+    return;
+  }
+  // An editor closes its plug-in's editor as it goes, so it goes while the plug-in is open.
+  for (TVSTPlugin* p : ChnlVSTEffects(bus).Snapshot()) delete static_cast<TfVSTPluginEditor*>(p->EditWindow);
+  TEngineArrangementSettings::ClearVstChain(bus);
 }
 
 void TMainArrangementSettings::MasterGroupRead(int which, bool allGroups) {

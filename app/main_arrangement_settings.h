@@ -45,8 +45,11 @@ class TMainArrangementSettings : public TEngineArrangementSettings {
   // The main window's channel strips, whose mute, solo and VST list an arrangement stores (not
   // owned; nullptr: none).
   void SetStrips(const TChannelStripSet* strips) { strips_ = strips; }
-  // The master's chain leaves the panel first and is listed there after.
+  // The master's new chain is listed on the panel.
   std::vector<std::string> LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) override;
+  // The master's chain leaves the panel (its plug-ins stay loaded for the default chain); a
+  // channel's plug-ins lose their editor windows before they are freed.
+  void ClearVstChain(int bus) override;
 
   float Loudness(int bus) const override;
   void SetLoudness(int bus, float v) override;

@@ -360,6 +360,7 @@ void TfSVMainWin2::btnSaveMidiClick() {
     }
     if (s == nullptr) continue;
     if (write.Volume && s->Volume() != 1.0f) s->SetVolumeValue(1);
+    if (write.Pan && StripPanIsSaved(engine_, ch)) s->SetPanValue(0);
   }
   if (write.Transpose) SetTranspose(0);
   engine_.ClearNoteRowMix(write.Volume, write.Pan);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/audio_file_tab.h"
+#include "app/chnl_effects_form.h"
 #include "app/effects_frame.h"
 #include "app/gui_render_host.h"
 #include "app/main_window.h"
@@ -172,7 +173,9 @@ bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
     MVerbs(c).Enabled.store(false, kRelaxed);
     MVerbs(c).ChangeProgram(0);
     engine_.SetLoudness(c, -0.1f);
+    arrSettings_.ClearVstChain(c);  // an arrangement brings its own chains, a MIDI song none
   }
+  if (ChnlEffectsForm != nullptr) ChnlEffectsForm->ShowVstChain();
   InitEqualizers(false);
   engine_.MasterPitch = 0;
   engine_.TempoFactor = 1;

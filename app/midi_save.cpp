@@ -34,12 +34,17 @@ TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song, const
     if (const TChnlCtrlFrame* s = strips[ch]) {
       c.Transpose |= s->cPitch != 0 || engine.cPitch[ch].load(kRelaxed) != 0;
       c.Volume |= s->Volume() != 1.0f;
+      c.Pan |= StripPanIsSaved(engine, ch);
     }
     c.Volume |= ChnlVolFactor[static_cast<size_t>(ch)] != 1.0f;
     c.Pan |= ChnlPanOffset[static_cast<size_t>(ch)] != 0;
   }
   c.Programs = ProgramsChanged(song);
   return c;
+}
+
+bool StripPanIsSaved(const TEngine& engine, int ch) {
+  return engine.cPan[ch].load(kRelaxed) != 0 && ChnlCCValues[static_cast<size_t>(ch)][10].Order != 255;
 }
 
 int TStripSaveHost::MasterPitch() const { return engine_.MasterPitch.load(kRelaxed); }
@@ -51,5 +56,7 @@ bool TStripSaveHost::HasChannelStrip(int channel) const {
 float TStripSaveHost::StripVolume(int channel) const { return strips_[channel]->Volume(); }
 
 int TStripSaveHost::StripPitch(int channel) const { return engine_.cPitch[channel].load(kRelaxed); }
+
+int TStripSaveHost::StripPan(int channel) const { return engine_.cPan[channel].load(kRelaxed); }
 
 }  // namespace sv

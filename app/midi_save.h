@@ -19,8 +19,12 @@ struct TSongChanges {
 };
 
 // The song's changes against the strips, MasterPitch, ChnlVolFactor and ChnlPanOffset: a strip
-// fader other than 1 is a volume change, since the writer bakes it in.
+// fader other than 1 is a volume change and a strip pan off centre a pan change, since the writer
+// bakes them in (an arrangement brings its strips' values).
 TSongChanges DetectSongChanges(const TEngine& engine, const TMidiIO& song, const TChannelStripSet& strips);
+// Whether a save of the pans takes the channel's strip pan: it is off centre and the song's
+// events hold a pan controller of the channel, which carries it.
+bool StripPanIsSaved(const TEngine& engine, int ch);
 
 // The strips as the writer sees them; the file name through the dialog.
 class TStripSaveHost : public ISongSaveHost {
@@ -34,6 +38,7 @@ class TStripSaveHost : public ISongSaveHost {
   bool HasChannelStrip(int channel) const override;
   float StripVolume(int channel) const override;
   int StripPitch(int channel) const override;
+  int StripPan(int channel) const override;
 
  private:
   const TEngine& engine_;

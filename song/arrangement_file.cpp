@@ -381,7 +381,7 @@ bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile
                              arr.ReadBool(kMainSet, "UseMIDIReverb", settings.UseMidiReverb()));
   settings.SetLyricsSync(arr_range::LyricsSync.Clamp(arr.ReadInteger(kMainSet, "Lyrics sync", 0) / 100.0));
 
-  ReadArrangementTracks(arr, numTracks, *this);
+  const std::vector<TArrProgramChoice> programChoices = ReadArrangementTracks(arr, numTracks, *this);
 
   midiType = 3;
   File_Age = FileAgeOf(ArrFile);
@@ -391,6 +391,7 @@ bool TMidiIO::ReadArr(IArrangementSettings& settings, const std::string& ArrFile
   if (BarSize == 0) BarSize = 4;
   CurrLine = 1;
   AnalyzeTracks(false, 0, false);
+  ApplyProgramChoices(*this, programChoices);
   BuildEventList();
   ReportRefusedPlugins(refused);
   return true;

@@ -91,7 +91,7 @@ class IArrangementSettings {
 
   // The bus's plug-ins in order.
   virtual std::vector<TArrVstEntry> VstChain(int bus) const = 0;
-  // Opens the entries (the master's present plug-ins are removed first) and appends the ones
+  // Opens the entries (the bus's present plug-ins are removed first) and appends the ones
   // that open; returns the file names refused because a document may not name code to load.
   virtual std::vector<std::string> LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) = 0;
 

@@ -266,6 +266,8 @@ class TrackRecordReader {
     insertOffsUpTo(std::numeric_limits<int64_t>::max());
   }
 
+  std::vector<TArrProgramChoice> TakeChoices() { return std::move(choices_); }
+
  private:
   struct ReadEvent {
     std::unique_ptr<TrackDataRec> event;
@@ -296,7 +298,8 @@ class TrackRecordReader {
         return e.Note <= 127;
       case kProgram:
         if ((len & 0xFF) > 127) return false;
-        e.Note = static_cast<uint8_t>(len & 0xFF);
+        // The song's own program stays (a MIDI save may write it); Len is the one chosen for it.
+        if (e.Note > 127) e.Note = static_cast<uint8_t>(len & 0xFF);
         return true;
       case kPitchBend:
         e.Tempo = static_cast<int16_t>(len & 0xFFFF);
@@ -376,6 +379,8 @@ class TrackRecordReader {
     if (!Decode(e, len, payload, text)) return;
     e.Trck = static_cast<uint16_t>(track_);
     auto owned = std::make_unique<TrackDataRec>(e);
+    if (e.Ctrl == kProgram && e.Note != (len & 0xFF))
+      choices_.push_back({owned.get(), IsMidiChannel(e.Chnl) ? e.Chnl : channel_, static_cast<uint8_t>(len & 0xFF)});
     if (text) {
       const std::string kept = Cp1252ToUtf8(payload.substr(0, TMidiIO::kMaxTextBytes));
       owned->Pointr = static_cast<uint32_t>(song_.TextMessages.AddObject(kept, owned.get()));
@@ -398,6 +403,7 @@ class TrackRecordReader {
   int64_t records_ = 0;
   std::vector<ReadEvent> events_;
   std::vector<PendingOff> offs_;
+  std::vector<TArrProgramChoice> choices_;
 };
 
 // "count,size1,size2,...": the sizes, or nothing when the count and the list disagree.
@@ -444,6 +450,21 @@ void ResetSongData(TMidiIO& song) {
   song.SysExData.clear();
   song.SeqSpec.clear();
   for (auto& t : song.TrackInfo) t = TrackInfoRec{};
+}
+
+// A name of the track's own: stored, and not the one the MIDI reader gives a track it finds no
+// name for (a file saved from the song writes no name for such a track either).
+bool OwnTrackName(const TIniFile& arr, const std::string& section, const std::string& name, int n) {
+  return arr.ValueExists(section, "Name") && !name.empty() && name != DefaultTrackName(n);
+}
+
+// The track-name event of a MIDI file, which an arrangement keeps as the section's Name.
+void InsertTrackNameEvent(TrackInfoRec& track, int n) {
+  auto name = std::make_unique<TrackDataRec>();
+  name->Ctrl = kMeta;
+  name->Note = 3;
+  name->Trck = static_cast<uint16_t>(n);
+  track.Data.insert(track.Data.begin(), std::move(name));
 }
 
 }  // namespace
@@ -506,22 +527,31 @@ void WriteArrangementTracks(const TMidiIO& song, TIniFile& arr) {
   }
 }
 
-void ReadArrangementTracks(const TIniFile& arr, int numTracks, TMidiIO& song) {
+std::vector<TArrProgramChoice> ReadArrangementTracks(const TIniFile& arr, int numTracks, TMidiIO& song) {
   ResetSongData(song);
   numTracks = std::clamp(numTracks, 0, kMaxTracks);
   song.numMiditracks = numTracks;
+  std::vector<TArrProgramChoice> choices;
   for (int n = 1; n <= numTracks; ++n) {
     const std::string section = TrackSection(n);
+    TrackInfoRec& track = song.TrackInfo[static_cast<size_t>(n)];
+    const std::string name = Utf8Head(arr.ReadString(section, "Name", std::to_string(n)), TMidiIO::kMaxTextBytes);
+    const bool ownName = OwnTrackName(arr, section, name, n);
     const int32_t dataSize = arr.ReadInteger(section, "Data size", 0);
-    if (dataSize <= 0 || !arr.ValueExists(section, "NumBlocks")) continue;
+    if (dataSize <= 0 || !arr.ValueExists(section, "NumBlocks")) {
+      if (!ownName) continue;
+      track.TrName = name;
+      track.MidiChnl = kNoChannel;
+      InsertTrackNameEvent(track, n);
+      continue;
+    }
     const auto sizes = ParseBlockSizes(arr.ReadString(section, "NumBlocks", ""));
     const int32_t channel = arr.ReadInteger(section, "MidiChnl", 0);
     if (!sizes || channel < kNoChannel || channel >= kMidiChannels) {
       DebugOutFmt("arrangement track %d skipped: bad block list or channel", n);
       continue;
     }
-    TrackInfoRec& track = song.TrackInfo[static_cast<size_t>(n)];
-    track.TrName = Utf8Head(arr.ReadString(section, "Name", std::to_string(n)), TMidiIO::kMaxTextBytes);
+    track.TrName = name;
     track.NumNotes = std::max(0, arr.ReadInteger(section, "NumNotes", 0));
     track.MidiChnl = static_cast<int8_t>(channel);
 
@@ -536,6 +566,18 @@ void ReadArrangementTracks(const TIniFile& arr, int numTracks, TMidiIO& song) {
       reader.ReadBlock(bytes);
     }
     reader.Finish();
+    if (ownName) InsertTrackNameEvent(track, n);
+    for (TArrProgramChoice& c : reader.TakeChoices()) choices.push_back(c);
+  }
+  return choices;
+}
+
+void ApplyProgramChoices(TMidiIO& song, const std::vector<TArrProgramChoice>& choices) {
+  for (const TArrProgramChoice& c : choices) {
+    if (!IsMidiChannel(c.Channel)) continue;
+    auto& progs = song.ChnlProgs[static_cast<size_t>(c.Channel)];
+    const int32_t index = c.Event->NLength;
+    if (index >= 0 && static_cast<size_t>(index) < progs.size()) progs[static_cast<size_t>(index)].Prst = c.Program;
   }
 }
 

@@ -13,6 +13,8 @@ std::string ChordTypeName(int type) {
   return ChordTypeNames[static_cast<size_t>(type)];
 }
 
+std::string DefaultTrackName(int n) { return "Track " + std::to_string(n); }
+
 std::unique_ptr<TChord> XfChordOf(const std::vector<uint8_t>& d) {
   if (d.size() != 7 || d[0] != 0x43 || d[1] != 0x7B || d[2] != 0x01) return nullptr;
   // The root byte: the letter in the low three bits, the accidental (3 natural) in bits 4 to 6.

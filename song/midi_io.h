@@ -91,6 +91,9 @@ std::string ChordTypeName(int type);
 // else null. The MIDI and arrangement readers both take chords this way.
 std::unique_ptr<TChord> XfChordOf(const std::vector<uint8_t>& seqSpec);
 
+// The name the MIDI reader gives track n (from 1) of a file that names it nowhere.
+std::string DefaultTrackName(int n);
+
 // The largest exponent of a time signature's note value that songs keep (1024th notes).
 constexpr int kMaxTimeSignatureExponent = 10;
 

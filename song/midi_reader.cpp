@@ -790,7 +790,7 @@ void SmfParser::Finish() {
     InsertDefaultPrograms(song_);
     for (int t = 1; t <= song_.numMiditracks; ++t) {
       auto& track = song_.TrackInfo[static_cast<size_t>(t)];
-      if (track.TrName.empty()) track.TrName = "Track " + std::to_string(t);
+      if (track.TrName.empty()) track.TrName = DefaultTrackName(t);
     }
   }
   if (song_.BarSize == 0) song_.BarSize = 4;

@@ -25,6 +25,10 @@ struct SaveChoices {
 
 uint8_t DataByte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 127)); }
 
+// The controller-10 steps that move a channel as far as its strip's pan does: the strip shifts
+// the gains by pan / 100, a controller step by 1 / 128.
+int StripPanSteps(int pan) { return RoundHalfEven(pan * 128 / 100.0); }
+
 // The strips' volumes replace the note-strip factors; all are scaled down when one exceeds 1.
 void ScaleChannelVolumes(const ISongSaveHost& host) {
   float largest = 0;
@@ -62,6 +66,8 @@ class TrackWriter {
   }
 
  private:
+  int StripPan(int channel) const { return host_.HasChannelStrip(channel) ? StripPanSteps(host_.StripPan(channel)) : 0; }
+
   int TransposedKey(int key, int channel) const {
     const int shift = host_.MasterPitch() + (host_.HasChannelStrip(channel) ? host_.StripPitch(channel) : 0);
     return std::clamp(key + shift, 1, 127);
@@ -104,7 +110,7 @@ class TrackWriter {
         if (c_.chnlVolume && e.Note == 7 && ChnlVolFactor[ch] != 1.0f)
           value = std::min(RoundHalfEven(value * static_cast<double>(ChnlVolFactor[ch])), 127);
         else if (c_.chnlPan && e.Note == 10)
-          value = std::clamp(value + ChnlPanOffset[ch], 0, 127);
+          value = std::clamp(value + ChnlPanOffset[ch] + StripPan(channel), 0, 127);
         // Bank values of 128 on drum channels stay in memory; the file gets a valid data byte.
         if (value != e.Vel && value <= 127) e.Vel = static_cast<uint8_t>(value);
         b += static_cast<char>(DataByte(e.Note));

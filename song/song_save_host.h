@@ -1,6 +1,6 @@
 #pragma once
 // What saving a song needs from the program around it: the file dialog and the mixer's choices
-// (transposition, strip volumes) that a save can bake into the events.
+// (transposition, strip volumes and pans) that a save can bake into the events.
 #include <string>
 
 namespace sv {
@@ -15,6 +15,8 @@ class ISongSaveHost {
   virtual bool HasChannelStrip(int channel) const = 0;
   virtual float StripVolume(int channel) const = 0;
   virtual int StripPitch(int channel) const = 0;
+  // -50 (left) .. 50 (right), 0 centre.
+  virtual int StripPan(int channel) const = 0;
 };
 
 }  // namespace sv

@@ -116,13 +116,17 @@ std::vector<TArrVstEntry> TEngineArrangementSettings::VstChain(int bus) const {
   return chain;
 }
 
-std::vector<std::string> TEngineArrangementSettings::LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) {
+void TEngineArrangementSettings::ClearVstChain(int bus) {
   TVSTBusList& list = ChnlVSTEffects(bus);
-  if (bus == kArrMasterBus) {
-    const auto present = list.Snapshot();
-    list.Clear();  // out of the mixer's walk before they are freed
-    for (TVSTPlugin* p : present) AllVSTPlugins.Remove(p);
-  }
+  const auto present = list.Snapshot();
+  list.Clear();  // out of the mixer's walk before they are freed
+  for (TVSTPlugin* p : present) AllVSTPlugins.Remove(p);
+}
+
+std::vector<std::string> TEngineArrangementSettings::LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) {
+  // Every bus, not only the master: a song's chain must not join the one of the song before.
+  ClearVstChain(bus);
+  TVSTBusList& list = ChnlVSTEffects(bus);
   std::vector<std::string> refused;
   for (const auto& entry : entries) {
     std::error_code ec;

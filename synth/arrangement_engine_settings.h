@@ -44,9 +44,12 @@ class TEngineArrangementSettings : public IArrangementSettings {
   void SetEqualizer(int bus, const TArrEqualizer& v) override;
 
   std::vector<TArrVstEntry> VstChain(int bus) const override;
-  // Missing files and plug-ins that fail to open are left out (debug output); files outside the
-  // policy are not opened at all and come back in the result.
+  // The bus's chain is replaced: ClearVstChain first, then the entries. Missing files and
+  // plug-ins that fail to open are left out (debug output); files outside the policy are not
+  // opened at all and come back in the result.
   std::vector<std::string> LoadVstChain(int bus, const std::vector<TArrVstEntry>& entries) override;
+  // The bus's plug-ins leave the bus (and the mixer's walk) and are freed.
+  virtual void ClearVstChain(int bus);
 
  private:
   TVstLoadPolicy policy_;

@@ -498,7 +498,7 @@ void TRender::ApplyProgramChange(const TrackDataRec& e) {
   TArrProg& entry = progs[static_cast<size_t>(e.NLength)];
   RPresetDataPtr p = entry.P.load();
   if (p == nullptr && host_.Presets() != nullptr)
-    p = entry.SetIfNone(host_.Presets()->LookupChannelPreset(ch, e.Vel, e.Note, false));
+    p = entry.SetIfNone(host_.Presets()->LookupChannelPreset(ch, entry.Bank, entry.Prst, false));
   if (p != nullptr) engine_.SoundFonts.ChnlPresets[ch] = p;
 }
 

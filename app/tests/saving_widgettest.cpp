@@ -2,7 +2,9 @@
 // and the arrangement's save and save-as.
 #include <QCheckBox>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,6 +56,24 @@ TSongEvents EventsOfFile(const std::filesystem::path& path) {
   return EventsOf(song);
 }
 
+// The track names and the programs (channel, program) of a written file.
+struct TNamesAndPrograms {
+  std::vector<std::string> names;
+  std::vector<std::pair<int, int>> programs;
+};
+
+TNamesAndPrograms NamesAndProgramsOf(const std::filesystem::path& path) {
+  TNamesAndPrograms out;
+  TMidiIO song;
+  if (!song.ReadFile(path.string(), true)) return out;
+  for (int t = 1; t <= song.numMiditracks; ++t) {
+    out.names.push_back(song.TrackInfo[t].TrName);
+    for (const auto& d : song.TrackInfo[t].Data)
+      if (d->Ctrl == kProgram) out.programs.emplace_back(d->Chnl, d->Note);
+  }
+  return out;
+}
+
 // A window with a song of channels 1 and 2, each with volume 100 and pan 64.
 struct TSaver {
   TSaver() : w(fake.Make()) {
@@ -71,12 +91,17 @@ struct TSaver {
     Child<QToolButton>(w, "btnChnlCtrl")->click();
     active = QTest::qWaitForWindowActive(&w);
   }
-  // Saves under name, answering the options window with result (ticks as prepared).
-  void SaveMidi(const std::string& name, int result) {
+  // Saves under name, answering the options window with result (ticks as prepared); the window's
+  // picture is kept under screen when given.
+  void SaveMidi(const std::string& name, int result, const char* screen = nullptr) {
     fake.SaveAnswers.push_back(QString::fromStdString((home / name).string()));
-    fake.SaveMidiAnswer = [&, result](TfSaveMidi& d) {
+    fake.SaveMidiAnswer = [&, result, screen](TfSaveMidi& d) {
       boxes = {Child<QCheckBox>(d, "cbTranspose")->isChecked(), Child<QCheckBox>(d, "cbVolume")->isChecked(),
                Child<QCheckBox>(d, "cbPan")->isChecked(), Child<QCheckBox>(d, "cbProgram")->isChecked()};
+      if (screen != nullptr) {
+        d.show();
+        SaveScreen(&d, screen);
+      }
       return result;
     };
     QTest::mouseClick(Child<QPushButton>(w, "btnSaveMidi"), Qt::LeftButton);
@@ -135,17 +160,20 @@ class SavingTest : public QObject {
     QCOMPARE(EventsOf(*MidiIO).notes, written.notes);
   }
 
-  void stripVolumeIsBakedAndPansStay() {
+  // The strips' faders and pans go into controllers 7 and 10, each with its own box, and back to
+  // their rest afterwards: the song then sounds as before.
+  void stripVolumeAndPanAreBaked() {
     TSaver s;
     s.w.ChannelStrips()[1]->SetPanValue(20);
     s.w.ChannelStrips()[0]->SetVolumeValue(0.5f);
     s.SaveMidi("vol.mid", TfSaveMidi::kYes);
-    QCOMPARE(s.boxes, (std::array<bool, 4>{false, true, false, false}));
+    QCOMPARE(s.boxes, (std::array<bool, 4>{false, true, true, false}));
     const TSongEvents written = EventsOfFile(s.home / "vol.mid");
     QCOMPARE(written.cc7, (std::vector<int>{50, 100}));
-    QCOMPARE(written.cc10, (std::vector<int>{64, 64}));
+    QCOMPARE(written.cc10, (std::vector<int>{64, 90}));  // 20 of 50 to the right: 26 of 64 steps
     QCOMPARE(s.w.ChannelStrips()[0]->Volume(), 1.0f);
-    QCOMPARE(s.w.ChannelStrips()[1]->Pan(), 20);
+    QCOMPARE(s.w.ChannelStrips()[1]->Pan(), 0);
+    QCOMPARE(EventsOf(*MidiIO).cc10, written.cc10);
   }
 
   void yesToAllIsRemembered() {
@@ -176,6 +204,54 @@ class SavingTest : public QObject {
     QVERIFY(!std::filesystem::exists(s.home / "cancel.mid"));
     QVERIFY(ArrChanged);
     QVERIFY(TopChild<TElidedLabel>(s.w, "laFileName")->text().endsWith(" [Arr Changed]"));
+  }
+
+  // An arrangement is the song with the changes made to it: a MIDI save of it offers each of
+  // them, writes the song's own data with its names and title when they are declined, and bakes
+  // them in when they are taken.
+  void aMidiSaveOfAnArrangementOffersItsChanges() {
+    TSaver s;
+    SmfBuilder smf(1, 96);
+    smf.Track().TrackName(0, "My Title").Tempo(0, 500000);
+    for (int ch : {0, 1})
+      smf.Track()
+          .TrackName(0, ch == 0 ? "Piano" : "Bass")
+          .Control(0, ch, 10, 64)
+          .Program(0, ch, 33 * ch)
+          .NoteOn(0, ch, 50 + ch, 100)
+          .NoteOff(96, ch, 50 + ch);
+    const std::filesystem::path named = s.home / "named.mid", arrangement = s.home / "named.svl";
+    WriteWholeFile(named, smf.Bytes());
+    QVERIFY(s.w.ReadMidiFile(named.string()));
+    // Channel 2 panned right on its strip and given program 0 instead of the song's 33.
+    Child<QSlider>(*s.w.ChannelStrips()[1], "tbPan")->setValue(20);
+    OpenPresetPopup(s.w, 1);
+    QCOMPARE(ClickFirstPresetLine(s.w, 1), QString());
+    s.fake.SaveAnswers.push_back(QString::fromStdString(arrangement.string()));
+    Child<QAbstractButton>(s.w, "btnSaveArrAs")->click();
+    QVERIFY(std::filesystem::exists(arrangement));
+    const std::vector<std::string> names = {"My Title", "Piano", "Bass"};
+
+    struct TCase {
+      int answer;
+      const char* file;
+      int cc10;     // channel 2's pan in the file
+      int program;  // channel 2's program in the file
+      int stripPan;  // afterwards
+    };
+    for (const TCase& c : {TCase{TfSaveMidi::kNo, "declined.mid", 64, 33, 20}, TCase{TfSaveMidi::kYes, "taken.mid", 90, 0, 0}}) {
+      QVERIFY(s.w.ReadMidiFile(s.original.string()));
+      QVERIFY(s.w.ReadMidiFile(arrangement.string()));
+      QCOMPARE(s.w.ChannelStrips()[1]->Pan(), 20);
+      s.SaveMidi(c.file, c.answer, c.answer == TfSaveMidi::kNo ? "save_midi_of_arrangement" : nullptr);
+      QCOMPARE(s.boxes, (std::array<bool, 4>{false, false, true, true}));
+      const TSongEvents events = EventsOfFile(s.home / c.file);
+      QCOMPARE(events.cc10, (std::vector<int>{64, c.cc10}));
+      const TNamesAndPrograms written = NamesAndProgramsOf(s.home / c.file);
+      QCOMPARE(written.names, names);
+      QCOMPARE(written.programs, (std::vector<std::pair<int, int>>{{0, 0}, {1, c.program}}));
+      QCOMPARE(s.w.ChannelStrips()[1]->Pan(), c.stripPan);
+    }
   }
 
   void arrangementSaveAndSaveAs() {

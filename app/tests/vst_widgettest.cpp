@@ -1,10 +1,12 @@
 // The VST plug-in dialogs: the folders and the plug-in list with its scan, single files and
 // their checks, adding a plug-in to a bus and what it does to a render, the load policy that
 // arrangements meet, and the editor window's parameter rows, programs and closing.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "program/settings_store.h"
 #include "song/midi_io.h"
 #include "synth/mixer.h"
+#include "synth/output/raw_out_stream.h"
 #include "synth/sequencer.h"
 #include "synth/vst/tests/image_builders.h"
 #include "synth/vst/vst_host.h"
@@ -101,6 +104,16 @@ struct TVstWindow {
     return chain.empty() ? nullptr : chain.back();
   }
   std::vector<int16_t> Render() { return RenderToWav(w, home / ("render" + std::to_string(++renders) + ".wav")); }
+  // The channel's effects window as its strip's "Effects" button opens it.
+  TChnlEffectsForm& ChannelEffects(int ch) {
+    QTest::mouseClick(Child<QPushButton>(*w.ChannelStrips()[ch], "btnFX"), Qt::LeftButton);
+    return *w.ChannelEffects();
+  }
+  // "Save Arr As..." under that name.
+  void SaveArrangementAs(const fs::path& file) {
+    fake.SaveAnswers.push_back(QString::fromStdString(file.string()));
+    Child<QAbstractButton>(w, "btnSaveArrAs")->click();
+  }
   TTestHome home;
   TFakeEnv fake;
   TfSVMainWin2 w;
@@ -125,6 +138,9 @@ class VstTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The render's private temporary folder is made once per process: outside the homes of the
+  // tests, which go with each test, so that several tests render.
+  void initTestCase() { QVERIFY(!PrivateTempFolder().empty()); }
   void init() { Offline = false; }
 
   void scanListsEachEffectOnce() {
@@ -280,7 +296,7 @@ class VstTest : public QObject {
     WriteThreeNoteSong(v.home / "other.mid");
     QVERIFY(v.w.ReadMidiFile((v.home / "other.mid").string()));
     QCOMPARE(ChnlVSTEffects(kMaster).Snapshot(), std::vector<TVSTPlugin*>{master});
-    QCOMPARE(ChnlVSTEffects(0).Snapshot(), std::vector<TVSTPlugin*>{channel});
+    QVERIFY2(ChnlVSTEffects(0).Snapshot().empty(), "a MIDI song has no channel chains");
     QCOMPARE(Child<QListWidget>(v.P(), "lbVSTPlugins")->count(), 1);
     SaveScreen(&v.P(), "vst_master_default_chain");
     // Once that one is on the master too, the next song's chain keeps it and opens no other.
@@ -331,6 +347,71 @@ class VstTest : public QObject {
     QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
     QVERIFY(v.w.ReadMidiFile((v.home / "song.svl").string()));
     QCOMPARE(ChnlVSTEffects(kMaster).Snapshot().size(), size_t{1});
+  }
+
+  // Each song brings its own channel chains: an arrangement's replace the last song's, a MIDI song
+  // has none; what is saved is what the song has.
+  void eachSongBringsItsOwnChannelChains() {
+    TVstWindow v;
+    const fs::path folder = PluginFolder(v.home.Home());
+    QVERIFY(v.w.ReadMidiFile((v.home / "three.mid").string()));
+    const int dry = PeakOf(v.Render());
+    QVERIFY(dry > 1000);
+    // B.svl holds the gain on channel 1, A.svl the three-parameter plug-in (both halve the sound).
+    Child<QPushButton>(v.ChannelEffects(0), "btnAddOne")->click();
+    v.Scan(folder);
+    QVERIFY(v.AddToBus(folder / "testplug_gain.so", 0) != nullptr);
+    v.D().close();
+    v.w.ChannelEffects()->close();
+    v.SaveArrangementAs(v.home / "B.svl");
+    TChnlEffectsForm& fx = v.ChannelEffects(0);
+    Child<QListWidget>(fx, "lbVSTPlugins")->setCurrentRow(0);
+    Child<QPushButton>(fx, "btnRemove")->click();
+    Child<QPushButton>(fx, "btnAddOne")->click();
+    QVERIFY(v.AddToBus(folder / "testplug_params3.so", 0) != nullptr);
+    v.D().close();
+    fx.close();
+    v.SaveArrangementAs(v.home / "A.svl");
+
+    struct TStep {
+      const char* file;
+      const char* plugin;  // the one plug-in of channel 1, none for the MIDI song
+    };
+    size_t loadedAtFirstB = 0;
+    QPointer<QWidget> editor;  // of the last song's plug-in, left open
+    for (const TStep& step : {TStep{"B.svl", "testplug_gain.so"}, TStep{"A.svl", "testplug_params3.so"},
+                              TStep{"B.svl", "testplug_gain.so"}, TStep{"three.mid", nullptr}}) {
+      const QString at = step.file;
+      QVERIFY2(v.w.ReadMidiFile((v.home / step.file).string()), qPrintable(at));
+      QVERIFY2(editor.isNull(), "an editor goes before its plug-in");
+      const auto chain = ChnlVSTEffects(0).Snapshot();
+      QCOMPARE(chain.size(), size_t{step.plugin != nullptr ? 1u : 0u});
+      if (step.plugin != nullptr) QCOMPARE(fs::path(chain[0]->FVSTFileName).filename().string(), std::string(step.plugin));
+      TChnlEffectsForm& shown = v.ChannelEffects(0);
+      QCOMPARE(Child<QCheckBox>(shown, "expVSTEffects")->text(), QString("VST Effects (%1)").arg(chain.size()));
+      QCOMPARE(Child<QListWidget>(shown, "lbVSTPlugins")->count(), static_cast<int>(chain.size()));
+      if (at == "A.svl") SaveScreen(&shown, "vst_channel_chain_of_arrangement");
+      if (!chain.empty()) {
+        Child<QListWidget>(shown, "lbVSTPlugins")->setCurrentRow(0);
+        Child<QPushButton>(shown, "btnEditVST")->click();
+        editor = static_cast<QWidget*>(static_cast<TfVSTPluginEditor*>(chain[0]->EditWindow));
+        QVERIFY(editor != nullptr && editor->isVisible());
+      }
+      shown.close();
+      const int peak = PeakOf(v.Render());
+      const int expected = step.plugin != nullptr ? dry / 2 : dry;
+      QVERIFY2(std::abs(peak - expected) <= 1, qPrintable(QString("%1: peak %2, expected %3").arg(at).arg(peak).arg(expected)));
+      // Freed, not only taken off the bus: opening the same song again loads no more plug-ins.
+      if (at == "B.svl" && loadedAtFirstB == 0) loadedAtFirstB = AllVSTPlugins.Count();
+      if (at == "B.svl") QCOMPARE(AllVSTPlugins.Count(), loadedAtFirstB);
+      // Saved as what the song has.
+      const fs::path saved = v.home / (std::string("saved_") + step.file + ".svl");
+      v.SaveArrangementAs(saved);
+      TIniFile ini;
+      QVERIFY(ini.LoadFromFile(saved.string()));
+      QCOMPARE(ini.ReadInteger("ChnlSet0", "numVSTEffects", -1), static_cast<int>(chain.size()));
+      ArrChanged = false;
+    }
   }
 
   void editorWindowShowsParameterRows() {

@@ -12,6 +12,7 @@
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
 #include "song/tests/arrangement_fake_settings.h"
+#include "song/tests/fake_save_host.h"
 #include "song/tests/smf_builder.h"
 
 namespace sv {
@@ -150,7 +151,7 @@ TEST_F(Arrangement, SaveAndReadKeepNotesLyricsChordsAndBanks) {
   // The "@" text is kept, as the other text type.
   bool atText = false;
   for (const auto* e : EventsOf(back, kMeta))
-    if (back.GetMessage(e->Pointr) == "@T title") atText = e->Note == 1;
+    if ((e->Note == 1 || e->Note == 5) && back.GetMessage(e->Pointr) == "@T title") atText = e->Note == 1;
   EXPECT_TRUE(atText);
 
   ASSERT_EQ(back.Chords.size(), 1u);
@@ -172,6 +173,53 @@ TEST_F(Arrangement, SaveAndReadKeepNotesLyricsChordsAndBanks) {
   EXPECT_EQ(programs[0]->Note, savedPrograms[0]->Note);
   EXPECT_EQ(programs[0]->Vel, savedPrograms[0]->Vel);  // the stored bank stays
   EXPECT_EQ(programs[0]->Vel, 8);
+}
+
+// A MIDI file saved from an arrangement carries what one saved from the song does: the title of
+// a first track that holds nothing else, the tracks' names (none for a track the reader named),
+// and the song's own programs, the chosen ones only when asked for.
+TEST_F(Arrangement, AMidiSaveOfAnArrangementKeepsNamesAndTheSongsPrograms) {
+  test::SmfBuilder b(1, 96);
+  b.Track().TrackName(0, "My Title");
+  b.Track().TrackName(0, "Piano").Program(0, 0, 5).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+  b.Track().NoteOn(0, 1, 40, 100).NoteOff(96, 1, 40);
+  ASSERT_TRUE(test::ReadSmfBytes(song, b.Bytes()));
+  ASSERT_EQ(song.ChnlProgs[0].size(), 1u);
+  song.ChnlProgs[0][0].Prst = 7;  // another program chosen for the channel
+  Save();
+
+  TMidiIO back;
+  FakeArrangementSettings fresh;
+  ASSERT_TRUE(back.ReadArr(fresh, path()));
+  ASSERT_EQ(back.numMiditracks, 3);
+  EXPECT_EQ(back.TrackInfo[1].TrName, "My Title");
+  EXPECT_EQ(back.TrackInfo[2].TrName, "Piano");
+  EXPECT_EQ(back.TrackInfo[3].TrName, "Track 3");
+  const auto programs = EventsOf(back, kProgram);
+  const auto piano = std::find_if(programs.begin(), programs.end(), [](const TrackDataRec* e) { return e->Chnl == 0; });
+  ASSERT_NE(piano, programs.end());
+  EXPECT_EQ((*piano)->Note, 5);  // the song's own
+  ASSERT_EQ(back.ChnlProgs[0].size(), 1u);
+  EXPECT_EQ(back.ChnlProgs[0][0].Prst, 7);  // what plays and what a save of the programs writes
+
+  for (const bool chosen : {false, true}) {
+    TMidiIO arranged;
+    ASSERT_TRUE(arranged.ReadArr(fresh, path()));
+    test::FakeSaveHost host;
+    arranged.Filename = (dir / "from_arr.mid").string();
+    ASSERT_TRUE(arranged.SaveFile(host, false, false, false, false, chosen, false));
+    const std::string bytes = test::ReadWholeFile(dir / "from_arr.mid");
+    size_t names = 0;
+    for (size_t at = bytes.find("\xFF\x03"); at != std::string::npos; at = bytes.find("\xFF\x03", at + 1)) ++names;
+    EXPECT_EQ(names, 2u) << chosen;
+    EXPECT_NE(bytes.find(std::string("\xC0") + static_cast<char>(chosen ? 7 : 5)), std::string::npos) << chosen;
+    EXPECT_EQ(bytes.find(std::string("\xC0") + static_cast<char>(chosen ? 5 : 7)), std::string::npos) << chosen;
+    TMidiIO written;
+    ASSERT_TRUE(written.ReadFile((dir / "from_arr.mid").string()));
+    EXPECT_EQ(written.TrackInfo[1].TrName, "My Title") << chosen;
+    EXPECT_EQ(written.TrackInfo[2].TrName, "Piano") << chosen;
+    EXPECT_EQ(written.TrackInfo[3].TrName, "Track 3") << chosen;
+  }
 }
 
 // What the MIDI reader takes from a song comes back from its arrangement: XF chords (sequencer

@@ -6,32 +6,13 @@
 #include "common/debug_out.h"
 #include "song/channel_tables.h"
 #include "song/midi_io.h"
-#include "song/song_save_host.h"
+#include "song/tests/fake_save_host.h"
 #include "song/tests/smf_builder.h"
 
 namespace sv {
 namespace {
 
-class FakeSaveHost : public ISongSaveHost {
- public:
-  bool AskMidiFileName(std::string& fileName, bool kar) override {
-    ++asked;
-    askedKar = kar;
-    if (answer.empty()) return false;
-    fileName = answer;
-    return true;
-  }
-  int MasterPitch() const override { return masterPitch; }
-  bool HasChannelStrip(int c) const override { return c == 0; }
-  float StripVolume(int) const override { return volume; }
-  int StripPitch(int) const override { return stripPitch; }
-
-  std::string answer;
-  int asked = 0;
-  bool askedKar = false;
-  int masterPitch = 0, stripPitch = 0;
-  float volume = 1.0f;
-};
+using test::FakeSaveHost;
 
 std::string Hex(const std::string& s, size_t from, size_t n) {
   std::string out;
@@ -110,14 +91,18 @@ TEST_F(MidiWriter, BakedTranspositionVolumeAndPanClamp) {
   }
   host.masterPitch = host.stripPitch = 0;
 
+  // The strip's pan moves the channel as far in the file as in the mixer: 1/100 of the gains a
+  // pan step, 1/128 a controller step.
   struct CcCase {
     int controller, value;
     float factor;
-    int offset, written;
+    int offset, stripPan, written;
   };
-  for (const CcCase c : {CcCase{7, 100, 1.5f, 0, 127}, CcCase{7, 100, 0.5f, 0, 50}, CcCase{10, 120, 1, 20, 127},
-                         CcCase{10, 10, 1, -20, 0}}) {
+  for (const CcCase c : {CcCase{7, 100, 1.5f, 0, 0, 127}, CcCase{7, 100, 0.5f, 0, 0, 50},
+                         CcCase{10, 120, 1, 20, 0, 127}, CcCase{10, 10, 1, -20, 0, 0}, CcCase{10, 64, 1, 0, 20, 90},
+                         CcCase{10, 64, 1, 10, -50, 10}, CcCase{10, 64, 1, 0, 50, 127}}) {
     SetUp();
+    host.stripPan = c.stripPan;
     test::SmfBuilder b;
     b.Track().Control(0, 0, c.controller, c.value).NoteOn(0, 0, 60, 1).NoteOff(10, 0, 60);
     ASSERT_TRUE(test::ReadSmfBytes(song, b.Bytes()));
@@ -128,8 +113,9 @@ TEST_F(MidiWriter, BakedTranspositionVolumeAndPanClamp) {
     const std::string out = test::ReadWholeFile(dir / "cc.mid");
     EXPECT_NE(out.find(std::string("\xB0") + static_cast<char>(c.controller) + static_cast<char>(c.written)),
               std::string::npos)
-        << c.controller << " " << c.value;
+        << c.controller << " " << c.value << " " << c.stripPan;
   }
+  host.stripPan = 0;
 }
 
 TEST_F(MidiWriter, StripVolumesBecomeFactorsScaledToAtMostOne) {

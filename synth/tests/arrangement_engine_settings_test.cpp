@@ -123,20 +123,26 @@ TEST_F(ArrangementEngine, ADocumentCannotMakeTheProgramOpenOtherCode) {
   EXPECT_EQ(AllVSTPlugins.Count(), 2u);
 }
 
-TEST_F(ArrangementEngine, TheMasterChainIsReplacedAndAFailedOpenLeftOut) {
-  int calls = 0;
-  EngineWithFakeGui engine(policy, [&](const std::string& path) -> std::unique_ptr<TVSTPlugin> {
-    if (++calls == 2) return nullptr;
-    auto p = std::make_unique<TVSTPlugin>();
-    p->FVSTFileName = path;
-    return p;
-  });
-  engine.LoadVstChain(kArrMasterBus, {{P("vst/sub/a.so"), true, 0}});
-  engine.LoadVstChain(kArrMasterBus, {{P("vst/sub/a.so"), true, 0}, {P("other/scanned.so"), true, 0}});
-  const auto chain = engine.VstChain(kArrMasterBus);
-  ASSERT_EQ(chain.size(), 1u);
-  EXPECT_EQ(chain[0].FileName, fs::canonical(dir / "other/scanned.so").string());
-  EXPECT_EQ(AllVSTPlugins.Count(), 1u);
+// Every bus's chain, the channels' as the master's: a song's chain does not join the last one's.
+TEST_F(ArrangementEngine, EachChainIsReplacedAndAFailedOpenLeftOut) {
+  for (const int bus : {kArrMasterBus, 0, 15}) {
+    int calls = 0;
+    EngineWithFakeGui engine(policy, [&](const std::string& path) -> std::unique_ptr<TVSTPlugin> {
+      if (++calls == 2) return nullptr;
+      auto p = std::make_unique<TVSTPlugin>();
+      p->FVSTFileName = path;
+      return p;
+    });
+    engine.LoadVstChain(bus, {{P("vst/sub/a.so"), true, 0}});
+    engine.LoadVstChain(bus, {{P("vst/sub/a.so"), true, 0}, {P("other/scanned.so"), true, 0}});
+    const auto chain = engine.VstChain(bus);
+    ASSERT_EQ(chain.size(), 1u) << bus;
+    EXPECT_EQ(chain[0].FileName, fs::canonical(dir / "other/scanned.so").string()) << bus;
+    EXPECT_EQ(AllVSTPlugins.Count(), 1u) << bus;  // the replaced one is freed
+    engine.ClearVstChain(bus);
+    EXPECT_TRUE(engine.VstChain(bus).empty()) << bus;
+    EXPECT_EQ(AllVSTPlugins.Count(), 0u) << bus;
+  }
 }
 
 TEST_F(ArrangementEngine, EffectSettingsSurviveASaveAndARead) {

@@ -77,6 +77,8 @@ class FakeHost : public test::TNullRenderHost {
   void ShowStatus(const std::string& text) override { status = text; }
   void RenderEnded(bool) override { ended = true; }
   void StartFollower() override { followerStarted = true; }
+  IPresetLookup* Presets() override { return presetLookup; }
+  IPresetLookup* presetLookup = nullptr;  // none unless a test gives one
   // What a note meets as it starts on channel 0: the channel's state and the fade.
   struct TNoteSeen {
     float songTime;
@@ -519,6 +521,13 @@ void LongSong(TestSong& s, int beats) {
   s.Finish(beats * 0.5f);
 }
 
+// A song of one program change on channel 0, its own program 5, with that entry.
+void OneProgramChange(TestSong& s, const TArrProg& entry) {
+  s.Add(0, kProgram, 0, 5).NLength = 0;
+  s.song.ChnlProgs[0] = {entry};
+  ThreeEvents(s, 1);
+}
+
 // A preset chosen in the window for a program change while the sequencer was looking that change
 // up stays the entry's preset and becomes the channel's: the lookup's result goes only where
 // there is none.
@@ -531,21 +540,34 @@ TEST_F(SequencerTest, APresetChosenDuringTheLookupOfItsProgramChangeStays) {
       return &found;
     }
     std::string PresetName(RPresetDataPtr) const override { return {}; }
-  };
-  struct THost : FakeHost {
-    IPresetLookup* Presets() override { return &lookup; }
-    TChoosingLookup lookup;
-  } host;
+  } lookup;
   TestSong s;
-  s.Add(0, kProgram, 0, 5).NLength = 0;
-  s.song.ChnlProgs[0] = {TArrProg{0, 5, 0, nullptr}};
-  ThreeEvents(s, 1);
-  host.lookup.entry = &s.song.ChnlProgs[0][0];
-  auto r = TRender::Create(engine_, s.song, host, options_, true);
-  EXPECT_TRUE(host.RunUntilEnded());
-  r.reset();
-  EXPECT_EQ(RPresetDataPtr(s.song.ChnlProgs[0][0].P), &host.lookup.chosen);
-  EXPECT_EQ(engine_.SoundFonts.ChnlPresets[0].load(), &host.lookup.chosen);
+  OneProgramChange(s, TArrProg{0, 5, 0, nullptr});
+  lookup.entry = &s.song.ChnlProgs[0][0];
+  host_.presetLookup = &lookup;
+  RenderToFile(s);
+  EXPECT_EQ(RPresetDataPtr(s.song.ChnlProgs[0][0].P), &lookup.chosen);
+  EXPECT_EQ(engine_.SoundFonts.ChnlPresets[0].load(), &lookup.chosen);
+}
+
+// A program change plays its entry's bank and program: the one chosen for it (an arrangement
+// reads the song's own program into the event and the chosen one into the entry).
+TEST_F(SequencerTest, AProgramChangeLooksUpItsEntrysProgram) {
+  struct TRecordingLookup : IPresetLookup {
+    std::vector<std::pair<int, int>> asked;
+    RPresetData found;
+    RPresetDataPtr LookupChannelPreset(int, int bank, int program, bool) override {
+      asked.emplace_back(bank, program);
+      return &found;
+    }
+    std::string PresetName(RPresetDataPtr) const override { return {}; }
+  } lookup;
+  TestSong s;
+  OneProgramChange(s, TArrProg{8, 7, 0, nullptr});
+  host_.presetLookup = &lookup;
+  RenderToFile(s);
+  EXPECT_EQ(lookup.asked, (std::vector<std::pair<int, int>>{{8, 7}}));
+  EXPECT_EQ(engine_.SoundFonts.ChnlPresets[0].load(), &lookup.found);
 }
 
 TEST_F(SequencerTest, PauseHoldsTheRunAndResumeContinues) {
