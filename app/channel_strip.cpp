@@ -241,7 +241,7 @@ void TChnlCtrlFrame::cbSoloChange() {
 }
 
 void TChnlCtrlFrame::LoudnessChange() {
-  const float amount = popLoudness->currentText().toFloat();
+  const float amount = LoudnessItemAmount(popLoudness->currentIndex());
   SetLoudness(cbLoudness->isChecked() ? amount : -amount);
 }
 
