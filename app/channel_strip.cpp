@@ -1,5 +1,6 @@
 #include "app/channel_strip.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -93,6 +94,8 @@ TChnlCtrlFrame::TChnlCtrlFrame(int ch, IChannelStripHost& host, QWidget* parent)
   popLoudness->setFont(tiny);
   popLoudness->setStyleSheet("QComboBox { padding-left: 3px; } QComboBox::drop-down { width: 10px; }");
   for (const char* item : kLoudnessItems) popLoudness->addItem(item);
+  // The chooser is narrower than its texts: its list is as wide as they need, not cut to "...".
+  popLoudness->view()->setMinimumWidth(popLoudness->view()->sizeHintForColumn(0) + 2 * popLoudness->view()->frameWidth());
   popLoudness->setEnabled(false);
   btnFX = new QPushButton(this);
   btnFX->setObjectName("btnFX");
@@ -241,7 +244,7 @@ void TChnlCtrlFrame::cbSoloChange() {
 }
 
 void TChnlCtrlFrame::LoudnessChange() {
-  const float amount = popLoudness->currentText().toFloat();
+  const float amount = LoudnessItemAmount(popLoudness->currentIndex());
   SetLoudness(cbLoudness->isChecked() ? amount : -amount);
 }
 

@@ -409,7 +409,7 @@ void TChnlEffectsForm::SetVolumeValue(float val) {
 void TChnlEffectsForm::cbLoudnessChange() { ApplyLoudness(std::fabs(engine_.Loudness(chnl_))); }
 
 // The window's amount is the strip's: the same item, the same loudness.
-void TChnlEffectsForm::popLoudnessChange() { ApplyLoudness(popLoudness->currentText().toFloat()); }
+void TChnlEffectsForm::popLoudnessChange() { ApplyLoudness(LoudnessItemAmount(popLoudness->currentIndex())); }
 
 void TChnlEffectsForm::ApplyLoudness(float amount) {
   TChnlCtrlFrame* strip = Strip();

@@ -8,12 +8,14 @@
 #include <memory>
 
 #include "browser/short_date.h"
+#include "common/common_names.h"
 #include "common/debug_out.h"
 
 namespace sv {
 namespace {
 
-constexpr const char* kCodes[kLanguageCount] = {"en", "it", "es", "de", "fr"};
+const auto& kCodes = LanguageLocaleNames;
+static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(LanguageLocaleNames)>> == kLanguageCount);
 
 // The program's texts of the chosen language, and Qt's own (the buttons and labels of its file,
 // folder and input dialogs), which are left out where the system has no translation of Qt.

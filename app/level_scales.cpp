@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/number_text.h"
+
 namespace sv {
 
 TFaderPosition FaderPositionOf(float volume, bool dbScale) {
@@ -49,11 +51,15 @@ double MeterLevelOf(float peak, bool dbScale) {
 bool LedLit(int i, double level, double step) { return level >= (i + 1) * step * (1 - 1e-6); }
 
 int LoudnessItemIndex(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", std::fabs(value));
+  const std::string text = FloatToStrPoint(std::fabs(value), 1);
   for (size_t i = 0; i < kLoudnessItems.size(); ++i)
-    if (std::string(text) == kLoudnessItems[i]) return static_cast<int>(i);
+    if (text == kLoudnessItems[i]) return static_cast<int>(i);
   return 0;
+}
+
+float LoudnessItemAmount(int index) {
+  const bool listed = index >= 0 && index < static_cast<int>(kLoudnessItems.size());
+  return StrToFloatAnySep(kLoudnessItems[listed ? static_cast<size_t>(index) : 0]);
 }
 
 std::string PanText(int pan) { return PanShareText(pan / 50.0); }

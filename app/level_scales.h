@@ -37,9 +37,12 @@ double MeterLevelOf(float peak, bool dbScale);
 bool LedLit(int i, double level, double step);
 
 // The loudness amounts the choosers offer ("0.1" .. "0.5"), and the item of a stored value: the
-// one whose text is |value| as "%.1f", item 0 when none.
+// one whose text is |value| as "%.1f", item 0 when none. The items are the program's own texts,
+// written with "." in every locale, and so is the text they are compared with.
 inline constexpr std::array<const char*, 5> kLoudnessItems = {"0.1", "0.2", "0.3", "0.4", "0.5"};
 int LoudnessItemIndex(float value);
+// The amount of an item (item 0's for an index outside the list).
+float LoudnessItemAmount(int index);
 
 // "Pan: %f" of a pan of -50..50 as -1..1, "Pan: 0" at the centre.
 std::string PanText(int pan);

@@ -19,6 +19,7 @@
 #include "browser/files_tab_frame.h"
 #include "browser/track_notes.h"
 #include "common/app_state.h"
+#include "common/number_text.h"
 #include "common/rounding.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
@@ -109,7 +110,7 @@ void TfSVMainWin2::ShowSongTempo() {
 
 void TfSVMainWin2::ShowMidiTempo(int tempo) {
   if (tempo <= 0) return;
-  txtBPM->setText(QString::asprintf("%.1f", engine_.TempoFactor * 60000000.0 / tempo));
+  txtBPM->setText(QString::fromStdString(FloatToStrUser(engine_.TempoFactor * 60000000.0 / tempo, 1)));
 }
 
 // The follower has reached the program change: the strip and its row show the preset now.

@@ -17,6 +17,7 @@
 #include "program/program_icons.h"
 #include "program/program_state.h"
 #include "app/main_arrangement_settings.h"
+#include "common/number_text.h"
 #include "song/arrangement_settings.h"
 #include "synth/engine.h"
 
@@ -350,7 +351,7 @@ void TMasterControls::tbPanChange(int value) {
 }
 
 void TMasterControls::LoudnessChange() {
-  const float amount = popLoudness->currentText().toFloat();
+  const float amount = LoudnessItemAmount(popLoudness->currentIndex());
   engine_.SetLoudness(kArrMasterBus, cbLoudness->isChecked() ? amount : -amount);
   popLoudness->setEnabled(cbLoudness->isChecked());
   SelectLoudnessItem(amount);
@@ -378,7 +379,7 @@ void TMasterControls::SetTempoFactor(float x) {
   x = std::clamp(x, 0.5f, 2.0f);
   engine_.TempoFactor.store(x, kRelaxed);
   imTempo->SetKnobY(TempoKnobY(x));
-  laTempo->setText(QString::asprintf("%.2f", x));
+  laTempo->setText(QString::fromStdString(FloatToStrUser(x, 2)));
   emit tempoChanged();
 }
 

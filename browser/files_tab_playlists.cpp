@@ -316,7 +316,9 @@ void TtabFilesFrame::btnSaveListClick() {
   if (PlayLists.empty() || PlayList < 0 || PlayList >= static_cast<int>(PlayLists.size())) return;
   std::vector<TPlaylistLine> lines;
   lines.reserve(entries_.size());
-  for (const TPlaylistEntry& e : entries_) lines.push_back({e.Path, e.LengthCell.toStdString(), e.DateCell.toStdString(), true});
+  // The date in the form that reads alike in every language; the list shows the language's.
+  for (const TPlaylistEntry& e : entries_)
+    lines.push_back({e.Path, e.LengthCell.toStdString(), e.Date != DateTime{} ? StoredDateText(e.Date) : std::string(), true});
   QString reason;
   bool saved = false;
   if (!file.empty()) {

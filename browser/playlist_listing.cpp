@@ -81,8 +81,8 @@ TListedPlaylist ListPlaylist(const std::string& file, TFileSort mode, const std:
       TPlaylistEntry e = DatedEntry(line.Path);
       uint32_t stored = 0;
       // A stored length counts only while the file keeps the date it was stored with.
-      if (line.HasFields && line.LengthText != kPendingLength && QString::fromStdString(line.DateText) == e.DateCell &&
-          ParseLengthText(line.LengthText, stored)) {
+      if (line.HasFields && line.LengthText != kPendingLength && e.Date != DateTime{} &&
+          StoredDateMatches(line.DateText, e.Date) && ParseLengthText(line.LengthText, stored)) {
         e.Length = stored;
         e.LengthCell = QString::fromStdString(line.LengthText);
       } else {

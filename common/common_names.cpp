@@ -183,6 +183,7 @@ const std::array<TPercussion, 23> PercussionSets = {{
 }};
 
 const std::array<const char*, 5> LanguageCodes = {"ENG", "ITA", "ESP", "GER", "FRE"};
+const std::array<const char*, 5> LanguageLocaleNames = {"en", "it", "es", "de", "fr"};
 
 std::string PercussionSetName(int program) {
   for (const TPercussion& p : PercussionSets)

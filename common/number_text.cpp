@@ -88,11 +88,16 @@ char UserDecimalSeparator() {
 
 void SetUserDecimalSeparatorForTesting(char sep) { g_separatorOverride.store(sep, std::memory_order_relaxed); }
 
-std::string FloatToStrUser(double value, int decimals) {
+std::string FloatToStrPoint(double value, int decimals) {
   const int places = decimals < 0 ? 0 : decimals;
   std::string text(static_cast<size_t>(places) + 320, '\0');  // 309 digits of the largest double
   const auto r = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, places);
   text.resize(r.ec == std::errc() ? static_cast<size_t>(r.ptr - text.data()) : 0);
+  return text;
+}
+
+std::string FloatToStrUser(double value, int decimals) {
+  std::string text = FloatToStrPoint(value, decimals);
   UseSeparator(text, UserDecimalSeparator());
   return text;
 }

@@ -14,6 +14,9 @@ char UserDecimalSeparator();
 // For tests: makes UserDecimalSeparator answer sep; 0 returns to the locale's.
 void SetUserDecimalSeparatorForTesting(char sep);
 
+// Fixed notation with `decimals` digits after a "." whatever the locale: the program's own texts
+// (the items of its choosers) are written so.
+std::string FloatToStrPoint(double value, int decimals);
 // Fixed notation with `decimals` digits after the separator ("%f" is 2), user's separator.
 std::string FloatToStrUser(double value, int decimals);
 // Shortest text that reads back as the same double, user's separator.

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "common/testsupport/test_support.h"
+
 namespace sv {
 namespace {
 
@@ -71,6 +73,21 @@ TEST(LevelScalesTest, PanAndLoudnessTexts) {
   EXPECT_EQ(LoudnessItemIndex(0.3f), 2);
   EXPECT_EQ(LoudnessItemIndex(-0.5f), 4);
   EXPECT_EQ(LoudnessItemIndex(0.9f), 0);
+}
+
+// A German user's decimal comma changes neither the items nor the item a stored amount selects:
+// each amount, switched on or off, selects its own item.
+TEST(LevelScalesTest, LoudnessItemsUnderAGermanLocale) {
+  const test::GermanLocale german;
+  ASSERT_TRUE(german.Works());
+  for (int i = 0; i < static_cast<int>(kLoudnessItems.size()); ++i) {
+    const float amount = LoudnessItemAmount(i);
+    EXPECT_FLOAT_EQ(amount, 0.1f * static_cast<float>(i + 1)) << i;
+    EXPECT_EQ(LoudnessItemIndex(amount), i);
+    EXPECT_EQ(LoudnessItemIndex(-amount), i);
+  }
+  EXPECT_EQ(LoudnessItemIndex(0.7f), 0);
+  EXPECT_FLOAT_EQ(LoudnessItemAmount(-1), 0.1f);
 }
 
 }  // namespace

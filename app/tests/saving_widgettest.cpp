@@ -1,6 +1,7 @@
 // Saving from the window: the MIDI save's question and what it writes, the strips afterwards,
 // and the arrangement's save and save-as.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/channel_strip.h"
+#include "app/chnl_effects_form.h"
 #include "app/main_window.h"
 #include "app/master_controls.h"
 #include "program/program_state.h"
@@ -21,6 +23,7 @@
 #include "song/midi_io.h"
 #include "song/tests/smf_builder.h"
 #include "synth/engine_state.h"
+#include "synth/mixer.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -113,6 +116,17 @@ struct TSaver {
   std::array<bool, 4> boxes{};
   bool active = false;
 };
+
+// The user picks the item with the arrow keys, as many steps as it lies from the item shown.
+void ChooseItem(QComboBox* box, const QString& text) {
+  const int to = box->findText(text);
+  QVERIFY2(to >= 0, qPrintable(text));
+  box->setFocus();
+  const int steps = to - box->currentIndex();
+  for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(box, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+}
+
+void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
 char* toString(const std::vector<TNote>& notes) {
   QString t;
@@ -273,6 +287,85 @@ class SavingTest : public QObject {
     TIniFile ini;
     QVERIFY(ini.LoadFromFile(s.home.ConfigFile().string()));
     QCOMPARE(ini.ReadString(kFilesSection, "Midifile", ""), arr);
+  }
+
+  // A German user: arrangements hold decimal commas (and points from elsewhere), and the amounts
+  // the loudness popups show, keep through switching off and on, and are chosen stay what is saved.
+  void loudnessAmountsUnderAGermanLocale() {
+    TSaver s;
+    QVERIFY(s.active);
+    const GermanLocale german;
+    QVERIFY(german.Works());
+    // The song saved as an arrangement, whose loudness keys another hand wrote with either separator.
+    const std::string saved = (s.home / "saved.svl").string(), arr = (s.home / "loud.svl").string();
+    s.fake.SaveAnswers.push_back(QString::fromStdString(saved));
+    QTest::keyClick(&s.w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    TIniFile stored;
+    QVERIFY(stored.LoadFromFile(saved));
+    stored.WriteString("MainSet", "Loudness", "0,3");
+    stored.WriteString("ChnlSet0", "Loudness", "0.3");
+    stored.WriteString("ChnlSet1", "Loudness", "-0,4");
+    QVERIFY(stored.SaveToFile(arr));
+    const auto open = [&](const std::string& file) {
+      s.fake.OpenAnswers.push_back(QString::fromStdString(file));
+      QTest::mouseClick(TopChild<QToolButton>(s.w, "btnOpenMidi"), Qt::LeftButton);
+      return MidiIO->Filename == file;
+    };
+    QVERIFY(open(arr));
+    QWidget& master = *s.w.MasterControlsFrame();
+    TChnlCtrlFrame* strips[] = {s.w.ChannelStrips()[0], s.w.ChannelStrips()[1]};
+    const auto amount = [](QWidget& w) { return Child<QComboBox>(w, "popLoudness"); };
+    const auto box = [](QWidget& w) { return Child<QCheckBox>(w, "cbLoudness"); };
+    QCOMPARE(amount(master)->currentText(), QString("0.3"));
+    QCOMPARE(amount(*strips[0])->currentText(), QString("0.3"));
+    QCOMPARE(amount(*strips[1])->currentText(), QString("0.4"));
+    QVERIFY(box(master)->isChecked() && box(*strips[0])->isChecked() && !box(*strips[1])->isChecked());
+
+    // Off and on again: the amount shown is the amount kept.
+    for (QWidget* w : {&master, static_cast<QWidget*>(strips[0])}) {
+      ClickBox(box(*w));
+      ClickBox(box(*w));
+    }
+    QCOMPARE(Loudness(-1).load(), 0.3f);
+    QCOMPARE(Loudness(0).load(), 0.3f);
+    // Chosen in the master's and the strip's popups.
+    ChooseItem(amount(master), "0.2");
+    ChooseItem(amount(*strips[0]), "0.5");
+    QCOMPARE(amount(master)->currentText(), QString("0.2"));
+    QCOMPARE(amount(*strips[0])->currentText(), QString("0.5"));
+    QCOMPARE(Loudness(-1).load(), 0.2f);
+    QCOMPARE(Loudness(0).load(), 0.5f);
+    SaveScreen(&s.w, "loudness_german");
+    // And in the channel effects window, whose amount is the strip's.
+    QTest::mouseClick(Child<QPushButton>(*strips[1], "btnFX"), Qt::LeftButton);
+    TChnlEffectsForm& effects = *s.w.ChannelEffects();
+    QCOMPARE(amount(effects)->currentText(), QString("0.4"));
+    ClickBox(box(effects));
+    QCOMPARE(Loudness(1).load(), 0.4f);
+    ChooseItem(amount(effects), "0.3");
+    QCOMPARE(amount(*strips[1])->currentText(), QString("0.3"));
+    ClickBox(box(effects));
+    ClickBox(box(effects));
+    QCOMPARE(amount(effects)->currentText(), QString("0.3"));
+    QCOMPARE(amount(*strips[1])->currentText(), QString("0.3"));
+    QCOMPARE(Loudness(1).load(), 0.3f);
+    SaveScreen(&effects, "loudness_german_channel_effects");
+    effects.close();
+
+    QVERIFY(ArrChanged);
+    QTest::keyClick(&s.w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!ArrChanged);
+    TIniFile written;
+    QVERIFY(written.LoadFromFile(arr));
+    QCOMPARE(static_cast<float>(written.ReadFloat("MainSet", "Loudness", 0)), 0.2f);
+    QCOMPARE(static_cast<float>(written.ReadFloat("ChnlSet0", "Loudness", 0)), 0.5f);
+    QCOMPARE(static_cast<float>(written.ReadFloat("ChnlSet1", "Loudness", 0)), 0.3f);
+    // Read back, each popup shows its amount.
+    QVERIFY(open(s.original.string()));
+    QVERIFY(open(arr));
+    QCOMPARE(amount(master)->currentText(), QString("0.2"));
+    QCOMPARE(amount(*s.w.ChannelStrips()[0])->currentText(), QString("0.5"));
+    QCOMPARE(amount(*s.w.ChannelStrips()[1])->currentText(), QString("0.3"));
   }
 };
 

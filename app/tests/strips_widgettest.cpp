@@ -1,9 +1,12 @@
 // The channel strips by mouse: the fader and its rule, mute and solo, pan; and the LED meters.
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -204,6 +207,25 @@ class StripsTest : public QObject {
     QTest::mouseClick(pan0, Qt::LeftButton);
     QCOMPARE(int(s.fake.Engine.cPan[0].load()), 0);
     QCOMPARE(pan0->text(), QString("Pan: 0"));
+  }
+
+  // The loudness amount's chooser is narrow; its open list shows each amount whole.
+  void theLoudnessListShowsItsAmountsWhole() {
+    TStrips s;
+    auto* amount = Child<QComboBox>(*s.w.ChannelStrips()[0], "popLoudness");
+    QTest::mouseClick(Child<QCheckBox>(*s.w.ChannelStrips()[0], "cbLoudness"), Qt::LeftButton, {}, QPoint(6, 11));
+    QVERIFY(amount->isEnabled());
+    amount->showPopup();
+    QAbstractItemView* list = amount->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    // What each item asks for: its text with the room the style gives a list item.
+    for (int row = 0; row < amount->count(); ++row) {
+      const int needed = list->itemDelegate()->sizeHint(QStyleOptionViewItem(), list->model()->index(row, 0)).width();
+      QVERIFY2(list->viewport()->width() >= needed,
+               qPrintable(QString("%1 px for %2").arg(list->viewport()->width()).arg(needed)));
+    }
+    SaveScreen(list->window(), "strip_loudness_list");
+    amount->hidePopup();
   }
 
   void ledsLightByTheLevel_data() {

@@ -198,10 +198,15 @@ inline void SetFileTime(const fs::path& path, int daysAgo) {
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(24 * daysAgo));
 }
 
-// The short date of a file, as the lists show and store it.
+// The short date of a file, as the lists show it (and earlier versions stored it).
 inline std::string DateTextOf(const fs::path& path) {
   DateTime d;
   return FileDate(path.string(), d) ? ShortDateText(d).toStdString() : std::string();
+}
+// The date of a file as playlists store it.
+inline std::string StoredDateOf(const fs::path& path) {
+  DateTime d;
+  return FileDate(path.string(), d) ? StoredDateText(d) : std::string();
 }
 
 // The tree item of a path among the loaded items, null when it is not loaded.

@@ -27,9 +27,9 @@ struct TSongs {
     }
   }
   std::string operator()(const std::string& name) const { return (folder / name).string(); }
-  // A current-format line whose date is the file's own.
+  // A current-format line whose date is the file's own, as the tab stores it.
   std::string Line(const std::string& name, const std::string& length) const {
-    return (*this)(name) + "<" + length + "<" + DateTextOf(folder / name) + "\r\n";
+    return (*this)(name) + "<" + length + "<" + StoredDateOf(folder / name) + "\r\n";
   }
   fs::path folder;
 };
@@ -95,6 +95,48 @@ class PlaylistTest : public QObject {
       QVERIFY2(!f.tab.PlayListChanged, c.what);
       for (const TPlaylistEntry& e : f.tab.Entries()) QVERIFY2(e.DateCell.toStdString() == DateTextOf(e.Path), c.what);
     }
+  }
+
+  // The stored dates read alike in every language: after a language change the list shows the new
+  // language's dates and keeps every stored length, and so does a list that an earlier version
+  // stored with the short dates of the language it showed.
+  void aLanguageChangeKeepsTheStoredLengths() {
+    TTabFixture f;
+    TSongs songs(f.home);
+    struct TDates {
+      ~TDates() { SetDateLanguage(QLocale::system().name()); }
+    } restore;
+    const auto choose = [&](const char* code) {
+      SetDateLanguage(code);
+      QEvent change(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(&f.tab, &change);
+    };
+    TTestReader reader(f.tab.Durations());
+    OpenList(f, songs("a.mid") + "\r\n" + songs("b.mid") + "\r\n");
+    QVERIFY(f.LengthsRead());
+    QCOMPARE(reader.Reads(), 2);
+    f.Playlist()->SelectRow(1);
+    f.tab.btnUpClick();
+    f.tab.btnSaveListClick();
+    QCOMPARE(ReadWholeFile(f.Data("list.plst")), songs.Line("b.mid", "1:01") + songs.Line("a.mid", "1:01"));
+    for (const char* code : {"de", "fr", "en"}) {
+      choose(code);
+      for (const TPlaylistEntry& e : f.tab.Entries()) QCOMPARE(e.DateCell.toStdString(), DateTextOf(e.Path));
+      f.tab.ReadPlaylist();
+      QVERIFY(f.LengthsRead());
+      QVERIFY2(reader.Reads() == 2, code);
+      QCOMPARE(LengthCells(f.tab), (std::vector<QString>{"1:01", "1:01"}));
+      for (const TPlaylistEntry& e : f.tab.Entries()) QCOMPARE(e.DateCell.toStdString(), DateTextOf(e.Path));
+    }
+    choose("it");
+    const std::string italian = songs("a.mid") + "<3:05<" + DateTextOf(songs.folder / "a.mid") + "\r\n" + songs("c.mid") +
+                                "<0:07<" + DateTextOf(songs.folder / "c.mid") + "\r\n";
+    choose("de");
+    OpenList(f, italian, "old.plst");
+    QVERIFY(f.LengthsRead());
+    QCOMPARE(f.EntryNames(), (std::vector<std::string>{"a.mid", "c.mid"}));
+    QCOMPARE(LengthCells(f.tab), (std::vector<QString>{"3:05", "0:07"}));
+    QCOMPARE(reader.Reads(), 2);
   }
 
   void namesInOtherEncodingsAndSeparators() {
