@@ -79,6 +79,12 @@ std::vector<int16_t> SineLoop() {
   return audio;
 }
 
+// Only channel 1 keeps a CC93 chorus that sounds: under MIDI chorus control each of the others
+// would cost a chorus a block for nothing.
+void SilenceMidiChorusesButChannel1() {
+  for (int c = 1; c < kMidiChannels; ++c) MidiChorusEngines(c).setChorusMix(0, 0);
+}
+
 // The program around the sequencer: a GUI thread that the test pumps, a fake device whose clock
 // the test advances, and a record of what the sequencer asked for.
 class FakeHost : public test::TNullRenderHost {
@@ -432,20 +438,21 @@ double MeanDifference(const std::vector<float>& a, const std::vector<float>& b, 
 // it the controller changes nothing.
 TEST_F(FileSongTest, Cc93SetsTheChannelsChorusUnderMidiControlOnly) {
   host_.preset = LoopPreset(SineLoop());
+  SilenceMidiChorusesButChannel1();
   const auto render = [&](bool midiChorus, int cc93) {
     engine_.UseMIDIChorus = midiChorus;
     smf::TrackEncoder t;
-    t.Control(0, 0, 93, cc93).NoteOn(0, 0, 60, 100).NoteOff(384, 0, 60);
+    t.Control(0, 0, 93, cc93).NoteOn(0, 0, 60, 100).NoteOff(192, 0, 60);
     return RenderTrack(t);
   };
   const auto dry = render(false, 127);
-  const double level = Level(dry, 0.5, 1.5);
+  const double level = Level(dry, 0.3, 0.9);
   ASSERT_GT(level, 300);
   EXPECT_EQ(render(false, 0), dry);
   EXPECT_EQ(render(true, 0), dry) << "CC93 0 leaves no wet part";
   const auto chorus = render(true, 127);
   ASSERT_EQ(chorus.size(), dry.size());
-  EXPECT_GT(MeanDifference(chorus, dry, 0.5, 1.5), 0.3 * level);
+  EXPECT_GT(MeanDifference(chorus, dry, 0.3, 0.9), 0.3 * level);
 }
 
 TEST_F(FileSongTest, PiecesQueuedUntilANoteIsReachedSoundAsPiecesRenderedAtOnce) {
@@ -544,15 +551,16 @@ TEST_F(SequencerTest, DeviceRunIsPacedByTheRingAndFades) {
 // chorus at once: a CC93 of 127, the full mix (1, 0.6).
 TEST_F(SequencerTest, MidiChorusSwitchedOnMidSongTakesTheChannelsCc93Level) {
   host_.preset = LoopPreset(SineLoop());
+  SilenceMidiChorusesButChannel1();
   // Played on the device: the left channel. The channel's chorus starts with `mix`; the switch is
   // on from the start, or turned on after `switchAt` seconds.
   const auto play = [&](float mix, bool onAtStart, double switchAt) {
     TestSong s;
     s.Add(0, kController, 0, 93, 127);
     s.Add(0, kNoteOn);
-    s.Add(4 * 192, kNoteOff);
-    s.Add(5 * 192, kSongEnd, kNoChannel);
-    s.Finish(5);
+    s.Add(480, kNoteOff);
+    s.Add(576, kSongEnd, kNoChannel);
+    s.Finish(3);
     MidiChorusEngines(0).setChorusMix(mix, 0.6f * mix);
     engine_.UseMIDIChorus = onAtStart;
     host_.ended = false;
@@ -574,12 +582,12 @@ TEST_F(SequencerTest, MidiChorusSwitchedOnMidSongTakesTheChannelsCc93Level) {
     return left;
   };
   // The full mix from the start, and the program's first mix (0.5, 0.3) with the switch turned on.
-  const auto dry = play(1, false, 0), full = play(1, true, 0), switched = play(0.5f, false, 1);
-  ASSERT_GE(dry.size(), static_cast<size_t>(4 * 44100));
-  EXPECT_EQ(MeanDifference(switched, dry, 0, 1), 0) << "dry until the switch";
-  const double wet = MeanDifference(full, dry, 2, 3.5);
+  const auto dry = play(1, false, 0), full = play(1, true, 0), switched = play(0.5f, false, 0.5);
+  ASSERT_GE(dry.size(), static_cast<size_t>(2.5 * 44100));
+  EXPECT_EQ(MeanDifference(switched, dry, 0, 0.5), 0) << "dry until the switch";
+  const double wet = MeanDifference(full, dry, 1, 2.4);
   ASSERT_GT(wet, 300);
-  EXPECT_NEAR(MeanDifference(switched, dry, 2, 3.5), wet, 0.25 * wet);
+  EXPECT_NEAR(MeanDifference(switched, dry, 1, 2.4), wet, 0.25 * wet);
 }
 
 TEST_F(SequencerTest, DeviceThatCannotOpenEndsTheRunAtOnce) {
@@ -726,6 +734,7 @@ TEST_F(SequencerTest, ASeekLeavesTheChannelsAsPlayingFromTheStartWould) {
     engine_.SoundFonts.ChnlPresets[0] = &a;
     engine_.UseMIDIChorus = true;
     MidiChorusEngines(0).setChorusMix(0.25f, 0.15f);
+    SilenceMidiChorusesButChannel1();
     host_.ended = false;
     host_.notesSeen.clear();
     host_.songTime = &engine_.SongTime;
