@@ -34,7 +34,7 @@ std::array<TChnlCCValues, kMidiChannels> ChnlCCValues{};
 std::array<uint8_t, kMidiChannels> ChnlCCCount{};
 std::array<std::atomic<float>, kMidiChannels> ChnlVolFactor = FilledAtomics(1.0f, std::make_index_sequence<kMidiChannels>());
 std::array<float, kMidiChannels> ChnlReverbLevel{};
-std::array<float, kMidiChannels> ChnlChorusLevel{};
+std::array<std::atomic<float>, kMidiChannels> ChnlChorusLevel{};
 std::array<std::atomic<int16_t>, kMidiChannels> ChnlPanOffset{};
 std::array<int16_t, kMidiChannels> ChnlMaxVolume = Filled<int16_t>(100);
 std::array<int16_t, kMidiChannels> ChnlFirstPan = Filled<int16_t>(64);
@@ -44,7 +44,7 @@ TKeptChannelTables::TKeptChannelTables()
       ccCount_(ChnlCCCount),
       volFactor_(Loaded(ChnlVolFactor)),
       reverbLevel_(ChnlReverbLevel),
-      chorusLevel_(ChnlChorusLevel),
+      chorusLevel_(Loaded(ChnlChorusLevel)),
       panOffset_(Loaded(ChnlPanOffset)),
       maxVolume_(ChnlMaxVolume),
       firstPan_(ChnlFirstPan) {}
@@ -63,7 +63,7 @@ TKeptChannelTables::~TKeptChannelTables() {
   putBack(ChnlCCCount, ccCount_);
   putBackEach(ChnlVolFactor, volFactor_);
   putBack(ChnlReverbLevel, reverbLevel_);
-  putBack(ChnlChorusLevel, chorusLevel_);
+  putBackEach(ChnlChorusLevel, chorusLevel_);
   putBackEach(ChnlPanOffset, panOffset_);
   putBack(ChnlMaxVolume, maxVolume_);
   putBack(ChnlFirstPan, firstPan_);

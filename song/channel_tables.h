@@ -28,7 +28,9 @@ extern std::array<uint8_t, kMidiChannels> ChnlCCCount;
 extern std::array<std::atomic<float>, kMidiChannels> ChnlVolFactor;
 extern std::array<std::atomic<int16_t>, kMidiChannels> ChnlPanOffset;
 extern std::array<float, kMidiChannels> ChnlReverbLevel;  // first controller 91 / 256
-extern std::array<float, kMidiChannels> ChnlChorusLevel;  // first controller 93 / 127
+// First controller 93 / 127; while playing the render thread follows the controller, and the
+// options' chorus switch reads it on the GUI thread.
+extern std::array<std::atomic<float>, kMidiChannels> ChnlChorusLevel;
 extern std::array<int16_t, kMidiChannels> ChnlMaxVolume;  // largest controller 7
 extern std::array<int16_t, kMidiChannels> ChnlFirstPan;   // first controller 10
 

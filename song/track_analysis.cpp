@@ -401,7 +401,7 @@ void TMidiIO::GetCCValues() {
   for (auto& channel : ChnlCCValues) channel.fill(TCCValue{});
   ChnlCCCount.fill(0);
   ChnlReverbLevel.fill(-1);
-  ChnlChorusLevel.fill(-1);
+  for (auto& level : ChnlChorusLevel) level = -1;
   ChnlMaxVolume.fill(-1);
   ChnlFirstPan.fill(-1);
   ClearNoteRowMix(true, true);
@@ -439,7 +439,7 @@ void TMidiIO::GetCCValues() {
 
   for (size_t c = 0; c < kMidiChannels; ++c) {
     ChnlReverbLevel[c] = std::max(0.0f, ChnlReverbLevel[c]);
-    ChnlChorusLevel[c] = std::max(0.0f, ChnlChorusLevel[c]);
+    ChnlChorusLevel[c] = std::max(0.0f, ChnlChorusLevel[c].load());
     if (ChnlMaxVolume[c] < 0) ChnlMaxVolume[c] = 100;
     if (ChnlFirstPan[c] == -1) ChnlFirstPan[c] = 64;
   }

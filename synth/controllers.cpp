@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/rounding.h"
+#include "synth/effects/chorus.h"
 #include "synth/modulators.h"
 #include "synth/workers.h"
 
@@ -27,7 +28,6 @@ ChannelArray<TPanRamp> ChnlPanRamp{};
 std::array<std::array<TKeyPressureRamp, 128>, kMidiChannels> KeyPressure{};
 std::array<TLastControllerValue, 128> LastControllerValue{};
 ChannelAtomics<uint8_t> ChnlBank{};
-ChorusMixSetter SetMidiChorusMix = nullptr;
 
 namespace {
 
@@ -41,11 +41,6 @@ const bool channelStateReady = [] {
 }();
 
 bool ValidChannel(int chnl) { return chnl >= 0 && chnl < kMidiChannels; }
-
-void ApplyChorusLevel(int chnl) {
-  const float level = ChnlChorusLevel[chnl];
-  if (SetMidiChorusMix != nullptr) SetMidiChorusMix(chnl, level, 0.6f * level);
-}
 
 // The release continues from the current level: the table position is the first entry at or below it.
 void SeekReleasePosition(WNoteWaveRec& v) {
@@ -134,10 +129,12 @@ bool HandleController(const TChannelControls& channels, int chnl, int ctrl, int 
     case 91:
       ChnlReverbLevel[chnl] = value / 256.0f;
       break;
-    case 93:
-      ChnlChorusLevel[chnl] = value / 127.0f;
-      if (channels.UseMIDIChorus) ApplyChorusLevel(chnl);
+    case 93: {
+      const float level = value / 127.0f;
+      ChnlChorusLevel[chnl] = level;
+      if (channels.UseMIDIChorus) SetMidiChorusLevel(chnl, level);
       break;
+    }
     case 98: ChnlNrpnLsb[chnl] = byteValue; break;
     case 99: ChnlNrpnMsb[chnl] = byteValue; break;
     case 100:
@@ -451,8 +448,18 @@ void ResetChannelControllers(int chnl) {
 void SetMidiChorusControl(TChannelControls& channels, bool on) {
   channels.UseMIDIChorus = on;
   if (!on) return;
-  for (int c = 0; c < kMidiChannels; ++c)
-    if (ChnlChorusLevel[c] > 0) ApplyChorusLevel(c);
+  for (int c = 0; c < kMidiChannels; ++c) {
+    float level = ChnlChorusLevel[c];
+    if (!(level > 0)) continue;
+    // A CC93 that the render thread takes meanwhile sets the mix itself (the switch is on by then);
+    // the mix ends on the level last set, not on the one read here.
+    for (;;) {
+      SetMidiChorusLevel(c, level);
+      const float now = ChnlChorusLevel[c];
+      if (now == level) break;
+      level = now;
+    }
+  }
 }
 
 void SetMidiReverbControl(TChannelControls& channels, bool on) { channels.UseMIDIReverb = on; }

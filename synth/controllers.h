@@ -64,10 +64,6 @@ extern ChannelAtomics<uint8_t> ChnlBank;    // also written by the live MIDI cal
 // analysis sets their first values, the render thread follows the controllers while playing.
 // Whether they sound is the engine's UseMIDIReverb and UseMIDIChorus (synth/engine_state.h).
 
-// Where a CC93 level reaches the channel's MIDI chorus (set by the effects when they exist).
-using ChorusMixSetter = void (*)(int chnl, float mix1, float mix2);
-extern ChorusMixSetter SetMidiChorusMix;
-
 // Controllers the engine handles itself; all others go to the voices' modulators first.
 bool IsEngineController(int ctrl);
 
@@ -103,8 +99,8 @@ void CutVoices(TNoteData& nd);
 void ReleaseChannelNotes(int chnl, bool heldOnly);  // 255 = all channels
 void CutExclusiveClass(int cls, int chnl);
 void ResetChannelControllers(int chnl);              // -1 = all channels
-// The options' switches: UseMIDIChorus (the channels with a CC93 level get it at once) and
-// UseMIDIReverb.
+// The options' switches (GUI thread): UseMIDIChorus (the channels with a CC93 level above 0 get
+// it on their MIDI chorus at once) and UseMIDIReverb.
 void SetMidiChorusControl(TChannelControls& channels, bool on);
 void SetMidiReverbControl(TChannelControls& channels, bool on);
 

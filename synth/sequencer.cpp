@@ -9,6 +9,7 @@
 #include "common/rounding.h"
 #include "common/thread_exceptions.h"
 #include "synth/controllers.h"
+#include "synth/effects/chorus.h"
 #include "synth/effects/equalizer.h"
 #include "synth/engine.h"
 #include "synth/engine_state.h"
@@ -102,6 +103,7 @@ void TRender::PrepareRendering() {
   ResetChannelsToTheStart();
   for (int c = 0; c < kMidiChannels; ++c) {
     startPresets_[c] = engine_.SoundFonts.ChnlPresets[c];
+    startChorusMixes_[c] = {MidiChorusEngines(c).Chorus1Mix, MidiChorusEngines(c).Chorus2Mix};
     engine_.ChnlMuted[c] = engine_.ChnlStrips[c].Present && options_.StripMuted[c];
   }
   host_.NoteStripsPlaying(true);
@@ -302,8 +304,10 @@ void TRender::RestartFromTheBeginning() {
   ArmFadeOut();
   // The replay up to the target sets the channels as the song does from its start.
   ResetChannelsToTheStart();
-  for (int c = 0; c < kMidiChannels; ++c)
+  for (int c = 0; c < kMidiChannels; ++c) {
     if (!song_.ChnlProgs[c].empty()) engine_.SoundFonts.ChnlPresets[c] = startPresets_[c];
+    MidiChorusEngines(c).setChorusMix(startChorusMixes_[c][0], startChorusMixes_[c][1]);
+  }
 }
 
 void TRender::TakeSeekRequest() {

@@ -138,6 +138,8 @@ class TRender {
   // The channels' presets when the run started, where a seek back returns a channel whose program
   // the song changes.
   std::array<RPresetDataPtr, kMidiChannels> startPresets_{};
+  // The CC93 choruses' mixes when the run started: a seek back replays the song's CC93 from there.
+  std::array<std::array<float, 2>, kMidiChannels> startChorusMixes_{};
 
   // A seek recorded by the GUI thread, acted on by the render thread.
   std::atomic<bool> seeking_{false};

@@ -27,6 +27,7 @@
 #include "synth/effects/compressor.h"
 #include "synth/effects/equalizer.h"
 #include "synth/effects/mverb.h"
+#include "synth/effects/tests/chorus_swing.h"
 #include "synth/mixer.h"
 #include "synth/render_host.h"
 #include "synth/sequencer.h"
@@ -188,6 +189,25 @@ class EffectsTest : public QObject {
     QCOMPARE(KnobLabelOf(p, kThreshold)->text(), QString("10.0 dB"));
   }
 
+  void chorusRatesShownAreTheRatesPlayed() {
+    // Never set, the panel shows the rates the lines start at; a rate turned is the rate played.
+    TEffectsWindow e;
+    TFrameEffects& p = e.P();
+    QCOMPARE(KnobOf(p, kLFO1Fq)->Angle(), KnobAngleOf(kLFO1Fq, kChorus1InitRate));
+    QCOMPARE(KnobOf(p, kLFO2Fq)->Angle(), KnobAngleOf(kLFO2Fq, kChorus2InitRate));
+    QCOMPARE(KnobLabelOf(p, kLFO1Fq)->text(), QString("0.5 Hz"));
+    QCOMPARE(KnobLabelOf(p, kLFO2Fq)->text(), QString("0.8 Hz"));
+    TChorusEngine& chorus = ChorusEngines(kMaster);
+    chorus.Enabled = true;
+    chorus.Init(44100);  // as a run starts
+    QVERIFY(std::abs(WetPitchSwing(chorus).RateHz - kChorus1InitRate) < 0.05 * kChorus1InitRate);
+    DragKnob(p, kLFO1Fq, {27});  // 54 degrees on: 2.5 Hz
+    QCOMPARE(KnobLabelOf(p, kLFO1Fq)->text(), QString("2.5 Hz"));
+    chorus.Init(44100);
+    const double heard = WetPitchSwing(chorus).RateHz;
+    QVERIFY2(std::abs(heard - chorus.Chorus1Fq) < 0.05 * chorus.Chorus1Fq, qPrintable(QString::number(heard)));
+  }
+
   void dragsClampAndEqualizerGainsRound() {
     TEffectsWindow e;
     TFrameEffects& p = e.P();
@@ -287,9 +307,9 @@ class EffectsTest : public QObject {
         {"Eff compressor", "1.5;-20;10;4;0,25;0,5", {1.5, -20, 10, 4, 0.25, 0.5}},
         {"Eff compressor", "nan;-60;10;4;0.25;0.5", {0, -30, 10, 4, 0.25, 0.5}},  // NaN and -60 dB skipped
         {"Eff compressor", "2;-20;10;4;0.25", {0, -30, 30, 12, 0.005, 0.25}},     // 5 fields: nothing
-        {"Eff chorus", "0.1;0.25;2", {0.5, 0, 5, 8}},                              // 3 fields: nothing
+        {"Eff chorus", "0.1;0.25;2", {0.5, 0, 0.5, 0.83}},                         // 3 fields: nothing
         {"Eff chorus", "0.1;0.25;2;3;1", {0.1, 0.25, 2, 3}},                       // 5: the first four
-        {"Eff chorus", "0.1;1.5;inf;3", {0.1, 0, 5, 3}},
+        {"Eff chorus", "0.1;1.5;inf;3", {0.1, 0, 0.5, 3}},
         {"Eff EQ", "200;100;-4", {0, 15, -4}},  // 200 skipped, 100 limited to 15 dB
     };
     int n = 0;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/main_arrangement_settings.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "synth/effects/chorus.h"
 #include "synth/effects/compressor.h"
 #include "synth/effects/equalizer.h"
+#include "synth/effects/tests/chorus_swing.h"
 #include "synth/effects/mverb.h"
 #include "synth/engine.h"
 #include "synth/mixer.h"
@@ -94,6 +97,13 @@ TEST_F(MainEffectSettingsTest, ChorusAndEqualizerStrings) {
   EXPECT_FLOAT_EQ(c.Chorus1Fq, 3);
   EXPECT_FLOAT_EQ(c.Chorus2Fq, 4);
   EXPECT_TRUE(c.Enabled);
+  // The stored rates are the ones a run plays, each voice heard alone.
+  TChorusEngine& master = ChorusEngines(kMaster);
+  for (const auto& [mix1, mix2, rate] : {std::tuple{0.5f, 0.0f, 3.0}, std::tuple{0.0f, 0.5f, 4.0}}) {
+    master.setChorusMix(mix1, mix2);
+    master.Init(44100);
+    EXPECT_NEAR(test::WetPitchSwing(master).RateHz, rate, 0.05 * rate);
+  }
 
   names = Load("Equalizer3", "4;-5;200;1");
   EXPECT_EQ(names.Equalizer, kAutosavedPreset);

@@ -141,19 +141,14 @@ void Defaults(TChorusEngine& engine, bool enabled, float mix2) {
   engine.Enabled = enabled;
   engine.Chorus1Mix = 0.5f;
   engine.Chorus2Mix = mix2;
-  engine.Chorus1Fq = 5;
-  engine.Chorus2Fq = 8;
+  // The rates shown are the rates the lines play: a chorus, not a vibrato, until a rate is chosen.
+  engine.Chorus1Fq = kChorus1InitRate;
+  engine.Chorus2Fq = kChorus2InitRate;
 }
 }  // namespace
 
 void InitChorusEngines() {
-  // The panels show the bus choruses' rates, which the lines play from the first run on. The CC93
-  // choruses have no panel: their lines keep the gentle rates of a line never set.
-  for (TChorusEngine& engine : gBusChoruses) {
-    Defaults(engine, false, 0);
-    engine.setChorus1LfoRate(engine.Chorus1Fq);
-    engine.setChorus2LfoRate(engine.Chorus2Fq);
-  }
+  for (TChorusEngine& engine : gBusChoruses) Defaults(engine, false, 0);
   for (TChorusEngine& engine : gMidiChoruses) Defaults(engine, true, 0.3f);
 }
 

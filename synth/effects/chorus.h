@@ -44,10 +44,13 @@ class TChorus1 {
   float lfoSign = 0;
 };
 
+// The LFO rates of the two chorus voices before any is set: a gentle swing of a few cents.
+constexpr float kChorus1InitRate = 0.5f, kChorus2InitRate = 0.83f;
+
 class TChorusEngine {
  public:
   // Builds and clears the four lines (7 ms) and the DC blockers. The LFOs restart at the rates last
-  // set, so that a run plays the rates the panels show; 0.5 Hz and 0.83 Hz before any was set.
+  // set, so that a run plays the rates the panels show; the init rates before any was set.
   void Init(int sampleRate) { setSampleRate(sampleRate); }
   void setSampleRate(int sampleRate);
   void setChorusMix(float mix1, float mix2);
@@ -65,7 +68,7 @@ class TChorusEngine {
  private:
   TChorus1 chorus1L, chorus1R, chorus2L, chorus2R;
   TDCBlock dcBlock1L, dcBlock1R, dcBlock2L, dcBlock2R;
-  std::atomic<float> lfoRate1_{0.5f}, lfoRate2_{0.83f};
+  std::atomic<float> lfoRate1_{kChorus1InitRate}, lfoRate2_{kChorus2InitRate};
 };
 
 // The 17 bus choruses (bus -1 the master, 0..15 the channels) and the 16 CC93 choruses.

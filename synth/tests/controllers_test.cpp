@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "synth/controllers.h"
+#include "synth/effects/chorus.h"
 #include "synth/engine.h"
 #include "synth/tests/voice_fixture.h"
 #include "synth/workers.h"
@@ -209,23 +209,25 @@ TEST_F(ControllersTest, KeyPressureZeroBeforeANoteDoesNotMuteIt) {
 
 
 TEST_F(ControllersTest, ChorusSendReachesTheChannelChorusOnlyUnderMidiControl) {
-  static std::vector<std::tuple<int, float, float>> calls;
-  calls.clear();
-  SetMidiChorusMix = [](int chnl, float m1, float m2) { calls.emplace_back(chnl, m1, m2); };
+  const auto mixes = [](int chnl) {
+    return std::make_pair(MidiChorusEngines(chnl).Chorus1Mix.load(), MidiChorusEngines(chnl).Chorus2Mix.load());
+  };
+  const auto untouched = mixes(2);  // the module's defaults
   SetMidiChorusControl(engine_, false);
   Send(2, {{93, 127}});
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(mixes(2), untouched);
   EXPECT_FLOAT_EQ(ChnlChorusLevel[2], 1);
-  SetMidiChorusControl(engine_, true);  // channels with a level get it now
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], std::make_tuple(2, 1.0f, 0.6f));
+  SetMidiChorusControl(engine_, true);  // channels with a level get it now, the others keep theirs
+  EXPECT_EQ(mixes(2), std::make_pair(1.0f, 0.6f));
+  EXPECT_EQ(mixes(4), untouched);
   Send(3, {{93, 0}});
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(std::get<0>(calls[1]), 3);
+  EXPECT_EQ(mixes(3), std::make_pair(0.0f, 0.0f));
+  Send(3, {{93, 64}});
+  EXPECT_FLOAT_EQ(mixes(3).first, 64 / 127.0f);
+  EXPECT_FLOAT_EQ(mixes(3).second, 0.6f * 64 / 127.0f);
   Send(3, {{91, 128}});
   EXPECT_FLOAT_EQ(ChnlReverbLevel[3], 0.5f);
   SetMidiChorusControl(engine_, false);
-  SetMidiChorusMix = nullptr;
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <stdexcept>
 #include <thread>
 
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
 #include "song/smf_encoding.h"
+#include "synth/effects/chorus.h"
 #include "synth/mixer.h"
 #include "synth/output/output_writer.h"
 #include "synth/synth_tables.h"
@@ -32,10 +34,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// One zone over a looping sample of constant level: every note sounds until it is released.
+// One zone over a looping sample, of constant level unless given: every note sounds until it is
+// released.
 class LoopPreset : public IPresetZones {
  public:
-  LoopPreset() : audio_(1000, 8000) {
+  explicit LoopPreset(std::vector<int16_t> audio = std::vector<int16_t>(1000, 8000)) : audio_(std::move(audio)) {
     sample_.NumSamples = sample_.Frames = 1000;
     sample_.Startloop = 100;
     sample_.Endloop = 900;
@@ -67,6 +70,21 @@ class LoopPreset : public IPresetZones {
   TGenSlots empty_{}, split_{};
 };
 
+// A tone for the effects that leave a steady level alone: 441 Hz at key 60, eight periods of 100
+// frames in the loop (100..900) of the 1000-frame sample.
+std::vector<int16_t> SineLoop() {
+  std::vector<int16_t> audio(1000);
+  for (size_t i = 0; i < audio.size(); ++i)
+    audio[i] = static_cast<int16_t>(std::lrint(8000 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 100)));
+  return audio;
+}
+
+// Only channel 1 keeps a CC93 chorus that sounds: under MIDI chorus control each of the others
+// would cost a chorus a block for nothing.
+void SilenceMidiChorusesButChannel1() {
+  for (int c = 1; c < kMidiChannels; ++c) MidiChorusEngines(c).setChorusMix(0, 0);
+}
+
 // The program around the sequencer: a GUI thread that the test pumps, a fake device whose clock
 // the test advances, and a record of what the sequencer asked for.
 class FakeHost : public test::TNullRenderHost {
@@ -87,13 +105,15 @@ class FakeHost : public test::TNullRenderHost {
     bool sustain;
     float fadeGain;
     int fadeOutLeft;
+    float midiChorusMix;  // the first mix of the channel's CC93 chorus
   };
   const IPresetZones* ZonesOf(RPresetData* p) override {
     // Called on the render thread as a note starts: how that thread is scheduled.
     renderPolicy = sched_getscheduler(0);
     renderNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     notesSeen.push_back({songTime ? songTime->load() : 0.0f, p, ChnlPitchWheel[0], ChnlVolumeRamp[0].Value,
-                         ChnlExpressionRamp[0].Value, ChnlSustain[0], Fades.FadeGain, Fades.FadeOutSamples});
+                         ChnlExpressionRamp[0].Value, ChnlSustain[0], Fades.FadeGain, Fades.FadeOutSamples,
+                         MidiChorusEngines(0).Chorus1Mix});
     return &preset;
   }
   std::unique_ptr<IWaveOut> OpenDevice(int device, uint32_t rate, WaveResult& result) override {
@@ -407,6 +427,36 @@ TEST_F(FileSongTest, TheTempoMapKeepsTimeWithThePlayedSong) {
   EXPECT_NEAR(s.song.SongLengthSec, 13.75, 1e-4);
 }
 
+// The mean difference of two renders between two times in seconds.
+double MeanDifference(const std::vector<float>& a, const std::vector<float>& b, double from, double to) {
+  const auto i = static_cast<size_t>(from * 44100), j = static_cast<size_t>(to * 44100);
+  if (j > a.size() || j > b.size()) return 0;
+  double sum = 0;
+  for (size_t k = i; k < j; ++k) sum += std::abs(a[k] - b[k]);
+  return sum / static_cast<double>(j - i);
+}
+
+// Under MIDI chorus control a channel's CC93 sets its chorus: 0 none, 127 the full mix; without
+// it the controller changes nothing.
+TEST_F(FileSongTest, Cc93SetsTheChannelsChorusUnderMidiControlOnly) {
+  host_.preset = LoopPreset(SineLoop());
+  SilenceMidiChorusesButChannel1();
+  const auto render = [&](bool midiChorus, int cc93) {
+    engine_.UseMIDIChorus = midiChorus;
+    smf::TrackEncoder t;
+    t.Control(0, 0, 93, cc93).NoteOn(0, 0, 60, 100).NoteOff(192, 0, 60);
+    return RenderTrack(t);
+  };
+  const auto dry = render(false, 127);
+  const double level = Level(dry, 0.3, 0.9);
+  ASSERT_GT(level, 300);
+  EXPECT_EQ(render(false, 0), dry);
+  EXPECT_EQ(render(true, 0), dry) << "CC93 0 leaves no wet part";
+  const auto chorus = render(true, 127);
+  ASSERT_EQ(chorus.size(), dry.size());
+  EXPECT_GT(MeanDifference(chorus, dry, 0.3, 0.9), 0.3 * level);
+}
+
 TEST_F(FileSongTest, PiecesQueuedUntilANoteIsReachedSoundAsPiecesRenderedAtOnce) {
   // A key pressure makes every later piece render at once. With one worker the sums keep their
   // order, so the song sounds the same to the last bit with one at its start.
@@ -497,6 +547,49 @@ TEST_F(SequencerTest, DeviceRunIsPacedByTheRingAndFades) {
   // The fade-in: the level rises over 22050 frames.
   EXPECT_LT(std::abs(left(2000)), std::abs(left(11000)));
   EXPECT_LT(std::abs(left(11000)), std::abs(left(21000)));
+}
+
+// Switching MIDI chorus control on while a song plays gives every channel with a CC93 level its
+// chorus at once: a CC93 of 127, the full mix (1, 0.6).
+TEST_F(SequencerTest, MidiChorusSwitchedOnMidSongTakesTheChannelsCc93Level) {
+  host_.preset = LoopPreset(SineLoop());
+  SilenceMidiChorusesButChannel1();
+  // Played on the device: the left channel. The channel's chorus starts with `mix`; the switch is
+  // on from the start, or turned on after `switchAt` seconds.
+  const auto play = [&](float mix, bool onAtStart, double switchAt) {
+    TestSong s;
+    s.Add(0, kController, 0, 93, 127);
+    s.Add(0, kNoteOn);
+    s.Add(480, kNoteOff);
+    s.Add(576, kSongEnd, kNoChannel);
+    s.Finish(3);
+    MidiChorusEngines(0).setChorusMix(mix, 0.6f * mix);
+    engine_.UseMIDIChorus = onAtStart;
+    host_.ended = false;
+    auto r = TRender::Create(engine_, s.song, host_, options_, false);
+    FakeWaveOut* device = host_.device();
+    std::vector<uint8_t> played;
+    EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
+      if (switchAt > 0 && !engine_.UseMIDIChorus && r->FramesOutput() >= switchAt * 44100)
+        engine_.SetMidiChorusControl(true);
+      if (host_.device() != nullptr) played = device->PlayedAudio();
+    }));
+    r.reset();
+    std::vector<float> left(played.size() / 4);
+    for (size_t i = 0; i < left.size(); ++i) {
+      int16_t v;
+      std::memcpy(&v, played.data() + 4 * i, 2);
+      left[i] = v;
+    }
+    return left;
+  };
+  // The full mix from the start, and the program's first mix (0.5, 0.3) with the switch turned on.
+  const auto dry = play(1, false, 0), full = play(1, true, 0), switched = play(0.5f, false, 0.5);
+  ASSERT_GE(dry.size(), static_cast<size_t>(2.5 * 44100));
+  EXPECT_EQ(MeanDifference(switched, dry, 0, 0.5), 0) << "dry until the switch";
+  const double wet = MeanDifference(full, dry, 1, 2.4);
+  ASSERT_GT(wet, 300);
+  EXPECT_NEAR(MeanDifference(switched, dry, 1, 2.4), wet, 0.25 * wet);
 }
 
 TEST_F(SequencerTest, DeviceThatCannotOpenEndsTheRunAtOnce) {
@@ -636,7 +729,8 @@ std::vector<FakeHost::TNoteSeen> NotesAfterTheSeek(const std::vector<FakeHost::T
 
 TEST_F(SequencerTest, ASeekLeavesTheChannelsAsPlayingFromTheStartWould) {
   // A note every beat for 10 s; at 2 s the bend goes a whole tone up, volume and expression down,
-  // the pedal down and the program from a to b (the channel's only program change).
+  // the pedal down, the program from a to b (the channel's only program change) and, under MIDI
+  // chorus control, the CC93 chorus from the mix the run started with to full.
   RPresetData a, b;
   struct Case {
     const char* name;
@@ -654,11 +748,15 @@ TEST_F(SequencerTest, ASeekLeavesTheChannelsAsPlayingFromTheStartWould) {
     s.Add(384, kController, 0, 7, 40);
     s.Add(384, kController, 0, 11, 50);
     s.Add(384, kController, 0, 64, 127);
+    s.Add(384, kController, 0, 93, 127);
     s.Add(384, kProgram).NLength = 0;
     std::stable_sort(s.song.MEvents.L.begin(), s.song.MEvents.L.end(),
                      [](const TrackDataRec* x, const TrackDataRec* y) { return x->When < y->When; });
     s.song.ChnlProgs[0] = {TArrProg{0, 1, 384, &b}};
     engine_.SoundFonts.ChnlPresets[0] = &a;
+    engine_.UseMIDIChorus = true;
+    MidiChorusEngines(0).setChorusMix(0.25f, 0.15f);
+    SilenceMidiChorusesButChannel1();
     host_.ended = false;
     host_.notesSeen.clear();
     host_.songTime = &engine_.SongTime;
@@ -679,6 +777,7 @@ TEST_F(SequencerTest, ASeekLeavesTheChannelsAsPlayingFromTheStartWould) {
     EXPECT_NEAR(first.volume, c.changed ? 40 * 40 / 16129.0f : 1.0f, 1e-3) << c.name;
     EXPECT_NEAR(first.expression, c.changed ? 50 * 50 / 16129.0f : 1.0f, 1e-3) << c.name;
     EXPECT_EQ(first.sustain, c.changed) << c.name;
+    EXPECT_FLOAT_EQ(first.midiChorusMix, c.changed ? 1.0f : 0.25f) << c.name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "synth/effects/effect_buses.h"
+#include "synth/effects/tests/chorus_swing.h"
 #include "synth/effects/tests/signal_helpers.h"
 
 namespace sv {
@@ -101,40 +102,40 @@ TEST(ChorusTest, TriangleLfoPeriod) {
   }
 }
 
-// The LFO rate a voice's left line ran at over one block after Init (its phase starts at +1 for
-// voice 1, at -1 for voice 2, and travels 4 x rate / 44100 per frame).
-float RateHeard(TChorusEngine& engine, int voice) {
-  engine.Init(44100);
-  const bool enabled = engine.Enabled;
-  const float mix1 = engine.Chorus1Mix, mix2 = engine.Chorus2Mix;
-  engine.Enabled = true;
-  engine.setChorusMix(0.5f, 0.5f);
-  Stereo b;
-  engine.processBuf(b.L.data(), b.R.data(), kBlockFrames);
-  engine.Enabled = enabled;
-  engine.setChorusMix(mix1, mix2);
-  const float start = voice == 1 ? 1 : -1;
-  return std::fabs(engine.Line(voice, false).LfoPhase() - start) * 44100 / (4.0f * kBlockFrames);
-}
-
-// A run's start keeps the rates set on a knob, by the settings or by an arrangement, run after run.
-// The bus choruses play the rates their panels show from the first run; the CC93 choruses, which
-// have no panel, play 0.5 and 0.83 Hz.
-TEST(ChorusTest, InitKeepsTheLfoRatesLastSet) {
-  TChorusEngine engine;
-  EXPECT_NEAR(RateHeard(engine, 1), 0.5f, 0.01f);
-  EXPECT_NEAR(RateHeard(engine, 2), 0.83f, 0.01f);
-  engine.setChorus1LfoRate(2);
-  engine.setChorus2LfoRate(3);
-  for (int run = 0; run < 2; ++run) {
-    EXPECT_NEAR(RateHeard(engine, 1), 2, 0.01f) << run;
-    EXPECT_NEAR(RateHeard(engine, 2), 3, 0.01f) << run;
-  }
+// The wet copy of a tone swings in pitch at the LFO rates the lines play: the init rates of a
+// chorus never set (a bus chorus shows them on its panel), the rate last set on a knob, by the
+// settings or by an arrangement, run after run (each run builds the lines anew).
+TEST(ChorusTest, TheWetCopySwingsAtTheRatesSet) {
+  struct Case {
+    const char* name;
+    TChorusEngine& engine;
+    float mix1, mix2;
+    float rate1, rate2;  // set before the runs; 0: none
+    double heard;
+  };
   InitChorusEngines();
-  EXPECT_NEAR(RateHeard(ChorusEngines(kMasterBus), 1), 5, 0.01f);
-  EXPECT_NEAR(RateHeard(ChorusEngines(7), 2), 8, 0.01f);
-  EXPECT_NEAR(RateHeard(MidiChorusEngines(7), 1), 0.5f, 0.01f);
-  EXPECT_NEAR(RateHeard(MidiChorusEngines(7), 2), 0.83f, 0.01f);
+  const Case cases[] = {
+      {"bus chorus at its defaults, voice 1", ChorusEngines(kMasterBus), 0.5f, 0, 0, 0, kChorus1InitRate},
+      {"bus chorus at its defaults, voice 2", ChorusEngines(3), 0, 0.5f, 0, 0, kChorus2InitRate},
+      {"CC93 chorus, voice 1", MidiChorusEngines(7), 0.5f, 0, 0, 0, kChorus1InitRate},
+      {"rates set, voice 1", ChorusEngines(4), 0.5f, 0, 3, 7, 3},
+      {"rates set, voice 2", ChorusEngines(5), 0, 0.5f, 3, 7, 7},
+      {"rates of 5 and 8 Hz", ChorusEngines(6), 0.5f, 0, 5, 8, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rate1 > 0) c.engine.setChorus1LfoRate(c.rate1);
+    if (c.rate2 > 0) c.engine.setChorus2LfoRate(c.rate2);
+    c.engine.Enabled = true;
+    c.engine.setChorusMix(c.mix1, c.mix2);
+    for (int run = 0; run < 2; ++run) {
+      c.engine.Init(44100);
+      const test::TPitchSwing swing = test::WetPitchSwing(c.engine);
+      EXPECT_NEAR(swing.RateHz, c.heard, 0.05 * c.heard) << "run " << run;
+      const double cents = test::ExpectedSwingCents(c.heard);
+      EXPECT_NEAR(swing.Cents, cents, 0.1 * cents) << "run " << run;
+    }
+  }
   InitChorusEngines();  // the built lines go; the module's defaults stay for the tests after
 }
 
@@ -183,13 +184,15 @@ TEST(ChorusTest, ModuleDefaultsAndCc93Mapping) {
     EXPECT_FALSE(e.Enabled);
     EXPECT_FLOAT_EQ(e.Chorus1Mix, 0.5f);
     EXPECT_FLOAT_EQ(e.Chorus2Mix, 0);
-    EXPECT_FLOAT_EQ(e.Chorus1Fq, 5);
-    EXPECT_FLOAT_EQ(e.Chorus2Fq, 8);
+    // What the panels show is what the lines play before a rate is set.
+    EXPECT_FLOAT_EQ(e.Chorus1Fq, kChorus1InitRate);
+    EXPECT_FLOAT_EQ(e.Chorus2Fq, kChorus2InitRate);
   }
   for (int ch = 0; ch < kMidiChannels; ++ch) {
     const TChorusEngine& e = MidiChorusEngines(ch);
     EXPECT_TRUE(e.Enabled);
     EXPECT_FLOAT_EQ(e.Chorus2Mix, 0.3f);
+    EXPECT_FLOAT_EQ(e.Chorus1Fq, kChorus1InitRate);
     EXPECT_EQ(e.Line(1, false).Length(), 0);  // lines are built by Init only
   }
   EXPECT_THROW(MidiChorusEngines(-1), std::out_of_range);
