@@ -275,6 +275,7 @@ void TRender::Run() {
       } else {
         seeking_ = false;
         SettleChannelRamps();  // the controllers passed stand where they would after playing
+        FadeAsAtThisPosition();
       }
     } else if (engine_.SoundStarted && pendingSamples_ > 0) {
       if (!RenderPending()) continue;  // a seek came in meanwhile
@@ -321,14 +322,40 @@ void TRender::TakeSeekRequest() {
   seeking_ = true;
 }
 
-void TRender::CheckFadeOut() {
-  if (Fades.FadeOutSamples <= 0 || fadeOutBegun_) return;
-  // Song time against song time: the rest of the song, played at the current factor, fits the fade.
+double TRender::SecondsLeft() const {
+  // Song time against song time: the rest of the song, as long as it plays at the current factor.
   const float f = factor_ > 0 ? factor_ : 1;
-  if ((song_.SongLengthSec - songPosSec_) / f <= options_.FadeOutSecs) {
+  return (song_.SongLengthSec - songPosSec_) / f;
+}
+
+void TRender::CheckFadeOut() {
+  // While a seek skips forward nothing sounds: where it lands decides the fade.
+  if (Fades.FadeOutSamples <= 0 || fadeOutBegun_ || seeking_) return;
+  if (SecondsLeft() <= options_.FadeOutSecs) {
     Fades.FadingOut = true;
     fadeOutBegun_ = true;
   }
+}
+
+void TRender::FadeAsAtThisPosition() {
+  if (options_.FadeOutSecs <= 0) return;
+  const double left = SecondsLeft();
+  // Before the fade-out the song plays on at full level; it fades when it gets there.
+  if (left > options_.FadeOutSecs) return;
+  // Inside it the gain is the one the position has, falling to silence at the song's end. The
+  // mixer fades the block from its first frame: the frames of it before this event count too.
+  const int frames = RoundHalfEven(std::max(left, 0.0) * SampleRate) + PieceStart;
+  const float gain = std::min(1.0f, static_cast<float>(frames) * Fades.FadeOutStep);
+  // A fade-in still rising ends here, never above the level it had reached.
+  if (Fades.FadeInSamples > 0) {
+    Fades.FadeInSamples = 0;
+    Fades.FadeGain = std::min(Fades.FadeGain, gain);
+  } else {
+    Fades.FadeGain = gain;
+  }
+  Fades.FadeOutSamples = frames;
+  Fades.FadingOut = true;
+  fadeOutBegun_ = true;
 }
 
 bool TRender::RenderPending() {

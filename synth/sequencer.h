@@ -87,6 +87,10 @@ class TRender {
   void AddCaptured(std::vector<TLyricsX>& list, std::string text);
   bool AdvanceToNextEvent();
   void CheckFadeOut();
+  // Seconds of the song left to play from the current event.
+  double SecondsLeft() const;
+  // Where a seek lands inside the fade-out, the fade stands as the position says.
+  void FadeAsAtThisPosition();
   // The fade-out as a run starts it: armed, not begun.
   void ArmFadeOut();
   // Controllers, programs and pitch bend as at a run's start.

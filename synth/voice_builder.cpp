@@ -176,15 +176,14 @@ void FillSampleRange(WNoteWaveRec& v, const ZonePair& g, const TVoiceSample& sam
 }
 
 void FillPitch(WNoteWaveRec& v, const ZonePair& g, const TVoiceSample& sample, int key) {
-  const double scale = g.inst[kGenScaleTuning].IsSet ? g.inst[kGenScaleTuning].Value / 100.0 : 1.0;
-  v.WscaleTuning = scale != 0 ? static_cast<float>(1 / scale) : 1.0f;
+  v.WscaleTuning = g.inst[kGenScaleTuning].IsSet ? g.inst[kGenScaleTuning].Value / 100.0f : 1.0f;
   int root = g.inst[kGenRootKey].IsSet ? std::min<int>(g.inst[kGenRootKey].Value, 127) : sample.OriginalKey;
   root = std::max(root, 0);
   v.WOriginKey = static_cast<int16_t>(root);
   v.WKeyShift = static_cast<int16_t>(g.Gen(51));
-  const double e = scale * (key - root) + v.WKeyShift;
+  const int32_t cents = ZonePitchCents(v, key);
   v.WiCorrection = sample.Correction + g.Gen(52);
-  const double o = (e != 0 || v.WiCorrection != 0) ? std::exp2((RoundHalfEven(-100 * e) - v.WiCorrection) / 1200.0) : 1;
+  const double o = (cents != 0 || v.WiCorrection != 0) ? std::exp2((-cents - v.WiCorrection) / 1200.0) : 1;
   v.WfSampleRate = static_cast<float>(static_cast<double>(SampleRate) / sample.SampleRate);
   v.WShiftFactor0 = static_cast<float>(1 / (o * v.WfSampleRate));
   v.WVolumeModLFOValue = 1;

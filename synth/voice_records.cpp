@@ -11,6 +11,10 @@ void UpdateVoicePitch(WNoteWaveRec& v) {
   v.WcShiftFactor = PhaseIncrement(static_cast<double>(v.WShiftFactorPW) * v.WPortamentoFactor);
 }
 
+int32_t ZonePitchCents(const WNoteWaveRec& v, int key) {
+  return RoundHalfEven(100 * (static_cast<double>(v.WscaleTuning) * (key - v.WOriginKey) + v.WKeyShift));
+}
+
 void SetFilterCoefficients(WNoteWaveRec& v, int fc) {
   if (v.WFilter_c == nullptr || v.WFilter_r == nullptr) SelectFilterRows(v, v.WlpFilterQ / 10);
   const auto k = static_cast<size_t>(std::clamp(fc, kMinFilterFc, kMaxFilterFc) - kMinFilterFc);

@@ -66,7 +66,7 @@ struct WNoteWaveRec {
   int64_t Wf = 0;  // position in 1/32768 frame
   int32_t WSLoop = 0, WELoop = 0;  // loop start and last frame of the loop
   uint32_t WSize = 0;              // frames that may be played; 0 = ended or never built
-  float WscaleTuning = 1;
+  float WscaleTuning = 1;  // the zone's scale tuning as a factor: semitones of pitch per key
   float WfSampleRate = 1;
   TEnvelope WVolEnv;
   TModEnvelope WModEnv;
@@ -171,6 +171,10 @@ inline int32_t PhaseIncrement(double ratio) {
 
 // Recomputes WShiftFactorPW from the base ratio and its factors, and the increment with the glide.
 void UpdateVoicePitch(WNoteWaveRec& v);
+
+// The pitch of a key through the voice's zone, in whole cents above the zone's root: scale tuning
+// and coarse tune, without the sample's correction and fine tune.
+int32_t ZonePitchCents(const WNoteWaveRec& v, int key);
 
 // Sets the coefficients c and r from the voice's rows at an absolute cutoff (clamped to the rows).
 void SetFilterCoefficients(WNoteWaveRec& v, int fc);

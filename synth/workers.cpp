@@ -40,6 +40,19 @@ namespace {
 std::array<TQueuedPiece, kBlockFrames> Queue;
 int QueuedCount = 0;
 
+// The pitch the last note of a channel sounded at (absolute cents, its first voice as its zone
+// tuned it), with its key: a glide from that key starts there. Key 0: none.
+struct TSoundedPitch {
+  uint8_t key = 0;
+  int32_t cents = 0;
+};
+ChannelArray<TSoundedPitch> LastSounded{};
+
+int32_t NotePitchCents(const TNoteData& nd) {
+  const WNoteWaveRec& v = nd.WTRz[0];
+  return 100 * v.WOriginKey + ZonePitchCents(v, nd.SoundingKey);
+}
+
 // The hand-outs of a block follow each other within microseconds (its notes, then the channel steps
 // when they are shared): a worker polls that long for the next before it sleeps, unless told to
 // rest, and the caller as long for the last notes of a block. Longer spins cover more of the
@@ -511,8 +524,11 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
 
   // Glides go between sounding pitches: the last note's as it sounded, a controlled source key
   // transposed as this note is.
+  std::optional<int32_t> fromSounded;  // cents from this note's pitch to the one the last note had
   if (ChnlPortaOn[ch] && ChnlPortaLastNote[ch] > 0) {
     nd.PortaNote = static_cast<int8_t>(ChnlPortaLastNote[ch]);
+    if (LastSounded[ch].key == ChnlPortaLastNote[ch] && nd.nWTRz > 0)
+      fromSounded = LastSounded[ch].cents - NotePitchCents(nd);
   } else if (ChnlPortaControl[ch] > 0) {
     const int source = (ChnlPortaControl[ch] & 127) + nd.SoundingKey - event->Note;
     nd.PortaNote = static_cast<int8_t>(std::clamp(source, 0, 127));
@@ -521,6 +537,7 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
     nd.PortaNote = 0;
   }
   ChnlPortaLastNote[ch] = nd.SoundingKey;
+  if (nd.nWTRz > 0) LastSounded[ch] = {nd.SoundingKey, NotePitchCents(nd)};
 
   nd.WKeyState = KEY_DOWN;
   nd.WCount = 0;
@@ -533,7 +550,7 @@ void TPlayNotesV2::AddNewNote(PTrackDataRec event) {
   const auto tune = static_cast<float>(ChnlFineTune[ch] * SemitoneRatio(ChnlCoarseTune[ch]));
   for (int i = 0; i < nd.nWTRz; ++i) {
     WNoteWaveRec& v = nd.WTRz[i];
-    StartPortamento(*event, v);
+    StartPortamento(*event, v, fromSounded);
     v.WModEnvIx = v.WVolEnvIx = 0;
     v.WModEnv.Envelope = 0;
     v.WVolEnv.CountStep = 0;
@@ -617,15 +634,19 @@ void UpdateVoiceGains(TNoteData& nd) {
   }
 }
 
-void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v) {
+void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v, std::optional<int32_t> fromSounded) {
   v.WPortamentoCount0 = 0;
   v.WPortamentoFactor = 1;
   v.WPortamentoShift = 0;
   const int ch = event.Chnl;
   const int portaNote = event.ND != nullptr ? event.ND->PortaNote : 0;
   if (portaNote < 1 || !ValidChannel(ch) || ChnlPortaRate[ch] <= 0) return;
-  const double c = (portaNote - v.WOriginKey) * static_cast<double>(v.WscaleTuning) + v.WKeyShift;
-  double a = c != 0 ? std::exp2(-100 * c / 1200) : 1;
+  // The source pitch in cents above this voice's root, tuned as the builder tunes a key: the last
+  // note's pitch, each voice keeping its distance from the note's first (its layer's octave or
+  // detune); a source key alone through this voice's zone.
+  const int32_t c = fromSounded ? ZonePitchCents(v, event.ND->SoundingKey) + *fromSounded
+                                : ZonePitchCents(v, portaNote);
+  double a = c != 0 ? std::exp2(-c / 1200.0) : 1;
   if (v.WiCorrection != 0) a *= std::exp2(-v.WiCorrection / 1200.0);
   if (!(a > 0)) return;
   const int distance = std::abs(portaNote - event.ND->SoundingKey);
@@ -651,6 +672,7 @@ void CreateWorkers(TChannelControls& channels, int count) {
 }
 
 void EndWorkers() {
+  LastSounded.fill({});  // the next run's glides start from its own notes
   QuitWorkers();
   for (auto& w : Workers) w.reset();
   Pool.Reset(0);

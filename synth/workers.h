@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
 #include <utility>
@@ -123,7 +124,9 @@ void RenderPieceOnWorkers(uint16_t start, uint16_t end, TWorkerJob then = nullpt
 void ClearWorkerBuffers();
 
 void UpdateVoiceGains(TNoteData& nd);
-void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v);
+// fromSounded: cents from the note's pitch to the one the note it glides from sounded at (none: the
+// glide starts at the source key's pitch through the voice's zone).
+void StartPortamento(const TrackDataRec& event, WNoteWaveRec& v, std::optional<int32_t> fromSounded);
 void CountActiveVoices();
 void FreeAllWorkerNotes();
 class TNoteStore;

@@ -1,4 +1,5 @@
-// Notes of a real General MIDI SoundFont rendered through the voice builder and the workers.
+// Notes of SoundFonts (a real General MIDI one, and small ones built here) rendered through the
+// voice builder and the workers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "common/testsupport/test_support.h"
 #include "soundfont/sf2_riff.h"
+#include "soundfont/tests/sf2_builder.h"
+#include "synth/controllers.h"
 #include "synth/engine.h"
 #include "synth/engine_state.h"
 #include "synth/note_store.h"
@@ -121,6 +124,87 @@ double PeakFrequency(const std::vector<double>& x, double rate, double lo, doubl
   if (i == 0 || i + 1 == m.size()) return lo + static_cast<double>(i) * step;
   const double a = m[i - 1], b = m[i], c = m[i + 1];
   return lo + (static_cast<double>(i) + 0.5 * (a - c) / (a - 2 * b + c)) * step;
+}
+
+// Two notes of one channel with the portamento on at its slowest, each alone on the workers (the
+// first is gone when the second starts): the pitch in semitones of a MIDI key (69 = 440 Hz) of the
+// first note after `at` frames and of the second at its start, both over 2048 frames within lo..hi Hz.
+struct TGlidePitches {
+  double first, glideStart;
+};
+TGlidePitches RenderGlide(TEngine& engine, RPresetDataPtr preset, int from, int to, double lo, double hi,
+                          size_t at = 0) {
+  TNoteStore store;
+  const TSf2PresetZones zones(*preset);
+  CreateWorkers(engine, 1);
+  HandleController(engine, 0, 65, 127);
+  HandleController(engine, 0, 5, 127);  // about 1.3 s per semitone
+  const auto play = [&](int key, size_t skip) {
+    TrackDataRec e;
+    e.Ctrl = kNoteOn;
+    e.Chnl = 0;
+    e.Note = static_cast<uint8_t>(key);
+    e.Vel = 100;
+    EXPECT_GT(CreateWave(engine, e, true, &zones, store), 0) << key;
+    Workers[0]->AddNewNote(&e);
+    std::vector<double> x;
+    while (x.size() < skip + kBlockFrames) {
+      ClearWorkerBuffers();
+      RenderPieceOnWorkers(0, kBlockFrames);
+      for (int m = 0; m < kBlockFrames; ++m) x.push_back(double{Workers[0]->chnlBufL[0][m]} + Workers[0]->chnlBufR[0][m]);
+    }
+    FreeAllWorkerNotes();
+    x.erase(x.begin(), x.begin() + static_cast<ptrdiff_t>(skip));
+    x.resize(kBlockFrames);
+    return 69 + 12 * std::log2(PeakFrequency(x, SampleRate, lo, hi) / 440);
+  };
+  TGlidePitches p{};
+  p.first = play(from, at);
+  p.glideStart = play(to, at);
+  EndWorkers();
+  return p;
+}
+
+// Scale tuning 50 (half a semitone per key) on two zones with roots 48 and 60, each over a sine
+// sample at its root's pitch: key 54 sounds at 51 and key 56 at 58. A glide from 54 to 56 starts at
+// the 51 that sounded (from the second zone's root that key would be 57; with the reciprocal of the
+// scale, 48).
+TEST(Sf2GlideRender, AGlideOnAScaleTunedPresetStartsAtThePitchThePreviousNoteSounded) {
+  test::ResetEngine();
+  test::Sf2Builder b;
+  const auto sine = [](const char* name, uint8_t key) {
+    test::BSample s;
+    s.name = name;
+    for (int i = 0; i < 2000; ++i) s.frames.push_back(static_cast<int16_t>(10000 * std::sin(2 * std::numbers::pi * i / 100)));
+    s.key = key;
+    s.rate = static_cast<uint32_t>(std::lrint(100 * 440 * std::exp2((key - 69) / 12.0)));  // 100 frames a period
+    s.loopStart = 0;
+    s.loopEnd = 2000;
+    return s;
+  };
+  b.samples = {sine("Low", 48), sine("High", 60)};
+  b.insts.push_back({"Half steps",
+                     {{{test::Range(43, 0, 54), {56, 50}, {54, 1}, {53, 0}}, {}},
+                      {{test::Range(43, 55, 127), {56, 50}, {54, 1}, {53, 1}}, {}}}});
+  b.presets.push_back({"Half steps", 0, 0, {{{{41, 0}}, {}}}});
+  test::TempDir dir;
+  test::WriteWholeFile(dir.Path() / "half.sf2", b.Build());
+  TSf2Riff riff((dir.Path() / "half.sf2").string(), dir.Path().string());
+  ASSERT_TRUE(riff.IsLoaded()) << riff.ErrorText;
+  RPresetDataPtr preset = nullptr;
+  ASSERT_TRUE(riff.GetRPresetData(0, 0, preset, false));
+  TEngine engine;
+  const TGlidePitches p = RenderGlide(engine, preset, 54, 56, 120, 240);
+  EXPECT_NEAR(p.first, 51, 0.05);
+  EXPECT_NEAR(p.glideStart, 51, 0.15);
+}
+
+TEST_F(RealSoundFontRender, AGlideOnAScaleTunedPresetStartsAtThePitchThePreviousNoteSounded) {
+  // The melodic toms: scale tuning 50 on every zone of one sample; keys 54 and 56 lie in two zones.
+  RPresetDataPtr toms = Preset(117);
+  ASSERT_NE(toms, nullptr);
+  const TGlidePitches p = RenderGlide(engine_, toms, 54, 56, 110, 260, 256);
+  EXPECT_NEAR(p.glideStart, p.first, 0.15);
 }
 
 TEST_F(RealSoundFontRender, PianoKey69SoundsAt440Hz) {

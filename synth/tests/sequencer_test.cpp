@@ -812,6 +812,99 @@ TEST_F(SequencerTest, ASeekBackDuringTheFadeOutPlaysTheSongAtFullLevelAndFadesIt
   }
 }
 
+// The notes of a played device stream, found from its end: runs of sound between silences.
+struct TSoundRun {
+  size_t first, last;  // frames of the first and the last sample that is not 0
+};
+std::vector<TSoundRun> SoundRuns(const std::vector<int16_t>& left) {
+  constexpr size_t kSilence = 200;  // frames of 0 between two notes (the song leaves about 900)
+  std::vector<TSoundRun> runs;
+  size_t zeros = kSilence;
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (left[i] == 0) {
+      ++zeros;
+      continue;
+    }
+    if (zeros >= kSilence) runs.push_back({i, i});
+    runs.back().last = i;
+    zeros = 0;
+  }
+  return runs;
+}
+
+TEST_F(SequencerTest, AFadeOutFollowsThePositionASeekLandsOnAndEndsWithTheSong) {
+  // A note every half second held for 80 of its 96 ticks, at one level (a looped constant
+  // sample): 5 s, and the song's end 2 s later as the event list places it. With a fade-out of
+  // 2 s the gain at song time t is (5 - t) / 2 from 3 s on.
+  struct Case {
+    const char* name;
+    double seekAt;   // seconds output (0: no seek)
+    int targetBeat;  // where the seek goes (0 with no seek: every note is heard)
+  } const cases[] = {
+      {"no seek: the whole fade", 0, 0},
+      {"back into the fade", 4.2, 7},
+      {"forward into the fade", 1.0, 7},
+      {"forward within the fade", 3.3, 8},
+  };
+  constexpr double kRate = 44100, kNoteSecs = 80 / 192.0, kRelease = 441;
+  const size_t noteFrames = static_cast<size_t>(kNoteSecs * kRate);
+  const auto gainAt = [](double t) { return std::min(1.0, (5 - t) / 2); };
+  options_.FadeOutSecs = 2;
+  for (const Case& c : cases) {
+    TestSong s;
+    for (int i = 0; i < 10; ++i) {
+      s.Add(i * 96, kNoteOn, 0, 60);
+      s.Add(i * 96 + 80, kNoteOff, 0, 60);
+    }
+    s.Add(1344, kSongEnd, kNoChannel);
+    s.Finish(5);
+    host_.ended = false;
+    auto r = TRender::Create(engine_, s.song, host_, options_, false);
+    FakeWaveOut* device = host_.device();
+    std::vector<uint8_t> played;
+    bool sought = c.seekAt == 0;
+    EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
+      if (host_.device() != nullptr) played = device->PlayedAudio();
+      if (!sought && r->FramesOutput() >= static_cast<int64_t>(c.seekAt * kRate)) {
+        r->GoToWhen(c.targetBeat * 96);
+        sought = true;
+      }
+    })) << c.name;
+    r.reset();
+    std::vector<int16_t> left(played.size() / 4);
+    for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], played.data() + i * 4, 2);
+    const auto runs = SoundRuns(left);
+    const size_t heard = static_cast<size_t>(10 - c.targetBeat);  // the notes from the target on
+    ASSERT_GE(runs.size(), heard + (c.seekAt > 0 ? 1 : 0)) << c.name;
+    // Levels against the first note's, which plays before the fade. A note is placed by its end,
+    // where its release ends: a seek may leave the sound of the note it cut just before it.
+    const double full = std::abs(left[runs[0].last - 641]);
+    const auto frameOf = [&](const TSoundRun& run, double sinceOnset) {
+      return run.last - static_cast<size_t>(kRelease) - noteFrames + static_cast<size_t>(sinceOnset * kRate);
+    };
+    // The whole fade starts with the block in which its first event lies: up to a block (0.023 of
+    // the gain) early.
+    const double tolerance = c.seekAt == 0 ? 0.03 : 0.01;
+    for (size_t k = 0; k < heard; ++k) {
+      const TSoundRun& run = runs[runs.size() - heard + k];
+      const double onset = (c.targetBeat + static_cast<double>(k)) * 0.5;
+      for (const double at : {600 / kRate, kNoteSecs - 200 / kRate})
+        EXPECT_NEAR(std::abs(left[frameOf(run, at)]) / full, gainAt(onset + at), tolerance)
+            << c.name << ", note at " << onset << " s, " << at << " s into it";
+    }
+    // The last tenth of a second of the last note: as quiet as the fade makes it there.
+    double sum = 0, expected = 0;
+    const size_t from = frameOf(runs.back(), kNoteSecs - 0.1), to = frameOf(runs.back(), kNoteSecs);
+    for (size_t i = from; i < to; ++i) {
+      sum += static_cast<double>(left[i]) * left[i];
+      const double g = gainAt(4.5 + kNoteSecs - static_cast<double>(to - i) / kRate);
+      expected += g * g;
+    }
+    EXPECT_NEAR(10 * std::log10(sum / (full * full * expected)), 0, c.seekAt == 0 ? 4.0 : 0.5) << c.name;
+    EXPECT_LT(10 * std::log10(sum / (full * full * static_cast<double>(to - from))), -20) << c.name;
+  }
+}
+
 TEST_F(SequencerTest, SeekIsRefusedOnceTheLastNoteStarted) {
   TestSong s;
   LongSong(s, 4);

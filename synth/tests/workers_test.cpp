@@ -86,6 +86,35 @@ TEST_F(WorkersTest, AGlideOnATransposedChannelGoesBetweenTheSoundingPitches) {
   }
 }
 
+TEST_F(WorkersTest, AGlideFromANoteThatSoundedStartsThereWithEachLayerInItsOctave) {
+  // Two layers an octave apart at scale tuning 50, on zones with roots 60 and 72: key 64 sounds at
+  // 62 and 74, key 68 at 70 and 82. The glide from 64 to 68 starts at 62 and 74 (ratios against
+  // the zone's root, where its sample plays at its own rate).
+  CreateWorkers(engine_, 1);
+  ChnlPortaOn[0] = true;
+  ChnlPortaRate[0] = 0.001f;
+  const std::vector<int16_t> sample(256, 1000);
+  const auto layer = [&](int key, int root, int keyShift) {
+    WNoteWaveRec v = MakeVoice(sample, std::exp2((0.5 * (key - root) + keyShift) / 12));
+    v.WLoopType = 1;
+    v.WELoop = static_cast<int32_t>(sample.size()) - 1;
+    v.WOriginKey = static_cast<int16_t>(root);
+    v.WscaleTuning = 0.5f;
+    v.WKeyShift = static_cast<int16_t>(keyShift);
+    return v;
+  };
+  TestNote first(0, 64, {layer(64, 60, 0), layer(64, 60, 12)});
+  Workers[0]->AddNewNote(&first.event);
+  TestNote second(0, 68, {layer(68, 72, 0), layer(68, 72, 12)});
+  Workers[0]->AddNewNote(&second.event);
+  const auto increment = [](double semitonesAboveRoot) { return 32768 * std::exp2(semitonesAboveRoot / 12); };
+  EXPECT_NEAR(second.voice(0).WcShiftFactor, increment(62 - 72), 1);
+  EXPECT_NEAR(second.voice(1).WcShiftFactor, increment(74 - 72), 1);
+  RenderPieceOnWorkers(0, 1000);
+  EXPECT_NEAR(second.voice(0).WcShiftFactor, increment(70 - 72), 1);
+  EXPECT_NEAR(second.voice(1).WcShiftFactor, increment(82 - 72), 1);
+}
+
 TEST_F(WorkersTest, BendDuringAGlideKeepsTheGlideGoing) {
   CreateWorkers(engine_, 1);
   static const TCCModulator pitchWheel{12700, 52, 14, 2, 16, 0};
