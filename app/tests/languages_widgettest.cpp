@@ -123,6 +123,22 @@ QStringList ShownTexts(QWidget* w) {
   return texts;
 }
 
+// A one-line label whose letters reach above or below it (the marks of "Ö" over a label only as
+// tall as the font's ascent and descent), as "name "text" inks rows A..B of H"; empty when they
+// lie inside.
+QString InkOutside(const QLabel& l) {
+  const QString text = l.text();
+  if (text.contains('\n')) return {};
+  const QFontMetrics fm = l.fontMetrics();
+  const int m = l.margin();
+  const QRect room = l.contentsRect().adjusted(m, m, -m, -m);
+  const QRect line = l.style()->itemTextRect(fm, room, QStyle::visualAlignment(l.layoutDirection(), l.alignment()), true, text);
+  const QRect ink = fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent());
+  if (ink.top() >= 0 && ink.bottom() < l.height()) return {};
+  const QString name = l.objectName().isEmpty() ? QString(l.metaObject()->className()) : l.objectName();
+  return QString("%1 \"%2\" inks rows %3..%4 of %5").arg(name, text).arg(ink.top()).arg(ink.bottom()).arg(l.height());
+}
+
 // A control whose text does not fit its room and is not cut with an ellipsis and a hint holding
 // the whole text, as "name "text" needs N of W"; empty when it fits.
 QString Misfit(QWidget* w) {
@@ -136,6 +152,8 @@ QString Misfit(QWidget* w) {
     if (l->wordWrap()) {
       need = l->heightForWidth(l->width());
       has = l->height();
+    } else if (const QString cut = InkOutside(*l); !cut.isEmpty()) {
+      return cut;
     } else {
       need = fm.size(0, text).width() + 2 * l->margin() + 2 * l->frameWidth() + std::max(l->indent(), 0);
     }
