@@ -1,5 +1,6 @@
 // The main window's commands: the master controls, the mute and screen shortcuts, help and
 // about, and saving songs and arrangements.
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsEffect>
@@ -53,8 +54,10 @@ bool IsShiftSpace(const QEvent* event) {
 }
 
 // Whether the widget that has the key takes it as input, as a text field takes a typed blank: it
-// accepts the key's shortcut override, as Qt asks before any shortcut.
+// accepts the key's shortcut override, as Qt asks before any shortcut. A number box accepts it too,
+// but drops the blanks around its number: it takes no blank.
 bool TakenAsInput(QObject* target, const QKeyEvent& key) {
+  if (qobject_cast<const QAbstractSpinBox*>(target) != nullptr && key.text().trimmed().isEmpty()) return false;
   QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
   probe.ignore();
   QCoreApplication::sendEvent(target, &probe);

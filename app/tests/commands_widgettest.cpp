@@ -1,5 +1,6 @@
 // The master controls and the commands by mouse and keys: the fader on both rules, the balance,
 // the transposition and tempo scales, the mute keys, full screen and about.
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -215,6 +216,29 @@ class CommandsTest : public QObject {
     QTest::keyClicks(search, "SONG");
     QCOMPARE(search->text(), QString("MY SONG"));
     QVERIFY(!c.fake.Engine.Playing);
+
+    // A number box takes no blank: there the key plays and stops, and the number stays.
+    SmfBuilder sung(1, 96);  // with lyrics: the lyrics tab and its sync box open
+    auto& voice = sung.Track().NoteOn(0, 0, 60, 100);
+    for (const char* syllable : {"la ", "la ", "la ", "la"}) voice.Text(0, 5, syllable).NoteOff(96, 0, 60).NoteOn(0, 0, 60, 100);
+    voice.NoteOff(96, 0, 60);
+    WriteWholeFile(c.home / "sung.mid", sung.Bytes());
+    QVERIFY(c.w.ReadMidiFile((c.home / "sung.mid").string()));
+    const std::pair<const char*, const char*> boxes[] = {
+        {"btnOptions1", "spinFadeIn"}, {"btnOptions1", "spinFadeOut"}, {"btnLyrics", "spboxLyricsSync"}};
+    for (auto [tab, name] : boxes) {
+      if (auto* side = Child<QToolButton>(c.w, tab); !side->isChecked()) QTest::mouseClick(side, Qt::LeftButton);
+      QWidget* owner = Child<QWidget>(c.w, name);
+      auto* box = qobject_cast<QAbstractSpinBox*>(owner) ? qobject_cast<QAbstractSpinBox*>(owner) : Child<QAbstractSpinBox>(*owner, "NumberBox");
+      box->setFocus();
+      QVERIFY2(box->isVisible() && box->hasFocus(), name);
+      const QString number = box->text();
+      QTest::keyClick(box, Qt::Key_Space, Qt::ShiftModifier);
+      QVERIFY2(c.fake.Engine.Playing, name);
+      QTest::keyClick(box, Qt::Key_Space, Qt::ShiftModifier);
+      QVERIFY2(WaitFor([&] { return !c.fake.Engine.Playing; }), name);
+      QCOMPARE(box->text(), number);
+    }
   }
 
   void fullScreenAndAbout() {
