@@ -19,6 +19,17 @@
 using namespace sv;
 using namespace sv::test;
 
+namespace {
+
+// The window on the screen with its file tab open (a window as tall as the tab).
+bool ShownWithTheFilesTab(TfSVMainWin2& w) {
+  if (!QTest::qWaitForWindowExposed(&w)) return false;
+  w.OpenTab(kTabFiles);
+  return WaitFor([&] { return w.height() > 500; });
+}
+
+}  // namespace
+
 class FullScreenX11Test : public QObject {
   Q_OBJECT
 
@@ -27,9 +38,7 @@ class FullScreenX11Test : public QObject {
     if (QGuiApplication::platformName() != "xcb") QSKIP("needs Qt's X11 platform");
     TStartedOnlineWindow started;
     TfSVMainWin2& w = started.w;
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.OpenTab(kTabFiles);
-    QVERIFY(WaitFor([&] { return w.height() > 500; }));
+    QVERIFY(ShownWithTheFilesTab(w));
     const QRect normal = w.geometry();
     const QRect screen = w.screen()->geometry();
     QVERIFY(normal != screen);
@@ -61,9 +70,7 @@ class FullScreenX11Test : public QObject {
     if (QGuiApplication::platformName() != "xcb") QSKIP("needs Qt's X11 platform");
     TStartedOnlineWindow started;
     TfSVMainWin2& w = started.w;
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.OpenTab(kTabFiles);
-    QVERIFY(WaitFor([&] { return w.height() > 500; }));
+    QVERIFY(ShownWithTheFilesTab(w));
     const int wider = w.width() + 60;  // not the width a start gives
     w.resize(wider, w.height());
     QVERIFY(WaitFor([&] { return w.width() == wider; }));
