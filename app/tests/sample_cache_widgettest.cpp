@@ -87,7 +87,8 @@ class SampleCacheWindowTest : public QObject {
   }
 
   // A strip's SoundFont chooser left open beside a build: a packed file opened from it now, or a
-  // listed one chosen, is refused with the manager's box, the chooser closes and nothing changes.
+  // listed one chosen, is refused with a box that says what runs, the chooser closes and nothing
+  // changes.
   void theChooserWaitsForTheBuild() {
     TWin t;
     WriteFixtureSong(t.home / "song.mid");
@@ -125,7 +126,7 @@ class SampleCacheWindowTest : public QObject {
       WritePacked(big, build.guid, 60, false);
       t.w.SoundFontController().ExtractSFVXFile(big.string());
       QVERIFY2(tried, build.line);
-      QCOMPARE(seen, QString("File is in use and cannot be reinstalled now."));
+      QCOMPARE(seen, QString("Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done."));
       QVERIFY2(!chooser->isVisible(), build.line);
       QVERIFY(fonts.SF2Files.Find(other.string()) == nullptr);
       QVERIFY(fonts.ChnlSF2[0].load() == before);

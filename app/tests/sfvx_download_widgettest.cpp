@@ -272,6 +272,16 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(t.Control<QPushButton>("btnPause")->isEnabled() && t.Control<QPushButton>("btnCancel")->isEnabled() &&
             !t.Control<QPushButton>("btnDownload")->isEnabled());
     SaveScreen(&t.w, "sfvx_download");
+    // Another default SoundFont waits for the download's install, and the box says so.
+    TSoundFontSet& fonts = t.fake.Engine.SoundFonts;
+    TSf2Riff* before = fonts.DefaultSF2Riff.load();
+    QString seen;
+    AnswerNextBox("btnOK", &seen);
+    ClickInDropDownLater(t.w.SoundFontChooser(), "Open ...");
+    Child<QPushButton>(t.w, "btnMenuSF2")->click();
+    QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
+    QCOMPARE(seen, QString("A ViXpacked SoundFont is being downloaded. Please try again when the download is done."));
+    QVERIFY(fonts.DefaultSF2Riff.load() == before);
     QTest::mouseClick(t.Control<QPushButton>("btnPause"), Qt::LeftButton);
     QCOMPARE(t.Control<QPushButton>("btnPause")->text(), QString("Continue"));
     t.server.Release();
