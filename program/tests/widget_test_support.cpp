@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <sched.h>
@@ -210,7 +209,7 @@ void AnswerNextBox(const char* button, QString* seen) {
     if (box != nullptr && box->isVisible()) {
       if (auto* b = box->findChild<QAbstractButton*>(QString::fromStdString(name)); b != nullptr && b->isVisible()) {
         if (seen != nullptr)
-          if (auto* text = box->findChild<QLabel*>("txtInfo")) *seen = text->text();
+          if (auto* info = qobject_cast<TfInfo*>(box)) *seen = info->Message();
         timer->stop();
         timer->deleteLater();
         b->click();
