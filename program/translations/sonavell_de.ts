@@ -1572,5 +1572,17 @@
         <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
         <translation>Ein ViXpacked-SoundFont wird gerade heruntergeladen. Bitte erneut versuchen, wenn der Download abgeschlossen ist.</translation>
     </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>die Sperrdatei &quot;%s&quot; ist ein Link, keine Datei</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>die Sperrdatei &quot;%s&quot; ist ein Ordner, keine Datei</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>die Sperrdatei &quot;%s&quot; ist keine gewöhnliche Datei</translation>
+    </message>
 </context>
 </TS>

@@ -1573,5 +1573,17 @@
         <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
         <translation>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</translation>
     </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>the lock file &quot;%s&quot; is a link, not a file</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>the lock file &quot;%s&quot; is a folder, not a file</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>the lock file &quot;%s&quot; is not a plain file</translation>
+    </message>
 </context>
 </TS>

@@ -1572,5 +1572,17 @@
         <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
         <translation>Se está descargando un SoundFont ViXpacked. Inténtelo de nuevo cuando termine la descarga.</translation>
     </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>el archivo de bloqueo &quot;%s&quot; es un enlace, no un archivo</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>el archivo de bloqueo &quot;%s&quot; es una carpeta, no un archivo</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>el archivo de bloqueo &quot;%s&quot; no es un archivo normal</translation>
+    </message>
 </context>
 </TS>

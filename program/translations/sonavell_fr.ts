@@ -1572,5 +1572,17 @@
         <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
         <translation>Un SoundFont ViXpacked est en cours de téléchargement. Veuillez réessayer une fois le téléchargement terminé.</translation>
     </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>le fichier de verrou &quot;%s&quot; est un lien, pas un fichier</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>le fichier de verrou &quot;%s&quot; est un dossier, pas un fichier</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>le fichier de verrou &quot;%s&quot; n’est pas un fichier ordinaire</translation>
+    </message>
 </context>
 </TS>

@@ -1572,5 +1572,17 @@
         <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
         <translation>È in corso il download di un SoundFont ViXpacked. Riprova al termine del download.</translation>
     </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>il file di blocco &quot;%s&quot; è un collegamento, non un file</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>il file di blocco &quot;%s&quot; è una cartella, non un file</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>il file di blocco &quot;%s&quot; non è un file normale</translation>
+    </message>
 </context>
 </TS>
