@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
@@ -276,12 +277,17 @@ class SFVXDownloadTest : public QObject {
     TSoundFontSet& fonts = t.fake.Engine.SoundFonts;
     TSf2Riff* before = fonts.DefaultSF2Riff.load();
     QString seen;
-    AnswerNextBox("btnOK", &seen);
-    ClickInDropDownLater(t.w.SoundFontChooser(), "Open ...");
-    Child<QPushButton>(t.w, "btnMenuSF2")->click();
-    QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
+    for (int language = kLanguageCount - 1; language >= 0; --language) {
+      ChooseLanguage(t.w, language);
+      seen.clear();
+      AnswerNextBox("btnOK", &seen, QString("refused_during_download_%1").arg(LanguageCode(language)));
+      ClickInDropDownLater(t.w.SoundFontChooser(), qtTrId("TfSoundFonts.Open"));
+      Child<QPushButton>(t.w, "btnMenuSF2")->click();
+      QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
+      QCOMPARE(seen, qtTrId("strSFVXBeingDownloaded"));
+      QVERIFY(fonts.DefaultSF2Riff.load() == before);
+    }
     QCOMPARE(seen, QString("A ViXpacked SoundFont is being downloaded. Please try again when the download is done."));
-    QVERIFY(fonts.DefaultSF2Riff.load() == before);
     QTest::mouseClick(t.Control<QPushButton>("btnPause"), Qt::LeftButton);
     QCOMPARE(t.Control<QPushButton>("btnPause")->text(), QString("Continue"));
     t.server.Release();
