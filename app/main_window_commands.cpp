@@ -191,12 +191,18 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
     btnTracksList->setChecked(t == QEvent::Show);
     btnTracksList->graphicsEffect()->setEnabled(t == QEvent::Show);
   }
-  // Shift+Space acts on the key's release anywhere in the window but in a field that types it; its
-  // press is swallowed so that a focused button does not take it as a click.
-  if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && IsShiftSpace(event)) {
+  // Shift+Space acts on the Space key's release anywhere in the window but in a field that types it;
+  // its press is swallowed so that a focused button does not take it as a click. The release acts
+  // when Shift went up first too, as it does when the keys are let go in any order.
+  if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w != nullptr && w->window() == this && !TakenAsInput(w, *static_cast<QKeyEvent*>(event))) {
-      if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (t == QEvent::KeyPress && key.key() == Qt::Key_Space && !IsShiftSpace(event)) shiftSpaceDown_ = false;
+    const bool chord = IsShiftSpace(event) || (t == QEvent::KeyRelease && shiftSpaceDown_ && key.key() == Qt::Key_Space);
+    if (chord && w != nullptr && w->window() == this && !TakenAsInput(w, key)) {
+      if (t == QEvent::KeyPress) shiftSpaceDown_ = true;
+      if (t == QEvent::KeyRelease && !key.isAutoRepeat()) {
+        shiftSpaceDown_ = false;
         if (LiveMode)
           live_->Stop();
         else if (engine_.Playing)

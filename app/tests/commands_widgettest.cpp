@@ -206,6 +206,17 @@ class CommandsTest : public QObject {
     QVERIFY(c.fake.Engine.Playing);
     QTest::keyClick(&c.w, Qt::Key_Space, Qt::ShiftModifier);
     QVERIFY(WaitFor([&] { return !c.fake.Engine.Playing; }));
+    // A plain blank is no chord.
+    QTest::keyClick(&c.w, Qt::Key_Space);
+    QVERIFY(!c.fake.Engine.Playing);
+    // Shift let go first: the Space release still ends the chord.
+    QTest::keyPress(&c.w, Qt::Key_Space, Qt::ShiftModifier);
+    QTest::keyRelease(&c.w, Qt::Key_Shift, Qt::NoModifier);
+    QVERIFY(!c.fake.Engine.Playing);
+    QTest::keyRelease(&c.w, Qt::Key_Space, Qt::NoModifier);
+    QVERIFY(c.fake.Engine.Playing);
+    QTest::keyClick(&c.w, Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(WaitFor([&] { return !c.fake.Engine.Playing; }));
 
     // A text field keeps the blank it is typed: nothing starts.
     Child<QToolButton>(c.w, "btnPlaylist")->click();
@@ -230,12 +241,13 @@ class CommandsTest : public QObject {
       if (auto* side = Child<QToolButton>(c.w, tab); !side->isChecked()) QTest::mouseClick(side, Qt::LeftButton);
       QWidget* owner = Child<QWidget>(c.w, name);
       auto* box = qobject_cast<QAbstractSpinBox*>(owner) ? qobject_cast<QAbstractSpinBox*>(owner) : Child<QAbstractSpinBox>(*owner, "NumberBox");
-      box->setFocus();
+      QTest::mouseClick(box, Qt::LeftButton);
       QVERIFY2(box->isVisible() && box->hasFocus(), name);
       const QString number = box->text();
-      QTest::keyClick(box, Qt::Key_Space, Qt::ShiftModifier);
+      // As the window system hands the keys: to the window, which gives them to its focus.
+      QTest::keyClick(c.w.windowHandle(), Qt::Key_Space, Qt::ShiftModifier);
       QVERIFY2(c.fake.Engine.Playing, name);
-      QTest::keyClick(box, Qt::Key_Space, Qt::ShiftModifier);
+      QTest::keyClick(c.w.windowHandle(), Qt::Key_Space, Qt::ShiftModifier);
       QVERIFY2(WaitFor([&] { return !c.fake.Engine.Playing; }), name);
       QCOMPARE(box->text(), number);
     }
