@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/channel_strip.h"
@@ -36,6 +37,19 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr int kMaxPitch = 12;
 constexpr int kPitchTop = 13, kPitchBottom = 183;  // a press counts between these
+
+// A panel's heading in capitals. The font's ascent ends below the marks over capitals such as "Ö"
+// or "É": the label is as tall as their ink, the same in every language.
+QLabel* Heading(QWidget* parent, const char* name) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setAlignment(Qt::AlignCenter);
+  const QFontMetrics fm = l->fontMetrics();
+  const QRect ink = fm.tightBoundingRect(QString::fromUtf8("ÄÖÜÂÊÎÔÛÁÉÍÓÚÀÈÌÒÙÇÑ"));
+  const int beyond = std::max({0, -ink.top() - fm.ascent(), ink.bottom() + 1 - fm.descent()});
+  l->setMinimumHeight(fm.height() + 2 * beyond);  // centred: as much room below as above
+  return l;
+}
 
 }  // namespace
 
@@ -122,8 +136,7 @@ QWidget* TChnlEffectsForm::BuildPitch() {
   auto* v = new QVBoxLayout(pa);
   v->setContentsMargins(4, 4, 4, 4);
   v->setSpacing(3);
-  laPITCH_ = new QLabel(pa);
-  laPITCH_->setAlignment(Qt::AlignCenter);
+  laPITCH_ = Heading(pa, "laPITCH");
   laPitchVal = new QLabel("0", pa);
   laPitchVal->setObjectName("laPitchVal");
   laPitchVal->setAlignment(Qt::AlignCenter);
@@ -167,8 +180,7 @@ QWidget* TChnlEffectsForm::BuildVolume() {
   auto* v = new QVBoxLayout(pa);
   v->setContentsMargins(4, 4, 4, 4);
   v->setSpacing(3);
-  laVOLUME_ = new QLabel(pa);
-  laVOLUME_->setAlignment(Qt::AlignCenter);
+  laVOLUME_ = Heading(pa, "laVOLUME");
   laVolume = new QLabel("1.00", pa);
   laVolume->setObjectName("laVolume");
   laVolume->setAlignment(Qt::AlignCenter);

@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
   // Without the marker a second start would not see this one: both would write the same settings
   // and playlists.
   if (const SingleInstanceMarker& marker = ProgramInstanceMarker(); !marker.Held()) {
-    //% "The program cannot make sure that it runs only once: %s. This instance will exit."
-    ShowInfoBox(FormatS(qtTrId("strInstanceLockUnusable"), QString::fromStdString(marker.Problem())).toStdString(), true);
+    ShowInfoBox(InstanceLockUnusableText(marker).toStdString(), true);
     return 1;
   }
 

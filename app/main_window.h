@@ -460,6 +460,8 @@ class TfSVMainWin2 : public QMainWindow,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A Shift+Space press was swallowed: its Space release acts, even when Shift went up first.
+  bool shiftSpaceDown_ = false;
   void BuildLayout();
   void BuildTransport();
   // A button of the main window bound to an action (enabled as the action is), and an action of

@@ -1,5 +1,6 @@
 // The main window's commands: the master controls, the mute and screen shortcuts, help and
 // about, and saving songs and arrangements.
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsEffect>
@@ -53,8 +54,10 @@ bool IsShiftSpace(const QEvent* event) {
 }
 
 // Whether the widget that has the key takes it as input, as a text field takes a typed blank: it
-// accepts the key's shortcut override, as Qt asks before any shortcut.
+// accepts the key's shortcut override, as Qt asks before any shortcut. A number box accepts it too,
+// but drops the blanks around its number: it takes no blank.
 bool TakenAsInput(QObject* target, const QKeyEvent& key) {
+  if (qobject_cast<const QAbstractSpinBox*>(target) != nullptr && key.text().trimmed().isEmpty()) return false;
   QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
   probe.ignore();
   QCoreApplication::sendEvent(target, &probe);
@@ -188,12 +191,18 @@ bool TfSVMainWin2::eventFilter(QObject* watched, QEvent* event) {
     btnTracksList->setChecked(t == QEvent::Show);
     btnTracksList->graphicsEffect()->setEnabled(t == QEvent::Show);
   }
-  // Shift+Space acts on the key's release anywhere in the window but in a field that types it; its
-  // press is swallowed so that a focused button does not take it as a click.
-  if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && IsShiftSpace(event)) {
+  // Shift+Space acts on the Space key's release anywhere in the window but in a field that types it;
+  // its press is swallowed so that a focused button does not take it as a click. The release acts
+  // when Shift went up first too, as it does when the keys are let go in any order.
+  if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w != nullptr && w->window() == this && !TakenAsInput(w, *static_cast<QKeyEvent*>(event))) {
-      if (t == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (t == QEvent::KeyPress && key.key() == Qt::Key_Space && !IsShiftSpace(event)) shiftSpaceDown_ = false;
+    const bool chord = IsShiftSpace(event) || (t == QEvent::KeyRelease && shiftSpaceDown_ && key.key() == Qt::Key_Space);
+    if (chord && w != nullptr && w->window() == this && !TakenAsInput(w, key)) {
+      if (t == QEvent::KeyPress) shiftSpaceDown_ = true;
+      if (t == QEvent::KeyRelease && !key.isAutoRepeat()) {
+        shiftSpaceDown_ = false;
         if (LiveMode)
           live_->Stop();
         else if (engine_.Playing)

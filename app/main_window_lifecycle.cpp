@@ -257,12 +257,12 @@ void TfSVMainWin2::FormShow() {
   soundFonts_->ExtractSFVX(engine_.SoundFonts.DefaultSF2Riff.load());
   if (ReadSettings) {
     ReadFirstShowSettings(ProgramSettings(), Settings);
+    // Full screen comes back to the stored width.
+    if (Settings.WinWidth > 0 && !Settings.wsMaximized) resize(Settings.WinWidth, height());
     if (Settings.Fullscreen)
       SetFullScreenState(true);
     else if (Settings.wsMaximized)
       setWindowState(windowState() | Qt::WindowMaximized);
-    else if (Settings.WinWidth > 0)
-      resize(Settings.WinWidth, height());
   }
   // The options list their ports and devices with the names just read.
   if (Options != nullptr) Options->Init();
@@ -418,9 +418,12 @@ void TfSVMainWin2::WriteSettings() {
   Settings.showVersionInfo = false;
   Settings.UseMIDIChorus = engine_.UseMIDIChorus;
   Settings.UseMIDIReverb = engine_.UseMIDIReverb;
-  Settings.Fullscreen = windowState().testFlag(Qt::WindowFullScreen);
+  // Without a window manager the window's state does not say full screen: the window only covers
+  // the screen. Full screen keeps the width that the window comes back to.
+  Settings.Fullscreen = IsFullScreen;
   Settings.wsMaximized = windowState().testFlag(Qt::WindowMaximized);
-  if (!Settings.wsMaximized && !Settings.Fullscreen) Settings.WinWidth = width();
+  if (!Settings.wsMaximized)
+    Settings.WinWidth = Settings.Fullscreen && normalGeometry_.isValid() ? normalGeometry_.width() : width();
   Settings.StandardSf2File = fonts.AltGMRiff.load() != nullptr ? fonts.AltGMRiff.load()->FileName : std::string();
   Settings.SF2Path = fonts.SF2Path;
   WriteFilesTabSettings();

@@ -376,7 +376,10 @@ TSf2Riff* TSoundFontController::LoadListedSoundFont(PSF2Files entry) {
   return engine_.SoundFonts.DefaultSF2Riff.load();
 }
 
-bool TSoundFontController::SoundFontWorkRuns() const { return extracting_ != nullptr || views_.DownloadRuns(); }
+TSoundFontWork TSoundFontController::SoundFontWork() const {
+  if (extracting_ != nullptr) return TSoundFontWork::CacheBuild;
+  return views_.DownloadRuns() ? TSoundFontWork::Download : TSoundFontWork::None;
+}
 
 void TSoundFontController::ApplyChannelSoundFont(int ch, const std::string& soundFont) {
   TSoundFontSet& fonts = engine_.SoundFonts;

@@ -87,8 +87,8 @@ class TSoundFontController final : public ISoundFontHost {
   // The packed SoundFont's cache, built under the wait popup when it is missing or older than the
   // file (force: always).
   void ExtractSFVX(TSf2Riff* sfvx, bool force = false) override;
-  // A cache build or a download's install is under way: the SoundFont commands wait.
-  bool SoundFontWorkRuns() const override;
+  // A cache build or a download's install under way: the SoundFont commands wait.
+  TSoundFontWork SoundFontWork() const override;
   // Drops the entries whose file is gone (the default's stays: it plays on from its open file).
   void PruneSoundFontList() override;
   // Takes the entry of that path out of the list and the stored external SoundFonts; its

@@ -608,8 +608,9 @@ void TtabFilesFrame::LayOutPathButtons() {
     if (first < count && used + width(PathButtons[first - 1]) + reserve > room) break;
     used += width(PathButtons[first - 1]);
   }
+  // Laid out also while the tab is hidden: what counts is the strip's own state.
   btnPathMore->setVisible(count > 0 && (first > 0 || beyondEight));
-  int x = btnPathMore->isVisible() ? more : 0;
+  int x = btnPathMore->isVisibleTo(layPathButtons) ? more : 0;
   for (size_t k = 0; k < PathButtons.size(); ++k) {
     QPushButton* b = PathButtons[k];
     b->setVisible(k >= first && k < count);

@@ -10,6 +10,10 @@ namespace sv {
 
 class TEngine;
 
+// What the SoundFont commands wait for: a packed SoundFont's samples being expanded into its
+// cache, or a packed SoundFont being downloaded and installed.
+enum class TSoundFontWork { None, CacheBuild, Download };
+
 class ISoundFontHost {
  public:
   virtual ~ISoundFontHost() = default;
@@ -27,8 +31,8 @@ class ISoundFontHost {
   // The packed SoundFont's decoded-sample cache, built when it is missing or older than the file
   // (force: always).
   virtual void ExtractSFVX(TSf2Riff* sfvx, bool force = false) = 0;
-  // A cache build or a download's install is under way: the SoundFont commands wait.
-  virtual bool SoundFontWorkRuns() const = 0;
+  // The work under way that the SoundFont commands wait for.
+  virtual TSoundFontWork SoundFontWork() const = 0;
   // Drops the entries whose file is gone.
   virtual void PruneSoundFontList() = 0;
   // Takes the entry of that path out of the list and the stored external SoundFonts.

@@ -165,7 +165,7 @@ std::string TfRemoveSF2::SelectedPath() const {
 
 void TfRemoveSF2::UpdateRemoveButtons() {
   for (QPushButton* b : {btnRemove, btnReinstall, btnUninstall, btnAll, btnStandard}) b->setEnabled(false);
-  if (lbSoundFonts->count() == 0 || main_.SoundFontWorkRuns()) return;
+  if (lbSoundFonts->count() == 0 || main_.SoundFontWork() != TSoundFontWork::None) return;
   ShowAlternative("<NONE>");
   const std::string path = SelectedPath();
   if (path.empty()) return;
@@ -188,8 +188,18 @@ void TfRemoveSF2::btnAllClick() {
 }
 
 bool RefusedWhileSoundFontWorkRuns(const ISoundFontHost& host) {
-  if (!host.SoundFontWorkRuns()) return false;
-  ShowInfoBox(qtTrId("strFileIsInUse").toStdString(), false);
+  switch (host.SoundFontWork()) {
+    case TSoundFontWork::None:
+      return false;
+    case TSoundFontWork::CacheBuild:
+      //% "Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done."
+      ShowInfoBox(qtTrId("strSamplesBeingExpanded").toStdString(), false);
+      return true;
+    case TSoundFontWork::Download:
+      //% "A ViXpacked SoundFont is being downloaded. Please try again when the download is done."
+      ShowInfoBox(qtTrId("strSFVXBeingDownloaded").toStdString(), false);
+      return true;
+  }
   return true;
 }
 

@@ -17,7 +17,7 @@ class TSf2Riff;
 class TEngine;
 
 // While a cache build or a download's install runs, the SoundFont commands (the manager's and the
-// chooser's) are refused: the box says the file is in use. True when refused.
+// chooser's) are refused: the box says what runs. True when refused.
 bool RefusedWhileSoundFontWorkRuns(const ISoundFontHost& host);
 
 class TfRemoveSF2 : public QDialog {

@@ -23,6 +23,16 @@ bool IsPrivateFolder(const std::string& folder) {
          (st.st_mode & 077) == 0;
 }
 
+// What stands at the path instead of a plain file (or nothing, for a plain file or none).
+SingleInstanceMarker::TInPlace InPlaceOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return SingleInstanceMarker::TInPlace::Nothing;
+  if (S_ISLNK(st.st_mode)) return SingleInstanceMarker::TInPlace::Link;
+  return S_ISDIR(st.st_mode) ? SingleInstanceMarker::TInPlace::Folder : SingleInstanceMarker::TInPlace::OtherKind;
+}
+
+constexpr const char* kInPlaceTexts[] = {"", "is a link, not a file", "is a folder, not a file", "is not a plain file"};
+
 bool SameFile(int fd, const std::string& path) {
   struct stat a {}, b {};
   return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -66,8 +76,13 @@ bool SingleInstanceMarker::Acquire() {
   if (fd_ >= 0) return true;
   if (path_.empty()) return false;
   problem_.clear();
+  inPlace_ = TInPlace::Nothing;
   const auto cannot = [this](const char* what, int err) {
-    problem_ = "the lock file \"" + path_ + "\" cannot be " + what + " (" + std::strerror(err) + ")";
+    // Said as what stands there: the open's error for a link would be "too many levels of links".
+    inPlace_ = InPlaceOf(path_);
+    problem_ = "the lock file \"" + path_ + "\" " +
+               (inPlace_ != TInPlace::Nothing ? std::string(kInPlaceTexts[static_cast<int>(inPlace_)])
+                                              : "cannot be " + std::string(what) + " (" + std::strerror(err) + ")");
     DebugOut(problem_);
     return false;
   };

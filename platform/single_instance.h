@@ -22,6 +22,9 @@ class SingleInstanceMarker {
   // Why the marker cannot be taken (no private runtime folder, a link or a folder in place of the
   // lock file, ...); empty when it can be, or only another holder has it.
   const std::string& Problem() const { return problem_; }
+  // What stands where the lock file belongs, when that is why the marker cannot be taken.
+  enum class TInPlace { Nothing, Link, Folder, OtherKind };
+  TInPlace InPlace() const { return inPlace_; }
   // Whether another holder has the marker now (this object's own hold does not count).
   bool HeldByOther() const;
   // Removes the lock file and drops the lock; nothing when this object does not hold it.
@@ -38,6 +41,7 @@ class SingleInstanceMarker {
   friend bool IsAlreadyRunning(SingleInstanceMarker& marker);
   std::string path_;
   std::string problem_;
+  TInPlace inPlace_ = TInPlace::Nothing;
   int fd_ = -1;
 };
 

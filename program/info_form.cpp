@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 
 #include "program/program_icons.h"
 
@@ -14,6 +17,60 @@ namespace sv {
 namespace {
 
 constexpr int kButtonWidth = 80, kButtonHeight = 28, kButtonGap = 10, kIconSize = 48;
+// The text's room: its left edge, what is left of the box at its right, its top, its least height.
+constexpr int kTextLeft = 80, kTextRight = 15, kTextTop = 12, kTextHeight = 67;
+// Below the text: the row of buttons and the margins around it.
+constexpr int kBelowText = TfInfo::kHeight - kTextTop - kTextHeight;
+
+// The pieces of a paragraph that stay on one line: words, and a quoted text (a file's path with its
+// blanks and "/") as a whole.
+QStringList UnbrokenPieces(const QString& paragraph) {
+  QStringList pieces{QString()};
+  bool quoted = false;
+  for (const QChar c : paragraph) {
+    if (c == '"') quoted = !quoted;
+    if (c == ' ' && !quoted) {
+      pieces.back() += c;  // the blank ends its word
+      pieces << QString();
+    } else {
+      pieces.back() += c;
+    }
+  }
+  return pieces;
+}
+
+// The longest start of the piece that fits the width, cut after a "/" when one is there; at least
+// one character.
+int FittingStart(const QString& piece, const QFontMetrics& fm, int width) {
+  int fits = 1;
+  while (fits < piece.size() && fm.horizontalAdvance(piece.left(fits + 1)) <= width) ++fits;
+  const int slash = piece.lastIndexOf('/', fits - 1);
+  return slash > 0 && fits < piece.size() ? slash + 1 : fits;
+}
+
+// The message in lines of at most `width` pixels, broken only between its pieces; a piece wider
+// than that (wider than the screen) is cut.
+QStringList MessageLines(const QString& message, const QFontMetrics& fm, int width) {
+  QStringList lines;
+  for (const QString& paragraph : message.split('\n')) {
+    QString line;
+    for (QString piece : UnbrokenPieces(paragraph)) {
+      while (fm.horizontalAdvance((line + piece).trimmed()) > width) {
+        if (!line.trimmed().isEmpty()) {
+          lines << line.trimmed();
+          line.clear();
+          continue;
+        }
+        const int cut = FittingStart(piece, fm, width);
+        lines << piece.left(cut);
+        piece.remove(0, cut);
+      }
+      line += piece;
+    }
+    lines << line.trimmed();
+  }
+  return lines;
+}
 
 QLabel* Symbol(QWidget* parent, const char* name, TCircleSymbol s) {
   auto* l = new QLabel(parent);
@@ -38,7 +95,6 @@ TfInfo::TfInfo(QWidget* parent) : QDialog(parent) {
   txtInfo = new QLabel(this);
   txtInfo->setObjectName("txtInfo");
   txtInfo->setTextFormat(Qt::PlainText);
-  txtInfo->setWordWrap(true);
   txtInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   txtInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
   CircleInfo = Symbol(this, "CircleInfo", TCircleSymbol::Info);
@@ -96,8 +152,25 @@ void TfInfo::changeEvent(QEvent* event) {
 }
 
 void TfInfo::SetBoxWidth(int width) {
-  setFixedSize(width, kHeight);
-  txtInfo->setGeometry(80, 12, width - 95, 67);
+  boxWidth_ = width;
+  LayOutMessage();
+}
+
+void TfInfo::LayOutMessage() {
+  const QFontMetrics fm = txtInfo->fontMetrics();
+  const int least = boxWidth_ - kTextLeft - kTextRight;
+  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  const int most = std::max(least, (s != nullptr ? s->availableGeometry().width() : 1024) - kTextLeft - kTextRight - 40);
+  // As wide as the widest piece needs, so that a path stays on its line; the lines then fill it.
+  int wanted = least;
+  for (const QString& paragraph : message_.split('\n'))
+    for (const QString& piece : UnbrokenPieces(paragraph)) wanted = std::max(wanted, fm.horizontalAdvance(piece.trimmed()));
+  txtInfo->setText(MessageLines(message_, fm, std::min(wanted, most)).join('\n'));
+  // The label's own measure of its lines (its text layout may take a pixel more).
+  const int width = std::max(least, txtInfo->sizeHint().width());
+  const int height = std::max(kTextHeight, txtInfo->sizeHint().height());
+  txtInfo->setGeometry(kTextLeft, kTextTop, width, height);
+  setFixedSize(kTextLeft + width + kTextRight, kTextTop + height + kBelowText);
   LayoutButtons();
 }
 
@@ -109,7 +182,7 @@ void TfInfo::LayoutButtons() {
   const int total = static_cast<int>(shown.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
   int x = (width() - total) / 2;
   for (QPushButton* b : shown) {
-    b->move(x, kHeight - kButtonHeight - 10);
+    b->move(x, height() - kButtonHeight - 10);
     x += kButtonWidth + kButtonGap;
   }
 }
@@ -160,8 +233,8 @@ int TfInfo::ShowModal(const std::string& text, Kind kind) {
     CircleInfo->setVisible(kind == Kind::Info);
     CircleError->setVisible(kind == Kind::Error);
     CircleWhat->setVisible(question);
-    LayoutButtons();
-    txtInfo->setText(QString::fromStdString(text));
+    message_ = QString::fromStdString(text);
+    LayOutMessage();
     // Return answers OK, or Yes to a question; Esc is Cancel.
     for (QPushButton* b : {btnOK, btnYes, btnNo, btnCancel}) b->setDefault(false);
     QPushButton* main = question ? btnYes : btnOK;

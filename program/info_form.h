@@ -25,8 +25,11 @@ class TfInfo : public QDialog, public IUserDialogs {
   void ShowInfoBox(const std::string& text, bool isError) override;
   DialogResult ShowYesNo(const std::string& text) override;
   DialogResult ShowYesNoCancel(const std::string& text) override;
-  // Wider while a long question is asked (500), back to kWidth afterwards.
+  // Wider while a long question is asked (500), back to kWidth afterwards. A text that needs more
+  // widens the box further, up to the screen.
   void SetBoxWidth(int width);
+  // The message shown last, as it was given (the box shows it in lines of its own).
+  const QString& Message() const { return message_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -39,6 +42,8 @@ class TfInfo : public QDialog, public IUserDialogs {
   int OnGuiThread(const std::function<int()>& f);
   void RetranslateUi();
   void LayoutButtons();
+  // Sizes the box to the message and shows it in lines.
+  void LayOutMessage();
 
   QLabel* txtInfo;
   QLabel* CircleInfo;
@@ -50,6 +55,8 @@ class TfInfo : public QDialog, public IUserDialogs {
   QPushButton* btnCancel;
   Kind kind_ = Kind::Info;
   bool inLoop_ = false;  // exec() is running (the box may already be closed)
+  int boxWidth_ = kWidth;
+  QString message_;
 };
 
 }  // namespace sv

@@ -1,6 +1,7 @@
 #include "program/program_texts.h"
 
 #include "common/rounding.h"
+#include "platform/single_instance.h"
 
 namespace sv {
 
@@ -39,6 +40,30 @@ QString ModeText(int gmMode) {
   // The standards' names stay as they are.
   //% "Mode: %s"
   return FormatS(qtTrId("strMode"), gmMode == 2 ? "XG" : "GM");
+}
+
+QString InstanceLockUnusableText(const SingleInstanceMarker& marker) {
+  const QString path = QString::fromStdString(marker.Path());
+  QString why;
+  switch (marker.InPlace()) {
+    case SingleInstanceMarker::TInPlace::Link:
+      //% "the lock file \"%s\" is a link, not a file"
+      why = FormatS(qtTrId("strInstanceLockIsLink"), path);
+      break;
+    case SingleInstanceMarker::TInPlace::Folder:
+      //% "the lock file \"%s\" is a folder, not a file"
+      why = FormatS(qtTrId("strInstanceLockIsFolder"), path);
+      break;
+    case SingleInstanceMarker::TInPlace::OtherKind:
+      //% "the lock file \"%s\" is not a plain file"
+      why = FormatS(qtTrId("strInstanceLockIsNoFile"), path);
+      break;
+    case SingleInstanceMarker::TInPlace::Nothing:
+      why = QString::fromStdString(marker.Problem());
+      break;
+  }
+  //% "The program cannot make sure that it runs only once: %s. This instance will exit."
+  return FormatS(qtTrId("strInstanceLockUnusable"), why);
 }
 
 QString FormatS(const QString& text, const QString& argument) {

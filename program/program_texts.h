@@ -5,6 +5,8 @@
 
 namespace sv {
 
+class SingleInstanceMarker;
+
 QString StrNewVersionFound();  // strlaNewVersionFound, with "%s" for the version
 QString StrNothingFound();     // strlnNothingFound
 QString StrProceed();          // strlaProceed
@@ -16,6 +18,9 @@ QString StrNoFileLoadedYet();  // noFileLoadedYet (NoFileText)
 QString LocalisedStatus(const std::string& text);
 // The mode label of a song: "Mode: XG" for GM mode 2, else "Mode: GM".
 QString ModeText(int gmMode);
+
+// Why a start ends because its single-instance marker cannot be used, for the error box.
+QString InstanceLockUnusableText(const SingleInstanceMarker& marker);
 
 // A song's length, "%d:%.2d" of whole seconds rounded half to even.
 QString LengthText(double seconds);

@@ -1,8 +1,11 @@
 // The information box and the about box.
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -58,6 +61,24 @@ void Answer(const char* button, TBoxSeen* seen = nullptr, const char* screen = n
   timer->start(10);
 }
 
+// The lines a label shows, as it lays its text out.
+QStringList ShownLines(const QLabel& label) {
+  QStringList lines;
+  for (const QString& paragraph : label.text().split('\n')) {
+    QTextLayout layout(paragraph, label.font());
+    QTextOption option;
+    option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(label.contentsRect().width());
+      lines << paragraph.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
 }  // namespace
 
 class BoxesTest : public QObject {
@@ -75,6 +96,51 @@ class BoxesTest : public QObject {
              DialogResult::Yes);
     QCOMPARE(question.visible, (std::vector<std::string>{"btnYes", "btnNo", "CircleWhat"}));
     QCOMPARE(Child<QLabel>(*InfoBox(), "txtInfo")->textFormat(), Qt::PlainText);
+  }
+
+  // A file's path keeps its line, and the box grows to show the whole message; only a path wider
+  // than the screen is cut, after a "/".
+  void aPathStaysWholeOnItsLine() {
+    const QString path = "/home/user/Music/Songs of the year/2024/Live at the Old Town Hall/12 The longest song.wav";
+    const QString stopped =
+        QString("Writing was stopped before the end of the song: \"%1\" holds only its first 0:03.").arg(path);
+    const QString unquoted = "/home/user/Music/2024/Live_at_the_Old_Town_Hall/12_The_longest_song.wav";
+    QString endless;
+    for (int i = 0; i < 60; ++i) endless += QString("/folder%1").arg(i, 2, 10, QChar('0'));
+    struct Case {
+      const char* name;
+      QString text;
+      QString whole;  // what one line holds whole
+    };
+    const Case cases[] = {
+        {"info_box_stopped_write", stopped, "\"" + path + "\""},
+        {"info_box_two_files", "Cannot write to file " + unquoted + ". No space left on device\n" + stopped, unquoted + "."},
+        {"info_box_path_wider_than_the_screen", "Cannot write to file " + endless + ".", "/folder59."},
+        {"info_box_short", "plain", "plain"},
+    };
+    const int screen = InfoBox()->screen()->availableGeometry().width();
+    for (const Case& c : cases) {
+      QStringList lines;
+      QSize box, label, needed;
+      QTimer::singleShot(0, [&] {
+        if (!WaitFor([] { return InfoBox()->isVisible(); })) return;
+        auto* text = Child<QLabel>(*InfoBox(), "txtInfo");
+        lines = ShownLines(*text);
+        box = InfoBox()->size();
+        label = text->size();
+        needed = text->sizeHint();
+        SaveScreen(InfoBox(), c.name);
+        Child<QPushButton>(*InfoBox(), "btnOK")->click();
+      });
+      ShowInfoBox(c.text.toStdString(), false);
+      QCOMPARE(InfoBox()->Message(), c.text);
+      QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(c.whole); }),
+               qPrintable(lines.join(" | ")));
+      QCOMPARE(lines.join("").remove(' '), QString(c.text).remove(' ').remove('\n'));
+      QVERIFY2(needed.width() <= label.width() && needed.height() <= label.height(), c.name);
+      QVERIFY2(box.width() >= TfInfo::kWidth && box.height() >= TfInfo::kHeight && box.width() <= screen, c.name);
+    }
+    QCOMPARE(InfoBox()->size(), QSize(TfInfo::kWidth, TfInfo::kHeight));  // the short one
   }
 
   void eachButtonAndEscGiveTheirResult() {

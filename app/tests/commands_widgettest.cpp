@@ -1,5 +1,6 @@
 // The master controls and the commands by mouse and keys: the fader on both rules, the balance,
 // the transposition and tempo scales, the mute keys, full screen and about.
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -205,6 +206,17 @@ class CommandsTest : public QObject {
     QVERIFY(c.fake.Engine.Playing);
     QTest::keyClick(&c.w, Qt::Key_Space, Qt::ShiftModifier);
     QVERIFY(WaitFor([&] { return !c.fake.Engine.Playing; }));
+    // A plain blank is no chord.
+    QTest::keyClick(&c.w, Qt::Key_Space);
+    QVERIFY(!c.fake.Engine.Playing);
+    // Shift let go first: the Space release still ends the chord.
+    QTest::keyPress(&c.w, Qt::Key_Space, Qt::ShiftModifier);
+    QTest::keyRelease(&c.w, Qt::Key_Shift, Qt::NoModifier);
+    QVERIFY(!c.fake.Engine.Playing);
+    QTest::keyRelease(&c.w, Qt::Key_Space, Qt::NoModifier);
+    QVERIFY(c.fake.Engine.Playing);
+    QTest::keyClick(&c.w, Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(WaitFor([&] { return !c.fake.Engine.Playing; }));
 
     // A text field keeps the blank it is typed: nothing starts.
     Child<QToolButton>(c.w, "btnPlaylist")->click();
@@ -215,6 +227,30 @@ class CommandsTest : public QObject {
     QTest::keyClicks(search, "SONG");
     QCOMPARE(search->text(), QString("MY SONG"));
     QVERIFY(!c.fake.Engine.Playing);
+
+    // A number box takes no blank: there the key plays and stops, and the number stays.
+    SmfBuilder sung(1, 96);  // with lyrics: the lyrics tab and its sync box open
+    auto& voice = sung.Track().NoteOn(0, 0, 60, 100);
+    for (const char* syllable : {"la ", "la ", "la ", "la"}) voice.Text(0, 5, syllable).NoteOff(96, 0, 60).NoteOn(0, 0, 60, 100);
+    voice.NoteOff(96, 0, 60);
+    WriteWholeFile(c.home / "sung.mid", sung.Bytes());
+    QVERIFY(c.w.ReadMidiFile((c.home / "sung.mid").string()));
+    const std::pair<const char*, const char*> boxes[] = {
+        {"btnOptions1", "spinFadeIn"}, {"btnOptions1", "spinFadeOut"}, {"btnLyrics", "spboxLyricsSync"}};
+    for (auto [tab, name] : boxes) {
+      if (auto* side = Child<QToolButton>(c.w, tab); !side->isChecked()) QTest::mouseClick(side, Qt::LeftButton);
+      QWidget* owner = Child<QWidget>(c.w, name);
+      auto* box = qobject_cast<QAbstractSpinBox*>(owner) ? qobject_cast<QAbstractSpinBox*>(owner) : Child<QAbstractSpinBox>(*owner, "NumberBox");
+      QTest::mouseClick(box, Qt::LeftButton);
+      QVERIFY2(box->isVisible() && box->hasFocus(), name);
+      const QString number = box->text();
+      // As the window system hands the keys: to the window, which gives them to its focus.
+      QTest::keyClick(c.w.windowHandle(), Qt::Key_Space, Qt::ShiftModifier);
+      QVERIFY2(c.fake.Engine.Playing, name);
+      QTest::keyClick(c.w.windowHandle(), Qt::Key_Space, Qt::ShiftModifier);
+      QVERIFY2(WaitFor([&] { return !c.fake.Engine.Playing; }), name);
+      QCOMPARE(box->text(), number);
+    }
   }
 
   void fullScreenAndAbout() {

@@ -71,12 +71,32 @@ void WriteProgramsSong(const fs::path& path, const std::vector<int>& programs) {
   WriteWholeFile(path, b.Bytes());
 }
 
+// Opens the menu of the path buttons' "more" button and chooses the folder `choice` on it; the
+// folders it offered.
+QStringList ChooseOnMenu(QToolButton* more, const QString& choice) {
+  QStringList folders;
+  QTimer::singleShot(0, more, [&] {
+    QMenu* menu = more->menu();
+    if (!WaitFor([menu] { return menu->isVisible(); })) return;
+    for (QAction* a : menu->actions()) folders << a->text();
+    for (QAction* a : menu->actions())
+      if (a->text() == choice) a->trigger();
+    menu->close();
+  });
+  more->click();
+  WaitFor([&] { return !folders.isEmpty(); });
+  return folders;
+}
+
 // A main window started in a private home whose settings name the song folder and the first of
 // two playlists.
 struct TWindow {
   // The playlist holds the first `listed` songs of the folder.
   // homeOnTop: the tree's top is the home, which holds the settings and the playlists too.
-  explicit TWindow(bool autoPlay = false, int listed = 2, bool homeOnTop = false) : w(fake.Make()) {
+  // settings: changes to those settings before the start.
+  explicit TWindow(bool autoPlay = false, int listed = 2, bool homeOnTop = false,
+                   const std::function<void(TIniFile&)>& settings = nullptr)
+      : w(fake.Make()) {
     LinkProgramData(home.DataFolder());
     fs::create_directories(songs);
     std::string list;
@@ -94,6 +114,7 @@ struct TWindow {
     ini.WriteString("Files", "Playlist file", Path("s2.mid"));
     ini.WriteInteger("Options", "Current tab", kTabFiles);
     ini.WriteBool("Options", "Playlist Auto Play", autoPlay);
+    if (settings) settings(ini);
     fs::create_directories(home.ConfigFile().parent_path());
     ini.SaveToFile(home.ConfigFile());
     w.FormCreate();
@@ -590,17 +611,7 @@ class FilesMainWindowTest : public QObject {
     }
     ChooseLanguage(t.w, 0);
     // The menu holds the path from the root to the first shown button; the top folder is chosen.
-    QStringList folders;
-    QTimer::singleShot(0, more, [&] {
-      QMenu* menu = more->menu();
-      if (!WaitFor([menu] { return menu->isVisible(); })) return;
-      for (QAction* a : menu->actions()) folders << a->text();
-      for (QAction* a : menu->actions())
-        if (a->text() == QString::fromStdString(t.songs.string())) a->trigger();
-      menu->close();
-    });
-    more->click();
-    QVERIFY(WaitFor([&] { return !folders.isEmpty(); }));
+    const QStringList folders = ChooseOnMenu(more, QString::fromStdString(t.songs.string()));
     QCOMPARE(folders.first(), QString("/"));
     QVERIFY(folders.contains(QString::fromStdString(t.songs.string())));
     QCOMPARE(TtabFilesFrame::ItemPath(tree->currentItem()), t.songs.string());
@@ -610,6 +621,41 @@ class FilesMainWindowTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(!more->isVisible());
     QCOMPARE(shownCaptions().first(), QString("/"));
+  }
+
+  // Started with no tab open and as wide as the file tab needs: opening the tab resizes nothing,
+  // and the buttons laid out while it was hidden show the end of the path behind "more".
+  void thePathButtonsOfATabOpenedLaterReachEveryFolder() {
+    fs::path deep;
+    TWindow t(false, 2, false, [&](TIniFile& ini) {
+      deep = ini.ReadString("Files", "Selected folder", "") + "/rock/live/2024";
+      fs::create_directories(deep);
+      ini.WriteString("Files", "Selected folder", deep.string());
+      ini.WriteInteger("Options", "Current tab", -1);
+      ini.WriteInteger("Options", "Win width", 1126);
+    });
+    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && !t.Control<QTimer>("Timer1")->isActive(); }));
+    QVERIFY(!t.tab->isVisible());
+    const int width = t.w.width();
+    QTest::mouseClick(Child<QToolButton>(t.w, "btnPlaylist"), Qt::LeftButton);
+    QVERIFY(t.tab->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(t.w.width(), width);
+    SaveScreen(&t.w, "files_tab_opened_after_start");
+    QToolButton* more = t.Control<QToolButton>("btnPathMore");
+    QVERIFY(more->isVisible());
+    QStringList shown;
+    for (QPushButton* b : t.tab->findChildren<QPushButton*>(QRegularExpression("^B[1-8]$"))) {
+      if (!b->isVisible()) continue;
+      QVERIFY2(b->x() > more->geometry().right(), qPrintable(b->text() + " lies over \"more\""));
+      shown << b->text();
+    }
+    QCOMPARE(shown.last(), QString("2024"));
+    // The folders above are reached through "more".
+    const QString songs = QString::fromStdString(t.songs.string());
+    QVERIFY(!shown.contains(QString::fromStdString(t.songs.filename().string())));
+    QVERIFY(ChooseOnMenu(more, songs).contains(songs));
+    QCOMPARE(TtabFilesFrame::ItemPath(t.Control<QTreeWidget>("TreeView1")->currentItem()), t.songs.string());
   }
 
   // With the home as the tree's top, the program's own writes (the settings when a song opens, a

@@ -19,7 +19,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -41,7 +43,11 @@
 #include "browser/track_notes.h"
 #include "common/app_state.h"
 #include "common/ini_file.h"
+#include "common/testsupport/test_support.h"
+#include "common/user_dialogs.h"
+#include "platform/single_instance.h"
 #include "program/program_state.h"
+#include "program/program_texts.h"
 #include "synth/wasapi_binding.h"
 
 using namespace sv;
@@ -123,6 +129,22 @@ QStringList ShownTexts(QWidget* w) {
   return texts;
 }
 
+// A one-line label whose letters reach above or below it (the marks of "Ö" over a label only as
+// tall as the font's ascent and descent), as "name "text" inks rows A..B of H"; empty when they
+// lie inside.
+QString InkOutside(const QLabel& l) {
+  const QString text = l.text();
+  if (text.contains('\n')) return {};
+  const QFontMetrics fm = l.fontMetrics();
+  const int m = l.margin();
+  const QRect room = l.contentsRect().adjusted(m, m, -m, -m);
+  const QRect line = l.style()->itemTextRect(fm, room, QStyle::visualAlignment(l.layoutDirection(), l.alignment()), true, text);
+  const QRect ink = fm.tightBoundingRect(text).translated(line.left(), line.top() + fm.ascent());
+  if (ink.top() >= 0 && ink.bottom() < l.height()) return {};
+  const QString name = l.objectName().isEmpty() ? QString(l.metaObject()->className()) : l.objectName();
+  return QString("%1 \"%2\" inks rows %3..%4 of %5").arg(name, text).arg(ink.top()).arg(ink.bottom()).arg(l.height());
+}
+
 // A control whose text does not fit its room and is not cut with an ellipsis and a hint holding
 // the whole text, as "name "text" needs N of W"; empty when it fits.
 QString Misfit(QWidget* w) {
@@ -136,6 +158,8 @@ QString Misfit(QWidget* w) {
     if (l->wordWrap()) {
       need = l->heightForWidth(l->width());
       has = l->height();
+    } else if (const QString cut = InkOutside(*l); !cut.isEmpty()) {
+      return cut;
     } else {
       need = fm.size(0, text).width() + 2 * l->margin() + 2 * l->frameWidth() + std::max(l->indent(), 0);
     }
@@ -355,6 +379,44 @@ class LanguagesTest : public QObject {
       }
     }
     QVERIFY2(faults.None(), qPrintable(QString("%1 texts do not fit").arg(faults.Count())));
+  }
+
+  // A start that finds a link or a folder in place of its lock file says which, in every language
+  // (not the error of opening a link, "Too many levels of symbolic links"); the box shows it all.
+  void theLockBoxSaysWhatStandsInPlaceOfTheLockFile() {
+    TLanguageWindow t;
+    struct Case {
+      const char* code;
+      const char* link;
+      const char* folder;
+    };
+    const Case cases[] = {
+        {"en", "is a link, not a file", "is a folder, not a file"},
+        {"it", "è un collegamento, non un file", "è una cartella, non un file"},
+        {"es", "es un enlace, no un archivo", "es una carpeta, no un archivo"},
+        {"de", "ist ein Link, keine Datei", "ist ein Ordner, keine Datei"},
+        {"fr", "est un lien, pas un fichier", "est un dossier, pas un fichier"},
+    };
+    for (const Case& c : cases) {
+      ChooseLanguage(t.w, QString("en it es de fr").split(' ').indexOf(c.code));
+      for (const bool link : {true, false}) {
+        TempDir dir;
+        SingleInstanceMarker marker(dir.Path().string());
+        if (link)
+          fs::create_symlink(dir.Path() / "elsewhere", marker.Path());
+        else
+          fs::create_directory(marker.Path());
+        QVERIFY(!marker.Acquire());
+        const QString text = InstanceLockUnusableText(marker);
+        QString seen;
+        AnswerNextBox("btnOK", &seen, QString("lock_box_%1_%2").arg(link ? "link" : "folder", c.code));
+        ShowInfoBox(text.toStdString(), true);
+        QCOMPARE(seen, text);
+        QVERIFY2(text.contains(QString::fromStdString(marker.Path()) + "\" " + QString::fromUtf8(link ? c.link : c.folder)),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QString::fromLocal8Bit(std::strerror(ELOOP))));
+      }
+    }
   }
 
   // The names the program gives itself, the file lists' dates and the loudness boxes follow the

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
@@ -87,7 +88,8 @@ class SampleCacheWindowTest : public QObject {
   }
 
   // A strip's SoundFont chooser left open beside a build: a packed file opened from it now, or a
-  // listed one chosen, is refused with the manager's box, the chooser closes and nothing changes.
+  // listed one chosen, is refused with a box that says what runs, the chooser closes and nothing
+  // changes.
   void theChooserWaitsForTheBuild() {
     TWin t;
     WriteFixtureSong(t.home / "song.mid");
@@ -101,13 +103,12 @@ class SampleCacheWindowTest : public QObject {
     QListWidget* list = Child<QListWidget>(*chooser, "lbSFonts");
     TSf2Riff* before = fonts.ChnlSF2[0].load();
     struct TBuild {
-      const char* file;
-      const char* guid;
       const char* line;  // what is clicked in the chooser meanwhile
+      int language;
     };
-    const TBuild builds[] = {{"big1.sfvx", "{FFFFFFFF-1111-4222-8333-444444444441}", "Open ..."},
-                             {"big2.sfvx", "{FFFFFFFF-1111-4222-8333-444444444442}", "listed.sfvx"}};
+    const TBuild builds[] = {{"Open ...", 0}, {"listed.sfvx", 1}, {"Open ...", 2}, {"listed.sfvx", 3}, {"Open ...", 4}};
     for (const TBuild& build : builds) {
+      ChooseLanguage(t.w, build.language);
       Child<QPushButton>(*t.w.ChannelStrips()[0], "btnSoundFont")->click();
       QVERIFY(chooser->isVisible());
       QString seen;
@@ -115,21 +116,25 @@ class SampleCacheWindowTest : public QObject {
       t.w.SoundFontController().CacheHooks.Progress = [&](int, int) {
         if (std::exchange(tried, true)) return;
         t.fake.OpenAnswers.push_back(QString::fromStdString(other.string()));
-        AnswerNextBox("btnOK", &seen);
+        AnswerNextBox("btnOK", &seen, QString("refused_during_cache_build_%1").arg(LanguageCode(build.language)));
         QListWidgetItem* item =
             std::string_view(build.line) == "Open ..." ? list->item(0) : ItemNamed(list, build.line);
         QVERIFY(item != nullptr);
         ClickItem(list, item);
       };
-      const fs::path big = t.home / build.file;
-      WritePacked(big, build.guid, 60, false);
+      const fs::path big = t.home / ("big" + std::to_string(build.language) + ".sfvx");
+      WritePacked(big, "{FFFFFFFF-1111-4222-8333-44444444444" + std::to_string(build.language) + "}", 60, false);
       t.w.SoundFontController().ExtractSFVXFile(big.string());
       QVERIFY2(tried, build.line);
-      QCOMPARE(seen, QString("File is in use and cannot be reinstalled now."));
+      QCOMPARE(seen, qtTrId("strSamplesBeingExpanded"));
       QVERIFY2(!chooser->isVisible(), build.line);
       QVERIFY(fonts.SF2Files.Find(other.string()) == nullptr);
       QVERIFY(fonts.ChnlSF2[0].load() == before);
+      t.fake.OpenAnswers.clear();
     }
+    ChooseLanguage(t.w, 0);
+    QCOMPARE(qtTrId("strSamplesBeingExpanded"),
+             QString("Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done."));
   }
 
   void aBadSampleIsNamedAndTheRestStaysSilent() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/wait_popup.h"
@@ -272,6 +273,21 @@ class SFVXDownloadTest : public QObject {
     QVERIFY(t.Control<QPushButton>("btnPause")->isEnabled() && t.Control<QPushButton>("btnCancel")->isEnabled() &&
             !t.Control<QPushButton>("btnDownload")->isEnabled());
     SaveScreen(&t.w, "sfvx_download");
+    // Another default SoundFont waits for the download's install, and the box says so.
+    TSoundFontSet& fonts = t.fake.Engine.SoundFonts;
+    TSf2Riff* before = fonts.DefaultSF2Riff.load();
+    QString seen;
+    for (int language = kLanguageCount - 1; language >= 0; --language) {
+      ChooseLanguage(t.w, language);
+      seen.clear();
+      AnswerNextBox("btnOK", &seen, QString("refused_during_download_%1").arg(LanguageCode(language)));
+      ClickInDropDownLater(t.w.SoundFontChooser(), qtTrId("TfSoundFonts.Open"));
+      Child<QPushButton>(t.w, "btnMenuSF2")->click();
+      QVERIFY(WaitFor([&] { return !seen.isEmpty(); }));
+      QCOMPARE(seen, qtTrId("strSFVXBeingDownloaded"));
+      QVERIFY(fonts.DefaultSF2Riff.load() == before);
+    }
+    QCOMPARE(seen, QString("A ViXpacked SoundFont is being downloaded. Please try again when the download is done."));
     QTest::mouseClick(t.Control<QPushButton>("btnPause"), Qt::LeftButton);
     QCOMPARE(t.Control<QPushButton>("btnPause")->text(), QString("Continue"));
     t.server.Release();

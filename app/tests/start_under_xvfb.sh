@@ -100,7 +100,7 @@ grep -q "^first=0$" <<<"$out" || fail "the program did not exit with 0 on SIGTER
 grep -q "^third=0$" <<<"$out" || fail "the program did not exit with 0 on SIGTERM while a box was open"
 for kind in link folder; do
   grep -q "^lock-$kind=1$" <<<"$out" || fail "a start over a lock $kind did not end with 1"
-  grep -q "SonavellHandle.lock" "$home/lock-$kind.log" || fail "a start over a lock $kind did not say why"
+  grep -q "SonavellHandle.lock\" is a $kind, not a file" "$home/lock-$kind.log" || fail "a start over a lock $kind did not say why"
 done
 ini=$XDG_CONFIG_HOME/Sonavell/Sonavell.ini
 [ -f "$ini" ] || fail "no settings written"

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -105,14 +107,19 @@ TEST(SingleInstance, IsAlreadyRunningTellsTheUserInTheirLanguage) {
 // Something other than a lock file in its place: the marker is not taken, nobody is said to run,
 // and Problem() names the file and the reason (the program tells it and does not start).
 TEST(SingleInstance, ALinkOrAFolderInPlaceOfTheLockFileIsAProblem) {
+  using In = SingleInstanceMarker::TInPlace;
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
+    In inPlace;
+    const char* says;  // what the problem says stands there
   };
   const Case cases[] = {
-      {"link to a file", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "target", p); }},
-      {"dangling link", [](const fs::path& p) { fs::create_symlink("/nonexistent/lock", p); }},
-      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"link to a file", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "target", p); }, In::Link,
+       "is a link, not a file"},
+      {"dangling link", [](const fs::path& p) { fs::create_symlink("/nonexistent/lock", p); }, In::Link,
+       "is a link, not a file"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, In::Folder, "is a folder, not a file"},
   };
   for (const Case& k : cases) {
     test::TempDir dir;
@@ -125,12 +132,15 @@ TEST(SingleInstance, ALinkOrAFolderInPlaceOfTheLockFileIsAProblem) {
     EXPECT_FALSE(marker.Held()) << k.name;
     EXPECT_TRUE(dialogs.texts.empty()) << k.name;
     EXPECT_NE(marker.Problem().find(marker.Path()), std::string::npos) << k.name << ": " << marker.Problem();
+    EXPECT_EQ(marker.InPlace(), k.inPlace) << k.name;
+    EXPECT_NE(marker.Problem().find(k.says), std::string::npos) << k.name << ": " << marker.Problem();
+    EXPECT_EQ(marker.Problem().find(std::strerror(ELOOP)), std::string::npos) << k.name << ": " << marker.Problem();
     SetUserDialogs(nullptr);
   }
   test::TempDir dir;
   SingleInstanceMarker free(dir.Path().string());
   EXPECT_FALSE(IsAlreadyRunning(free));
-  EXPECT_TRUE(free.Held() && free.Problem().empty());
+  EXPECT_TRUE(free.Held() && free.Problem().empty() && free.InPlace() == In::Nothing);
 }
 
 TEST(SingleInstance, RuntimeFolderIsPrivate) {

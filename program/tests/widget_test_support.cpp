@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <sched.h>
@@ -201,17 +200,18 @@ bool WaitUntilSettled(const std::function<int64_t()>& value, int settleMs) {
   });
 }
 
-void AnswerNextBox(const char* button, QString* seen) {
+void AnswerNextBox(const char* button, QString* seen, const QString& screen) {
   const std::string name = button;
   auto* timer = new QTimer(qApp);
   auto deadline = std::make_shared<QElapsedTimer>();
   deadline->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, name, seen, deadline] {
+  QObject::connect(timer, &QTimer::timeout, [timer, name, seen, screen, deadline] {
     QWidget* box = QApplication::activeModalWidget();
     if (box != nullptr && box->isVisible()) {
       if (auto* b = box->findChild<QAbstractButton*>(QString::fromStdString(name)); b != nullptr && b->isVisible()) {
         if (seen != nullptr)
-          if (auto* text = box->findChild<QLabel*>("txtInfo")) *seen = text->text();
+          if (auto* info = qobject_cast<TfInfo*>(box)) *seen = info->Message();
+        if (!screen.isEmpty()) SaveScreen(box, screen);
         timer->stop();
         timer->deleteLater();
         b->click();

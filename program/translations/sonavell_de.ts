@@ -1564,5 +1564,25 @@
         <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
         <translation>%1 Samples von &quot;%2&quot; wurden nicht geladen: ihre Audiodaten würden mehr als die %3 MB Speicher belegen, die dieser SoundFont nutzen darf.</translation>
     </message>
+    <message id="strSamplesBeingExpanded">
+        <source>Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done.</source>
+        <translation>Audio-Samples werden gerade aus einem ViXpacked-SoundFont entpackt. Bitte erneut versuchen, wenn das fertig ist.</translation>
+    </message>
+    <message id="strSFVXBeingDownloaded">
+        <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
+        <translation>Ein ViXpacked-SoundFont wird gerade heruntergeladen. Bitte erneut versuchen, wenn der Download abgeschlossen ist.</translation>
+    </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>die Sperrdatei &quot;%s&quot; ist ein Link, keine Datei</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>die Sperrdatei &quot;%s&quot; ist ein Ordner, keine Datei</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>die Sperrdatei &quot;%s&quot; ist keine gewöhnliche Datei</translation>
+    </message>
 </context>
 </TS>

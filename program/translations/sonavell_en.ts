@@ -1565,5 +1565,25 @@
         <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
         <translation>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</translation>
     </message>
+    <message id="strSamplesBeingExpanded">
+        <source>Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done.</source>
+        <translation>Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done.</translation>
+    </message>
+    <message id="strSFVXBeingDownloaded">
+        <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
+        <translation>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</translation>
+    </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>the lock file &quot;%s&quot; is a link, not a file</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>the lock file &quot;%s&quot; is a folder, not a file</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>the lock file &quot;%s&quot; is not a plain file</translation>
+    </message>
 </context>
 </TS>

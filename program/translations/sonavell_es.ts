@@ -1564,5 +1564,25 @@
         <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
         <translation>No se cargaron %1 muestras de &quot;%2&quot;: su audio ocuparía más de los %3 MB de memoria que este SoundFont puede usar.</translation>
     </message>
+    <message id="strSamplesBeingExpanded">
+        <source>Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done.</source>
+        <translation>Se están expandiendo las muestras de audio de un SoundFont ViXpacked. Inténtelo de nuevo cuando termine.</translation>
+    </message>
+    <message id="strSFVXBeingDownloaded">
+        <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
+        <translation>Se está descargando un SoundFont ViXpacked. Inténtelo de nuevo cuando termine la descarga.</translation>
+    </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>el archivo de bloqueo &quot;%s&quot; es un enlace, no un archivo</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>el archivo de bloqueo &quot;%s&quot; es una carpeta, no un archivo</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>el archivo de bloqueo &quot;%s&quot; no es un archivo normal</translation>
+    </message>
 </context>
 </TS>

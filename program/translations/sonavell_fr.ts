@@ -1564,5 +1564,25 @@
         <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
         <translation>%1 échantillons de &quot;%2&quot; n&apos;ont pas été chargés : leur audio occuperait plus que les %3 Mo de mémoire que ce SoundFont peut utiliser.</translation>
     </message>
+    <message id="strSamplesBeingExpanded">
+        <source>Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done.</source>
+        <translation>Les échantillons audio d&apos;un SoundFont ViXpacked sont en cours de décompression. Veuillez réessayer une fois terminé.</translation>
+    </message>
+    <message id="strSFVXBeingDownloaded">
+        <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
+        <translation>Un SoundFont ViXpacked est en cours de téléchargement. Veuillez réessayer une fois le téléchargement terminé.</translation>
+    </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>le fichier de verrou &quot;%s&quot; est un lien, pas un fichier</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>le fichier de verrou &quot;%s&quot; est un dossier, pas un fichier</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>le fichier de verrou &quot;%s&quot; n’est pas un fichier ordinaire</translation>
+    </message>
 </context>
 </TS>

@@ -1564,5 +1564,25 @@
         <source>%1 samples of &quot;%2&quot; were not loaded: their audio would take more than the %3 MB of memory that this SoundFont may use.</source>
         <translation>%1 campioni di &quot;%2&quot; non sono stati caricati: il loro audio occuperebbe più dei %3 MB di memoria che questo SoundFont può usare.</translation>
     </message>
+    <message id="strSamplesBeingExpanded">
+        <source>Audio samples are being expanded from a ViXpacked SoundFont. Please try again when that is done.</source>
+        <translation>È in corso l&apos;espansione dei campioni audio da un SoundFont ViXpacked. Riprova al termine.</translation>
+    </message>
+    <message id="strSFVXBeingDownloaded">
+        <source>A ViXpacked SoundFont is being downloaded. Please try again when the download is done.</source>
+        <translation>È in corso il download di un SoundFont ViXpacked. Riprova al termine del download.</translation>
+    </message>
+    <message id="strInstanceLockIsLink">
+        <source>the lock file &quot;%s&quot; is a link, not a file</source>
+        <translation>il file di blocco &quot;%s&quot; è un collegamento, non un file</translation>
+    </message>
+    <message id="strInstanceLockIsFolder">
+        <source>the lock file &quot;%s&quot; is a folder, not a file</source>
+        <translation>il file di blocco &quot;%s&quot; è una cartella, non un file</translation>
+    </message>
+    <message id="strInstanceLockIsNoFile">
+        <source>the lock file &quot;%s&quot; is not a plain file</source>
+        <translation>il file di blocco &quot;%s&quot; non è un file normale</translation>
+    </message>
 </context>
 </TS>
