@@ -58,7 +58,7 @@ class TFrameEffects : public QFrame, public IMasterEffectsView {
   void SetChorusValues();
   void SetMVerbValues();
   void SetEqualizer3Values();
-  void SetChnlVSTs();
+  void SetChnlVSTs() override;
   // The master chain of section "Main VSTEffects" of the settings.
   void SetMainVSTs(const TIniFile& r);
   // Every plug-in of the bus off the bus (they stay loaded), the list emptied.
