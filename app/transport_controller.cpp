@@ -323,9 +323,18 @@ bool TTransportController::ReportWriteEnd() {
   for (const TOutputFailure& f : writeFailures_)
     //% "Cannot write to file %s."
     lines << FormatS(qtTrId("strCannotWriteFile"), QString::fromStdString(f.FileName)) + " " + QString::fromStdString(f.Reason);
-  if (stoppedWrite_)
-    //% "Writing was stopped before the end of the song: \"%1\" holds only its first %2."
-    lines << qtTrId("strWriteStopped").arg(QString::fromStdString(stoppedWrite_->FileName), LengthText(stoppedWrite_->Seconds));
+  if (stoppedWrite_) {
+    const std::vector<std::string>& kept = stoppedWrite_->FileNames;
+    const QString length = LengthText(stoppedWrite_->Seconds);
+    if (kept.size() == 1) {
+      //% "Writing was stopped before the end of the song: \"%1\" holds only its first %2."
+      lines << qtTrId("strWriteStopped").arg(QString::fromStdString(kept.front()), length);
+    } else {
+      //% "Writing was stopped before the end of the song: these files hold only its first %1:"
+      lines << qtTrId("strWriteStoppedFiles").arg(length);
+      for (const std::string& f : kept) lines << QString::fromStdString(f);
+    }
+  }
   const bool failed = !writeFailures_.empty();
   // Cleared first: the box serves events, and the report is given once.
   writeFailures_.clear();

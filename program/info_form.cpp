@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 
 #include "program/program_icons.h"
 
@@ -13,7 +14,7 @@ namespace sv {
 
 namespace {
 
-constexpr int kButtonWidth = 80, kButtonHeight = 28, kButtonGap = 10, kIconSize = 48;
+constexpr int kButtonWidth = 80, kButtonHeight = 28, kButtonGap = 10, kIconSize = 48, kTextHeight = 67;
 
 QLabel* Symbol(QWidget* parent, const char* name, TCircleSymbol s) {
   auto* l = new QLabel(parent);
@@ -97,7 +98,17 @@ void TfInfo::changeEvent(QEvent* event) {
 
 void TfInfo::SetBoxWidth(int width) {
   setFixedSize(width, kHeight);
-  txtInfo->setGeometry(80, 12, width - 95, 67);
+  txtInfo->setGeometry(80, 12, width - 95, kTextHeight);
+  LayoutButtons();
+}
+
+// Every line of the text shows (a list of files, say): the box grows downwards, up to the screen.
+void TfInfo::FitText() {
+  int textHeight = std::max(kTextHeight, txtInfo->heightForWidth(txtInfo->width()));
+  if (const QScreen* s = screen()) textHeight = std::min(textHeight, s->availableGeometry().height() - kHeight);
+  textHeight = std::max(kTextHeight, textHeight);
+  setFixedSize(width(), kHeight - kTextHeight + textHeight);
+  txtInfo->setGeometry(80, 12, width() - 95, textHeight);
   LayoutButtons();
 }
 
@@ -109,7 +120,7 @@ void TfInfo::LayoutButtons() {
   const int total = static_cast<int>(shown.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
   int x = (width() - total) / 2;
   for (QPushButton* b : shown) {
-    b->move(x, kHeight - kButtonHeight - 10);
+    b->move(x, height() - kButtonHeight - 10);
     x += kButtonWidth + kButtonGap;
   }
 }
@@ -160,8 +171,8 @@ int TfInfo::ShowModal(const std::string& text, Kind kind) {
     CircleInfo->setVisible(kind == Kind::Info);
     CircleError->setVisible(kind == Kind::Error);
     CircleWhat->setVisible(question);
-    LayoutButtons();
     txtInfo->setText(QString::fromStdString(text));
+    FitText();
     // Return answers OK, or Yes to a question; Esc is Cancel.
     for (QPushButton* b : {btnOK, btnYes, btnNo, btnCancel}) b->setDefault(false);
     QPushButton* main = question ? btnYes : btnOK;

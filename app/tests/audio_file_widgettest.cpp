@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <unistd.h>
@@ -82,6 +83,21 @@ struct TAudioWindow {
   std::unique_ptr<TfSVMainWin2> w;
   fs::path song;
 };
+
+// Notes on channels 1 and 2 for `beats` beats at 120 BPM: a song written into two channel files.
+void WriteTwoChannelSong(const fs::path& path, int beats) {
+  SmfBuilder smf(1, 96);
+  smf.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 110).NoteOn(0, 1, 64, 110).NoteOff(96 * beats, 0, 60).NoteOff(0, 1, 64);
+  WriteWholeFile(path, smf.Bytes());
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 struct TWav {
   size_t frames = 0;
@@ -547,6 +563,33 @@ class AudioFileTest : public QObject {
     QVERIFY2(first.frames > 44100 && first.peakL > 1000, qPrintable(QString::number(first.frames)));
     QVERIFY2(second.frames > first.frames + 44100 && second.peakL > 1000, "the second file holds the longer song");
     QVERIFY(!fs::exists(home / "songs" / "a.wav") && !fs::exists(home / "songs" / "b.wav"));
+  }
+
+  // Stopped while writing the channel files too: every file kept holds the part written, and the
+  // user is told each one.
+  void aStoppedChannelWriteNamesEveryFileKept() {
+    TAudioWindow t;
+    const fs::path song = t.home / "two.mid";
+    WriteTwoChannelSong(song, 240);
+    QVERIFY(t.w->ReadMidiFile(song.string()));
+    t.Click(t.c<QCheckBox>("cbSaveChannels"));
+    auto* popup = Child<TWaitPopup>(*t.w, "WaitPopup");
+    QTest::mouseClick(t.c<QPushButton>("btnNewPlay"), Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return Child<QLabel>(*popup, "laPercent")->text().remove('%').toInt() >= 1; }, 30000));
+    QString told;
+    AnswerNextBox("btnOK", &told, "audio_file_stopped_channel_write");
+    QTest::mouseClick(t.c<QPushButton>("btnNewPlay"), Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !told.isEmpty() && !t.fake.Engine.Playing && !Child<QTimer>(*t.w, "MainTimer1")->isActive(); }, 30000));
+    std::vector<std::string> kept;
+    for (const std::string& n : NamesIn(t.home.Home()))
+      if (fs::path(n).extension() == ".wav") kept.push_back(n);
+    QCOMPARE(kept.size(), size_t(3));  // the mix and the two channels
+    for (const std::string& n : kept) {
+      QVERIFY2(n.rfind("two [", 0) == 0, n.c_str());
+      const double seconds = WavSeconds(t.home / n);
+      QVERIFY2(seconds > 0 && seconds < 100, n.c_str());
+      QVERIFY2(told.contains(QString::fromStdString((t.home / n).string())), qPrintable(told));
+    }
   }
 };
 

@@ -200,17 +200,19 @@ bool WaitUntilSettled(const std::function<int64_t()>& value, int settleMs) {
   });
 }
 
-void AnswerNextBox(const char* button, QString* seen) {
+void AnswerNextBox(const char* button, QString* seen, const char* screen) {
   const std::string name = button;
+  const QString screenName = screen != nullptr ? QString(screen) : QString();
   auto* timer = new QTimer(qApp);
   auto deadline = std::make_shared<QElapsedTimer>();
   deadline->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, name, seen, deadline] {
+  QObject::connect(timer, &QTimer::timeout, [timer, name, seen, screenName, deadline] {
     QWidget* box = QApplication::activeModalWidget();
     if (box != nullptr && box->isVisible()) {
       if (auto* b = box->findChild<QAbstractButton*>(QString::fromStdString(name)); b != nullptr && b->isVisible()) {
         if (seen != nullptr)
           if (auto* text = box->findChild<QLabel*>("txtInfo")) *seen = text->text();
+        if (!screenName.isEmpty()) SaveScreen(box, screenName);
         timer->stop();
         timer->deleteLater();
         b->click();

@@ -129,8 +129,8 @@ std::filesystem::path SharedMidi(const std::string& name);
 TfInfo* InfoBox();
 
 // Clicks the button named `button` of the next modal box once it shows (within seconds); the
-// text of the box is kept in `seen` when given.
-void AnswerNextBox(const char* button, QString* seen = nullptr);
+// text of the box is kept in `seen` when given, its picture under the name `screen` when given.
+void AnswerNextBox(const char* button, QString* seen = nullptr, const char* screen = nullptr);
 // A click on a check box's square (or a button's left edge), as a user ticks it.
 void ClickBox(QAbstractButton* box);
 // Waits until the condition holds, pumping events; false after the deadline.
