@@ -543,6 +543,7 @@ class TfSVMainWin2 : public QMainWindow,
   bool formShown_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  QTimer* closeLater_;  // a close that came while the transport waited, once more
   QRect normalGeometry_;  // the place and size that full screen leaves and comes back to
   std::string commandLineFile_;  // the file named on the command line, opened at the deferred start
 

@@ -150,7 +150,8 @@ void TfSVMainWin2::rbInMidiFolder_Click() {
 }
 
 void TfSVMainWin2::btnNewPlayClick() {
-  if (engine_.Playing) {
+  // While a write is under way (until its hand-over to a list's next song) the button is its stop.
+  if (engine_.Playing || transport_->WritingFile()) {
     transport_->btnStopClick();
     return;
   }
@@ -213,7 +214,7 @@ void TfSVMainWin2::EnablePlaylistAudio() {
 
 void TfSVMainWin2::EnableAudioFileTab() {
   if (AudioFileTab == nullptr) return;
-  const bool writing = engine_.Playing && transport_->WritingFile();
+  const bool writing = transport_->WritingFile();
   AudioFileTab->ShowNewPlay(writing, writing || (!engine_.Playing && (MidiIO || engine_.MP3Loaded) && !LiveMode));
   AudioFileTab->SetOptionsEnabled(!engine_.Playing);
   EnablePlaylistAudio();

@@ -27,7 +27,8 @@ class TWindowFilesHost : public IFilesTabHost {
     if (MidiIO) return MidiIO->Filename;
     return w_.Engine().MP3Loaded ? w_.Engine().MP3FileName : std::string();
   }
-  bool SongPlaying() const override { return w_.Engine().Playing.load(); }
+  // A write goes on between two songs of a list too, until its hand-over to the next one.
+  bool SongPlaying() const override { return w_.Engine().Playing.load() || w_.Transport().WritingFile(); }
   TSongOpen ReadMidiFile(const std::string& path) override {
     if (w_.ReadMidiFile(path)) return TSongOpen::Opened;
     return w_.SongKept() ? TSongOpen::Kept : TSongOpen::Failed;
