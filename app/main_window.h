@@ -280,6 +280,9 @@ class TfSVMainWin2 : public QMainWindow,
     OutFileName = fileName;
     OutFileChosen = chosen;
   }
+  // A song of the playlist being written did not open and was passed over; the write's end
+  // names every such song.
+  void NoteSongNotWritten(const std::string& fileName) { songsNotWritten_.push_back(fileName); }
   // ---- The channel-notes button and the MP3 tag viewer (main_window_tags.cpp) ----
   void CreateTagViews();
   // The note strips hidden when shown; else the loaded MP3's tags (modally) or the MIDI song's
@@ -328,6 +331,9 @@ class TfSVMainWin2 : public QMainWindow,
   std::string OutFileName;
   std::string OutFolder;
   bool OutFileChosen = false;
+  std::vector<std::string> songsNotWritten_;  // of the playlist being written, not yet told
+  // Tells the songs of the playlist write that were passed over, once.
+  void TellSongsNotWritten();
   QPushButton* btnChannelNotes = nullptr;
   TMasterControls* MasterControls = nullptr;
   TframeOptions* Options = nullptr;

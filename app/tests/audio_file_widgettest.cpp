@@ -20,6 +20,7 @@
 #include "program/encoder_loaders.h"
 #include "program/info_form.h"
 #include "app/main_window.h"
+#include "app/options_frame.h"
 #include "app/signal_close.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
@@ -645,6 +646,25 @@ class AudioFileTest : public QObject {
     QVERIFY2(first.frames > 44100 && first.peakL > 1000, qPrintable(QString::number(first.frames)));
     QVERIFY2(second.frames > first.frames + 44100 && second.peakL > 1000, "the second file holds the longer song");
     QVERIFY(!fs::exists(home / "songs" / "a.wav") && !fs::exists(home / "songs" / "b.wav"));
+  }
+
+  // A playlist is written once through, whatever "repeat all" says; a song of it that has gone
+  // since the list was read is passed over, and the user is told which.
+  void aPlaylistIsWrittenOnceAndItsMissingSongsAreTold() {
+    TListWindow t({{"list", {"s1.mid", "s2.mid"}}, {"with gone", {"s0.mid", "s1.mid", "s2.mid"}}});
+    Child<QCheckBox>(*t.w.OptionsFrame(), "cbRepeatAll")->setChecked(true);
+    QVERIFY(t.WriteList(t.home / "once"));
+    QCOMPARE(NamesIn(t.home / "once"), (std::vector<std::string>{"s1.wav", "s2.wav"}));
+
+    t.OpenTab();
+    QVERIFY(t.ChoosePlaylist("with gone"));
+    fs::remove(t.songs / "s0.mid");
+    QString told;
+    AnswerNextBox("btnOK", &told, "audio_file_songs_not_written");
+    QVERIFY(t.WriteList(t.home / "passed"));
+    QCOMPARE(NamesIn(t.home / "passed"), (std::vector<std::string>{"s1.wav", "s2.wav"}));
+    QVERIFY(WaitFor([&] { return !told.isEmpty(); }));
+    QVERIFY2(told.contains(QString::fromStdString((t.songs / "s0.mid").string())), qPrintable(told));
   }
 
   // A command that would play while a playlist is written ends the write in order, between two

@@ -1516,6 +1516,10 @@
         <source>Writing was stopped before the end of the song: these files hold only its first %1:</source>
         <translation>L&apos;écriture a été arrêtée avant la fin du morceau : ces fichiers ne contiennent que son début (%1) :</translation>
     </message>
+    <message id="strSongsNotWritten">
+        <source>These songs of the playlist could not be opened and were not written:</source>
+        <translation>Ces morceaux de la playlist n&apos;ont pas pu être ouverts et n&apos;ont pas été écrits :</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>Le document &quot;%s&quot; n&apos;est pas installé.</translation>
