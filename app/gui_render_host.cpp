@@ -38,6 +38,25 @@ TGuiRenderHost::TGuiRenderHost(TEngine& engine, ITransportView& view, TTransport
 
 TGuiRenderHost::~TGuiRenderHost() { EndFollower(); }
 
+void TGuiRenderHost::RunOnGuiThread(std::function<void()> f, bool wait) {
+  if (!wait) {
+    RunOnGui(std::move(f), false);
+    return;
+  }
+  RunOnGui(
+      [this, f = std::move(f)] {
+        ++servingRun_;
+        try {
+          f();
+        } catch (...) {
+          --servingRun_;
+          throw;
+        }
+        --servingRun_;
+      },
+      true);
+}
+
 void TGuiRenderHost::SetProgress(int percent) { view_.SetProgress(static_cast<float>(percent)); }
 void TGuiRenderHost::ShowWaitForm(int kind) { view_.ShowAniWaitForm(kind); }
 void TGuiRenderHost::UpdateWaitForm(int percent) { view_.UpdateWaitForm(percent); }

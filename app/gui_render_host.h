@@ -35,7 +35,7 @@ class TGuiRenderHost : public IRenderHost {
                  TDeviceFactory devices);
   ~TGuiRenderHost() override;
 
-  void RunOnGuiThread(std::function<void()> f, bool wait) override { RunOnGui(std::move(f), wait); }
+  void RunOnGuiThread(std::function<void()> f, bool wait) override;
   void SetProgress(int percent) override;
   void ShowWaitForm(int kind) override;
   void UpdateWaitForm(int percent) override;
@@ -62,6 +62,9 @@ class TGuiRenderHost : public IRenderHost {
   void SetSkipSilence(bool on) { skipSilence_ = on; }
   // The follower's position (what the listener hears), 0 without a follower.
   int FollowTick() const { return follower_ ? follower_->FollowTick() : 0; }
+  // The GUI thread is inside a call that the run's thread waits for (its end, with the files it
+  // completes): no wait for the run can end before that call has returned.
+  bool ServingRun() const { return servingRun_ > 0; }
 
  private:
   TEngine& engine_;
@@ -71,6 +74,7 @@ class TGuiRenderHost : public IRenderHost {
   TFollowerPoster poster_;
   TDeviceFactory devices_;
   bool skipSilence_ = false;
+  int servingRun_ = 0;  // nested calls of the run being served (GUI thread)
   std::unique_ptr<TRealTimeThread> follower_;
   TPresetZonesCache zones_;
 };

@@ -83,6 +83,10 @@ TfSVMainWin2::TfSVMainWin2(TMainWindowEnv env, QWidget* parent)
   MainTimer1->setSingleShot(true);
   MainTimer1->setInterval(500);
   connect(MainTimer1, &QTimer::timeout, this, &TfSVMainWin2::MainTimer1Timer);
+  closeLater_ = new QTimer(this);
+  closeLater_->setSingleShot(true);
+  closeLater_->setInterval(50);
+  connect(closeLater_, &QTimer::timeout, this, &QWidget::close);
   TrayIcon = new QSystemTrayIcon(ProgramIcon(), this);
   TrayIcon->setObjectName("TrayIcon");
   TrayIcon->setToolTip("Sonavell");

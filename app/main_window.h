@@ -284,6 +284,9 @@ class TfSVMainWin2 : public QMainWindow,
     OutFileName = fileName;
     OutFileChosen = chosen;
   }
+  // A song of the playlist being written did not open and was passed over; the write's end
+  // names every such song.
+  void NoteSongNotWritten(const std::string& fileName) { songsNotWritten_.push_back(fileName); }
   // ---- The channel-notes button and the MP3 tag viewer (main_window_tags.cpp) ----
   void CreateTagViews();
   // The note strips hidden when shown; else the loaded MP3's tags (modally) or the MIDI song's
@@ -332,6 +335,9 @@ class TfSVMainWin2 : public QMainWindow,
   std::string OutFileName;
   std::string OutFolder;
   bool OutFileChosen = false;
+  std::vector<std::string> songsNotWritten_;  // of the playlist being written, not yet told
+  // Tells the songs of the playlist write that were passed over, once.
+  void TellSongsNotWritten();
   QPushButton* btnChannelNotes = nullptr;
   TMasterControls* MasterControls = nullptr;
   TframeOptions* Options = nullptr;
@@ -549,6 +555,7 @@ class TfSVMainWin2 : public QMainWindow,
   bool formShown_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  QTimer* closeLater_;  // a close that came while the transport waited, once more
   QRect normalGeometry_;  // the place and size that full screen leaves and comes back to
   std::string commandLineFile_;  // the file named on the command line, opened at the deferred start
 

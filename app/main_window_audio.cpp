@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "app/wait_popup.h"
 #include "browser/files_tab_frame.h"
 #include "common/debug_out.h"
+#include "common/user_dialogs.h"
 #include "program/encoder_loaders.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
@@ -150,7 +152,8 @@ void TfSVMainWin2::rbInMidiFolder_Click() {
 }
 
 void TfSVMainWin2::btnNewPlayClick() {
-  if (engine_.Playing) {
+  // While a write is under way (until its hand-over to a list's next song) the button is its stop.
+  if (engine_.Playing || transport_->WritingFile()) {
     transport_->btnStopClick();
     return;
   }
@@ -184,9 +187,11 @@ void TfSVMainWin2::btnSavePlaylistAudioClick() {
   }
   OutFolder = chosen.toStdString();
   OutFileChosen = false;
-  // A changed song the user kept, or a first entry that is no song, starts no writing.
+  songsNotWritten_.clear();
+  // A changed song the user kept, or a list without a song that opens, starts no writing.
   if (!tabFilesFrame1->InitPlayFromPlaylist()) {
     AudioFileTab->SetSavingPlaylist(false);
+    TellSongsNotWritten();
     return;
   }
   tabFilesFrame1->FileSource = fsPlayList;
@@ -194,6 +199,16 @@ void TfSVMainWin2::btnSavePlaylistAudioClick() {
   SideButtonClick(btnPlaylist);
   Show_txtOutFileName();
   transport_->btnPlayClick(true);
+}
+
+void TfSVMainWin2::TellSongsNotWritten() {
+  if (songsNotWritten_.empty()) return;
+  //% "These songs of the playlist could not be opened and were not written:"
+  QStringList lines{qtTrId("strSongsNotWritten")};
+  for (const std::string& f : songsNotWritten_) lines << QString::fromStdString(f);
+  // Cleared first: the box serves events, and the songs are told once.
+  songsNotWritten_.clear();
+  ShowInfoBox(lines.join('\n').toStdString(), true);
 }
 
 void TfSVMainWin2::cePlayListsOutChange(int index) {
@@ -213,7 +228,7 @@ void TfSVMainWin2::EnablePlaylistAudio() {
 
 void TfSVMainWin2::EnableAudioFileTab() {
   if (AudioFileTab == nullptr) return;
-  const bool writing = engine_.Playing && transport_->WritingFile();
+  const bool writing = transport_->WritingFile();
   AudioFileTab->ShowNewPlay(writing, writing || (!engine_.Playing && (MidiIO || engine_.MP3Loaded) && !LiveMode));
   AudioFileTab->SetOptionsEnabled(!engine_.Playing);
   EnablePlaylistAudio();

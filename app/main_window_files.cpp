@@ -27,10 +27,14 @@ class TWindowFilesHost : public IFilesTabHost {
     if (MidiIO) return MidiIO->Filename;
     return w_.Engine().MP3Loaded ? w_.Engine().MP3FileName : std::string();
   }
-  bool SongPlaying() const override { return w_.Engine().Playing.load(); }
+  // A write goes on between two songs of a list too, until its hand-over to the next one.
+  bool SongPlaying() const override { return w_.Engine().Playing.load() || w_.Transport().WritingFile(); }
   TSongOpen ReadMidiFile(const std::string& path) override {
     if (w_.ReadMidiFile(path)) return TSongOpen::Opened;
-    return w_.SongKept() ? TSongOpen::Kept : TSongOpen::Failed;
+    if (w_.SongKept()) return TSongOpen::Kept;
+    // The playlist's write passes over a song that does not open.
+    if (SavePlaylistAudio()) w_.NoteSongNotWritten(path);
+    return TSongOpen::Failed;
   }
   void StopPlayback() override { w_.Transport().StopPlayback(); }
   void PlaySong(bool toFile) override { w_.Transport().btnPlayClick(toFile); }

@@ -337,6 +337,14 @@ void TfSVMainWin2::closeEvent(QCloseEvent* event) {
     closed_ ? event->accept() : event->ignore();
     return;
   }
+  // Closing stops the run and waits for it. Inside the end of a run (a stop handler that completes
+  // its files serves events) that wait could never end, and inside another wait for the run the
+  // window would be closed under the code that waits: the close comes again once that is over.
+  if (transport_->Busy()) {
+    event->ignore();
+    closeLater_->start();
+    return;
+  }
   closing_ = true;
   const bool ok = FormCloseQuery();
   if (ok) {

@@ -115,7 +115,8 @@ bool TfSVMainWin2::DetectArrangementFile(std::string& fileName) {
 
 bool TfSVMainWin2::ReadMidiFile(const std::string& fileName) {
   TSoundFontSet& fonts = engine_.SoundFonts;
-  if (SongIsHeld() || LiveMode || !IsExistingFile(fileName)) return false;
+  // Not while the end of a run is served: that run still holds what is loaded.
+  if (SongIsHeld() || LiveMode || transport_->Finishing() || !IsExistingFile(fileName)) return false;
   if (MidiIO && SameFile(MidiIO->Filename, fileName)) return true;
   if (fonts.DefaultSF2Riff.load() == nullptr) {
     //% "You need to define at least one SoundFont at first!"
@@ -350,7 +351,7 @@ bool TfSVMainWin2::MayReplaceSong() {
 }
 
 bool TfSVMainWin2::LoadMP3Song(const std::string& fileName) {
-  if (SongIsHeld() || LiveMode) return false;
+  if (SongIsHeld() || LiveMode || transport_->Finishing()) return false;
   if (!MayReplaceSong()) return false;
   transport_->StopPlayback();
   if (!id3v2Tag_) id3v2Tag_ = std::make_unique<TID3v2>();

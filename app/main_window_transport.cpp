@@ -194,6 +194,8 @@ void TfSVMainWin2::ShowStopped() {
   ShowSongTempo();
   if (AudioFileTab != nullptr) AudioFileTab->SetSavingPlaylist(false);
   pbAllNotes->ShowPaintBox();
+  // Told once the transport shows that it has stopped.
+  QMetaObject::invokeMethod(this, [this] { TellSongsNotWritten(); }, Qt::QueuedConnection);
 }
 
 void TfSVMainWin2::RunReleased() { soundFonts_->FreeRetiredSoundFonts(); }

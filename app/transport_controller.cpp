@@ -64,8 +64,17 @@ bool TTransportController::Sounding() const { return MP3Playing() || (run_ != nu
 
 void TTransportController::Changed() { engine_.NotifyTransportChanged(); }
 
+bool TTransportController::Finishing() const { return renderHost_->ServingRun() || finishingMP3_; }
+
 void TTransportController::btnPlayClick(bool toFile) {
-  if (busy_ || LiveMode || !HaveSong()) return;
+  if (Busy() || LiveMode || !HaveSong()) return;
+  // Playing to the device ends a write under way (between two songs of a list too) and the list
+  // it writes.
+  if (writingFile_ && !toFile) {
+    view_.StopListPlay();
+    StopPlayback();
+    view_.ShowStopped();
+  }
   if (engine_.Playing) StopPlayback();
   // A write stopped just before (by opening this song) is told before the next run starts.
   ReportWriteEnd();
@@ -131,9 +140,10 @@ void TTransportController::StartMidi(const TRenderOptions& options, bool toFile,
     // A file that cannot be created is reported when the run has ended.
     reported = !run_->OutputFailures().empty();
   } catch (const std::exception& e) {
-    // Nothing plays: the user is told so.
+    // Nothing plays nor is written: the user is told so.
     renderEnded_ = true;
     engine_.Playing = false;
+    writingFile_ = false;
     DebugOutFmt("The synth did not start: %s", e.what());
   }
 }
@@ -155,8 +165,9 @@ void TTransportController::PlayPauseExecute() {
 
 void TTransportController::btnStopClick() {
   view_.StopListPlay();
-  // StopPlayback resumes a paused run first; an MP3's play thread may outlive the playing flag.
-  if (engine_.Playing || MP3Playing()) StopPlayback();
+  // StopPlayback resumes a paused run first; an MP3's play thread may outlive the playing flag, and
+  // a write goes on until its hand-over to the next song.
+  if (engine_.Playing || MP3Playing() || writingFile_) StopPlayback();
   ReportSampleShortfalls();
 }
 
@@ -168,7 +179,10 @@ void TTransportController::ReleaseMidiRun() {
 }
 
 void TTransportController::StopPlayback() {
-  if (!engine_.Playing && !run_) return;
+  if (!engine_.Playing && !run_ && !writingFile_) return;
+  // The run's end lies below this call: it goes on once this call has returned, and its hand-over
+  // (PlayNextSong1) releases the run. The stop flag is already set for it.
+  if (Finishing()) return;
   {
     TBusy busy(busy_);
     Changed();
@@ -214,6 +228,7 @@ void TTransportController::PlayThreadTerminated() {
   volLevelQueue_.Clear();
   // The MP3's file is completed (with its lyrics when asked) once its play thread has ended.
   if (run_ && run_->WritesFile()) {
+    TBusy finishing(finishingMP3_);
     view_.ShowStatus("Finalizing.... Wait");
     run_->FinishMP3File(view_.MP3Tag());
     writeFailures_ = run_->OutputFailures();
@@ -313,9 +328,9 @@ TTransportOffer TTransportController::Offer() const {
   TTransportOffer o;
   o.Playing = engine_.Playing && run_ != nullptr;
   o.Paused = engine_.Paused;
-  o.CanOpen = !LiveMode && !busy_;
-  o.CanPlay = HaveSong() && !busy_ && !LiveMode && !playHeld_;
-  o.CanStop = !busy_;
+  o.CanOpen = !LiveMode && !Busy();
+  o.CanPlay = HaveSong() && !Busy() && !LiveMode && !playHeld_;
+  o.CanStop = !Busy();
   o.Seekable = run_ != nullptr && CanSeek();
   o.CanPlayNext = o.Seekable && !o.Paused && view_.CanPlayNext();
   o.CanPlayPrev = o.Seekable && !o.Paused && view_.CanPlayPrev();
@@ -328,9 +343,18 @@ bool TTransportController::ReportWriteEnd() {
   for (const TOutputFailure& f : writeFailures_)
     //% "Cannot write to file %s."
     lines << FormatS(qtTrId("strCannotWriteFile"), QString::fromStdString(f.FileName)) + " " + QString::fromStdString(f.Reason);
-  if (stoppedWrite_)
-    //% "Writing was stopped before the end of the song: \"%1\" holds only its first %2."
-    lines << qtTrId("strWriteStopped").arg(QString::fromStdString(stoppedWrite_->FileName), LengthText(stoppedWrite_->Seconds));
+  if (stoppedWrite_) {
+    const std::vector<std::string>& kept = stoppedWrite_->FileNames;
+    const QString length = LengthText(stoppedWrite_->Seconds);
+    if (kept.size() == 1) {
+      //% "Writing was stopped before the end of the song: \"%1\" holds only its first %2."
+      lines << qtTrId("strWriteStopped").arg(QString::fromStdString(kept.front()), length);
+    } else {
+      //% "Writing was stopped before the end of the song: these files hold only its first %1:"
+      lines << qtTrId("strWriteStoppedFiles").arg(length);
+      for (const std::string& f : kept) lines << QString::fromStdString(f);
+    }
+  }
   const bool failed = !writeFailures_.empty();
   // Cleared first: the box serves events, and the report is given once.
   writeFailures_.clear();

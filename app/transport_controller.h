@@ -72,14 +72,16 @@ class TTransportController {
   TTransportController& operator=(const TTransportController&) = delete;
 
   // Plays the loaded song from its start (again, when one plays), to the device or into the audio
-  // file the windows name; a song that cannot start is told to the user.
+  // file the windows name; a song that cannot start is told to the user. Playing to the device
+  // while a write is under way ends the write and the list it writes.
   void btnPlayClick(bool toFile = false);
   // Pauses the run, or resumes a paused one.
   void PlayPauseExecute();
   // The user's stop: the list play ends too.
   void btnStopClick();
   // Ends the run (and its pause) and waits for it, serving the GUI thread's events meanwhile; a
-  // write that was stopped takes its popup with it.
+  // write that was stopped takes its popup with it, also one whose next song is still to come.
+  // Asked while the run's end is served, it only asks: that end's hand-over completes the stop.
   void StopPlayback();
   // The MP3 song is let go: its play thread, playing or writing, is stopped and waited for before
   // its audio and the tag's lyric lists are released. Nothing happens unless an MP3 is loaded.
@@ -99,8 +101,11 @@ class TTransportController {
   void RenderEnded(bool toFile);
   void PlayThreadTerminated();
 
-  // A wait for a run is under way: no command starts another.
-  bool Busy() const { return busy_; }
+  // A wait for a run, or the end of one, is under way: no command starts another.
+  bool Busy() const { return busy_ || Finishing(); }
+  // The GUI thread serves the end of a run (the sequencer's stop handler, an MP3 file's completion)
+  // and lets events in while it completes the files: a wait for that run cannot end in there.
+  bool Finishing() const;
   // A run lives (it may be ending).
   bool Running() const { return run_ != nullptr; }
   bool MP3Playing() const { return run_ && run_->IsMP3(); }
@@ -147,6 +152,7 @@ class TTransportController {
   std::vector<TOutputFailure> writeFailures_;  // of the write that just ended, not yet shown
   std::optional<TStoppedWrite> stoppedWrite_;  // likewise
   bool busy_ = false;
+  bool finishingMP3_ = false;  // an MP3 write's file is being completed
   bool renderEnded_ = true;  // the current run's stop handler has run
   bool writingFile_ = false;
   bool playHeld_ = false;

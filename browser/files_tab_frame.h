@@ -112,7 +112,8 @@ class TtabFilesFrame : public QFrame {
   bool CanPlayNext();
   bool CanPlayPrev();
   void CanPlayPrevNext(bool& prev, bool& next);
-  // False when the first entry was not opened (the user kept a changed song, or it is no song).
+  // Opens the first entry that opens, passing over those that do not; false when none opened or
+  // the user kept a changed song.
   bool InitPlayFromPlaylist();
   void SetDuration(const std::string& fn, const QString& dur);
   // The length text of the entry in that row (a song listed twice has a row for each entry).

@@ -139,7 +139,8 @@ bool TtabFilesFrame::PlayNextSong() {
     advance = false;
   }
   if (host_.LoadedSong().empty()) return false;
-  const bool repeat = host_.RepeatAll();
+  // A playlist is written once through, whatever the repeat says.
+  const bool repeat = host_.RepeatAll() && !(FileSource == fsPlayList && host_.SavePlaylistAudio());
   int row = -1;
   if (FileSource == fsPlayList) {
     int i = LoadedEntryRow(false);
@@ -425,11 +426,18 @@ void TtabFilesFrame::sgMidiFilesCellDblClick(int row) {
 
 bool TtabFilesFrame::InitPlayFromPlaylist() {
   if (entries_.empty()) return false;
-  SelectEntry(0);
   host_.StopPlayback();
-  if (LoadEntry(0) != TSongOpen::Opened) return false;
-  SetEntryDuration(0, host_.LengthText());
-  return true;
+  // An entry that does not open is passed over, as list play passes over it.
+  for (int row = 0; row < static_cast<int>(entries_.size()); ++row) {
+    SelectEntry(row);
+    const TSongOpen opened = LoadEntry(row);
+    if (opened == TSongOpen::Kept) return false;
+    if (opened == TSongOpen::Opened) {
+      SetEntryDuration(row, host_.LengthText());
+      return true;
+    }
+  }
+  return false;
 }
 
 void TtabFilesFrame::cbPlayCheckedOnlyChange() {

@@ -168,7 +168,9 @@ void TfInfo::LayOutMessage() {
   txtInfo->setText(MessageLines(message_, fm, std::min(wanted, most)).join('\n'));
   // The label's own measure of its lines (its text layout may take a pixel more).
   const int width = std::max(least, txtInfo->sizeHint().width());
-  const int height = std::max(kTextHeight, txtInfo->sizeHint().height());
+  // Every line shows (a list of files, say): the box grows downwards, up to the screen.
+  int height = std::max(kTextHeight, txtInfo->sizeHint().height());
+  if (s != nullptr) height = std::max(kTextHeight, std::min(height, s->availableGeometry().height() - kTextTop - kBelowText));
   txtInfo->setGeometry(kTextLeft, kTextTop, width, height);
   setFixedSize(kTextLeft + width + kTextRight, kTextTop + height + kBelowText);
   LayoutButtons();

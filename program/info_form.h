@@ -18,6 +18,7 @@ class TfInfo : public QDialog, public IUserDialogs {
  public:
   // The modal results of the buttons.
   enum : int { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+  // The size for a message of up to four lines; a longer one makes the box taller.
   static constexpr int kWidth = 424, kHeight = 124;
 
   explicit TfInfo(QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "synth/song_run.h"
 
 #include "song/id3v2.h"
+#include "synth/effects/effect_buses.h"
 #include "synth/engine.h"
 #include "synth/mp3_file_output.h"
 #include "synth/mp3_player.h"
@@ -99,8 +100,15 @@ std::vector<TOutputFailure> TSongRun::OutputFailures() const {
 std::optional<TStoppedWrite> TSongRun::StoppedWrite() const {
   const TOutputFiles* files = parts_->render ? &parts_->render->Files() : parts_->files.get();
   const bool ended = parts_->render ? parts_->render->ReachedSongEnd() : parts_->mp3Ended;
-  if (files == nullptr || ended || !files->Slot(-1).Written) return std::nullopt;
-  return TStoppedWrite{files->Slot(-1).FileName, files->WrittenSeconds(-1)};
+  if (files == nullptr || ended) return std::nullopt;
+  TStoppedWrite stopped;
+  for (int c = kMasterBus; c < kMidiChannels; ++c) {
+    if (!files->Slot(c).Written) continue;
+    if (stopped.FileNames.empty()) stopped.Seconds = files->WrittenSeconds(c);
+    stopped.FileNames.push_back(files->Slot(c).FileName);
+  }
+  if (stopped.FileNames.empty()) return std::nullopt;
+  return stopped;
 }
 
 void TSongRun::FinishMP3File(const TID3v2* tag) {

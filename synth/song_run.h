@@ -18,10 +18,10 @@ class TEngine;
 class TID3v2;
 class TMidiIO;
 
-// A write stopped before the song's end whose mix file was kept: the file holds the part written.
+// A write stopped before the song's end whose files were kept: each holds the part written.
 struct TStoppedWrite {
-  std::string FileName;
-  double Seconds = 0;  // of audio in the file
+  std::vector<std::string> FileNames;  // the mix first, then the channel files
+  double Seconds = 0;                  // of audio in each file
 };
 
 class TSongRun {
@@ -59,7 +59,7 @@ class TSongRun {
   std::string MixFileName() const;
   // The output files that could not be written, and why (read after the end).
   std::vector<TOutputFailure> OutputFailures() const;
-  // After the end of a write: the file it kept although it stopped before the song's end.
+  // After the end of a write: the files it kept although it stopped before the song's end.
   std::optional<TStoppedWrite> StoppedWrite() const;
   // An MP3 written into a file, once its play thread has told its end: the file is completed,
   // with the tag's synchronized lyrics and chords when asked for.

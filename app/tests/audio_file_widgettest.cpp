@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "program/encoder_loaders.h"
 #include "program/info_form.h"
 #include "app/main_window.h"
+#include "app/options_frame.h"
 #include "app/signal_close.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
@@ -26,6 +28,7 @@
 #include "app/tests/main_window_test_support.h"
 #include "browser/files_tab_frame.h"
 #include "common/app_state.h"
+#include "common/ini_file.h"
 #include "song/id3v2.h"
 #include "song/midi_io.h"
 #include "song/mp3_file.h"
@@ -81,6 +84,102 @@ struct TAudioWindow {
   TMainWindowEnv env;
   std::unique_ptr<TfSVMainWin2> w;
   fs::path song;
+};
+
+// Notes on channels 1 and 2 for `beats` beats at 120 BPM: a song written into two channel files.
+void WriteTwoChannelSong(const fs::path& path, int beats) {
+  SmfBuilder smf(1, 96);
+  smf.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 110).NoteOn(0, 1, 64, 110).NoteOff(96 * beats, 0, 60).NoteOff(0, 1, 64);
+  WriteWholeFile(path, smf.Bytes());
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What a write leaves behind of its own: hidden files beside its targets, files of the render's
+// private folder.
+std::vector<std::string> TemporaryFilesIn(const fs::path& folder) {
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.path().filename().string().front() == '.') left.push_back(e.path().string());
+  for (const auto& e : fs::directory_iterator(PrivateTempFolder())) left.push_back(e.path().string());
+  return left;
+}
+
+// Ends the test program with a message when the test has not ended in time: for the waits that,
+// while the fault is there, never return to the test.
+class TWatchdog {
+ public:
+  TWatchdog(int ms, const char* what) {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [what] { qFatal("The window hangs: %s", what); });
+    timer_.start(ms);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+// A window started over a folder of songs (s0.mid to s3.mid, each 1.5 s) that the file tab lists,
+// with playlists of them in the data folder (a playlist lists its songs by name); the audio tab
+// shows the first.
+struct TListWindow {
+  // lists: each playlist's name and its songs.
+  explicit TListWindow(const std::vector<std::pair<std::string, std::vector<std::string>>>& lists) : w(fake.Make()) {
+    LinkProgramData(home.DataFolder());
+    fs::create_directories(songs);
+    for (const char* n : {"s0.mid", "s1.mid", "s2.mid", "s3.mid"}) WriteThreeNoteSong(songs / n, 1);
+    for (const auto& [name, entries] : lists) {
+      std::string text;
+      for (const std::string& e : entries) text += (songs / e).string() + "\r\n";
+      WriteWholeFile(home.DataFolder() / (name + ".plst"), text);
+    }
+    TIniFile ini;
+    ini.WriteString("Files", "Top folder", songs.string());
+    ini.WriteString("Files", "Selected folder", songs.string());
+    ini.WriteString("Files", "Playlist", lists.front().first + ".plst");
+    fs::create_directories(home.ConfigFile().parent_path());
+    ini.SaveToFile(home.ConfigFile());
+    StartWithViews(w);
+    OpenTab();
+  }
+  void OpenTab() {
+    if (auto* side = Child<QToolButton>(w, "btnAudioFile"); !side->isChecked()) side->click();
+  }
+  template <class W>
+  W* c(const char* name) { return Child<W>(*w.AudioFileFrame(), name); }
+  TWaitPopup* Popup() { return Child<TWaitPopup>(w, "WaitPopup"); }
+  // The audio tab's playlist chooser on that playlist, as the arrow keys choose it.
+  bool ChoosePlaylist(const QString& name) {
+    auto* chooser = c<QComboBox>("cePlayListsOut");
+    chooser->setFocus();
+    const int target = chooser->findText(name);
+    while (target >= 0 && chooser->currentIndex() != target)
+      QTest::keyClick(chooser, chooser->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    return target >= 0;
+  }
+  // "Save all files in selected Playlist:" into that folder (made here); true once the write has
+  // ended and its hand-over is done.
+  bool WriteList(const fs::path& folder) {
+    fs::create_directories(folder);
+    fake.FolderAnswers = {QString::fromStdString(folder.string())};
+    OpenTab();
+    QTest::mouseClick(c<QPushButton>("btnSavePlaylistAudio"), Qt::LeftButton);
+    return WaitFor([&] { return Ended(); }, 30000);
+  }
+  bool Ended() {
+    return !fake.Engine.Playing && !c<QPushButton>("btnSavePlaylistAudio")->isChecked() && !Popup()->isVisible() &&
+           !Child<QTimer>(w, "MainTimer1")->isActive();
+  }
+  TTestHome home;
+  TFakeEnv fake;
+  TfSVMainWin2 w;
+  fs::path songs = home / "songs";
 };
 
 struct TWav {
@@ -547,6 +646,154 @@ class AudioFileTest : public QObject {
     QVERIFY2(first.frames > 44100 && first.peakL > 1000, qPrintable(QString::number(first.frames)));
     QVERIFY2(second.frames > first.frames + 44100 && second.peakL > 1000, "the second file holds the longer song");
     QVERIFY(!fs::exists(home / "songs" / "a.wav") && !fs::exists(home / "songs" / "b.wav"));
+  }
+
+  // A playlist is written once through, whatever "repeat all" says; a song of it that has gone
+  // since the list was read is passed over, and the user is told which.
+  void aPlaylistIsWrittenOnceAndItsMissingSongsAreTold() {
+    TListWindow t({{"list", {"s1.mid", "s2.mid"}}, {"with gone", {"s0.mid", "s1.mid", "s2.mid"}}});
+    Child<QCheckBox>(*t.w.OptionsFrame(), "cbRepeatAll")->setChecked(true);
+    QVERIFY(t.WriteList(t.home / "once"));
+    QCOMPARE(NamesIn(t.home / "once"), (std::vector<std::string>{"s1.wav", "s2.wav"}));
+
+    t.OpenTab();
+    QVERIFY(t.ChoosePlaylist("with gone"));
+    fs::remove(t.songs / "s0.mid");
+    QString told;
+    AnswerNextBox("btnOK", &told, "audio_file_songs_not_written");
+    QVERIFY(t.WriteList(t.home / "passed"));
+    QCOMPARE(NamesIn(t.home / "passed"), (std::vector<std::string>{"s1.wav", "s2.wav"}));
+    QVERIFY(WaitFor([&] { return !told.isEmpty(); }));
+    QVERIFY2(told.contains(QString::fromStdString((t.songs / "s0.mid").string())), qPrintable(told));
+  }
+
+  // A command that would play while a playlist is written ends the write in order, between two
+  // songs or while a song's files are completed: the rest of the list is not written, the wait
+  // popup goes, and only Play plays (the loaded song, to the device).
+  void playFilesPlayOrCancelDuringAListWriteEndIt() {
+    struct Case {
+      const char* what;
+      bool channelFiles;  // the moment: at the first channel file's completion, else between two songs
+      const char* button;
+      bool plays;
+    };
+    const Case cases[] = {
+        {"Play files between two songs", false, "btnPlayExplorer", false},
+        {"Play between two songs", false, "btnPlay", true},
+        {"Play files while a song's files are completed", true, "btnPlayExplorer", false},
+        {"Cancel while a song's files are completed", true, "btnCancelWriting", false},
+    };
+    for (const Case& c : cases) {
+      TListWindow t({{"list", {"s1.mid", "s2.mid", "s3.mid"}}});
+      if (c.channelFiles) ClickBox(t.c<QCheckBox>("cbSaveChannels"));
+      const fs::path out = t.home / "out";
+      auto* text = Child<QLabel>(*t.Popup(), "laText");
+      const std::string name = c.button;
+      QAbstractButton* button = name == "btnCancelWriting" ? static_cast<QAbstractButton*>(Child<QPushButton>(*t.Popup(), c.button))
+                                : name == "btnPlay"        ? TopChild<QToolButton>(t.w, c.button)
+                                                           : Child<QToolButton>(*t.w.FilesTab(), c.button);
+      bool pressed = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        const bool moment = c.channelFiles ? t.fake.Engine.Playing && text->text().contains("[01")
+                                           : fs::exists(out / "s1.wav") && !t.fake.Engine.Playing &&
+                                                 Child<QTimer>(t.w, "MainTimer1")->isActive();
+        if (pressed || !moment) return;
+        pressed = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+      });
+      poll.start(1);
+      const int devices = t.fake.DevicesOpened;
+      const TWatchdog dog(60000, c.what);
+      QVERIFY2(t.WriteList(out), c.what);
+      QVERIFY2(pressed, c.what);
+      QVERIFY2(t.fake.DevicesOpened == devices + (c.plays ? 1 : 0), c.what);
+      QVERIFY2(!Child<QToolButton>(*t.w.FilesTab(), "btnPlayExplorer")->isChecked(), c.what);
+      const std::vector<std::string> written = NamesIn(out);
+      QVERIFY2(!written.empty() && std::all_of(written.begin(), written.end(), [](const std::string& n) { return n.rfind("s1", 0) == 0; }),
+               c.what);
+    }
+  }
+
+  // Stopped while writing the channel files too: every file kept holds the part written, and the
+  // user is told each one.
+  void aStoppedChannelWriteNamesEveryFileKept() {
+    TAudioWindow t;
+    const fs::path song = t.home / "two.mid";
+    WriteTwoChannelSong(song, 240);
+    QVERIFY(t.w->ReadMidiFile(song.string()));
+    t.Click(t.c<QCheckBox>("cbSaveChannels"));
+    auto* popup = Child<TWaitPopup>(*t.w, "WaitPopup");
+    QTest::mouseClick(t.c<QPushButton>("btnNewPlay"), Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return Child<QLabel>(*popup, "laPercent")->text().remove('%').toInt() >= 1; }, 30000));
+    QString told;
+    AnswerNextBox("btnOK", &told, "audio_file_stopped_channel_write");
+    QTest::mouseClick(t.c<QPushButton>("btnNewPlay"), Qt::LeftButton);
+    QVERIFY(WaitFor([&] { return !told.isEmpty() && !t.fake.Engine.Playing && !Child<QTimer>(*t.w, "MainTimer1")->isActive(); }, 30000));
+    std::vector<std::string> kept;
+    for (const std::string& n : NamesIn(t.home.Home()))
+      if (fs::path(n).extension() == ".wav") kept.push_back(n);
+    QCOMPARE(kept.size(), size_t(3));  // the mix and the two channels
+    for (const std::string& n : kept) {
+      QVERIFY2(n.rfind("two [", 0) == 0, n.c_str());
+      const double seconds = WavSeconds(t.home / n);
+      QVERIFY2(seconds > 0 && seconds < 100, n.c_str());
+      QVERIFY2(told.contains(QString::fromStdString((t.home / n).string())), qPrintable(told));
+    }
+  }
+
+  // SIGTERM while the files of a write are completed, at the song's end or after a stop, or with
+  // the stop: the program ends in order every time and leaves no temporary file.
+  void aSignalWhileFilesAreCompletedEndsTheProgram() {
+    struct Case {
+      const char* what;
+      int beats;
+      bool stop;            // the user stops the write first
+      bool signalWithStop;  // the signal comes with the stop, else at the first channel file
+    };
+    const Case cases[] = {
+        {"at the song's end, at its first channel file", 40, false, false},
+        {"after a stop, at its first channel file", 240, true, false},
+        {"with a stop", 240, true, true},
+    };
+    for (const Case& c : cases) {
+      TAudioWindow t;
+      const fs::path song = t.home / "two.mid";
+      WriteTwoChannelSong(song, c.beats);
+      QVERIFY(t.w->ReadMidiFile(song.string()));
+      t.Click(t.c<QCheckBox>("cbSaveChannels"));
+      TSignalCloser closer(t.w.get());
+      auto* popup = Child<TWaitPopup>(*t.w, "WaitPopup");
+      auto* percent = Child<QLabel>(*popup, "laPercent");
+      auto* text = Child<QLabel>(*popup, "laText");
+      auto* btnNewPlay = t.c<QPushButton>("btnNewPlay");
+      bool stopped = false, sent = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (sent) return;
+        if (c.stop && !stopped && percent->text().remove('%').toInt() >= 1) {
+          stopped = true;
+          // The stop's wait serves this timer: the click comes from an event of its own.
+          QTimer::singleShot(0, [&] {
+            if (c.signalWithStop) {
+              sent = true;
+              ::kill(::getpid(), SIGTERM);
+            }
+            QTest::mouseClick(btnNewPlay, Qt::LeftButton);
+          });
+        } else if ((stopped || !c.stop) && text->text().contains("[01")) {
+          sent = true;
+          ::kill(::getpid(), SIGTERM);
+        }
+      });
+      poll.start(1);
+      QTimer::singleShot(0, [&] { QTest::mouseClick(btnNewPlay, Qt::LeftButton); });
+      const TWatchdog dog(60000, c.what);
+      QVERIFY2(QApplication::exec() == 0, c.what);
+      QVERIFY2(sent && !t.w->isVisible(), c.what);
+      const std::vector<std::string> left = TemporaryFilesIn(t.home.Home());
+      QVERIFY2(left.empty(), qPrintable(QString(c.what) + ": " + QString::fromStdString(left.empty() ? "" : left.front())));
+    }
   }
 };
 

@@ -179,6 +179,24 @@ class BoxesTest : public QObject {
     QCOMPARE(ShowYesNo("and the box still serves"), DialogResult::No);
   }
 
+  void aLongTextMakesTheBoxTallerUntilAShortOneComes() {
+    // Eight file names, one a line, as a stopped write of several files names them.
+    QStringList lines{"Writing was stopped before the end of the song: these files hold only its first 0:03:"};
+    for (int i = 0; i < 8; ++i) lines << QString("/home/user/music/song [%1, Piano 1].wav").arg(i + 1, 2, 10, QChar('0'));
+    AnswerNextBox("btnOK", nullptr);
+    ShowInfoBox(lines.join('\n').toStdString(), false);
+    // The box keeps its size after closing, until the next message.
+    TfInfo* box = InfoBox();
+    auto* text = Child<QLabel>(*box, "txtInfo");
+    QVERIFY(text->height() >= text->heightForWidth(text->width()));
+    QCOMPARE(box->width(), TfInfo::kWidth);
+    QVERIFY(box->height() > TfInfo::kHeight);
+    QVERIFY(Child<QPushButton>(*box, "btnOK")->y() > text->geometry().bottom());
+    AnswerNextBox("btnOK", nullptr);
+    ShowInfoBox("short", false);
+    QCOMPARE(box->size(), QSize(TfInfo::kWidth, TfInfo::kHeight));
+  }
+
   void aCallFromAnotherThreadRunsOnTheGuiThread() {
     Answer("btnNo");
     auto result = std::async(std::launch::async, [] { return ShowYesNo("from a worker"); });

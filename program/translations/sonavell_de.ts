@@ -1512,6 +1512,14 @@
         <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
         <translation>Das Schreiben wurde vor dem Ende des Songs angehalten: &quot;%1&quot; enthält nur die ersten %2.</translation>
     </message>
+    <message id="strWriteStoppedFiles">
+        <source>Writing was stopped before the end of the song: these files hold only its first %1:</source>
+        <translation>Das Schreiben wurde vor dem Ende des Songs angehalten: diese Dateien enthalten nur die ersten %1:</translation>
+    </message>
+    <message id="strSongsNotWritten">
+        <source>These songs of the playlist could not be opened and were not written:</source>
+        <translation>Diese Songs der Playlist konnten nicht geöffnet werden und wurden nicht geschrieben:</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>Das Dokument &quot;%s&quot; ist nicht installiert.</translation>

@@ -1513,6 +1513,14 @@
         <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
         <translation>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</translation>
     </message>
+    <message id="strWriteStoppedFiles">
+        <source>Writing was stopped before the end of the song: these files hold only its first %1:</source>
+        <translation>Writing was stopped before the end of the song: these files hold only its first %1:</translation>
+    </message>
+    <message id="strSongsNotWritten">
+        <source>These songs of the playlist could not be opened and were not written:</source>
+        <translation>These songs of the playlist could not be opened and were not written:</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document "%s" is not installed.</source>
         <translation>The document "%s" is not installed.</translation>

@@ -1512,6 +1512,14 @@
         <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
         <translation>La escritura se detuvo antes del final de la canción: &quot;%1&quot; solo contiene sus primeros %2.</translation>
     </message>
+    <message id="strWriteStoppedFiles">
+        <source>Writing was stopped before the end of the song: these files hold only its first %1:</source>
+        <translation>La escritura se detuvo antes del final de la canción: estos archivos solo contienen sus primeros %1:</translation>
+    </message>
+    <message id="strSongsNotWritten">
+        <source>These songs of the playlist could not be opened and were not written:</source>
+        <translation>Estas canciones de la lista no se pudieron abrir y no se escribieron:</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>El documento &quot;%s&quot; no está instalado.</translation>

@@ -1512,6 +1512,14 @@
         <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
         <translation>L&apos;écriture a été arrêtée avant la fin du morceau : &quot;%1&quot; ne contient que son début (%2).</translation>
     </message>
+    <message id="strWriteStoppedFiles">
+        <source>Writing was stopped before the end of the song: these files hold only its first %1:</source>
+        <translation>L&apos;écriture a été arrêtée avant la fin du morceau : ces fichiers ne contiennent que son début (%1) :</translation>
+    </message>
+    <message id="strSongsNotWritten">
+        <source>These songs of the playlist could not be opened and were not written:</source>
+        <translation>Ces morceaux de la playlist n&apos;ont pas pu être ouverts et n&apos;ont pas été écrits :</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>Le document &quot;%s&quot; n&apos;est pas installé.</translation>

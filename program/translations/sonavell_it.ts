@@ -1512,6 +1512,14 @@
         <source>Writing was stopped before the end of the song: &quot;%1&quot; holds only its first %2.</source>
         <translation>La scrittura è stata interrotta prima della fine del brano: &quot;%1&quot; ne contiene solo i primi %2.</translation>
     </message>
+    <message id="strWriteStoppedFiles">
+        <source>Writing was stopped before the end of the song: these files hold only its first %1:</source>
+        <translation>La scrittura è stata interrotta prima della fine del brano: questi file ne contengono solo i primi %1:</translation>
+    </message>
+    <message id="strSongsNotWritten">
+        <source>These songs of the playlist could not be opened and were not written:</source>
+        <translation>Questi brani della playlist non si sono potuti aprire e non sono stati scritti:</translation>
+    </message>
     <message id="strDocumentMissing">
         <source>The document &quot;%s&quot; is not installed.</source>
         <translation>Il documento &quot;%s&quot; non è installato.</translation>
