@@ -205,7 +205,7 @@ void TfSVMainWin2::TellSongsNotWritten() {
   if (songsNotWritten_.empty()) return;
   //% "These songs of the playlist could not be opened and were not written:"
   QStringList lines{qtTrId("strSongsNotWritten")};
-  for (const std::string& f : songsNotWritten_) lines << QString::fromStdString(f);
+  for (const std::string& f : songsNotWritten_) lines << QuotedPath(f);
   // Cleared first: the box serves events, and the songs are told once.
   songsNotWritten_.clear();
   ShowInfoBox(lines.join('\n').toStdString(), true);

@@ -352,7 +352,7 @@ bool TTransportController::ReportWriteEnd() {
     } else {
       //% "Writing was stopped before the end of the song: these files hold only its first %1:"
       lines << qtTrId("strWriteStoppedFiles").arg(length);
-      for (const std::string& f : kept) lines << QString::fromStdString(f);
+      for (const std::string& f : kept) lines << QuotedPath(f);
     }
   }
   const bool failed = !writeFailures_.empty();

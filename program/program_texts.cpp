@@ -66,6 +66,8 @@ QString InstanceLockUnusableText(const SingleInstanceMarker& marker) {
   return FormatS(qtTrId("strInstanceLockUnusable"), why);
 }
 
+QString QuotedPath(const std::string& path) { return '"' + QString::fromStdString(path) + '"'; }
+
 QString FormatS(const QString& text, const QString& argument) {
   QString out = text;
   const int at = out.indexOf("%s");

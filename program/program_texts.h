@@ -25,6 +25,9 @@ QString InstanceLockUnusableText(const SingleInstanceMarker& marker);
 // A song's length, "%d:%.2d" of whole seconds rounded half to even.
 QString LengthText(double seconds);
 
+// A file's path as a message names it: in double quotes, which the message box keeps on one line.
+QString QuotedPath(const std::string& path);
+
 // The text with its first "%s" replaced by the argument as it stands (the argument is never
 // read as a format).
 QString FormatS(const QString& text, const QString& argument);
