@@ -17,6 +17,7 @@
 #include "program/info_form.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
+#include "soundfont/gm_soundfonts.h"
 #include "soundfont/sf2_riff.h"
 #include "synth/engine.h"
 

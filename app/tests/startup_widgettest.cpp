@@ -15,6 +15,7 @@
 #include "program/encoder_loaders.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
+#include "soundfont/gm_soundfonts.h"
 
 using namespace sv;
 using namespace sv::test;
