@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
 
 #include "program/program_icons.h"
+#include "program/queued_call.h"
 
 namespace sv {
 
@@ -125,9 +125,8 @@ void TfInfo::showEvent(QShowEvent* event) {
 }
 
 int TfInfo::OnGuiThread(const std::function<int()>& f) {
-  if (QThread::currentThread() == thread()) return f();
   int result = mrCancel;
-  QMetaObject::invokeMethod(this, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+  CallOnGui(this, [&] { result = f(); });
   return result;
 }
 
