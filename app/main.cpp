@@ -23,6 +23,7 @@
 
 int main(int argc, char** argv) {
   using namespace sv;
+  const TPoolThreadsEndFirst poolThreadsEndFirst;
   TSonavellApplication app(argc, argv);
   InitProgramModules();
   ApplyProgramStyle(app);

@@ -292,6 +292,7 @@ TPrivateTmpfs::~TPrivateTmpfs() {
 
 int RunWidgetTest(int argc, char** argv, QObject* test) {
   using namespace sv;
+  const TPoolThreadsEndFirst poolThreadsEndFirst;
   TSonavellApplication app(argc, argv);
   InitProgramModules();
   ApplyProgramStyle(app);
