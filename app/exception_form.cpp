@@ -1,5 +1,6 @@
 #include "app/exception_form.h"
 
+#include "program/queued_call.h"
 #include "song/mp3_file.h"
 
 #include <fcntl.h>
@@ -110,7 +111,7 @@ void InstallCrashHandler(TCrashReportEnv env) {
   SetThreadExceptionSink([](const TThreadException& e) {
     // On the engine thread: the report is made on the GUI thread.
     if (QCoreApplication* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [e] { TExceptionForm::ExceptionThreadHandler(e); }, Qt::QueuedConnection);
+      PostToGui(app, [e] { TExceptionForm::ExceptionThreadHandler(e); });
   });
   TExceptionHook previous = SetExceptionHook(&TExceptionForm::ExceptionHandler);
   if (!m.installed) m.standardHook = std::move(previous);

@@ -8,6 +8,7 @@
 #include "program/message_bus.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
+#include "program/queued_call.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
 #include "synth/song_run.h"
@@ -24,7 +25,10 @@ void RunOnGui(std::function<void()> f, bool wait) {
     f();
     return;
   }
-  QMetaObject::invokeMethod(qApp, std::move(f), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+  if (wait)
+    CallOnGui(qApp, std::move(f));
+  else
+    PostToGui(qApp, std::move(f));
 }
 
 TGuiRenderHost::TGuiRenderHost(TEngine& engine, ITransportView& view, TTransportController& transport,
@@ -121,34 +125,34 @@ const IPresetZones* TGuiRenderHost::ZonesOf(RPresetData* preset) { return zones_
 void TGuiRenderHost::ForgetZones() { zones_.Forget(); }
 
 void TGuiMP3Host::PositionMs(float ms) {
-  QMetaObject::invokeMethod(&gui_, [this, ms] {
+  PostToGui(&gui_, [this, ms] {
     view_.SetProgressAudio(ms);
     emit MessageBus().mp3PositionMs(ms);
-  }, Qt::QueuedConnection);
+  });
 }
 
 void TGuiMP3Host::LevelSnapshot(const TVolLevel& level) { levels_.Push(level); }
 
 void TGuiMP3Host::LyricIndex(int index) {
-  QMetaObject::invokeMethod(&gui_, [index] { emit MessageBus().lyricIndex(index); }, Qt::QueuedConnection);
+  PostToGui(&gui_, [index] { emit MessageBus().lyricIndex(index); });
 }
 
 void TGuiMP3Host::ShowChord(int index) {
-  QMetaObject::invokeMethod(&gui_, [index] { emit MessageBus().mp3Chord(index); }, Qt::QueuedConnection);
+  PostToGui(&gui_, [index] { emit MessageBus().mp3Chord(index); });
 }
 
 void TGuiMP3Host::ResetKaraoke() {
-  QMetaObject::invokeMethod(&gui_, [] { emit MessageBus().resetKaraoke(); }, Qt::QueuedConnection);
+  PostToGui(&gui_, [] { emit MessageBus().resetKaraoke(); });
 }
 
 void TGuiMP3Host::Progress(int percent) {
   // A file is written far faster than it plays: only a new percentage is worth an event.
   if (lastPercent_.exchange(percent, std::memory_order_relaxed) == percent) return;
-  QMetaObject::invokeMethod(&gui_, [this, percent] { view_.UpdateWaitForm(percent); }, Qt::QueuedConnection);
+  PostToGui(&gui_, [this, percent] { view_.UpdateWaitForm(percent); });
 }
 
 void TGuiMP3Host::PlaybackEnded() {
-  QMetaObject::invokeMethod(&gui_, [this] { transport_.PlayThreadTerminated(); }, Qt::QueuedConnection);
+  PostToGui(&gui_, [this] { transport_.PlayThreadTerminated(); });
 }
 
 }  // namespace sv

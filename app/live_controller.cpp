@@ -9,6 +9,7 @@
 #include "program/program_state.h"
 #include "program/program_texts.h"
 #include "program/pumped_call.h"
+#include "program/queued_call.h"
 #include "song/midi_io.h"
 #include "synth/engine.h"
 #include "synth/synth_setup.h"
@@ -135,21 +136,17 @@ void TLiveController::LiveProgramChange(int chnl, int program) {
 
 void TLiveController::LiveLevels(const TVolLevel& level) {
   levels_.Push(level);
-  QMetaObject::invokeMethod(
-      &gui_, [this] { view_.ShowLiveLevels(); }, Qt::QueuedConnection);
+  PostToGui(&gui_, [this] { view_.ShowLiveLevels(); });
 }
 
 void TLiveController::LiveEnded(const std::string& reason) {
-  QMetaObject::invokeMethod(
-      &gui_,
-      [this, reason] {
+  PostToGui(&gui_, [this, reason] {
         //% "Live playback has ended: %s"
         if (!reason.empty()) endReason_ = FormatS(qtTrId("strLiveEnded"), QString::fromStdString(reason));
         // A stop that is running already shows the reason when it has ended.
         Stop();
         if (!stopping_) ShowEndReason();
-      },
-      Qt::QueuedConnection);
+      });
 }
 
 void TLiveController::ApplyGains() {

@@ -17,11 +17,13 @@
 #include "program/info_form.h"
 #include "program/program_state.h"
 #include "program/program_texts.h"
+#include "soundfont/gm_soundfonts.h"
 #include "soundfont/sf2_riff.h"
 #include "synth/engine.h"
 
 int main(int argc, char** argv) {
   using namespace sv;
+  const TPoolThreadsEndFirst poolThreadsEndFirst;
   TSonavellApplication app(argc, argv);
   InitProgramModules();
   ApplyProgramStyle(app);

@@ -133,8 +133,9 @@ void TfSVMainWin2::CreateFoldersAndSoundFonts() {
     AppDataPath = DataPath;
 
   const std::string ownProgram = AppDataPath + "sonavell64";
-  RegisterArrangementFileType(XdgHome("DATA"), IsExistingFile(ownProgram) ? ownProgram
-                                                                          : QCoreApplication::applicationFilePath().toStdString());
+  RegisterArrangementFileType(XdgHome("DATA"),
+                              IsExistingFile(ownProgram) ? ownProgram : QCoreApplication::applicationFilePath().toStdString(),
+                              env_.RunTool ? env_.RunTool : TToolRunner(RunToolIfPresent));
 
   soundFonts_->OpenDataFolderSoundFonts(DataPath);
 

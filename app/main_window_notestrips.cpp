@@ -8,6 +8,7 @@
 #include "browser/track_control_frame.h"
 #include "browser/track_notes.h"
 #include "program/message_bus.h"
+#include "program/queued_call.h"
 #include "song/channel_tables.h"
 
 namespace sv {
@@ -32,7 +33,7 @@ void TfSVMainWin2::NoteStripsPlaying(bool on) {
   TfTrackNotes* n = fTrackNotes;
   if (n == nullptr) return;
   for (auto& count : engine_.notes_started) count.store(0, std::memory_order_relaxed);
-  QMetaObject::invokeMethod(n, [n, on] { n->StartStopPlaying(on); }, Qt::QueuedConnection);
+  PostToGui(n, [n, on] { n->StartStopPlaying(on); });
 }
 
 IChannelStrip* TfSVMainWin2::Strip(int channel) { return strips_[channel]; }

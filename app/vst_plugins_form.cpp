@@ -18,6 +18,7 @@
 #include "common/user_dialogs.h"
 #include "platform/folders.h"
 #include "program/program_texts.h"
+#include "program/queued_call.h"
 #include "program/settings_store.h"
 #include "synth/engine.h"
 #include "synth/vst/plugin_probe.h"
@@ -54,12 +55,9 @@ void WriteList(TIniFile& ini, const char* section, const QListWidget* list) {
 // Runs f on the GUI thread later, when the dialog still exists.
 template <class F>
 void Post(const QPointer<TfVSTPluginsForm>& dialog, F f) {
-  QMetaObject::invokeMethod(
-      qApp,
-      [dialog, f = std::move(f)] {
-        if (dialog) f(*dialog);
-      },
-      Qt::QueuedConnection);
+  PostToGui(qApp, [dialog, f = std::move(f)] {
+    if (dialog) f(*dialog);
+  });
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "browser/duration_reader.h"
 
-#include <QRunnable>
-
 #include "browser/song_length.h"
+#include "program/queued_call.h"
 
 namespace sv {
 
@@ -24,7 +23,7 @@ void TDurationReader::Request(uint64_t key, const std::string& path) {
   queue_.push_back({generation_.load(), key, path, read_});
   if (reading_) return;
   reading_ = true;
-  pool_.start(QRunnable::create([this] { ReadQueued(); }));
+  StartInPool(pool_, [this] { ReadQueued(); });
 }
 
 void TDurationReader::ReadQueued() {
@@ -42,8 +41,7 @@ void TDurationReader::ReadQueued() {
     if (r.Generation != generation_.load()) continue;
     const uint32_t seconds = (*r.Read)(r.Path);
     // Queued to the GUI thread; the object outlives this call, since its end waits for the pool.
-    QMetaObject::invokeMethod(this, [this, generation = r.Generation, key = r.Key, seconds] { Deliver(generation, key, seconds); },
-                              Qt::QueuedConnection);
+    PostToGui(this, [this, generation = r.Generation, key = r.Key, seconds] { Deliver(generation, key, seconds); });
   }
 }
 
@@ -59,7 +57,7 @@ void TDurationReader::DropQueued() {
 void TDurationReader::Cancel() {
   cancelling_ = true;
   DropQueued();
-  pool_.waitForDone();
+  WaitForPool(pool_);
   cancelling_ = false;
 }
 

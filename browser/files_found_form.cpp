@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRunnable>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -16,6 +15,7 @@
 #include "browser/files_tab_frame.h"
 #include "browser/files_tab_host.h"
 #include "common/user_dialogs.h"
+#include "program/queued_call.h"
 
 namespace sv {
 
@@ -137,14 +137,12 @@ void TfFilesFound::btnFindNowClick() {
   AniIndicator1->show();
   // The walk through the folders runs in the task too; it reads only its own copies.
   const uint64_t generation = ++generation_;
-  pool_.start(QRunnable::create([this, generation, top, pattern] {
+  StartInPool(pool_, [this, generation, top, pattern] {
     std::vector<std::string> found = FindSongFiles(top, pattern, cancel_);
-    QMetaObject::invokeMethod(
-        this, [this, generation, found = std::move(found)] {
-          if (generation == generation_) SearchDone(found);
-        },
-        Qt::QueuedConnection);
-  }));
+    PostToGui(this, [this, generation, found = std::move(found)] {
+      if (generation == generation_) SearchDone(found);
+    });
+  });
 }
 
 void TfFilesFound::SearchDone(const std::vector<std::string>& found) {
@@ -176,7 +174,7 @@ void TfFilesFound::SearchDone(const std::vector<std::string>& found) {
 void TfFilesFound::CancelSearch() {
   cancel_ = true;
   ++generation_;
-  pool_.waitForDone();
+  WaitForPool(pool_);
   cancel_ = false;
   if (searching_) {
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #include "browser/follower_poster.h"
 
 #include "program/message_bus.h"
+#include "program/queued_call.h"
 
 namespace sv {
 
@@ -17,12 +18,9 @@ void TFollowerPoster::DropPending() { NewEpoch(NewFollowerEpoch()); }
 
 template <typename F>
 void TFollowerPoster::Post(uint64_t epoch, F show) {
-  QMetaObject::invokeMethod(
-      this,
-      [this, epoch, show] {
-        if (epoch >= epoch_.load()) show();
-      },
-      Qt::QueuedConnection);
+  PostToGui(this, [this, epoch, show] {
+    if (epoch >= epoch_.load()) show();
+  });
 }
 
 void TFollowerPoster::Progress(float tick, uint64_t epoch) {

@@ -21,6 +21,7 @@
 #include "program/program_state.h"
 #include "program/program_texts.h"
 #include "program/pumped_call.h"
+#include "program/queued_call.h"
 #include "program/startup_soundfonts.h"
 #include "program/web_links.h"
 #include "song/midi_io.h"
@@ -285,12 +286,11 @@ void TFrameSFVXFiles::RunTransfer(std::shared_ptr<IHttpTransport> http, THttpReq
     DebugOut("The download ended by an exception");
     ReportThreadException(std::current_exception(), "download");
   }
-  QMetaObject::invokeMethod(this, [this, end] { DoEndDownload(end); }, Qt::QueuedConnection);
+  PostToGui(this, [this, end] { DoEndDownload(end); });
 }
 
 void TFrameSFVXFiles::ReceiveDataEvent(int64_t contentLength, int64_t readCount, bool& abort) {
-  QMetaObject::invokeMethod(
-      this, [this, contentLength, readCount] { host_.SetDownloadProgress(readCount, contentLength); }, Qt::QueuedConnection);
+  PostToGui(this, [this, contentLength, readCount] { host_.SetDownloadProgress(readCount, contentLength); });
   abort = AbortDownload.load();
   Pause.Wait();
   // A cancel while paused ends the transfer here rather than one block later.

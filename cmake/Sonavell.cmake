@@ -158,10 +158,11 @@ function(sonavell_widget_test src)
   set_tests_properties(gui.${name} PROPERTIES TIMEOUT 300 LABELS widget_tests
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SONAVELL_SOURCE_DIR=${PROJECT_SOURCE_DIR};${window_lsan}")
   # Under the thread sanitizer: Qt's own libraries are not instrumented (the file names what is
-  # left unchecked), and without die_after_fork=0 the sanitizer ends the test when the window
-  # starts a process (the MIME database's update) from its threaded program.
+  # left unchecked). A window test starts no process (the window's desktop tools are fakes): a
+  # process started from a threaded program leaves the sanitizer checking nothing from then on,
+  # and the test then ends at its next thread rather than passing unchecked.
   if(SONAVELL_TSAN)
     set_property(TEST gui.${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-      "TSAN_OPTIONS=string_append::die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/program/tests/tsan_qt.supp")
+      "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/program/tests/tsan_qt.supp")
   endif()
 endfunction()

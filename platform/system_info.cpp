@@ -148,4 +148,16 @@ ComputerInfo GetComputerInfo() {
   return info;
 }
 
+int CountThreadsNamed(std::string_view name) {
+  int count = 0;
+  std::error_code ec;
+  // A thread that ends meanwhile leaves its folder or its name unreadable: it does not count.
+  for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+    std::ifstream in(it->path() / "comm");
+    std::string comm;
+    count += std::getline(in, comm) && comm == name;
+  }
+  return count;
+}
+
 }  // namespace sv

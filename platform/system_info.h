@@ -1,6 +1,6 @@
 #pragma once
-// What the program asks about the machine: physical cores, the user's language, and the
-// computer information of the crash report.
+// What the program asks about the machine: physical cores, the user's language, the computer
+// information of the crash report, and the program's own threads.
 #include <string>
 #include <string_view>
 
@@ -29,5 +29,8 @@ struct ComputerInfo {
 ComputerInfo GetComputerInfo();
 // PRETTY_NAME of an os-release file; "Linux" when it has none.
 std::string OsPrettyName(const std::string& osReleasePath);
+
+// How many threads of this process bear the name (the system keeps 15 characters of a name).
+int CountThreadsNamed(std::string_view name);
 
 }  // namespace sv

@@ -3,8 +3,11 @@
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <chrono>
+#include <thread>
 
 #include "common/debug_out.h"
+#include "platform/system_info.h"
 #include "program/exception_hook.h"
 #include "program/program_icons.h"
 #include "synth/synth_setup.h"
@@ -49,6 +52,13 @@ void ApplyProgramStyle(QApplication& app) {
 }
 
 void InitProgramModules() { InitSynthTables(); }
+
+void WaitForPoolThreadsToEnd(int timeoutMs) {
+  using namespace std::chrono;
+  const auto end = steady_clock::now() + milliseconds(timeoutMs);
+  while (CountThreadsNamed(kQtPoolThreadName) > 0 && steady_clock::now() < end)
+    std::this_thread::sleep_for(milliseconds(1));
+}
 
 bool InstallBaseTranslation(QApplication& app) {
   auto* english = new QTranslator(&app);

@@ -1,7 +1,9 @@
 #pragma once
 // The program's QApplication: every exception that leaves an event handler goes to the
-// exception hook instead of ending the program. Also the program's look and its base language.
+// exception hook instead of ending the program. Also the program's look, its base language, and
+// the end of Qt's pool threads before the program's own end.
 #include <QApplication>
+#include <string_view>
 
 namespace sv {
 
@@ -20,5 +22,24 @@ void ApplyProgramStyle(QApplication& app);
 void InitProgramModules();
 // Loads the compiled-in English texts as the base every other language falls back to.
 bool InstallBaseTranslation(QApplication& app);
+
+// The name Qt gives the threads of its pools.
+inline constexpr std::string_view kQtPoolThreadName = "Thread (pooled)";
+
+// Waits, timeoutMs at most, until no thread of a Qt thread pool runs any more. A pool that goes
+// (the global one goes with the application) waits until its threads have stopped working, not
+// until they have ended: each thread gives back Qt's data of the thread in its very last step, a
+// step that Qt Core forgets once it is unloaded at the end of the process. A process that ends
+// before its pool threads leaves that data behind, and the leak check of the sanitizer build
+// reports it (now and then, as the threads are quick or slow).
+void WaitForPoolThreadsToEnd(int timeoutMs = 2000);
+
+// Declared before the application, it ends after it: then waits for the pool threads to end.
+struct TPoolThreadsEndFirst {
+  TPoolThreadsEndFirst() = default;
+  TPoolThreadsEndFirst(const TPoolThreadsEndFirst&) = delete;
+  TPoolThreadsEndFirst& operator=(const TPoolThreadsEndFirst&) = delete;
+  ~TPoolThreadsEndFirst() { WaitForPoolThreadsToEnd(); }
+};
 
 }  // namespace sv

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
 #include <algorithm>
 
 #include "program/program_icons.h"
+#include "program/queued_call.h"
 
 namespace sv {
 
@@ -200,9 +200,8 @@ void TfInfo::showEvent(QShowEvent* event) {
 }
 
 int TfInfo::OnGuiThread(const std::function<int()>& f) {
-  if (QThread::currentThread() == thread()) return f();
   int result = mrCancel;
-  QMetaObject::invokeMethod(this, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+  CallOnGui(this, [&] { result = f(); });
   return result;
 }
 

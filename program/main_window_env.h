@@ -77,6 +77,9 @@ struct TMainWindowEnv {
   // Whether the desktop shows notification-area icons (unset: Qt's answer); live mode hides the
   // window in the notification area only then.
   std::function<bool()> TrayAvailable;
+  // Runs a desktop tool of the PATH with its arguments and waits for it: the MIME and desktop
+  // databases' updates once the arrangement file type is registered (unset: the real tools).
+  std::function<void(const std::string& tool, const std::vector<std::string>& args)> RunTool;
 };
 
 }  // namespace sv

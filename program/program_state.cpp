@@ -1,8 +1,6 @@
 #include "program/program_state.h"
 
-#include "platform/folders.h"
 #include "song/midi_io.h"
-#include "soundfont/gm_soundfonts.h"
 
 namespace sv {
 
@@ -23,9 +21,5 @@ std::atomic<bool> EndingBySignal{false};
 float DpiFactor = 1.0f;
 float LedStep = 0;
 bool VolumeDbScale = false;
-
-bool SetUpDataFolder(const std::string& programFolder) {
-  return InstallDataFolder(UserDataFolder(), programFolder, {kStdGMName, kFreeGMName, "33H_R&P.mid"});
-}
 
 }  // namespace sv

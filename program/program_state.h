@@ -18,11 +18,6 @@ extern const std::string ProgVersion;
 // folder, or DataPath when that does not exist.
 extern std::string DataPath, AppPath, AppDataPath, DocumentsPath;
 
-// The first start makes the user's data folder as an installer would, with the data the program
-// ships in its folder (the standard GM SoundFont, the free packed one and the demo song) linked
-// in; the start then takes it as DataPath. The run-time libraries stay in the program folder.
-bool SetUpDataFolder(const std::string& programFolder);
-
 extern std::string Midifile;            // the song to open at start, later the last opened one
 extern std::unique_ptr<TMidiIO> MidiIO;  // the loaded MIDI song or arrangement, null when none
 

@@ -20,7 +20,10 @@ constexpr const char* kTooLarge = "the packed file would reach 4 GiB";
 }  // namespace
 
 std::string GuidFromContent(TSf2Riff& sf) {
-  // Two FNV-1a streams over names, sizes and every sample's frames.
+  // Two FNV-1a streams over everything that makes the sound: the preset and instrument tables as
+  // the packed file stores them (names, banks, programs, zones with their generators and
+  // modulators), and every sample's header fields and frames. Only the content counts, never where
+  // it lay in the source file, so the same SoundFont packs to the same identity (and cache file).
   uint64_t h1 = 1469598103934665603ull, h2 = 0x84222325cbf29ce4ull;
   auto mix = [&](const void* data, size_t n) {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -29,11 +32,23 @@ std::string GuidFromContent(TSf2Riff& sf) {
       h2 = (h2 ^ p[i]) * 0x100000001b3ull + 0x9E3779B97F4A7C15ull;
     }
   };
-  for (const RPresetData& p : sf.AllPresets) mix(p.PresetName.data(), p.PresetName.size());
+  PdtaTables tables;
+  // This also numbers the samples, which the links below name. Tables that cannot be built are
+  // taken as far as they go: such a SoundFont is not packed anyway.
+  BuildPdtaTables(sf, tables);
+  for (const std::string* t : {&tables.phdr, &tables.pbag, &tables.pmod, &tables.pgen, &tables.inst, &tables.ibag,
+                               &tables.imod, &tables.igen})
+    mix(t->data(), t->size());
   for (uint32_t i = 0; i < sf.AllSamples.size(); ++i) {
     RSampleData& s = sf.AllSamples[i];
     mix(s.SName.data(), s.SName.size());
-    mix(&s.NumSamples, sizeof s.NumSamples);
+    std::string fields;  // little-endian, as in the file
+    for (uint32_t v : {s.NumSamples, s.Startloop, s.Endloop, s.SampleRate}) Put32(fields, v);
+    fields.push_back(static_cast<char>(s.OriginalKey));
+    fields.push_back(static_cast<char>(s.Correction));
+    Put16(fields, s.SampleLink ? s.SampleLink->Indx : 0);
+    Put16(fields, s.SampleType);
+    mix(fields.data(), fields.size());
     if (sf.GetRSampleDataWav(i)) mix(s.Wave.load(), 2ull * s.NumSamples);
   }
   char text[40];

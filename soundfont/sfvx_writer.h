@@ -13,8 +13,10 @@ namespace sv {
 int WritePackedSoundFont(TSf2Riff& sf, const std::string& target, const std::string& guid,
                          std::string* reason = nullptr);
 
-// A GUID ("{8-4-4-4-12}", upper case) derived from the SoundFont's content, so that packing the
-// same file again gives the same identity (and the same cache file).
+// A GUID ("{8-4-4-4-12}", upper case) derived from everything in the SoundFont that makes its sound
+// (presets, instruments, their generators and modulators, the samples' headers and frames), so
+// that packing the same content again gives the same identity (and the same cache file), and
+// SoundFonts that sound different never share one.
 std::string GuidFromContent(TSf2Riff& sf);
 
 }  // namespace sv

@@ -15,6 +15,7 @@
 #include "program/encoder_loaders.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
+#include "soundfont/gm_soundfonts.h"
 
 using namespace sv;
 using namespace sv::test;
@@ -63,6 +64,10 @@ class StartupTest : public QObject {
       // The association names the running program: there is no program in the data folder.
       const std::string desktop = ReadWholeFile(ArrangementDesktopFile(home.DataHome()));
       QVERIFY(desktop.find(DesktopExecLine(QCoreApplication::applicationFilePath().toStdString())) != std::string::npos);
+      // The desktop's databases are asked to take the new files in (through the fake's tools).
+      const std::vector<std::string> tools = {"update-mime-database " + (home.DataHome() / "mime").string(),
+                                              "update-desktop-database " + (home.DataHome() / "applications").string()};
+      QVERIFY(fake.ToolsRun == tools);
     }
     {
       TTestHome home(false);

@@ -473,6 +473,60 @@ class TransportTest : public QObject {
     w.Transport().StopPlayback();
   }
 
+  // A preset chosen for a program change that the sequencer is passing: a seek forward by a bar
+  // replays the program changes up to the bar at once, each looked up by the sequencer, while the
+  // window writes the entry's preset (which the thread sanitizer sees unless it is atomic).
+  void presetChosenWhileTheSequencerSeeks() {
+    TTestHome home;
+    TFakeEnv fake;
+    TfSVMainWin2 w(fake.Make());
+    WriteLoopedFont(home.DataFolder() / "Velorin2.sf2", {{0, 0, "Grand"}, {0, 4, "EPiano"}});
+    // 240 BPM, 6 bars of a second each: a note on every beat (seeks are refused once the last
+    // note has started) under a program change every 4 ticks (10 ms).
+    constexpr int kStep = 4, kRows = 6 * 384 / kStep, kStepsPerBeat = 96 / kStep;
+    SmfBuilder smf(1, 96);
+    auto& t = smf.Track();
+    t.Tempo(0, 250000);
+    for (int i = 0; i < kRows; ++i) {
+      t.Program(i == 0 ? 0 : kStep, 0, 0);
+      if (i % kStepsPerBeat == 0) t.NoteOn(0, 0, 60, 100);
+      if (i % kStepsPerBeat == kStepsPerBeat - 1) t.NoteOff(0, 0, 60);
+    }
+    WriteWholeFile(home / "programs.mid", smf.Bytes());
+    StartWithViews(w);
+    QVERIFY(w.ReadMidiFile((home / "programs.mid").string()));
+    const TArrProgsChnl& progs = MidiIO->ChnlProgs[0];
+    QCOMPARE(progs.size(), size_t(kRows));
+
+    Child<QPushButton>(*w.ChannelStrips()[0], "btnPreset")->click();
+    TPresetsTreeForm& tree = *w.PresetsTree();
+    auto* grid = Child<QTableView>(tree, "gridMidiProgs");
+    auto* treeView = Child<QTreeWidget>(tree, "TreeView1");
+    QTreeWidgetItem* epiano = treeView->topLevelItem(0)->child(1);
+    QCOMPARE(epiano->text(0), QString("000:004 EPiano"));
+    QTest::mouseClick(TopChild<QToolButton>(w, "btnPlay"), Qt::LeftButton);
+    for (int round = 0; round < 3; ++round) {
+      QVERIFY(WaitFor([&] { return w.Transport().RenderHost().FollowTick() > 0; }, 20000));
+      // Fast forward goes to the next bar's start; the preset is chosen for the program change
+      // just before it as soon as the seek has begun.
+      int bar = 0, beat = 0, tick = 0;
+      MidiIO->GetBarBeatTick(w.Transport().RenderHost().FollowTick(), bar, beat, tick);
+      const int row = MidiIO->GetWhenFromBarBeat(static_cast<uint16_t>(bar + 1), 1) / kStep - 1;
+      QVERIFY2(row < kRows, qPrintable(QString::number(row)));
+      QTest::mouseClick(TopChild<QToolButton>(w, "btnFastForw"), Qt::LeftButton);
+      const QModelIndex cell = tree.MidiProgs.index(row, 0);
+      grid->scrollTo(cell);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+      treeView->scrollToItem(epiano);
+      QTest::mouseClick(treeView->viewport(), Qt::LeftButton, {}, treeView->visualItemRect(epiano).center());
+      const RPresetDataPtr p = progs[static_cast<size_t>(row)].P;
+      QCOMPARE(p->PresetName, std::string("EPiano"));
+    }
+    SaveScreen(&tree, "transport_preset_chosen_while_seeking");
+    tree.close();
+    w.Transport().StopPlayback();
+  }
+
   // A MIDI song opened while an MP3 plays or is written into a file: the MP3's play thread, which
   // copies from the MP3's audio, has ended before that audio is released.
   void openingAMidiSongEndsTheMp3First() {

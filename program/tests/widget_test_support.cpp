@@ -152,6 +152,11 @@ TMainWindowEnv TFakeEnv::Make() {
     return in;
   };
   env.TrayAvailable = [this] { return TrayAvailable; };
+  env.RunTool = [this](const std::string& tool, const std::vector<std::string>& args) {
+    std::string run = tool;
+    for (const std::string& a : args) run += " " + a;
+    ToolsRun.push_back(run);
+  };
   return env;
 }
 
@@ -288,6 +293,7 @@ TPrivateTmpfs::~TPrivateTmpfs() {
 
 int RunWidgetTest(int argc, char** argv, QObject* test) {
   using namespace sv;
+  const TPoolThreadsEndFirst poolThreadsEndFirst;
   TSonavellApplication app(argc, argv);
   InitProgramModules();
   ApplyProgramStyle(app);

@@ -116,6 +116,9 @@ struct TFakeEnv {
   FakeMidiIn* MidiIn = nullptr;
   MidiResult MidiInOpenResult = kMidiOk;
   bool TrayAvailable = false;
+  // The desktop tools the window asked to run, each with its arguments after a blank. None runs:
+  // a process started from a threaded program leaves the thread sanitizer blind from then on.
+  std::vector<std::string> ToolsRun;
   TMainWindowEnv Make();
 };
 

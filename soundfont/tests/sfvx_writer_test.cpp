@@ -1,8 +1,10 @@
 // Packing SoundFonts: the packed file reads back as the same model with the same audio, and a
-// packed file's identity is stable.
+// packed file's identity is stable and follows everything that makes the sound.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "common/debug_out.h"
 #include "common/testsupport/test_support.h"
@@ -39,6 +41,47 @@ TEST(SfvxWriter, PackedFileReadsBackAsTheSameModel) {
   test::WriteWholeFile(src, b.Build());
   TSf2Riff other(src);
   EXPECT_NE(GuidFromContent(other), guid);
+}
+
+// Two SoundFonts that differ in nothing but one value that changes the sound (a generator of an
+// instrument or a preset, a modulator, a preset's number, a sample's header) never share an
+// identity: a second pack would be refused as installed and read the first one's cache.
+TEST(SfvxWriter, EachDifferenceInSoundGivesAnotherIdentity) {
+  test::TempDir dir;
+  auto guidOf = [&](const test::Sf2Builder& b) {
+    const std::string path = (dir / "in.sf2").string();
+    test::WriteWholeFile(path, b.Build());
+    TSf2Riff sf(path);
+    EXPECT_TRUE(sf.IsLoaded()) << sf.ErrorText;
+    return GuidFromContent(sf);
+  };
+  const test::Sf2Builder base = test::Sf2Builder::Rich();
+  const std::string baseGuid = guidOf(base);
+  // Generators before the zone's sample or instrument, which comes last.
+  auto before_last = [](test::BZone& z, test::BGen g) { z.gens.insert(z.gens.end() - 1, g); };
+  struct Case {
+    const char* what;
+    std::function<void(test::Sf2Builder&)> change;
+  } const cases[] = {
+      {"an instrument's scale tuning", [&](auto& b) { before_last(b.insts[0].zones[1], {56, 50}); }},
+      {"an instrument's release", [&](auto& b) { before_last(b.insts[0].zones[1], {38, static_cast<uint16_t>(-6000)}); }},
+      {"an instrument's global pan", [&](auto& b) { b.insts[0].zones[0].gens[0].amount = 11; }},
+      {"a preset's fine tuning", [&](auto& b) { before_last(b.presets[0].zones[0], {52, 10}); }},
+      {"a preset's key range", [&](auto& b) { b.presets[0].zones[1].gens[2] = test::Range(43, 10, 21); }},
+      {"a modulator's amount", [&](auto& b) { b.insts[0].zones[0].mods[0].amount = 961; }},
+      {"a preset's program", [&](auto& b) { b.presets[1].program = 1; }},
+      {"a sample's loop", [&](auto& b) { b.samples[0].loopEnd -= 1; }},
+      {"a sample's root key", [&](auto& b) { b.samples[1].key = 61; }},
+      {"a sample's rate", [&](auto& b) { b.samples[0].rate = 44100; }},
+  };
+  std::set<std::string> seen = {baseGuid};
+  for (const Case& c : cases) {
+    test::Sf2Builder b = base;
+    c.change(b);
+    const std::string guid = guidOf(b);
+    EXPECT_TRUE(seen.insert(guid).second) << c.what << ": " << guid;
+  }
+  EXPECT_EQ(guidOf(base), baseGuid);
 }
 
 // A sample whose audio cannot be loaded (here: beyond the SoundFont's memory bound) is not packed

@@ -1,7 +1,8 @@
 // sonavell-render [--soundfont SF] [--workers N] [--format wav|mp3|m4a|ogg|wma] [--vbr 0..4]
 //                 [--bitrate KBS] [--out OUT] FILE
 // Renders a MIDI, karaoke or RIFF MIDI file with a SoundFont (without --soundfont the default that
-// the program takes from its data folder on a stock set-up) through the sequencer's file output, or
+// the program takes from its data folder on a stock set-up, the folder made and filled with the
+// program folder's data first, as every start of the program does) through the sequencer's file output, or
 // an MP3 file through the master chain, to an audio file, as fast as the machine allows, and prints
 // "music=S wall=W speed=X" (seconds of music, seconds of work, their ratio). --vbr picks a quality
 // preset ("Low" .. "Very high"), --bitrate a constant bit rate instead. Exit 0 when the file was
@@ -23,6 +24,7 @@
 
 #include "common/debug_out.h"
 #include "common/file_names.h"
+#include "platform/folders.h"
 #include "song/mp3_file.h"
 #include "soundfont/gm_soundfonts.h"
 #include "soundfont/soundfont_list.h"
@@ -213,6 +215,8 @@ int main(int argc, char** argv) {
 
   sv::TEngine engine;
   const bool byDefault = soundFont.empty();
+  // The program's default is what its start finds in the data folder after making it.
+  if (byDefault) sv::SetUpDataFolder(sv::ProgramFolder());
   const std::vector<std::string> candidates = byDefault ? sv::StockDefaultSoundFonts() : std::vector{soundFont};
   if (candidates.empty())
     return Fail("no --soundfont given, and the data folder " + sv::DefaultDataPath() + " holds neither " +

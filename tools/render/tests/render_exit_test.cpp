@@ -151,48 +151,63 @@ TEST_F(RenderTool, FilesThatCannotBeReadSayWhyAndExit1) {
   }
 }
 
-// Without --soundfont the tool takes the default SoundFont that the program takes from its data
-// folder on a stock set-up: the free packed GM SoundFont, else (missing, or without samples) the
-// standard one; a data folder with neither is told.
-TEST_F(RenderTool, WithoutASoundFontTheDataFolderDefaultIsTaken) {
+// Without --soundfont the tool takes the default SoundFont that the program takes at its start,
+// which first makes the data folder and links in what it lacks of the program folder's data: the
+// free packed GM SoundFont, else (one of the user's own without samples) the standard one. A data
+// folder that still holds neither (the program folder has none) is told.
+TEST_F(RenderTool, WithoutASoundFontTheProgramsDefaultIsTaken) {
   const std::string song = Song("a.mid", 4);
-  const fs::path packed = fs::path(SV_RENDER_TOOL).parent_path() / "SVLFreeSFVX GM.sfvx";
+  const fs::path program = fs::path(SV_RENDER_TOOL).parent_path();
+  if (!fs::exists(program / "SVLFreeSFVX GM.sfvx")) GTEST_SKIP() << "the build packs the free GM SoundFont only where TimGM6mb is installed";
   struct Case {
-    const char* free;  // what the data folder holds as the free packed GM SoundFont
+    bool folder;       // whether the data folder exists before the run
+    const char* free;  // what it holds as the free packed GM SoundFont: nothing, the program's, or a text
     bool standard;     // whether it holds the standard one
     const char* taken;
   } const cases[] = {
-      {"", true, "Velorin2.sf2"},
-      {"packed", true, "SVLFreeSFVX GM.sfvx"},
-      {"packed", false, "SVLFreeSFVX GM.sfvx"},
-      {"no SoundFont", true, "Velorin2.sf2"},
-      {"", false, nullptr},
+      {false, "", false, "SVLFreeSFVX GM.sfvx"},
+      {true, "", false, "SVLFreeSFVX GM.sfvx"},
+      {true, "", true, "SVLFreeSFVX GM.sfvx"},
+      {true, "program's", false, "SVLFreeSFVX GM.sfvx"},
+      {true, "no SoundFont", true, "Velorin2.sf2"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     const fs::path home = dir / ("data" + std::to_string(++n)), data = home / "Sonavell64";
-    fs::create_directories(data);
+    fs::create_directories(c.folder ? data : home);
     if (c.standard) fs::create_symlink(kTimGM, data / "Velorin2.sf2");
-    if (std::string(c.free) == "packed") {
-      if (!fs::exists(packed)) continue;  // the build makes it only where TimGM6mb is installed
-      fs::create_symlink(packed, data / "SVLFreeSFVX GM.sfvx");
-    } else if (*c.free != '\0') {
-      test::WriteWholeFile(data / "SVLFreeSFVX GM.sfvx", c.free);
-    }
+    const std::string free = c.free;
+    const bool own = !free.empty() && free != "program's";  // the user's own file of that name
+    if (own) test::WriteWholeFile(data / "SVLFreeSFVX GM.sfvx", free);
+    if (free == "program's") fs::create_symlink(program / "SVLFreeSFVX GM.sfvx", data / "SVLFreeSFVX GM.sfvx");
     const TRun r = Run({"--out", (dir / "out.wav").string(), song}, {"XDG_DATA_HOME=" + home.string()});
-    if (c.taken == nullptr) {
-      EXPECT_EQ(r.exit, 1);
-      EXPECT_NE(r.err.find("no --soundfont given, and the data folder " + data.string() +
-                           "/ holds neither SVLFreeSFVX GM.sfvx nor Velorin2.sf2"),
-                std::string::npos)
-          << r.err;
-      continue;
-    }
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_NE(r.err.find("sonavell-render: the default SoundFont " + (data / c.taken).string() + "\n"), std::string::npos)
         << r.err;
+    // The data folder holds what the program's start gives it; the user's own file stays.
+    for (const char* name : {"SVLFreeSFVX GM.sfvx", "Velorin2.sf2", "33H_R&P.mid"}) {
+      EXPECT_TRUE(fs::exists(data / name)) << name;
+    }
+    if (own) {
+      EXPECT_EQ(test::ReadWholeFile(data / "SVLFreeSFVX GM.sfvx"), free);
+    }
   }
+
+  // The tool in a program folder of its own, without the shipped data.
+  const fs::path bare = dir / "bare", home = dir / "bare-data";
+  fs::create_directories(bare);
+  std::error_code ec;
+  fs::create_hard_link(SV_RENDER_TOOL, bare / "sonavell-render", ec);
+  if (ec) fs::copy_file(SV_RENDER_TOOL, bare / "sonavell-render");
+  const TRun r = Wait(Start({(bare / "sonavell-render").string(), "--out", (dir / "out.wav").string(), song}, logs,
+                            {"XDG_DATA_HOME=" + home.string()}),
+                      logs);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.err.find("no --soundfont given, and the data folder " + (home / "Sonavell64").string() +
+                       "/ holds neither SVLFreeSFVX GM.sfvx nor Velorin2.sf2"),
+            std::string::npos)
+      << r.err;
 }
 
 // A 50-byte file whose stray note off lies days after its music renders the music only.
