@@ -754,7 +754,7 @@
     </message>
     <message id="strInstanceLockUnusable">
         <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
-        <translation>El programa no puede asegurarse de ejecutarse una sola vez: %s. Esta instancia saldrá.</translation>
+        <translation>El programa no puede asegurarse de ejecutarse una sola vez: %s. Esta instancia se cerrará.</translation>
     </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>

@@ -754,7 +754,7 @@
     </message>
     <message id="strInstanceLockUnusable">
         <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
-        <translation>Le programme ne peut pas s’assurer qu’il ne s’exécute qu’une seule fois : %s. Cette instance sortira.</translation>
+        <translation>Le programme ne peut pas s’assurer qu’il ne s’exécute qu’une seule fois : %s. Cette instance va se fermer.</translation>
     </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>

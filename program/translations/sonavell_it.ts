@@ -754,7 +754,7 @@
     </message>
     <message id="strInstanceLockUnusable">
         <source>The program cannot make sure that it runs only once: %s. This instance will exit.</source>
-        <translation>Il programma non può garantire di essere in esecuzione una sola volta: %s. Questa istanza uscirà.</translation>
+        <translation>Il programma non può garantire di essere in esecuzione una sola volta: %s. Questa istanza verrà chiusa.</translation>
     </message>
     <message id="TtabFilesFrame.btnAddChecked.Hint">
         <source>Add selected file(s) to Playlist</source>
