@@ -42,8 +42,6 @@ TWaitPopup::TWaitPopup(QWidget* parent) : QFrame(parent) {
   column->addLayout(row);
   btnCancel = new QPushButton(this);
   btnCancel->setObjectName("btnCancelWriting");
-  //% "Cancel writing files"
-  btnCancel->setText(qtTrId("TfSVMainWin2.btnCancelWriting"));
   column->addWidget(btnCancel, 0, Qt::AlignCenter);
   connect(btnCancel, &QPushButton::clicked, this, &TWaitPopup::cancelClicked);
   hide();
@@ -54,6 +52,9 @@ void TWaitPopup::ShowMode(int mode, const std::string& name) {
   ProgressBar1->setValue(0);
   laPercent->setVisible(mode == kExpanding || mode == kWriting);
   laPercent->setText("0");
+  // Its text is taken at each showing: the popup is built before the stored language is read.
+  //% "Cancel writing files"
+  btnCancel->setText(qtTrId("TfSVMainWin2.btnCancelWriting"));
   btnCancel->setVisible(mode == kWriting);
   QString text = laText->property("svBaseText").toString();
   switch (mode) {

@@ -36,6 +36,7 @@
 #include "app/options_frame.h"
 #include "app/tests/main_window_test_support.h"
 #include "app/vst_plugins_form.h"
+#include "app/wait_popup.h"
 #include "browser/files_tab_frame.h"
 #include "browser/list_grids.h"
 #include "browser/preset_choosers.h"
@@ -435,14 +436,16 @@ class LanguagesTest : public QObject {
       const char* nullOutput;
       const char* loudness;
       const char* date;  // English dates are in the user's own format
+      const char* cancelWriting;
     };
     const Case cases[] = {
-        {"it", "Uscita nulla (nessun suono)", "Sonorità", "21/03/25"},
-        {"es", "Salida nula (sin sonido)", "Sonoridad", "21/3/25"},
-        {"de", "Null-Ausgabe (kein Ton)", "Lautheit", "21.03.25"},
-        {"fr", "Sortie nulle (aucun son)", "Sonie", "21/03/2025"},
-        {"en", "Null output (no sound)", "Loudness", nullptr},
+        {"it", "Uscita nulla (nessun suono)", "Sonorità", "21/03/25", "Annulla la scrittura dei file"},
+        {"es", "Salida nula (sin sonido)", "Sonoridad", "21/3/25", "Cancelar la escritura de archivos"},
+        {"de", "Null-Ausgabe (kein Ton)", "Lautheit", "21.03.25", "Schreiben der Dateien abbrechen"},
+        {"fr", "Sortie nulle (aucun son)", "Sonie", "21/03/2025", "Annuler l'écriture des fichiers"},
+        {"en", "Null output (no sound)", "Loudness", nullptr, "Cancel writing files"},
     };
+    auto* popup = Child<TWaitPopup>(w, "WaitPopup");
     for (const Case& c : cases) {
       ChooseLanguage(w, QString("en it es de fr").split(' ').indexOf(c.code));
       // The side buttons read alike in French and English: the texts of the language, once shown.
@@ -455,6 +458,9 @@ class LanguagesTest : public QObject {
         QCOMPARE(explorer->index(0, kColModified).data().toString(), QString(c.date));
         QCOMPARE(playlist->index(0, kColPlDate).data().toString(), QString(c.date));
       }
+      popup->ShowMode(TWaitPopup::kWriting, "song.mid");
+      QCOMPARE(Child<QPushButton>(*popup, "btnCancelWriting")->text(), QString::fromUtf8(c.cancelWriting));
+      popup->hide();
     }
     for (TChnlCtrlFrame* strip : strips) {
       const QRect box = Child<QCheckBox>(*strip, "cbLoudness")->geometry();
