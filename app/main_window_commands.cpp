@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "app/about_form.h"
 #include "app/audio_file_tab.h"
@@ -124,7 +125,9 @@ void TfSVMainWin2::CreateCommandViews() {
     TOpenDialogRequest r;
     //% "Save MIDI file (without Arrangement)"
     r.Title = qtTrId("TfSVMainWin2.SaveMidiDialog");
-    r.Folder = QString::fromStdString(fileName);
+    // An arrangement's song is offered under its name as a MIDI file: the arrangement's own file
+    // is no place for MIDI data.
+    r.Folder = QString::fromStdString(IsArrangementFileName(fileName) ? std::filesystem::path(fileName).replace_extension(".mid").string() : fileName);
     r.Filter = kar ? "Karaoke file (*.kar);;MIDI file (*.mid)" : kMidiSaveFilter;
     const QString chosen = env_.SaveDialog ? env_.SaveDialog(r) : QString();
     if (chosen.isEmpty()) return false;

@@ -258,6 +258,7 @@ class SavingTest : public QObject {
       QVERIFY(s.w.ReadMidiFile(arrangement.string()));
       QCOMPARE(s.w.ChannelStrips()[1]->Pan(), 20);
       s.SaveMidi(c.file, c.answer, c.answer == TfSaveMidi::kNo ? "save_midi_of_arrangement" : nullptr);
+      QCOMPARE(s.fake.SaveRequests.back().Folder, QString::fromStdString(named.string()));
       QCOMPARE(s.boxes, (std::array<bool, 4>{false, false, true, true}));
       const TSongEvents events = EventsOfFile(s.home / c.file);
       QCOMPARE(events.cc10, (std::vector<int>{64, c.cc10}));
