@@ -1,5 +1,6 @@
-// The file tab in the main window, playing on the null device: the start from the settings, list
-// play through the transport, lengths read while a song plays, what closing writes back, and a
+// The file tab in the main window, playing on the null device: the start from the settings, the
+// questions to save a changed song and the windows that edit it across the lists' steps, the
+// path buttons and the tree, lengths read while a song plays, what closing writes back, and a
 // signal that ends the program while a long list is read.
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "app/options_frame.h"
 #include "app/save_midi_form.h"
 #include "app/signal_close.h"
+#include "app/tests/files_window_fixture.h"
 #include "app/tests/main_window_test_support.h"
 #include "browser/elided_label.h"
 #include "browser/files_found_form.h"
@@ -55,14 +57,6 @@ using namespace sv::test;
 
 namespace {
 
-// A song of `beats` half-second beats: a note on the first beat, another on the rest (the lists
-// time a song to the first beat after its last note's end: beats + 1).
-void WriteSong(const fs::path& path, int beats) {
-  SmfBuilder b(1, 96);
-  b.Track().Tempo(0, 500000).NoteOn(0, 0, 60, 90).NoteOff(96, 0, 60).NoteOn(0, 0, 64, 90).NoteOff(static_cast<uint32_t>(96 * (beats - 1)), 0, 64);
-  WriteWholeFile(path, b.Bytes());
-}
-
 // A song whose channel 1 plays a beat of each program in turn.
 void WriteProgramsSong(const fs::path& path, const std::vector<int>& programs) {
   SmfBuilder b(1, 96);
@@ -88,78 +82,6 @@ QStringList ChooseOnMenu(QToolButton* more, const QString& choice) {
   return folders;
 }
 
-// A main window started in a private home whose settings name the song folder and the first of
-// two playlists.
-struct TWindow {
-  // The playlist holds the first `listed` songs of the folder.
-  // homeOnTop: the tree's top is the home, which holds the settings and the playlists too.
-  // settings: changes to those settings before the start.
-  explicit TWindow(bool autoPlay = false, int listed = 2, bool homeOnTop = false,
-                   const std::function<void(TIniFile&)>& settings = nullptr)
-      : w(fake.Make()) {
-    LinkProgramData(home.DataFolder());
-    fs::create_directories(songs);
-    std::string list;
-    for (const std::string n : {"s1.mid", "s2.mid", "s3.mid"}) {
-      WriteSong(songs / n, 2);
-      if (listed-- > 0) list += Path(n) + "\r\n";
-    }
-    WriteWholeFile(home.DataFolder() / "list.plst", list);
-    WriteWholeFile(home.DataFolder() / "other.plst", Path("s3.mid") + "\r\n");
-    TIniFile ini;
-    ini.WriteString("Files", "Midifile", "");
-    ini.WriteString("Files", "Top folder", homeOnTop ? home.Home().string() : songs.string());
-    ini.WriteString("Files", "Selected folder", songs.string());
-    ini.WriteString("Files", "Playlist", "list.plst");
-    ini.WriteString("Files", "Playlist file", Path("s2.mid"));
-    ini.WriteInteger("Options", "Current tab", kTabFiles);
-    ini.WriteBool("Options", "Playlist Auto Play", autoPlay);
-    if (settings) settings(ini);
-    fs::create_directories(home.ConfigFile().parent_path());
-    ini.SaveToFile(home.ConfigFile());
-    w.FormCreate();
-    w.CreateForms();
-    w.show();
-    tab = w.FilesTab();
-  }
-  ~TWindow() { w.Transport().StopPlayback(); }
-  std::string Path(const std::string& name) const { return (songs / name).string(); }
-  std::string Loaded() const { return MidiIO ? fs::path(MidiIO->Filename).filename().string() : std::string(); }
-  // The songs that played, in order, until the condition holds.
-  bool PlayUntil(const std::function<bool()>& done, std::vector<std::string>& played, int timeoutMs = 60000) {
-    return WaitFor(
-        [&] {
-          if (fake.Engine.Playing && (played.empty() || played.back() != Loaded())) played.push_back(Loaded());
-          return done();
-        },
-        timeoutMs);
-  }
-  bool Stopped() const {
-    return !fake.Engine.Playing && !Control<QAction>("PlayFiles")->isChecked() && !Control<QAction>("PlayListFiles")->isChecked();
-  }
-  // The file tab's control by its name, as the user finds it.
-  template <class W>
-  W* Control(const char* name) const {
-    return Child<W>(*tab, name);
-  }
-  void DoubleClick(const char* grid, int row) {
-    auto* g = Control<TListGrid>(grid);
-    const QRect cell = g->visualRect(g->model()->index(row, 1));
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-  }
-  // The user changes the loaded song's arrangement: "Pan: 0" on its first strip.
-  void ChangeArrangement() {
-    QTest::mouseClick(Child<QPushButton>(*w.ChannelStrips()[0], "btnPan0"), Qt::LeftButton);
-    QVERIFY(ArrChanged);
-  }
-  bool Idle() const { return !Child<QTimer>(w, "MainTimer1")->isActive() && tab->Durations().Pending() == 0; }
-  TTestHome home;
-  TFakeEnv fake;
-  TfSVMainWin2 w;
-  fs::path songs = home / "songs";
-  TtabFilesFrame* tab = nullptr;
-};
-
 }  // namespace
 
 class FilesMainWindowTest : public QObject {
@@ -172,7 +94,7 @@ class FilesMainWindowTest : public QObject {
   void init() { Offline = false; }
 
   void theRowCounterFollowsTheOpenedSong() {
-    TWindow t;
+    TFilesWindow t;
     QCOMPARE(Child<QLabel>(t.w, "txtTrackNum")->text(), QString("0002"));  // the stored entry
     WriteSong(t.home / "elsewhere.mid", 2);
     QVERIFY(t.w.ReadMidiFile((t.home / "elsewhere.mid").string()));
@@ -182,7 +104,7 @@ class FilesMainWindowTest : public QObject {
   }
 
   void theOpenDialogStartsAtTheSelectedEntryWithoutASong() {
-    TWindow t;
+    TFilesWindow t;
     QVERIFY(MidiIO == nullptr);
     t.fake.OpenAnswers.push_back("");
     t.w.OpenMidiExecute();
@@ -190,7 +112,7 @@ class FilesMainWindowTest : public QObject {
   }
 
   void startsFromTheSettingsAndWritesThemBack() {
-    TWindow t(true);
+    TFilesWindow t(true);
     TtabFilesFrame* tab = t.tab;
     QCOMPARE(t.w.ActiveTab(), int(kTabFiles));
     QCOMPARE(tab->TopDir, t.songs.string());
@@ -235,7 +157,7 @@ class FilesMainWindowTest : public QObject {
   }
 
   void editsGivenUpForANewListAreNeverSaved() {
-    TWindow t;
+    TFilesWindow t;
     QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
     const std::string stored = ReadWholeFile(t.home.DataFolder() / "list.plst");
     const std::string other = ReadWholeFile(t.home.DataFolder() / "other.plst");
@@ -269,7 +191,7 @@ class FilesMainWindowTest : public QObject {
   }
 
   void removingWaitsWhileASongOrAListPlays() {
-    TWindow t;
+    TFilesWindow t;
     QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
     TtabFilesFrame* tab = t.tab;
     const auto removable = [&](bool on) {
@@ -305,39 +227,23 @@ class FilesMainWindowTest : public QObject {
     QVERIFY(removable(false));
   }
 
-  void aDoubleClickInThePlaylistDuringPlayListPlaysThatEntry() {
-    TWindow t;
-    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
-    std::vector<std::string> played;
-    QCOMPARE(t.Control<TListGrid>("sgMidiFiles")->SelectedRow(), 1);
-    QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
-    QVERIFY(
-        WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s2.mid" && !t.fake.Engine.PlaybackFinished; }));
-    played.push_back("s2.mid");
-    const QRect cell = t.Control<TListGrid>("sgMidiFiles")->visualRect(t.tab->PlaylistModel()->index(0, kColPlName));
-    QTest::mouseDClick(t.Control<TListGrid>("sgMidiFiles")->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QCOMPARE(t.Loaded(), std::string("s1.mid"));
-    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
-    QCOMPARE(played, (std::vector<std::string>{"s2.mid", "s1.mid", "s2.mid"}));
-  }
-
   // Whatever replaces a changed song asks first: Cancel keeps it, changed, and asks nothing more.
   void everyOpeningOfAnotherSongAsksToSaveTheChangedOne() {
-    const std::vector<std::pair<const char*, std::function<void(TWindow&)>>> openings = {
-        {"a double-click in the file list", [](TWindow& t) { t.DoubleClick("ExplGrid", 1); }},
-        {"a double-click in the playlist", [](TWindow& t) { t.DoubleClick("sgMidiFiles", 1); }},
+    const std::vector<std::pair<const char*, std::function<void(TFilesWindow&)>>> openings = {
+        {"a double-click in the file list", [](TFilesWindow& t) { t.DoubleClick("ExplGrid", 1); }},
+        {"a double-click in the playlist", [](TFilesWindow& t) { t.DoubleClick("sgMidiFiles", 1); }},
         {"Play files",
-         [](TWindow& t) {
+         [](TFilesWindow& t) {
            t.Control<TListGrid>("ExplGrid")->SelectRow(1);
            QTest::mouseClick(t.Control<QToolButton>("btnPlayExplorer"), Qt::LeftButton);
          }},
         {"Play list",
-         [](TWindow& t) {
+         [](TFilesWindow& t) {
            t.Control<TListGrid>("sgMidiFiles")->SelectRow(1);
            QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
          }},
         {"the next song of the playlist",
-         [](TWindow& t) {
+         [](TFilesWindow& t) {
            t.Control<TListGrid>("sgMidiFiles")->SelectRow(0);
            t.Control<QAction>("PlayListFiles")->trigger();
            QVERIFY(WaitFor([&] { return t.fake.Engine.Playing && !t.fake.Engine.PlaybackFinished; }));
@@ -345,7 +251,7 @@ class FilesMainWindowTest : public QObject {
            t.w.TransportActions().Action(TTransportCommand::Next)->trigger();
          }},
         {"the file search",
-         [](TWindow& t) {
+         [](TFilesWindow& t) {
            TfFilesFound& search = *t.tab->FilesFound();
            Child<QLineEdit>(search, "Edit1")->setText("s2");
            QTest::keyClick(Child<QLineEdit>(search, "Edit1"), Qt::Key_Return);
@@ -355,7 +261,7 @@ class FilesMainWindowTest : public QObject {
          }},
     };
     for (const auto& [how, open] : openings) {
-      TWindow t;
+      TFilesWindow t;
       QVERIFY(WaitFor([&] { return t.Idle(); }));
       t.DoubleClick("ExplGrid", 0);
       QCOMPARE(t.Loaded(), std::string("s1.mid"));
@@ -373,7 +279,7 @@ class FilesMainWindowTest : public QObject {
   // Cancel at the end of a list's song keeps the song and ends the list play, also with repeat-all.
   void cancelToSavingEndsTheListPlayOnce() {
     for (const char* list : {"PlayFiles", "PlayListFiles"}) {
-      TWindow t;
+      TFilesWindow t;
       QVERIFY(WaitFor([&] { return t.Idle(); }));
       Child<QCheckBox>(*t.w.OptionsFrame(), "cbRepeatAll")->setChecked(true);
       t.Control<TListGrid>("ExplGrid")->SelectRow(0);
@@ -399,7 +305,7 @@ class FilesMainWindowTest : public QObject {
   // new SoundFont lacks the song's programs: the preset list asks for each in turn, a Cancel ends
   // the questions of that change, and the rest keep what the SoundFonts offer.
   void theWindowsThatEditTheSongKeepItAcrossTheListsSteps() {
-    TWindow t;
+    TFilesWindow t;
     WriteProgramsSong(t.songs / "s1.mid", {10, 11, 12});
     WriteProgramsSong(t.songs / "s2.mid", {0});
     WriteFont(t.home / "few.sf2", {{0, 0, "Few Piano"}, {0, 1, "Few Bright"}});
@@ -507,47 +413,6 @@ class FilesMainWindowTest : public QObject {
     t.w.Transport().btnStopClick();
   }
 
-  // A playlist naming a song twice plays, and writes, each entry once, in the list's order.
-  void aSongListedTwicePlaysOnceForEachEntry() {
-    TWindow t;
-    QVERIFY(WaitFor([&] { return t.Idle(); }));
-    // Stored with a length no song has (and the files' dates, so it counts): each entry played shows
-    // the loaded song's length instead.
-    const auto line = [&](const char* name) { return t.Path(name) + "<9:59<" + DateTextOf(t.Path(name)) + "\r\n"; };
-    WriteWholeFile(t.home.DataFolder() / "list.plst", line("s1.mid") + line("s2.mid") + line("s1.mid"));
-    t.w.cePlayListsOutChange(1);
-    t.w.cePlayListsOutChange(0);
-    QVERIFY(WaitFor([&] { return t.Idle(); }));
-    for (const TPlaylistEntry& e : t.tab->Entries()) QCOMPARE(e.LengthCell, QString("9:59"));
-    std::vector<std::string> names;
-    for (const TPlaylistEntry& e : t.tab->Entries()) names.push_back(fs::path(e.Path).filename().string());
-    QCOMPARE(names, (std::vector<std::string>{"s1.mid", "s1.mid", "s2.mid"}));
-
-    std::vector<std::string> played;
-    t.Control<TListGrid>("sgMidiFiles")->SelectRow(0);
-    t.Control<QAction>("PlayListFiles")->trigger();
-    QVERIFY(WaitFor(
-        [&] {
-          const std::string now = t.Loaded() + " " + Child<QLabel>(t.w, "txtTrackNum")->text().toStdString();
-          if (t.fake.Engine.Playing && (played.empty() || played.back() != now)) played.push_back(now);
-          return t.Stopped() && t.Idle();
-        },
-        20000));
-    QCOMPARE(played, (std::vector<std::string>{"s1.mid 0001", "s1.mid 0002", "s2.mid 0003"}));
-    for (const TPlaylistEntry& e : t.tab->Entries()) QVERIFY2(e.LengthCell != "9:59", e.Path.c_str());
-
-    const fs::path out = t.home / "out";
-    fs::create_directories(out);
-    Child<QToolButton>(t.w, "btnAudioFile")->click();
-    QAbstractButton* saveAll = Child<QPushButton>(t.w, "btnSavePlaylistAudio");
-    t.fake.FolderAnswers = {QString::fromStdString(out.string())};
-    QTest::mouseClick(saveAll, Qt::LeftButton);
-    QVERIFY(WaitFor([&] { return !t.fake.Engine.Playing && !saveAll->isChecked() && t.Idle(); }, 20000));
-    std::set<std::string> written;
-    for (const auto& f : fs::directory_iterator(out)) written.insert(f.path().filename().string());
-    QCOMPARE(written, (std::set<std::string>{"s1.wav", "s1 (1).wav", "s2.wav"}));
-  }
-
   void aStoredTopFolderThatIsGoneGivesWayToTheHome() {
     TTestHome home;
     LinkProgramData(home.DataFolder());
@@ -581,7 +446,7 @@ class FilesMainWindowTest : public QObject {
   // At the window's normal size the strip of path buttons is narrow: it shows the end of a long
   // path, the listed folder last; the folders further up are on the "more" button's menu.
   void thePathButtonsShowTheEndOfTheListedFolder() {
-    TWindow t;
+    TFilesWindow t;
     const fs::path deep = t.songs / "rock" / "live" / "2024";
     fs::create_directories(deep);
     QTreeWidget* tree = t.Control<QTreeWidget>("TreeView1");
@@ -627,7 +492,7 @@ class FilesMainWindowTest : public QObject {
   // and the buttons laid out while it was hidden show the end of the path behind "more".
   void thePathButtonsOfATabOpenedLaterReachEveryFolder() {
     fs::path deep;
-    TWindow t(false, 2, false, [&](TIniFile& ini) {
+    TFilesWindow t(false, 2, false, [&](TIniFile& ini) {
       deep = ini.ReadString("Files", "Selected folder", "") + "/rock/live/2024";
       fs::create_directories(deep);
       ini.WriteString("Files", "Selected folder", deep.string());
@@ -663,7 +528,7 @@ class FilesMainWindowTest : public QObject {
   // listed one does rebuild, keeping the folders opened, the listed folder and the focus; during
   // "Play files" the list plays on to its end.
   void theTreeIsRebuiltOnlyForWhatItShows() {
-    TWindow t(false, 2, true);
+    TFilesWindow t(false, 2, true);
     QTreeWidget* tree = t.Control<QTreeWidget>("TreeView1");
     TListGrid* explorer = t.Control<TListGrid>("ExplGrid");
     QCOMPARE(t.tab->TopDir, t.home.Home().string());
@@ -706,124 +571,8 @@ class FilesMainWindowTest : public QObject {
     QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
   }
 
-  void aStopRightAfterThePlayReturns() {
-    TWindow t;
-    QVERIFY(t.w.ReadMidiFile(t.Path("s1.mid")));
-    // The stop may come before the sequencer's thread has begun its run.
-    for (int i = 0; i < 5; ++i) {
-      t.w.Transport().btnPlayClick();
-      t.w.Transport().StopPlayback();
-      QVERIFY(!t.fake.Engine.Playing);
-    }
-  }
-
-  void playFilesPlaysTheListInOrder() {
-    TWindow t;
-    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
-    std::vector<std::string> played;
-    QTest::mouseClick(t.Control<QToolButton>("btnPlayExplorer"), Qt::LeftButton);
-    QVERIFY(t.Control<QAction>("PlayFiles")->isChecked());
-    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
-    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
-    QVERIFY(t.Control<QPushButton>("btnAddFile")->isEnabled());  // editing again after the list
-
-    // With repeat-all the first song follows the last.
-    Child<QCheckBox>(*t.w.OptionsFrame(), "cbRepeatAll")->setChecked(true);
-    played.clear();
-    t.Control<TListGrid>("ExplGrid")->SelectRow(2);
-    t.Control<QAction>("PlayFiles")->trigger();
-    QVERIFY(t.PlayUntil([&] { return played.size() >= 2; }, played));
-    QCOMPARE(played, (std::vector<std::string>{"s3.mid", "s1.mid"}));
-    t.w.Transport().btnStopClick();
-    QVERIFY(t.Stopped());
-  }
-
-  void aPlaylistInTheListedFolderIsWrittenAndPlayedToTheEnd() {
-    TWindow t(false, 3);
-    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
-    QCOMPARE(t.tab->SelDir, t.songs.string());
-    QCOMPARE(t.tab->Entries().size(), size_t{3});
-    // The explorer, which lists the same songs, was the last list clicked.
-    t.tab->ExplGridCellClick(kColName, 0, false);
-    QVERIFY(t.tab->ExplorerGlows());
-
-    // Written into the listed folder: each new file makes the folder watcher rebuild the tree.
-    Child<QToolButton>(t.w, "btnAudioFile")->click();
-    QAbstractButton* saveAll = Child<QPushButton>(t.w, "btnSavePlaylistAudio");
-    QVERIFY(saveAll->isEnabled());
-    t.fake.FolderAnswers = {QString::fromStdString(t.songs.string())};
-    QTest::mouseClick(saveAll, Qt::LeftButton);
-    QVERIFY(
-        WaitFor([&] { return !t.fake.Engine.Playing && !saveAll->isChecked() && !Child<QTimer>(t.w, "MainTimer1")->isActive(); }, 60000));
-    QVERIFY(t.tab->Rebuilds() >= 1);
-    for (const char* n : {"s1.wav", "s2.wav", "s3.wav"}) {
-      const std::string wav = ReadWholeFile(t.songs / n);
-      QVERIFY2(wav.size() > 44 && wav.compare(0, 4, "RIFF") == 0 && wav.compare(8, 4, "WAVE") == 0, n);
-      uint32_t dataBytes = 0;
-      std::memcpy(&dataBytes, wav.data() + 40, 4);
-      const double seconds = dataBytes / 4.0 / 44100;
-      QVERIFY2(seconds > 0.9 && seconds < 6, qPrintable(QString("%1: %2 s").arg(n).arg(seconds)));
-    }
-
-    // Played as a list to its end, while files keep appearing in the folder.
-    std::vector<std::string> played;
-    t.Control<TListGrid>("sgMidiFiles")->SelectRow(0);
-    t.Control<QAction>("PlayListFiles")->trigger();
-    QVERIFY(t.Control<QAction>("PlayListFiles")->isChecked());
-    int written = 0;
-    QVERIFY(t.PlayUntil(
-        [&] {
-          if (static_cast<int>(played.size()) > written) WriteWholeFile(t.songs / ("new" + std::to_string(++written) + ".mid"), "MThd");
-          return t.Stopped();
-        },
-        played));
-    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s2.mid", "s3.mid"}));
-    QVERIFY(t.tab->Rebuilds() >= 2);
-  }
-
-  void aDoubleClickDuringListPlayIsNext() {
-    TWindow t;
-    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
-    std::vector<std::string> played;
-    t.Control<TListGrid>("ExplGrid")->SelectRow(0);
-    t.Control<QAction>("PlayFiles")->trigger();
-    // The run has begun (a stop before the sequencer's thread starts its run is another matter).
-    QVERIFY(
-        WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid" && !t.fake.Engine.PlaybackFinished; }));
-    const QRect cell = t.Control<TListGrid>("ExplGrid")->visualRect(t.tab->ExplModel()->index(2, kColName));
-    QTest::mouseClick(t.Control<TListGrid>("ExplGrid")->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(t.Control<TListGrid>("ExplGrid")->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QCOMPARE(t.Loaded(), std::string("s3.mid"));
-    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
-    QCOMPARE(played, std::vector<std::string>{"s3.mid"});
-  }
-
-  void playListDuringAListSongStops() {
-    TWindow t;
-    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
-    QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
-    QVERIFY(
-        WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s2.mid" && !t.fake.Engine.PlaybackFinished; }));
-    QVERIFY(t.tab->PlaylistGlows());
-    QTest::mouseClick(t.Control<QToolButton>("btnPlayList"), Qt::LeftButton);
-    QVERIFY(t.Stopped());
-    QCOMPARE(t.Loaded(), std::string("s2.mid"));
-  }
-
-  void aSongDeletedMeanwhileIsSkipped() {
-    TWindow t;
-    QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive(); }));
-    std::vector<std::string> played;
-    t.Control<TListGrid>("ExplGrid")->SelectRow(0);
-    t.Control<QAction>("PlayFiles")->trigger();
-    QVERIFY(WaitFor([&] { return t.fake.Engine.Playing && t.Loaded() == "s1.mid"; }));
-    fs::remove(t.songs / "s2.mid");
-    QVERIFY(t.PlayUntil([&] { return t.Stopped(); }, played));
-    QCOMPARE(played, (std::vector<std::string>{"s1.mid", "s3.mid"}));
-  }
-
   void lengthsReadWhileASongPlaysTouchNothingOfIt() {
-    TWindow t;
+    TFilesWindow t;
     QVERIFY(WaitFor([&] { return !Child<QTimer>(t.w, "MainTimer1")->isActive() && t.tab->Durations().Pending() == 0; }));
     // Ten arrangements (half without a stored length) whose settings would change the master, the
     // effects, the strips and load a plug-in if they were read as songs, and ten MIDI files.
@@ -896,7 +645,7 @@ class FilesMainWindowTest : public QObject {
   // closing ends the read; the program ends with 0, the settings naming the list chosen last and
   // still the song stored for it (nothing of the list showed yet).
   void aSignalWhileALongListIsReadEndsTheProgram() {
-    TWindow t;
+    TFilesWindow t;
     TMainSettings settings = t.w.StoredSettings();
     settings.PlaylistFile = t.Path("s1.mid");
     t.w.SetStoredSettings(settings);
