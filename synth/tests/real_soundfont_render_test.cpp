@@ -103,7 +103,10 @@ std::unique_ptr<test::TempDir> RealSoundFontRender::cache_;
 std::unique_ptr<TSf2Riff> RealSoundFontRender::riff_;
 
 // The frequency of the strongest component between lo and hi Hz: a Hann-windowed spectrum scanned
-// in 0.05 Hz steps, the peak refined by a parabola through its neighbours.
+// in 0.05 Hz steps, the peak refined by a parabola through its neighbours. The fine steps cover only
+// the surroundings of the strongest step of a scan in quarter bins: the window's main lobe is four
+// bins wide and its side lobes 31 dB down, so this finds the fine step a scan of the whole range
+// finds, at a fraction of its cost.
 double PeakFrequency(const std::vector<double>& x, double rate, double lo, double hi) {
   const double step = 0.05;
   std::vector<double> w(x.size());
@@ -118,12 +121,23 @@ double PeakFrequency(const std::vector<double>& x, double rate, double lo, doubl
     }
     return std::abs(sum);
   };
+  const double coarse = rate / static_cast<double>(x.size()) / 4;
+  double centre = lo, top = -1;
+  for (double f = lo; f <= hi; f += coarse)
+    if (const double v = magnitude(f); v > top) {
+      top = v;
+      centre = f;
+    }
+  // On the grid of the whole range's fine steps, two coarse steps either side.
+  const size_t first = static_cast<size_t>(std::max(0.0, std::floor((centre - 2 * coarse - lo) / step)));
+  const size_t last = static_cast<size_t>(std::floor((std::min(hi, centre + 2 * coarse) - lo) / step));
   std::vector<double> m;
-  for (double f = lo; f <= hi; f += step) m.push_back(magnitude(f));
+  for (size_t k = first; k <= last; ++k) m.push_back(magnitude(lo + static_cast<double>(k) * step));
   const size_t i = static_cast<size_t>(std::max_element(m.begin(), m.end()) - m.begin());
-  if (i == 0 || i + 1 == m.size()) return lo + static_cast<double>(i) * step;
+  const double at = static_cast<double>(first + i);
+  if (i == 0 || i + 1 == m.size()) return lo + at * step;
   const double a = m[i - 1], b = m[i], c = m[i + 1];
-  return lo + (static_cast<double>(i) + 0.5 * (a - c) / (a - 2 * b + c)) * step;
+  return lo + (at + 0.5 * (a - c) / (a - 2 * b + c)) * step;
 }
 
 // Two notes of one channel with the portamento on at its slowest, each alone on the workers (the
