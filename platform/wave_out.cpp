@@ -1,5 +1,6 @@
 #include "platform/wave_out.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -185,6 +186,11 @@ void FakeWaveOut::AdvanceMs(uint32_t ms) {
 std::vector<uint8_t> FakeWaveOut::PlayedAudio() {
   std::lock_guard lock(mutex_);
   return played_;
+}
+
+std::vector<uint8_t> FakeWaveOut::PlayedAudioFrom(size_t from) {
+  std::lock_guard lock(mutex_);
+  return {played_.begin() + static_cast<ptrdiff_t>(std::min(from, played_.size())), played_.end()};
 }
 
 bool FakeWaveOut::IsOpen() {

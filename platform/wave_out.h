@@ -132,6 +132,8 @@ class FakeWaveOut : public QueuedWaveOut {
   // The next Open fails with this result (0: it succeeds).
   void FailNextOpen(WaveResult result) { failOpen_ = result; }
   std::vector<uint8_t> PlayedAudio();
+  // What was played from byte `from` on: a test that follows the run takes only what is new.
+  std::vector<uint8_t> PlayedAudioFrom(size_t from);
   bool IsOpen();
   bool IsPaused();
 

@@ -122,6 +122,7 @@ class FakeHost : public test::TNullRenderHost {
     result = d->Open(device, rate);
     if (result != kWaveOk) return nullptr;
     device_ = d.get();
+    played.clear();
     return d;
   }
 
@@ -132,7 +133,11 @@ class FakeHost : public test::TNullRenderHost {
     while (!ended && Clock::now() < deadline) {
       gui.PumpFor(1);
       if (ended) break;
-      if (device_ != nullptr) device_->AdvanceFrames(framesPerStep);
+      if (device_ != nullptr) {
+        device_->AdvanceFrames(framesPerStep);
+        const std::vector<uint8_t> more = device_->PlayedAudioFrom(played.size());
+        played.insert(played.end(), more.begin(), more.end());
+      }
       if (eachStep) eachStep();
     }
     device_ = ended ? nullptr : device_;
@@ -148,6 +153,7 @@ class FakeHost : public test::TNullRenderHost {
   std::vector<int> percents;  // the wait popup's progress, in the order shown
   std::string status;
   const std::atomic<float>* songTime = nullptr;  // the engine's song time, when notes are watched
+  std::vector<uint8_t> played;  // what the last device opened played, gathered step by step in a run
   std::vector<TNoteSeen> notesSeen;             // written by the render thread, read after the run
 
  private:
@@ -531,12 +537,9 @@ TEST_F(SequencerTest, DeviceRunIsPacedByTheRingAndFades) {
   EXPECT_TRUE(test::HoldsFor([&] { return r->FramesOutput() == kRingBuffers * kBlockFrames; },
                              std::chrono::milliseconds(100)))
       << r->FramesOutput() << " frames";
-  FakeWaveOut* device = host_.device();
-  std::vector<uint8_t> played;
-  EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
-    if (host_.device() != nullptr) played = device->PlayedAudio();
-  }));
+  EXPECT_TRUE(host_.RunUntilEnded());
   r.reset();
+  const std::vector<uint8_t>& played = host_.played;
   EXPECT_TRUE(host_.followerStarted);
   ASSERT_GE(played.size(), 4u * 15000);
   auto left = [&](size_t frame) {
@@ -567,14 +570,12 @@ TEST_F(SequencerTest, MidiChorusSwitchedOnMidSongTakesTheChannelsCc93Level) {
     engine_.UseMIDIChorus = onAtStart;
     host_.ended = false;
     auto r = TRender::Create(engine_, s.song, host_, options_, false);
-    FakeWaveOut* device = host_.device();
-    std::vector<uint8_t> played;
     EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
       if (switchAt > 0 && !engine_.UseMIDIChorus && r->FramesOutput() >= switchAt * 44100)
         engine_.SetMidiChorusControl(true);
-      if (host_.device() != nullptr) played = device->PlayedAudio();
     }));
     r.reset();
+    const std::vector<uint8_t>& played = host_.played;
     std::vector<float> left(played.size() / 4);
     for (size_t i = 0; i < left.size(); ++i) {
       int16_t v;
@@ -860,17 +861,15 @@ TEST_F(SequencerTest, AFadeOutFollowsThePositionASeekLandsOnAndEndsWithTheSong) 
     s.Finish(5);
     host_.ended = false;
     auto r = TRender::Create(engine_, s.song, host_, options_, false);
-    FakeWaveOut* device = host_.device();
-    std::vector<uint8_t> played;
     bool sought = c.seekAt == 0;
     EXPECT_TRUE(host_.RunUntilEnded(kBlockFrames, 60000, [&] {
-      if (host_.device() != nullptr) played = device->PlayedAudio();
       if (!sought && r->FramesOutput() >= static_cast<int64_t>(c.seekAt * kRate)) {
         r->GoToWhen(c.targetBeat * 96);
         sought = true;
       }
     })) << c.name;
     r.reset();
+    const std::vector<uint8_t>& played = host_.played;
     std::vector<int16_t> left(played.size() / 4);
     for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], played.data() + i * 4, 2);
     const auto runs = SoundRuns(left);
